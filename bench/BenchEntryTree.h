@@ -1,6 +1,7 @@
 #pragma once
 // The benchmarks' tree of entries: projects at the top level, each with its
 // tasks, in a bare database; and the best time of several runs.
+#include "bench/BenchStatus.h"
 #include "LibDatabase/db/ZQDBContainer.h"
 #include "LibDatabase/db/ZQDatabase.h"
 #include "LibCore/log/ZQErrCodes.h"
@@ -18,7 +19,7 @@ namespace ZQTarvel {
 class BenchDb : public ZQDatabase
 {
 public:
-    BenchDb() : m_roots(ZuvorEntryTag) { add_container(&m_roots); }
+    BenchDb() : m_roots(ZuvorEntryTag) { BENCH_OK(add_container(&m_roots)); }
 
 private:
     ZQDBContainer<ZuvorEntry> m_roots;

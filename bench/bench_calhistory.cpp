@@ -8,6 +8,7 @@
 //   ten components at each level (its table and component columns).
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_calhistory [runs]
+#include "bench/BenchStatus.h"
 #include "bench/BenchTiming.h"
 #include "bench/BenchModalStep.h"
 #include "tests/support/ZQTestHome.h"
@@ -61,7 +62,7 @@ ZQDInput* recipe_of_depth(ZQCalMgr& mgr, int level, const std::vector<int>& targ
         in->add_ingredient(*part);
         in->link_at(in->link_count() - 1)->set_amount(50);
     }
-    in->recalculate_totals(mgr, 0);
+    BENCH_OK(in->recalculate_totals(mgr, 0));
     return in;
 }
 
@@ -128,7 +129,7 @@ int main(int argc, char** argv)
             opening.cpu.push_back(bench_cpu_ms() - cpu);
             for (int k = 0; k < 5; ++k)
                 bench_timed(redraw, [&] {
-                    d->table_selected();
+                    BENCH_OK(d->table_selected());
                     // The view paints what changed, as it does between two clicks.
                     QCoreApplication::processEvents();
                 });
@@ -136,7 +137,7 @@ int main(int argc, char** argv)
         });
         start = BenchClock::now();
         cpu = bench_cpu_ms();
-        ZQDInputHistory::open_dialog(&zuvor, food->id(), ZQSlotQt(), nullptr);
+        BENCH_OK(ZQDInputHistory::open_dialog(&zuvor, food->id(), ZQSlotQt(), nullptr));
     }
     opening.print("history opening, 5,000 records");
     redraw.print("history redraw of a target row");
@@ -148,7 +149,8 @@ int main(int argc, char** argv)
                 bench_timed(reread, [&] { d->reread(); });
             d->cancel_pressed();
         });
-        ZQDInputEditQt::open_dialog(&zuvor, deep->id(), false, true, false, false, false, ZQSlotQt(), nullptr);
+        BENCH_OK(
+            ZQDInputEditQt::open_dialog(&zuvor, deep->id(), false, true, false, false, false, ZQSlotQt(), nullptr));
     }
     reread.print("recipe reread, 3 levels of 10");
     return 0;

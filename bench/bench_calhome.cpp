@@ -7,6 +7,7 @@
 //   today list fill: 30 slots due today holding 300 records of the day.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_calhome [runs]
+#include "bench/BenchStatus.h"
 #include "bench/BenchCalZuvor.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestHome.h"
@@ -194,7 +195,7 @@ int main(int argc, char** argv)
         std::printf("today rows %d (top level)\n", page.today_list()->topLevelItemCount());
         BenchStats fill;
         for (int run = 0; run < runs; ++run) {
-            bench_timed(fill, [&] { page.fill_today(); });
+            bench_timed(fill, [&] { BENCH_OK(page.fill_today()); });
             app.processEvents();
         }
         fill.print("today list fill, 30 slots, 300 records");
@@ -202,7 +203,7 @@ int main(int argc, char** argv)
         BenchStats shown;
         for (int run = 0; run < runs; ++run)
             bench_timed(shown, [&] {
-                page.fill_today();
+                BENCH_OK(page.fill_today());
                 app.processEvents();
             });
         shown.print("today list fill and its showing");

@@ -4,6 +4,7 @@
 // (day figures, day page, reminders) per size, in ms (median of the runs,
 // wall-clock and processor time). Record counts given as arguments replace
 // the three sizes.
+#include "bench/BenchStatus.h"
 #include "bench/BenchCalZuvor.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestHome.h"
@@ -183,8 +184,8 @@ int main(int argc, char** argv)
         size_t notes = 0;
         for (int run = 0; run < 7; ++run) {
             bench_timed(refresh, [&] { mgr.refresh(0); });
-            bench_timed(figures, [&] { mgr.update_day_figures(now); });
-            bench_timed(page, [&] { mgr.day_page().build(*z); });
+            bench_timed(figures, [&] { BENCH_OK(mgr.update_day_figures(now)); });
+            bench_timed(page, [&] { BENCH_OK(mgr.day_page().build(*z)); });
             bench_timed(reminders, [&] {
                 std::unique_ptr<ZQPtrArray<ZQNotifyItem>> list(mgr.reminders());
                 notes = size_t(list->count());

@@ -9,6 +9,7 @@
 //   lists a food database of 2,500 foods.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_calscreens [runs]
+#include "bench/BenchStatus.h"
 #include "bench/BenchTiming.h"
 #include "bench/BenchModalStep.h"
 #include "tests/support/ZQTestHome.h"
@@ -137,7 +138,8 @@ int main(int argc, char** argv)
         });
         start = BenchClock::now();
         cpu = bench_cpu_ms();
-        ZQDInputEditQt::open_dialog(&zuvor, recipe->id(), false, true, false, false, false, ZQSlotQt(), nullptr);
+        BENCH_OK(
+            ZQDInputEditQt::open_dialog(&zuvor, recipe->id(), false, true, false, false, false, ZQSlotQt(), nullptr));
     }
     opening.print("editor opening, 30 components");
     keystroke.print("editor keystroke in a value cell");
@@ -157,8 +159,8 @@ int main(int argc, char** argv)
         });
         start = BenchClock::now();
         cpu = bench_cpu_ms();
-        ZQDInputSelectQt::open_dialog(&zuvor, true, false, false, std::string(), std::string(), nullptr, ZQSlotQt(),
-                                      nullptr);
+        BENCH_OK(ZQDInputSelectQt::open_dialog(&zuvor, true, false, false, std::string(), std::string(), nullptr,
+                                               ZQSlotQt(), nullptr));
     }
     first.print("picker first fill, 10,000 foods");
     typed.print("picker keystroke, 20,000 records");

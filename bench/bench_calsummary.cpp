@@ -3,6 +3,7 @@
 // one target's total over one week, and the summary page's whole table with
 // daily columns (with the clock at the last day). Prints each figure in ms (median of
 // the runs, wall-clock and processor time).
+#include "bench/BenchStatus.h"
 #include "bench/BenchCalZuvor.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestHome.h"
@@ -65,7 +66,7 @@ int main()
             if (t->applies_to(zq_cal_side(food), std::string()))
                 in->set_target_amount(t->id(), double(rng() % 500), mgr, false);
         in->set_include_bmr(!food && i % 2 == 0);
-        in->recalculate_totals(mgr, 0);
+        BENCH_OK(in->recalculate_totals(mgr, 0));
         inputs.push_back(in);
     }
     for (int i = 0; i < 50000; ++i) {

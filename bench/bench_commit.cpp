@@ -3,6 +3,7 @@
 // it (mark the entry, write the session), then through the edit cycle
 // (begin_edit, change, finish_edit). Prints the median and the longest of
 // each; the cost should not grow with the number of entries.
+#include "bench/BenchStatus.h"
 #include "bench/BenchOpenTasks.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibDatabase/db/ZQDBContainer.h"
@@ -80,6 +81,6 @@ int main(int argc, char** argv)
         took.push_back(us_since(t));
     }
     print("an edit cycle to its commit", took);
-    zuvor.close();
+    BENCH_OK(zuvor.close());
     return 0;
 }

@@ -1,5 +1,6 @@
 // Writing and reading stored objects with five variables each through the
 // record form; prints the time and rate of each direction.
+#include "bench/BenchStatus.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibDatabase/db/ZQDBObject.h"
 #include "LibDatabase/db/ZQVariable.h"
@@ -29,11 +30,11 @@ int main(int argc, char** argv)
         o->set_id(i + 1, created, true);
         o->attach(&root, "e", "task", nullptr);
         o->add_link(i / 2 + 1, "Dep");
-        o->add_variable(new ZQVariable("Name", "Task number " + std::to_string(i), true));
-        o->add_variable(new ZQVariable("Price", std::to_string(i % 1000) + ".50", true));
-        o->add_variable(new ZQVariable("Due", "today + " + std::to_string(i % 30) + " days", true));
-        o->add_variable(new ZQVariable("Note", "first line\nsecond line", true));
-        o->add_variable(new ZQVariable("Open", "", false));
+        BENCH_OK(o->add_variable(new ZQVariable("Name", "Task number " + std::to_string(i), true)));
+        BENCH_OK(o->add_variable(new ZQVariable("Price", std::to_string(i % 1000) + ".50", true)));
+        BENCH_OK(o->add_variable(new ZQVariable("Due", "today + " + std::to_string(i % 30) + " days", true)));
+        BENCH_OK(o->add_variable(new ZQVariable("Note", "first line\nsecond line", true)));
+        BENCH_OK(o->add_variable(new ZQVariable("Open", "", false)));
         objects.push_back(std::move(o));
     }
 

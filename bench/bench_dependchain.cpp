@@ -6,6 +6,7 @@
 // runs on it) and of one run of the entry passes, and the peak memory of
 // the process; run once per number of links to compare the peaks.
 //   bench_dependchain [links] [entries] [rounds] [pass2]
+#include "bench/BenchStatus.h"
 #include "bench/BenchOpenTasks.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestHome.h"
@@ -95,7 +96,7 @@ int main(int argc, char** argv)
         std::printf("%d entries, %d links added in a chain: pass 2 median %.1f ms of %d; peak memory %.1f MB, "
                     "%.1f MB after building\n",
                     count, made, bench_median(pass), rounds, peak_mb(), before);
-        zuvor.close();
+        BENCH_OK(zuvor.close());
         return 0;
     }
     std::vector<double> whole, wholeCpu, entryPasses;
@@ -123,6 +124,6 @@ int main(int argc, char** argv)
                 bench_median(wholeCpu));
     std::printf("  entry passes: median %.1f ms\n", bench_median(entryPasses));
     std::printf("  peak memory: %.1f MB after building, %.1f MB at the end\n", before, peak_mb());
-    zuvor.close();
+    BENCH_OK(zuvor.close());
     return 0;
 }

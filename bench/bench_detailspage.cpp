@@ -3,6 +3,7 @@
 // page. Prints the keystrokes' median and longest times, wall-clock and
 // the main thread's processor time, over several runs.
 //   bench_detailspage [runs]   (run offscreen: QT_QPA_PLATFORM=offscreen)
+#include "bench/BenchStatus.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibDate/date/ZQDate.h"
@@ -82,6 +83,6 @@ int main(int argc, char** argv)
     }
     all.print("keystroke in the details box");
     std::printf("%-40s %7.2f ms (median of the runs' longest)\n", "longest keystroke", bench_median(longest));
-    zuvor.close();
+    BENCH_OK(zuvor.close());
     return 0;
 }

@@ -16,6 +16,7 @@
 // Run offscreen with TZ set (QT_QPA_PLATFORM=offscreen TZ=UTC), a Release
 // build for the figures.
 //   bench_entrydialogs [runs]
+#include "bench/BenchStatus.h"
 #include "bench/BenchTiming.h"
 #include "bench/BenchZuvor.h"
 #include "tests/support/ZQTestHome.h"
@@ -320,6 +321,6 @@ int main(int argc, char** argv)
         opening.print("create entry: open until the places show");
         refill.print("create entry: place list refill");
     }
-    f.zuvor.close();
+    BENCH_OK(f.zuvor.close());
     return 0;
 }

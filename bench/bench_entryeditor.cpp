@@ -6,6 +6,7 @@
 //   a change of tab, which refreshes every tab.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_entryeditor [runs]
+#include "bench/BenchStatus.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibCore/log/ZQErrCodes.h"
@@ -108,6 +109,6 @@ int main(int argc, char** argv)
     }
     opening.print("open the editor (20,000 entries)");
     tabs.print("change of tab (refreshes every tab)");
-    zuvor.close();
+    BENCH_OK(zuvor.close());
     return 0;
 }

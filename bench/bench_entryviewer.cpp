@@ -4,6 +4,7 @@
 // slot; the slide that follows runs on the event loop and is left out.
 // Prints the median, least and most of the moves.
 //   bench_entryviewer   (run offscreen: QT_QPA_PLATFORM=offscreen)
+#include "bench/BenchStatus.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibDate/date/ZQDate.h"
@@ -55,7 +56,7 @@ int main(int argc, char** argv)
     viewer.resize(420, 328);
     viewer.show();
     BenchStats first;
-    bench_timed(first, [&] { viewer.set_entries(&zuvor, walk, 0, false); });
+    bench_timed(first, [&] { BENCH_OK(viewer.set_entries(&zuvor, walk, 0, false)); });
     BenchStats next;
     for (int i = 1; i < walk.size(); ++i) {
         bench_timed(next, [&] { viewer.next_pressed(); });

@@ -13,6 +13,7 @@
 //   of the running total over the 20,000.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_financescreens [runs]
+#include "bench/BenchStatus.h"
 #include "bench/BenchFinance.h"
 #include "bench/BenchModalStep.h"
 #include "bench/BenchTiming.h"
@@ -105,7 +106,7 @@ int main(int argc, char** argv)
         });
         start = BenchClock::now();
         cpu = bench_cpu_ms();
-        ZQDEntryEditQt::open_dialog(&zuvor, editedId, false, ZQSlotQt(), nullptr);
+        BENCH_OK(ZQDEntryEditQt::open_dialog(&zuvor, editedId, false, ZQSlotQt(), nullptr));
     }
     opening.print("editor opening, 20,000 transactions");
     details.print("leaving details");
@@ -125,7 +126,7 @@ int main(int argc, char** argv)
         });
         start = BenchClock::now();
         cpu = bench_cpu_ms();
-        ZQDFinBulkEditQt::open_dialog(&zuvor, selection, ZQSlotQt(), nullptr);
+        BENCH_OK(ZQDFinBulkEditQt::open_dialog(&zuvor, selection, ZQSlotQt(), nullptr));
     }
     bulkOpening.print("bulk change opening, 5,000 selected");
     bulkDate.print("bulk change of the date");

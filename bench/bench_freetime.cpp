@@ -2,6 +2,7 @@
 // has the default calendar set-up of its own, a few holidays and a week of
 // leave; half of them work a short Friday through a linked day type. Run it
 // with TZ set: without it every daylight-saving question looks the zone file up again.
+#include "bench/BenchStatus.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDateSlot.h"
@@ -37,7 +38,7 @@ void add_exception(ResourceCalendar& calendar, int year, int first, int days, in
     e->set_date(ZQDateSlot(ZQDate(2026 + year, 0, first, 0, 0, 0, 0, ZONE_LOCAL),
                            ZQDate(2026 + year, 0, first + days - 1, 23, 59, 59, 0, ZONE_LOCAL), false));
     e->set_day_type(dayType);
-    calendar.add_entry(e);
+    BENCH_OK(calendar.add_entry(e));
 }
 
 } // namespace
@@ -48,16 +49,17 @@ int main()
     TimeType* work = new TimeType;
     work->set_id(1, date_now(), true);
     work->set_name("Work");
-    db.enter_object(work);
+    BENCH_OK(db.enter_object(work));
     TimeType* admin = new TimeType;
     admin->set_id(2, date_now(), true);
     admin->set_name("Admin");
-    db.enter_object(admin);
+    BENCH_OK(db.enter_object(admin));
 
     ResourceCalendar zuvorCalendar;
-    zuvorCalendar.create_defaults(CalendarDefaults::ZuvorCalendar, work);
+    BENCH_OK(zuvorCalendar.create_defaults(CalendarDefaults::ZuvorCalendar, work));
     // The standard day gets an admin hour after work.
-    zuvorCalendar.find_day_type_by_name("Standard Work Day")->add_entry(new DayTypeEntry(61200, 64800, 2, "Admin"));
+    BENCH_OK(zuvorCalendar.find_day_type_by_name("Standard Work Day")
+                 ->add_entry(new DayTypeEntry(61200, 64800, 2, "Admin")));
 
     const ZQDate from(2026, 0, 0, 0, 0, 0, 0, ZONE_LOCAL);
     const ZQDate to(2027, 11, 30, 23, 59, 59, 0, ZONE_LOCAL);
@@ -66,7 +68,7 @@ int main()
         auto r = std::make_unique<Resource>();
         r->set_id(100 + i, date_now(), true);
         ResourceCalendar& own = r->edit_calendar();
-        own.create_defaults(ZQFlags<CalendarDefaults>(), work);
+        BENCH_OK(own.create_defaults(ZQFlags<CalendarDefaults>(), work));
         const int holiday = own.find_day_type_by_name("Public Holiday")->id();
         const int leave = own.find_day_type_by_name("On Leave")->id();
         for (int year = 0; year < 2; ++year) {
@@ -77,11 +79,11 @@ int main()
         if (i % 2) {
             DayType* shortFriday = new DayType;
             shortFriday->set_name("Short Friday");
-            shortFriday->add_entry(new DayTypeEntry(32400, 46800, 1, "Morning"));
-            own.add_day_type(shortFriday);
+            BENCH_OK(shortFriday->add_entry(new DayTypeEntry(32400, 46800, 1, "Morning")));
+            BENCH_OK(own.add_day_type(shortFriday));
             DayType* week = new DayType;
             week->set_name("Linked Week");
-            own.add_day_type(week);
+            BENCH_OK(own.add_day_type(week));
             week->link_to_week(true, own);
             week->set_link(5, shortFriday->id());
             for (int weekday = 0; weekday < 7; ++weekday)

@@ -8,6 +8,7 @@
 // refused entries worked out over the whole chain (18,000 leaves) first.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_itemsearch [runs]
+#include "bench/BenchStatus.h"
 #include "bench/BenchTiming.h"
 #include "bench/BenchZuvor.h"
 #include "tests/support/ZQTestHome.h"
@@ -51,7 +52,7 @@ ZuvorEntry* add_entry(Zuvor& zuvor, ZQDBObject* parent, const std::string& title
     if (!e)
         return nullptr;
     e->set_summary(title);
-    e->set_entry_type(kind);
+    BENCH_OK(e->set_entry_type(kind));
     if (kind == ZQKindTask) {
         e->set_person(person);
         e->duration_pair().orig.set_duration(ZQDuration(3600 * (1 + i % 8)));
@@ -176,7 +177,7 @@ int main(int argc, char** argv)
                 editor->findChild<QPushButton*>("addDependSpecButton")->click();
                 editor->confirm_cancel(ZuvorEntryQt::YesOption, ZQId());
             });
-            ZuvorEntryQt::edit_entry(&zuvor, &data, &display, id, -1, false, ZQSlotQt(), nullptr);
+            BENCH_OK(ZuvorEntryQt::edit_entry(&zuvor, &data, &display, id, -1, false, ZQSlotQt(), nullptr));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             if (!measured) {
                 std::fprintf(stderr, "the editor's picker did not open\n");
@@ -187,6 +188,6 @@ int main(int argc, char** argv)
     std::printf("editor's picker: %zu refused on the blocks side, %zu on the depends side\n", refused[0], refused[1]);
     fromEditor[0].print("editor's add, blocks side");
     fromEditor[1].print("editor's add, depends side");
-    zuvor.close();
+    BENCH_OK(zuvor.close());
     return 0;
 }

@@ -7,6 +7,7 @@
 // which is not searched.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_jotdialog [runs]
+#include "bench/BenchStatus.h"
 #include "bench/BenchTiming.h"
 #include "bench/BenchZuvor.h"
 #include "LibDatabase/db/ZQDBNote.h"
@@ -50,7 +51,7 @@ ZuvorEntry* add_entry(Zuvor& zuvor, ZQDBObject* parent, const std::string& title
     if (!e)
         return nullptr;
     e->set_summary(title);
-    e->set_entry_type(kind);
+    BENCH_OK(e->set_entry_type(kind));
     e->set_calc_entry_type(kind);
     if (error_is_failure(e->set_variable("Title", title)))
         return nullptr;
@@ -127,9 +128,9 @@ int main(int argc, char** argv)
         BenchStats search;
         std::vector<ZuvorEntry*> found;
         for (int r = 0; r < runs; ++r)
-            bench_timed(search, [&] { ZuvorJotQt::find_entries(zuvor, c.text, found); });
+            bench_timed(search, [&] { BENCH_OK(ZuvorJotQt::find_entries(zuvor, c.text, found)); });
         search.print("  of which the title search");
     }
-    zuvor.close();
+    BENCH_OK(zuvor.close());
     return 0;
 }

@@ -8,6 +8,7 @@
 // GLIBC_TUNABLES=glibc.malloc.hugetlb=0 to see the figures without that.
 // "full" re-applies the specs with the three full passes every time, as
 // loads did before they took one pass when nothing is derived.
+#include "bench/BenchStatus.h"
 #include "bench/BenchPlannerFile.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibCore/application/ZQHeapSettings.h"
@@ -122,7 +123,7 @@ int main(int argc, char** argv)
             best = s;
         if (r == 0 || c < bestCpu)
             bestCpu = c;
-        zuvor->close();
+        BENCH_OK(zuvor->close());
     }
     std::printf("open: best %.3f s of %d (processor %.3f s), %.0f objects/s, %.1f MB/s\n", best, runs, bestCpu,
                 entries / best, mb / best);
@@ -175,7 +176,7 @@ int main(int argc, char** argv)
         }
         std::printf("undo of one small commit: best %.3f s, redo %.3f s, every object again %.3f s\n", bestUndo,
                     bestRedo, bestWhole);
-        zuvor.close();
+        BENCH_OK(zuvor.close());
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // The steps of an update with nothing to plan, one by one, over the zuvor of
 // open tasks: the priority order, each of the six entry passes over the whole
 // forest and the display numbering; prints the median of each step.
+#include "bench/BenchStatus.h"
 #include "bench/BenchOpenTasks.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibDatabase/db/ZQDBContainer.h"
@@ -83,6 +84,6 @@ int main(int argc, char** argv)
         std::printf("  pass %d %.2f\n", pass, median(took[static_cast<std::size_t>(pass) + 1]));
     std::printf("  display numbering %.2f\n", median(took[7]));
     std::printf("  all steps %.2f\n", median(took[8]));
-    zuvor.close();
+    BENCH_OK(zuvor.close());
     return 0;
 }

@@ -9,6 +9,7 @@
 // process), and how many dependency links have the dependant start before
 // its predecessor ends. With the argument "sets" it times the request
 // sets' passes alone over the same requests. Run a Release build with TZ=UTC.
+#include "bench/BenchStatus.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibDate/date/ZQDateDetails.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -263,7 +264,7 @@ void run_pass_case(int tasks, int perResource)
     std::vector<int> resourceIds;
     for (int r = 0; r < resources; ++r)
         resourceIds.push_back(add_child(zuvor, ZuvorResourceTag, new Resource)->id());
-    zuvor.edit_calendar().create_defaults(CalendarDefaults::ZuvorCalendar, work);
+    BENCH_OK(zuvor.edit_calendar().create_defaults(CalendarDefaults::ZuvorCalendar, work));
     zuvor.get_settings().set_feature(ZuvorSettings::FeatureMultiplePeople, resources > 1);
 
     std::mt19937 random(20260610);
@@ -294,7 +295,7 @@ void run_pass_case(int tasks, int perResource)
             }
         }
         e->priority_pair().calc = hundred(random);
-        e->get_priority().finish_priority(zuvor);
+        BENCH_OK(e->get_priority().finish_priority(zuvor));
         if (i > 0 && hundred(random) < 30) {
             std::uniform_int_distribution<int> earlier(0, i - 1);
             e->get_depend().add_dependency(made[static_cast<std::size_t>(earlier(random))]->id());

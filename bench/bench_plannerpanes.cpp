@@ -8,6 +8,7 @@
 //   opens and with every link and detail shown.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_plannerpanes [runs]
+#include "bench/BenchStatus.h"
 #include "bench/BenchTiming.h"
 #include "bench/BenchZuvor.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -47,7 +48,7 @@ ZuvorEntry* add_task(Zuvor& zuvor, const std::string& title, int person)
     if (!e)
         return nullptr;
     e->set_summary(title);
-    e->set_entry_type(ZQKindTask);
+    BENCH_OK(e->set_entry_type(ZQKindTask));
     e->set_calc_entry_type(ZQKindTask);
     e->set_person(person);
     e->person_pair().calc = person;

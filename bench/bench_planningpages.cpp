@@ -9,6 +9,7 @@
 //   the summary tab's update_page, and the summary builder alone.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_planningpages [runs] [list: the task list alone, for a profiler]
+#include "bench/BenchStatus.h"
 #include "bench/BenchTiming.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDateSlot.h"
@@ -128,14 +129,14 @@ int main(int argc, char** argv)
         if (!project)
             return 1;
         project->set_summary("Project " + std::to_string(p));
-        project->set_entry_type(ZQKindObject);
+        BENCH_OK(project->set_entry_type(ZQKindObject));
         ++n;
         for (int t = 0; t < TasksEach; ++t, ++n) {
             ZuvorEntry* e = add_object<ZuvorEntry>(zuvor, project, ZuvorEntryTag);
             if (!e)
                 return 1;
             e->set_summary("Task " + std::to_string(p) + "." + std::to_string(t));
-            e->set_entry_type(ZQKindTask);
+            BENCH_OK(e->set_entry_type(ZQKindTask));
             e->set_person((n % 3 ? ann : bob)->id());
             e->get_properties().set_time_type_id(work->id());
             e->duration_pair().orig.set_duration(ZQDuration(3600 * (1 + n % 8)));

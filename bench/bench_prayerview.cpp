@@ -3,6 +3,7 @@
 // refreshes it; and the prayer list of 10,000 prayers with every column,
 // filled. Prints the median, least and most over several runs.
 //   bench_prayerview [runs]   (run offscreen: QT_QPA_PLATFORM=offscreen)
+#include "bench/BenchStatus.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibDate/date/ZQDate.h"
@@ -110,7 +111,7 @@ int main(int argc, char** argv)
     ZQIdList one;
     one.append(ZQId(prayer->id()));
     BenchStats shown, refresh;
-    bench_timed(shown, [&] { viewer.set_entries(&zuvor, one, 0, false); });
+    bench_timed(shown, [&] { BENCH_OK(viewer.set_entries(&zuvor, one, 0, false)); });
     app.processEvents();
     for (int run = 0; run < runs; ++run) {
         bench_timed(refresh, [&] {

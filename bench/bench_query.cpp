@@ -1,6 +1,7 @@
 // A stored query with one condition over a database of many objects under one
 // container tag, half of which pass; prints the time of a run and the objects
 // tested per second.
+#include "bench/BenchStatus.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibDatabase/db/ZQDBContainerBase.h"
 #include "LibDatabase/db/ZQDatabase.h"
@@ -25,9 +26,9 @@ int main(int argc, char** argv)
         ZQDBObject* o = new ZQDBObject;
         o->set_id(db.next_unique_id(), created, true);
         o->attach(&db, "e", "", &db);
-        o->add_variable(new ZQVariable("Name", "Task number " + std::to_string(i), true));
-        o->add_variable(new ZQVariable("Priority", std::to_string(i % 10), true));
-        db.enter_object(o);
+        BENCH_OK(o->add_variable(new ZQVariable("Name", "Task number " + std::to_string(i), true)));
+        BENCH_OK(o->add_variable(new ZQVariable("Priority", std::to_string(i % 10), true)));
+        BENCH_OK(db.enter_object(o));
     }
 
     ZQQuery query;

@@ -5,6 +5,7 @@
 // median, minimum and maximum and their processor time.
 // Run offscreen: QT_QPA_PLATFORM=offscreen.
 //   bench_queryscreens [repeats]
+#include "bench/BenchStatus.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestDbObjects.h"
 #include "LibGui/base/ZQTableEntry.h"
@@ -37,7 +38,7 @@ constexpr int Variables = 20;
 
 void fill_result(ZQQueryResult& result)
 {
-    result.clear_contents();
+    BENCH_OK(result.clear_contents());
     const char* const titles[Columns] = {"Title", "Status", "Due", "Owner"};
     for (int c = 0; c < Columns; ++c)
         result.set_column_header(ZQTableEntry(titles[c]), c);

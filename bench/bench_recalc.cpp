@@ -2,6 +2,7 @@
 // them) over a tree of projects and tasks with baselines, commands, tags,
 // repeats, recorded sessions and dependencies; prints the time of a run and the entries per second, first
 // with every entry needing the full work, then with only the usual share.
+#include "bench/BenchStatus.h"
 #include "bench/BenchEntryTree.h"
 #include "LibDate/date/ZQDateRepeat.h"
 #include "LibDate/date/ZQDateSlot.h"
@@ -67,7 +68,7 @@ int main(int argc, char** argv)
         if (roll < 20)
             e->get_depend().add_dependency(entries[static_cast<std::size_t>(pick(random))]->id());
         else if (roll < 25)
-            e->add_tag(db, entries[static_cast<std::size_t>(pick(random))]->id());
+            BENCH_OK(e->add_tag(db, entries[static_cast<std::size_t>(pick(random))]->id()));
     }
 
     auto full = [&] {

@@ -4,6 +4,7 @@
 // the real cycle on the zuvor's database thread with the time the main
 // thread spends in each of its update steps meanwhile, with edits arriving
 // (targets: median under 50 ms, longest under 80 ms).
+#include "bench/BenchStatus.h"
 #include "bench/BenchOpenTasks.h"
 #include "tests/AppVEDariruZozod/zuvor/PlanCompare.h"
 #include "tests/support/ZQTestHome.h"
@@ -263,6 +264,6 @@ int main(int argc, char** argv)
                 "at once (%zu edited entries left out; checked in %.1f s)\n",
                 compared, edited.size(), seconds_since(t0));
     plain.reset();
-    zuvor.close();
+    BENCH_OK(zuvor.close());
     return 0;
 }

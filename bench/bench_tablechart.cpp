@@ -4,6 +4,7 @@
 // processor time, in milliseconds, and apart from them the view's painting.
 // Run offscreen: QT_QPA_PLATFORM=offscreen.
 //   bench_tablechart [runs]
+#include "bench/BenchStatus.h"
 #include "bench/BenchTiming.h"
 #include "LibGui/base/ZQDataHandlerRange.h"
 #include "LibGui/base/ZQTable.h"
@@ -31,7 +32,7 @@ ZQTable make_table()
 {
     ZQTable table;
     table.resize(Days, Rows);
-    table.set_row_handler(new ZQDataHandlerRange(1800, 2400), 0);
+    BENCH_OK(table.set_row_handler(new ZQDataHandlerRange(1800, 2400), 0));
     for (int d = 0; d < Days; ++d)
         table.set_column_header(ZQTableEntry("Day " + std::to_string(d + 1)), d);
     for (int r = 0; r < Rows; ++r) {

@@ -4,6 +4,7 @@
 // refills' wall-clock median, minimum and maximum and their processor time.
 // Run offscreen: QT_QPA_PLATFORM=offscreen.
 //   bench_tablerefill [refills]
+#include "bench/BenchStatus.h"
 #include "bench/BenchTiming.h"
 #include "LibGui/base/ZQTable.h"
 #include "LibGui/base/ZQTableEntry.h"
@@ -117,10 +118,10 @@ int main(int argc, char** argv)
                 widget.add_entry(r, c, table.cell(c, r), true, true);
         const double cells = bench_ms_since(s0);
         s0 = BenchClock::now();
-        widget.end_refill();
+        BENCH_OK(widget.end_refill());
         const double end = bench_ms_since(s0);
         s0 = BenchClock::now();
-        widget.update_size();
+        BENCH_OK(widget.update_size());
         const double sizing = bench_ms_since(s0);
         std::printf("  begin_refill %.1f, headers %.1f, cells %.1f, end_refill %.1f (update_size alone %.1f) ms\n",
                     begin, heads, cells, end, sizing);

@@ -7,6 +7,7 @@
 //   read back and refilled without a rebuild, the totals following).
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_timesheet [runs]
+#include "bench/BenchStatus.h"
 #include "bench/BenchTiming.h"
 #include "bench/BenchZuvor.h"
 #include "LibDate/date/ZQDate.h"
@@ -66,7 +67,7 @@ int main(int argc, char** argv)
         must(e != nullptr, "entry");
         const int who = i < Rows ? ann->id() : bob->id();
         e->set_summary("Task " + std::to_string(i));
-        e->set_entry_type(ZQKindTask);
+        BENCH_OK(e->set_entry_type(ZQKindTask));
         e->set_calc_entry_type(ZQKindTask);
         e->set_person(who);
         e->person_pair().calc = who;

@@ -4,6 +4,7 @@
 // on its own, in wall-clock milliseconds, and the refills' processor time.
 // With BENCH_PARTS set, each fill's three steps are printed too.
 //   bench_treerefill [refills] [marked ids, 200 unless told]
+#include "bench/BenchStatus.h"
 #include "bench/BenchTiming.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibGui/qt/ZQTreeWidgetQt.h"
@@ -63,7 +64,7 @@ void fill(ZQTreeWidgetQt& tree, const std::vector<Row>& rows)
     }
     const double added = bench_ms_since(s0);
     s0 = BenchClock::now();
-    tree.end_refill();
+    BENCH_OK(tree.end_refill());
     const double end = bench_ms_since(s0);
     if (std::getenv("BENCH_PARTS"))
         std::printf("  begin_refill %.1f, rows %.1f, end_refill %.1f ms\n", begin, added, end);
@@ -113,7 +114,7 @@ int main(int argc, char** argv)
         app.processEvents();
         start = BenchClock::now();
         cpu = bench_cpu_ms();
-        tree.update_size();
+        BENCH_OK(tree.update_size());
         sizingCpu.push_back(bench_cpu_ms() - cpu);
         sizing.push_back(bench_ms_since(start));
         app.processEvents();

@@ -5,6 +5,7 @@
 //   bench_treeselect [runs]   (run offscreen: QT_QPA_PLATFORM=offscreen)
 // With BENCH_WARM set, a plain press on the last row comes first and is timed
 // on its own: the view's first press that far down costs the most.
+#include "bench/BenchStatus.h"
 #include "bench/BenchTiming.h"
 #include "LibGui/qt/ZQTreeWidgetQt.h"
 
@@ -45,7 +46,7 @@ int main(int argc, char** argv)
     tree.begin_refill();
     for (int i = 0; i < Rows; ++i)
         tree.add_item(ZQId(i + 1, 0, 0), "", "Task " + std::to_string(i), "Mon 14 Dec", std::to_string(i % 40));
-    tree.end_refill();
+    BENCH_OK(tree.end_refill());
     tree.resize(900, 700);
     tree.show();
     app.processEvents();

@@ -10,6 +10,7 @@
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_zuvortree [refills] [top | open: the top-level or the every-row-open
 //   refills alone, for a profiler]
+#include "bench/BenchStatus.h"
 #include "bench/BenchTiming.h"
 #include "bench/BenchZuvor.h"
 #include "LibCore/log/ZQErrCodes.h"
@@ -48,7 +49,7 @@ ZuvorEntry* add_entry(Zuvor& zuvor, ZQDBObject* parent, const std::string& title
     if (!e)
         return nullptr;
     e->set_summary(title);
-    e->set_entry_type(kind);
+    BENCH_OK(e->set_entry_type(kind));
     if (kind == ZQKindTask) {
         e->set_person(person);
         e->duration_pair().orig.set_duration(ZQDuration(3600 * (1 + i % 8)));
@@ -150,7 +151,7 @@ int main(int argc, char** argv)
     }
     BenchStats openSizing;
     for (int i = 0; i < refills; ++i)
-        bench_timed(openSizing, [&] { tree.update_size(); });
+        bench_timed(openSizing, [&] { BENCH_OK(tree.update_size()); });
 
     tree.m_expanded.clear();
     BenchStats top;
@@ -181,7 +182,7 @@ int main(int argc, char** argv)
     // The column fitting measured afresh, as a refill of changed rows does.
     BenchStats sizing;
     for (int i = 0; i < refills; ++i)
-        bench_timed(sizing, [&] { tree.update_size(); });
+        bench_timed(sizing, [&] { BENCH_OK(tree.update_size()); });
 
     // The user opens the big project: the tree's own expansion, the queued
     // refresh, and the refill that adds the children.

@@ -20,12 +20,16 @@
       no call passes bare true / false where a function of scripts/flags.py
       takes named flags (text_trim(s, true, false, true, true)); flags.py
       writes the names.
+  check-tree.py nodiscard <root>
+      every function outside tests/, bench/ and fuzz/ that returns a status
+      carries [[nodiscard]]; scripts/nodiscard.py writes the marks.
   check-tree.py self-test
       runs the checks on small trees made for the purpose, with a fault of
       each kind, and fails unless each fault is found.
 """
 import os
 import re
+import subprocess
 import sys
 import tempfile
 
@@ -291,6 +295,15 @@ def check_flags(root):
     return faults
 
 
+def check_nodiscard(root):
+    layers = sorted(d for d in os.listdir(root) if d.startswith(('Lib', 'App')) and os.path.isdir(os.path.join(root, d)))
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'nodiscard.py')
+    out = subprocess.run([sys.executable, script, '--dry-run'] + layers, cwd=root, capture_output=True, text=True,
+                         check=True).stdout
+    return ['%s: a status function without [[nodiscard]] (scripts/nodiscard.py marks it)' % line
+            for line in out.splitlines() if re.match(r'^\S+:\d+$', line)]
+
+
 def self_test():
     """Small trees with one fault each: the checks must find exactly it."""
     ok = True
@@ -399,6 +412,8 @@ def main(argv):
         faults = check_boundaries(argv[2], argv[3])
     elif len(argv) == 3 and argv[1] == 'names':
         faults = check_names(argv[2])
+    elif len(argv) == 3 and argv[1] == 'nodiscard':
+        faults = check_nodiscard(argv[2])
     elif len(argv) == 3 and argv[1] == 'flags':
         faults = check_flags(argv[2])
     elif len(argv) == 5 and argv[1] == 'layout':

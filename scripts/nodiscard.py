@@ -1,12 +1,10 @@
 #!/usr/bin/env python3
 """Marks [[nodiscard]] every function that returns a status, so that a
-build with -Werror=unused-result fails where a caller drops one. Not applied
-to the tree yet: on today's tree it marks about 1900 declarations, and their
-callers drop up to about 2000 statuses, by a rough count of call lines (the
-report functions of ZQErrCodes.h, whose declarations it cannot read, want
-the mark by hand). Each dropped one is handled, or gets (void) and a comment
-why; the build stops at the first library with a drop, so the work goes
-layer by layer, lowest first.
+build with -Werror=unused-result fails where a caller drops one. Applied
+to the whole tree but tests/ (the report functions of ZQErrCodes.h, whose
+declarations it cannot read, carry the mark by hand). Each dropped status
+is handled, or gets (void) and a comment why; fixtures check theirs with
+ZQ_EXPECT_OK (tests/support/ZQTestSupport.h) or BENCH_OK (bench/BenchStatus.h).
 
 A function returns a status when its return type is int and its body passes
 one on or makes one: ZQ_CHECK, a ZQErrC_ code, an error_report / error_push

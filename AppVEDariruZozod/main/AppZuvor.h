@@ -23,7 +23,7 @@ public:
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
     int add_options(ZQParam& store, ZQParamCmdLine& declaration, ZQParamFile& userConfig) override;
-    int start() override;
+    [[nodiscard]] int start() override;
     // Only the file to open at start: a later one opens nothing.
     int open_file(const std::string& file) override;
 

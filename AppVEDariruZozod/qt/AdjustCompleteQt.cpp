@@ -90,7 +90,7 @@ int AdjustCompleteQt::open_dialog(Zuvor* db, ZuvorEntry* entry, bool quiet, cons
         status = dialog->update_fields(true);
     if (error_is_failure(status)) {
         (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
-        db->cancel_edit(entry->id());
+        (void)db->cancel_edit(entry->id()); // Already failing: the first failure is the one returned.
         delete dialog;
         return status;
     }

@@ -31,7 +31,8 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     // Quiet (after a session stops): the refusals show nothing.
-    static int open_dialog(Zuvor* db, ZuvorEntry* entry, bool quiet, const ZQSlotQt& receiver, QWidget* window);
+    [[nodiscard]] static int open_dialog(Zuvor* db, ZuvorEntry* entry, bool quiet, const ZQSlotQt& receiver,
+                                         QWidget* window);
 
     // The typed value drives the others; at opening the remaining time is
     // the total less the time spent.
@@ -53,7 +54,7 @@ private:
     // Kept within 0 to 100: a typed 150 or -20 would store a negative remaining time.
     static double read_percent(const ZQLineEditQt* field);
     static double percent_done(const ZQDuration& total, const ZQDuration& remaining);
-    int store_and_finish(double percent, const ZQDuration& total);
+    [[nodiscard]] int store_and_finish(double percent, const ZQDuration& total);
 
     std::unique_ptr<Ui::AdjustCompleteQt> m_ui;
     Zuvor* m_db;

@@ -8,7 +8,7 @@
 
 namespace ZQTarvel {
 
-inline int caught_status(const std::function<int()>& step)
+[[nodiscard]] inline int caught_status(const std::function<int()>& step)
 {
     try {
         return step();

@@ -41,21 +41,22 @@ public:
     ~CreateEntryQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     // type: -1 lets the user choose, else 'T', 'A', 'J', 'P', 'D' or 'L';
     // parentId -1 for a place to be chosen.
-    static int open_dialog(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display, ZQDBClipboardQt* clipboard,
-                           int type, int parentId, ZQSlotQt slot, QWidget* parent);
+    [[nodiscard]] static int open_dialog(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display,
+                                         ZQDBClipboardQt* clipboard, int type, int parentId, ZQSlotQt slot,
+                                         QWidget* parent);
     // The clipboard under the parent entry, as it is or with a new spec.
-    static int paste(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display, ZQDBClipboardQt* clipboard,
-                     int parentId, QWidget* parent);
-    static int paste_as(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display, ZQDBClipboardQt* clipboard,
-                        int parentId, ZQSlotQt slot, QWidget* parent);
+    [[nodiscard]] static int paste(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display, ZQDBClipboardQt* clipboard,
+                                   int parentId, QWidget* parent);
+    [[nodiscard]] static int paste_as(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display, ZQDBClipboardQt* clipboard,
+                                      int parentId, ZQSlotQt slot, QWidget* parent);
 
     // The choosing step: a negative place asks for the place, empty spec and
     // tag for the type; with all three it creates or pastes.
-    int select(int parentId, const std::string& spec, const std::string& child, QWidget* window);
+    [[nodiscard]] int select(int parentId, const std::string& spec, const std::string& child, QWidget* window);
 
     int entry_type() const { return m_kind; }
     int parent_id() const { return m_parent; }
@@ -75,8 +76,8 @@ public Q_SLOTS:
 
 private:
     // Runs the choosing step and shows the dialog only when it must ask.
-    static int open(CreateEntryQt* dialog, const ZQSlotQt& slot, int parentId, bool answerShown);
-    int edit_new(int id);
+    [[nodiscard]] static int open(CreateEntryQt* dialog, const ZQSlotQt& slot, int parentId, bool answerShown);
+    [[nodiscard]] int edit_new(int id);
     void note_times(const ZQPtrArray<ZQDBObject>& pasted, bool copies);
     std::vector<ZQDBChildChoice> type_choices(const ZQDBObject* place) const;
 

@@ -49,7 +49,7 @@ int DayTypeEntryQt::open_dialog(Zuvor* zuvor, DayType* dayType, int index, QWidg
 {
     DayTypeEntryQt* dialog = new DayTypeEntryQt(zuvor, dayType, index, parent);
     dialog->m_ui->commentField->setFocus();
-    ZQDialogQt::open_dialog(dialog);
+    ZQ_CHECK(ZQDialogQt::open_dialog(dialog));
     return ZQErrC_ok;
 }
 

@@ -25,11 +25,11 @@ public:
     ~DayTypeEntryQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int save_changes(bool closing) override;
+    [[nodiscard]] int save_changes(bool closing) override;
     int do_update_display() override;
 
     // Modal; ZQErrC_ok once closed, confirmed or not.
-    static int open_dialog(Zuvor* zuvor, DayType* dayType, int index, QWidget* parent);
+    [[nodiscard]] static int open_dialog(Zuvor* zuvor, DayType* dayType, int index, QWidget* parent);
 
     const DayTypeEntry& slice() const { return m_slice; }
 

@@ -78,7 +78,7 @@ int DayTypeQt::open_dialog(Zuvor* zuvor, ResourceCalendar* calendar, const ZQId&
     DayTypeQt* dialog = new DayTypeQt(zuvor, calendar, target, parent);
     if (target.m_id >= 0 && target.m_seq >= 0)
         dialog->item_activated(ZQId(target.m_seq, -1, -1));
-    ZQDialogQt::open_dialog(dialog);
+    ZQ_CHECK(ZQDialogQt::open_dialog(dialog));
     return ZQErrC_ok;
 }
 

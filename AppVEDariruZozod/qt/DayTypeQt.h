@@ -34,11 +34,11 @@ public:
     ~DayTypeQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int save_changes(bool closing) override;
-    int do_update_display() override;
+    [[nodiscard]] int save_changes(bool closing) override;
+    [[nodiscard]] int do_update_display() override;
 
     // Modal; a target index the calendar lacks opens nothing and fails.
-    static int open_dialog(Zuvor* zuvor, ResourceCalendar* calendar, const ZQId& target, QWidget* parent);
+    [[nodiscard]] static int open_dialog(Zuvor* zuvor, ResourceCalendar* calendar, const ZQId& target, QWidget* parent);
 
     const DayType& day_type() const { return m_dayType; }
 

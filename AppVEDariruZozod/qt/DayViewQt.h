@@ -31,7 +31,8 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     // The rows of the manager's day; skipped once after the user selected.
-    int fill(Zuvor* zuvor, ZQCalendarMgrQt* calendarMgr, ZQIdList selection, ZuvorQtData* data, int userId);
+    [[nodiscard]] int fill(Zuvor* zuvor, ZQCalendarMgrQt* calendarMgr, ZQIdList selection, ZuvorQtData* data,
+                           int userId);
     // The window's selection; the rows stay as they are.
     void select_ids(ZQIdList list);
 

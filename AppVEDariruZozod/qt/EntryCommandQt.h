@@ -32,7 +32,7 @@ public:
     ~EntryCommandQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     void set_entry(Zuvor* zuvor, int entryId);
     // A negative id hides the strip; any other keeps it up for that entry

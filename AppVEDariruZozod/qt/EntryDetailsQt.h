@@ -37,7 +37,7 @@ public:
     ~EntryDetailsQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     void set_entry(Zuvor* zuvor, ZuvorDisplay* display, int entryId);
     int entry_id() const { return m_entry; }

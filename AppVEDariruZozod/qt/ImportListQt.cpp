@@ -67,7 +67,7 @@ int ImportListQt::open_dialog(Zuvor* db, ZuvorDisplay* display, const std::strin
         return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "No zuvor for the import templates.");
     if (!name.empty()) {
         if (const ImportTasks* found = db->get_zuvor_import().find_by_name(name))
-            run_template(*db, *found);
+            (void)run_template(*db, *found); // A failure is shown to the user there; it answers the severity shown.
         return ZQErrC_ok;
     }
     const int status = ZQDialogQt::open_dialog(new ImportListQt(db, display, parent));
@@ -143,7 +143,7 @@ void ImportListQt::import_pressed()
     if (!definition)
         return;
     const std::string name = definition->name();
-    if (run_template(*m_db, *definition) >= 2)
+    if (run_template(*m_db, *definition) >= ZQSevSerious)
         return;
     if (error_show(do_update_display(), ZQSevSerious) >= ZQSevSerious)
         return;

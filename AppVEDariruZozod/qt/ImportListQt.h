@@ -34,12 +34,12 @@ public:
     ~ImportListQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     // An empty name opens the list (modal); any other runs the first
     // template of exactly that name, with no screen, and nothing when there
     // is none.
-    static int open_dialog(Zuvor* db, ZuvorDisplay* display, const std::string& name, QWidget* parent);
+    [[nodiscard]] static int open_dialog(Zuvor* db, ZuvorDisplay* display, const std::string& name, QWidget* parent);
 
     ZQTreeWidgetQt* import_list() const;
 
@@ -56,7 +56,7 @@ private:
     int selected_index() const;
     void open_editor(int index);
     // The run's failure is shown; the answer is its severity.
-    static int run_template(Zuvor& db, const ImportTasks& definition);
+    [[nodiscard]] static int run_template(Zuvor& db, const ImportTasks& definition);
 
     std::unique_ptr<Ui::ImportListQt> m_ui;
     Zuvor* m_db;

@@ -32,19 +32,19 @@ public:
 
     // Modal. A position inside the import list edits that template; any
     // other a new one.
-    static int open_dialog(Zuvor* db, ZuvorDisplay* display, int index, QWidget* parent);
+    [[nodiscard]] static int open_dialog(Zuvor* db, ZuvorDisplay* display, int index, QWidget* parent);
 
     // The import list lives in the zuvor's own record: the zuvor is stamped
     // and the change committed as a step of its own, or a session that
     // changes nothing else would never write it.
-    static int commit_templates(Zuvor& db, const std::string& operation);
+    [[nodiscard]] static int commit_templates(Zuvor& db, const std::string& operation);
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
     // Form into the template; the target is only the picker's to change.
     int save_changes(bool closing) override;
     // A page stack closing the editor stores nothing.
-    int accept_changes() override;
+    [[nodiscard]] int accept_changes() override;
 
     int index() const { return m_index; }
 

@@ -35,11 +35,11 @@ public:
     ~ItemSearchQt() override;
 
     // Modal: returns once the picker has closed and its answer reached the slot.
-    static int open_dialog(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display, const std::vector<int>& exclude,
-                           ZQSlotQt slot, QWidget* parent);
+    [[nodiscard]] static int open_dialog(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display,
+                                         const std::vector<int>& exclude, ZQSlotQt slot, QWidget* parent);
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     ZuvorTreeQt* item_list() const;
     QWidget* item_details() const;

@@ -26,7 +26,7 @@ public:
     ~LoginQt() override;
 
     // A status, never the chosen id: that reaches the slot alone.
-    static int open_dialog(Zuvor* db, int userId, const ZQSlotQt& slot, QWidget* parent);
+    [[nodiscard]] static int open_dialog(Zuvor* db, int userId, const ZQSlotQt& slot, QWidget* parent);
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
     int do_update_display() override;

@@ -33,7 +33,7 @@ public:
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
-    static int open_dialog(Zuvor* db, const ZQIdList& ids, int user, const ZQDate& date, QWidget* parent);
+    [[nodiscard]] static int open_dialog(Zuvor* db, const ZQIdList& ids, int user, const ZQDate& date, QWidget* parent);
 
     // What the dialog was opened with.
     const ZQIdList& entry_ids() const { return m_ids; }
@@ -46,9 +46,9 @@ public:
 
     // Takes the next id of the list; an id that names no task is reported
     // and skipped. okFinished when none is left.
-    int next_entry();
-    int refresh_free_time(bool select);
-    int check_clash();
+    [[nodiscard]] int next_entry();
+    [[nodiscard]] int refresh_free_time(bool select);
+    [[nodiscard]] int check_clash();
 
     // The run's values, kept from one dialog to the next.
     static ZQDate most_recent_time() { return m_mostRecentTime; }
@@ -67,13 +67,13 @@ public Q_SLOTS:
     void on_freeTimeList_itemSelectionChanged();
 
 protected:
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
 private:
     void note_field(Field field);
     // Reads a date field: false when the text is unreadable.
     bool read_date(const QString& text, ZQDate& out) const;
-    int after_edit(bool check);
+    [[nodiscard]] int after_edit(bool check);
     static std::string hms(const ZQDuration& d);
     ZQDuration slot_length() const;
     bool close_if_done();

@@ -34,9 +34,9 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     int set_zuvor(Zuvor* zuvor, ZuvorDisplay* display, ZQCalendar* calendar);
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
     // The report that the redraw shows; nothing without the zuvor, the renderer and the calendar.
-    int build_report(ZQMarkupPage& page);
+    [[nodiscard]] int build_report(ZQMarkupPage& page);
 
     // A person's message cell: white from 50, light yellow below, orange below 30.
     static ZQColour message_colour(double score);

@@ -32,7 +32,7 @@ public:
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
     int do_update_display() override;
-    int apply_settings() override;
+    [[nodiscard]] int apply_settings() override;
 
     QLineEdit* lookahead_field() const;
     QLineEdit* work_hours_field() const;

@@ -58,7 +58,7 @@ int ResourceCalEntryQt::open_dialog(Zuvor* zuvor, ResourceCalendar* calendar, in
 {
     ResourceCalEntryQt* dialog = new ResourceCalEntryQt(zuvor, calendar, index, parent);
     dialog->m_ui->commentField->setFocus();
-    ZQDialogQt::open_dialog(dialog);
+    ZQ_CHECK(ZQDialogQt::open_dialog(dialog));
     return ZQErrC_ok;
 }
 

@@ -28,11 +28,11 @@ public:
     ~ResourceCalEntryQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int save_changes(bool closing) override;
-    int do_update_display() override;
+    [[nodiscard]] int save_changes(bool closing) override;
+    [[nodiscard]] int do_update_display() override;
 
     // Modal; ZQErrC_ok once closed, confirmed or not.
-    static int open_dialog(Zuvor* zuvor, ResourceCalendar* calendar, int index, QWidget* parent);
+    [[nodiscard]] static int open_dialog(Zuvor* zuvor, ResourceCalendar* calendar, int index, QWidget* parent);
 
     const ResourceCalEntry& event() const { return m_event; }
 

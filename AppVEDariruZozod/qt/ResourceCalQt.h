@@ -38,12 +38,12 @@ public:
     ~ResourceCalQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     // resourceId: a resource's id or its negation, or DefaultCalendar; an id
     // that names no resource shows the default calendar. The receiver (may
     // be empty) gets trigger_recalc. Modal; the status of the opening.
-    static int open_dialog(Zuvor* zuvor, int resourceId, const ZQSlotQt& receiver, QWidget* parent);
+    [[nodiscard]] static int open_dialog(Zuvor* zuvor, int resourceId, const ZQSlotQt& receiver, QWidget* parent);
 
     // -1 while the default calendar shows.
     int resource_id() const { return m_resourceId; }
@@ -85,7 +85,7 @@ private:
     // The closing steps of every change: commit, redraw, then the signal;
     // a serious failure on the way stops it.
     void finish_change(int status);
-    int commit();
+    [[nodiscard]] int commit();
 
     std::unique_ptr<Ui::ResourceCalQt> m_ui;
     Zuvor* m_zuvor;

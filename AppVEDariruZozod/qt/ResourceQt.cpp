@@ -52,7 +52,8 @@ ResourceQt::~ResourceQt()
 {
     if (m_editing && m_zuvor) {
         try {
-            m_zuvor->cancel_edit(m_id);
+            (void)m_zuvor->cancel_edit(
+                m_id); // A destructor has no caller to tell; the edit is thrown away all the same.
         } catch (const ZQErrDetails&) {
             // Reported where it happened; a destructor passes nothing on.
         }
@@ -83,7 +84,7 @@ int ResourceQt::open_dialog(Zuvor* zuvor, Resource* resource, QWidget* parent)
     ResourceQt* dialog = new ResourceQt(zuvor, resource, parent);
     dialog->m_editing = true;
     dialog->m_ui->nameField->setFocus();
-    ZQDialogQt::open_dialog(dialog);
+    ZQ_CHECK(ZQDialogQt::open_dialog(dialog));
     return ZQErrC_ok;
 }
 

@@ -35,10 +35,10 @@ public:
     int do_update_display() override;
 
     // No resource creates a new person first. Modal; a status once closed.
-    static int open_dialog(Zuvor* zuvor, Resource* resource, QWidget* parent);
+    [[nodiscard]] static int open_dialog(Zuvor* zuvor, Resource* resource, QWidget* parent);
 
     // The fields into the resource; with commit the edit ends as "Edit Resource".
-    int save(bool commit);
+    [[nodiscard]] int save(bool commit);
 
 public Q_SLOTS:
     void ok_pressed();

@@ -68,7 +68,7 @@ int ResourcesQt::open_dialog(Zuvor* zuvor, QWidget* parent)
         return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "No zuvor for the people.");
     ResourcesQt* dialog = new ResourcesQt(zuvor, parent);
     dialog->m_ui->resourceList->setFocus();
-    ZQDialogQt::open_dialog(dialog);
+    ZQ_CHECK(ZQDialogQt::open_dialog(dialog));
     return ZQErrC_ok;
 }
 

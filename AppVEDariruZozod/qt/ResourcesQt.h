@@ -28,10 +28,10 @@ public:
     ~ResourcesQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     // Modal; ZQErrC_ok once closed.
-    static int open_dialog(Zuvor* zuvor, QWidget* parent);
+    [[nodiscard]] static int open_dialog(Zuvor* zuvor, QWidget* parent);
 
 public Q_SLOTS:
     void add_pressed();
@@ -41,7 +41,7 @@ public Q_SLOTS:
     void close_pressed();
     void person_activated(int id);
     // The calendar window's status, not shown here.
-    int time_pressed();
+    [[nodiscard]] int time_pressed();
 
 private:
     void edit_person(int id);

@@ -40,7 +40,8 @@ public:
 
     int setup(Zuvor* db, ZQCalendarMgrQt* calendar);
     // Nothing before setup; a failure of the summary leaves the page as it was.
-    int update_page(Zuvor& db, const ZuvorDisplay& display, const ZuvorQtData& data, const ZQCalendar& calendar);
+    [[nodiscard]] int update_page(Zuvor& db, const ZuvorDisplay& display, const ZuvorQtData& data,
+                                  const ZQCalendar& calendar);
     void set_selection(const ZQIdList& list);
 
     // The score rounded to a whole percent on its colour, and the sentence.

@@ -46,8 +46,8 @@ public:
     const std::string& title() const { return m_title; }
     // An empty set hides the list. The database, the range and the user id
     // play no part in the rows: the pictures are for the data's user.
-    int show_set(Zuvor& db, const ZuvorQtData& data, const EntrySet& set, const ZQDateSlot& range, int userId,
-                 bool showDurations);
+    [[nodiscard]] int show_set(Zuvor& db, const ZuvorQtData& data, const EntrySet& set, const ZQDateSlot& range,
+                               int userId, bool showDurations);
     // Selects the top-level rows of the ids, silently; the shown selection changes nothing.
     void set_selection(const ZQIdList& list);
     const ZQIdList& selection() const { return m_selected; }

@@ -59,7 +59,7 @@ int TimeTypeMgrQt::open_dialog(Zuvor* zuvor, QWidget* parent)
         return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "No zuvor for the time types.");
     TimeTypeMgrQt* dialog = new TimeTypeMgrQt(zuvor, parent);
     dialog->m_ui->timeTypeList->setFocus();
-    ZQDialogQt::open_dialog(dialog);
+    ZQ_CHECK(ZQDialogQt::open_dialog(dialog));
     return ZQErrC_ok;
 }
 

@@ -29,10 +29,10 @@ public:
     ~TimeTypeMgrQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     // Modal; ZQErrC_ok once closed.
-    static int open_dialog(Zuvor* zuvor, QWidget* parent);
+    [[nodiscard]] static int open_dialog(Zuvor* zuvor, QWidget* parent);
 
 public Q_SLOTS:
     void add_pressed();

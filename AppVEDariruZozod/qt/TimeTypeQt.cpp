@@ -33,7 +33,8 @@ TimeTypeQt::~TimeTypeQt()
 {
     if (m_editing && m_zuvor) {
         try {
-            m_zuvor->cancel_edit(m_id);
+            (void)m_zuvor->cancel_edit(
+                m_id); // A destructor has no caller to tell; the edit is thrown away all the same.
         } catch (const ZQErrDetails&) {
             // Reported where it happened; a destructor passes nothing on.
         }
@@ -68,7 +69,7 @@ int TimeTypeQt::open_dialog(Zuvor* zuvor, int id, QWidget* parent)
     TimeTypeQt* dialog = new TimeTypeQt(zuvor, timeType, parent);
     dialog->m_editing = true;
     dialog->m_ui->timeTypeField->setFocus();
-    ZQDialogQt::open_dialog(dialog);
+    ZQ_CHECK(ZQDialogQt::open_dialog(dialog));
     return ZQErrC_ok;
 }
 

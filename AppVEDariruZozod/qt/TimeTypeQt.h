@@ -30,7 +30,7 @@ public:
     int do_update_display() override;
 
     // Id -1 creates a time type first. Modal; ZQErrC_ok once closed.
-    static int open_dialog(Zuvor* zuvor, int id, QWidget* parent);
+    [[nodiscard]] static int open_dialog(Zuvor* zuvor, int id, QWidget* parent);
 
 public Q_SLOTS:
     void ok_pressed();

@@ -45,10 +45,10 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
     // Reloads the person's week from the zuvor; without a person yet, the
     // screen data's current user is taken.
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     // The main window's view refresh: unsubmitted figures stay as edited.
-    int refresh();
+    [[nodiscard]] int refresh();
     // Back to the week that holds today.
     void reset_week();
     // With unsubmitted figures asks whether to submit or discard them and
@@ -56,15 +56,15 @@ public:
     // user cancelled (the figures stay) and the step that asked must not
     // go on. Also ZQErrC_okCancel after a cell that holds no duration and
     // after a submit that failed (both already shown).
-    int check_changes();
-    int confirm_close() { return check_changes(); }
+    [[nodiscard]] int check_changes();
+    [[nodiscard]] int confirm_close() { return check_changes(); }
     int user_id() const { return m_timesheet.m_user; }
 
     // The table from the model; a rebuild also redoes the rows and the cell
     // being edited, else that cell keeps what was typed.
     int fill_table(bool rebuild);
     // The typed figures into the model.
-    int read_table();
+    [[nodiscard]] int read_table();
 
     Timesheet& timesheet() { return m_timesheet; }
     QTableWidget* table() const;

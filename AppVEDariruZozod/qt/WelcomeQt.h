@@ -31,7 +31,7 @@ public:
     ~WelcomeQt() override;
 
     // Modal: returns once the dialog has closed.
-    static int open_dialog(Zuvor* db, QWidget* parent);
+    [[nodiscard]] static int open_dialog(Zuvor* db, QWidget* parent);
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
     int do_update_display() override;
@@ -45,7 +45,7 @@ public Q_SLOTS:
     void tutorial_pressed();
 
 private:
-    int rename_owner();
+    [[nodiscard]] int rename_owner();
 
     std::unique_ptr<Ui::WelcomeQt> m_ui;
     Zuvor* m_db;

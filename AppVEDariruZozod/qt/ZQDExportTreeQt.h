@@ -28,8 +28,8 @@ public:
     ~ZQDExportTreeQt() override;
 
     // Modal: returns once the dialog has closed.
-    static int open_dialog(Zuvor* db, const std::string& fileName, int depth, const ZQIdList& ids,
-                           QWidget* parent);
+    [[nodiscard]] static int open_dialog(Zuvor* db, const std::string& fileName, int depth, const ZQIdList& ids,
+                                         QWidget* parent);
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
 

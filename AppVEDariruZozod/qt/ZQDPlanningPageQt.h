@@ -45,7 +45,7 @@ public:
     // Once, after loading: the bars' buttons, then the period that holds now.
     int setup(Zuvor* db, ZQCalendarMgrQt* calendar);
     // Nothing before setup; a failure of the plan leaves the list as it was.
-    int update_page(Zuvor& db, const ZuvorDisplay& display, const ZuvorQtData& data);
+    [[nodiscard]] int update_page(Zuvor& db, const ZuvorDisplay& display, const ZuvorQtData& data);
     // Moves the period by whole periods until it holds the date, and commits the move.
     void show_date(const ZQDate& date);
     void set_selection(const ZQIdList& list);

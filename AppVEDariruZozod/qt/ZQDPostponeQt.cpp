@@ -329,7 +329,7 @@ void ZQDPostponeQt::ok_pressed()
     // left changed in memory without a commit.
     if (error_is_failure(status)) {
         error_show(status, ZQSevSerious);
-        m_db->discard_changes();
+        error_show(m_db->discard_changes(), ZQSevSerious);
         return;
     }
     close_dialog(ZQErrC_ok);

@@ -43,7 +43,7 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
     int do_update_display() override;
 
-    static int open_dialog(Zuvor* db, const ZQIdList& ids, const ZQSlotQt& slot, QWidget* parent);
+    [[nodiscard]] static int open_dialog(Zuvor* db, const ZQIdList& ids, const ZQSlotQt& slot, QWidget* parent);
 
     const ZQDate& start_date() const { return m_start; }
     const ZQDate& end_date() const { return m_end; }

@@ -59,8 +59,8 @@ public:
 
     // subItem: -1 for the whole entry, else a kind letter times 100000 plus
     // an index. The editor's result reaches the slot through finished_closing.
-    static int edit_entry(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display, int id, int subItem, bool isNew,
-                          ZQSlotQt slot, QWidget* parent);
+    [[nodiscard]] static int edit_entry(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display, int id, int subItem,
+                                        bool isNew, ZQSlotQt slot, QWidget* parent);
     // The open editor of that entry, if any.
     static ZuvorEntryQt* find_editor(int id);
     // The entry of the editor built last; -1 once one was cancelled.
@@ -78,10 +78,10 @@ public:
     ZQDBManagerQt* manager() const;
 
     // Adds or removes the task pages by the entry's kind and sets every page up.
-    int setup_tabs();
-    int do_update_display() override;
+    [[nodiscard]] int setup_tabs();
+    [[nodiscard]] int do_update_display() override;
     int update_properties();
-    int save_changes(bool closing) override;
+    [[nodiscard]] int save_changes(bool closing) override;
 
     // ZQDEntryEditHostQt.
     ZQButtonBoxQt* button_box() const override;
@@ -137,17 +137,17 @@ public Q_SLOTS:
 
 public:
     static const char* const SessionOperation; // "Edit Journal Entry"
-    int edit_session(int index);
-    int edit_plan(int index);
+    [[nodiscard]] int edit_session(int index);
+    [[nodiscard]] int edit_plan(int index);
     // The session or plan that edit_entry was asked for, without the editor.
-    int edit_sub_item(bool planned);
-    int fill_sessions();
+    [[nodiscard]] int edit_sub_item(bool planned);
+    [[nodiscard]] int fill_sessions();
     // The time type combo's items by the entry's kind, then its current item.
     int setup_time_types();
     void select_time_type();
     void fill_progress_modes();
     // One item per baseline variable that the entry has, updated in place.
-    int fill_baseline();
+    [[nodiscard]] int fill_baseline();
 
 public Q_SLOTS:
     // Tags tab (ZuvorEntryQtTags.cpp).
@@ -173,8 +173,8 @@ public Q_SLOTS:
 
 public:
     // Tags tab: the tags, then the suggestions; how often they were filled.
-    int fill_tags();
-    int fill_suggestions();
+    [[nodiscard]] int fill_tags();
+    [[nodiscard]] int fill_suggestions();
     int suggestion_fills() const { return m_suggestionFills; }
 
 protected:
@@ -189,21 +189,21 @@ private:
     ZQDateSlot occurrence_slot() const;
     // The repeat range of the repeat form.
     ZQDateSlot repeat_range() const;
-    int setup_repeat();
-    int update_repeat();
+    [[nodiscard]] int setup_repeat();
+    [[nodiscard]] int update_repeat();
     int update_urls();
-    int update_scripts();
+    [[nodiscard]] int update_scripts();
     // Properties tab (ZuvorEntryQtProps.cpp).
-    int merge_in(int pickedId);
-    int remove_redundant();
-    int add_clone(int& copyId);
+    [[nodiscard]] int merge_in(int pickedId);
+    [[nodiscard]] int remove_redundant();
+    [[nodiscard]] int add_clone(int& copyId);
     // The dependency, URL, script, properties and tags tabs, as set-up and redraw refill them.
-    int refill_tabs();
+    [[nodiscard]] int refill_tabs();
     void set_page_present(QWidget* page, const char* text, bool present);
-    int cancel_edit();
+    [[nodiscard]] int cancel_edit();
 
     // Dependency tab (ZuvorEntryQtDepend.cpp).
-    int update_depend();
+    [[nodiscard]] int update_depend();
     // The selection of the specific list names the "Blocks these..." side.
     bool blocks_side_selected() const;
     // What the picker refuses for that side: no choice may close a cycle.
@@ -214,7 +214,7 @@ private:
     void restore_dependants();
     std::vector<std::pair<int, std::vector<int>>> m_dependantsBackup;
     // Ends a started edit whose editor never showed, and disposes of it.
-    static int abandon(ZuvorEntryQt* editor, Zuvor* db, int id, int status);
+    [[nodiscard]] static int abandon(ZuvorEntryQt* editor, Zuvor* db, int id, int status);
     // Tags tab: the kind buttons with their letters, in the order the
     // suggestions (fillOrder) or the filter look for the checked one.
     std::vector<std::pair<QPushButton*, char>> tag_buttons(bool fillOrder) const;

@@ -53,7 +53,7 @@ void fill_list(ZQTreeWidgetQt* list, const ZQDateSet& set, const Zuvor* db, bool
                        who);
     }
     list->add_item(ZQId(-1, -1, -1), std::string(), "Total", total.to_hms_text(true));
-    list->end_refill();
+    error_show(list->end_refill(), ZQSevSerious);
     if (list->columnCount() > 3)
         list->setColumnHidden(3, hidden);
 }

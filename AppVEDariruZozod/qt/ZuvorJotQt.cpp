@@ -100,8 +100,8 @@ int ZuvorJotQt::find_entries(const Zuvor& db, const std::string& text, std::vect
     const std::string pattern =
         ".*" + text_clean_whitespace(text, ZQTrim::LineEnds | ZQTrim::Leading | ZQTrim::Trailing) + ".*";
     ZQQuery query;
-    query.add_condition(new ZQQueryCondRegex(EntryFrom, "Title", pattern, std::string()));
-    query.add_field(new ZQQueryField("Title", EntryFrom, "Title", std::string()));
+    ZQ_CHECK(query.add_condition(new ZQQueryCondRegex(EntryFrom, "Title", pattern, std::string())));
+    ZQ_CHECK(query.add_field(new ZQQueryField("Title", EntryFrom, "Title", std::string())));
     ZQQueryResult result;
     const int status = zq_guarded([&] { return query.run(db, result); });
     if (error_is_failure(status))
@@ -129,7 +129,7 @@ int ZuvorJotQt::do_update_display()
     for (int id : m_db->list_parent_candidates(-1, true))
         if (const ZuvorEntry* entry = m_db->find_entry(id))
             fill_row(newList, *entry);
-    newList->end_refill();
+    ZQ_CHECK(newList->end_refill());
 
     if (!m_textShown) {
         zq_text_edit_set_plain_text(m_ui->noteField, m_note->text());
@@ -145,7 +145,7 @@ int ZuvorJotQt::do_update_display()
         findList->begin_refill();
         for (const ZuvorEntry* entry : found)
             fill_row(findList, *entry);
-        findList->end_refill();
+        ZQ_CHECK(findList->end_refill());
     }
     return ZQErrC_ok;
 }

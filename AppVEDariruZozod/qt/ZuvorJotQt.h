@@ -39,17 +39,18 @@ public:
     ~ZuvorJotQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     // The new-entry answer goes to createReceiver ("1create_child_id( ZQId )"),
     // the go-to answer to goReceiver ("1selected_id( ZQId )"). Modal here:
     // returns once the dialog has closed.
-    static int open_dialog(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display, ZQDBClipboard* clipboard,
-                           int noteId, const ZQSlotQt& createReceiver, const ZQSlotQt& goReceiver, QWidget* window);
+    [[nodiscard]] static int open_dialog(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display,
+                                         ZQDBClipboard* clipboard, int noteId, const ZQSlotQt& createReceiver,
+                                         const ZQSlotQt& goReceiver, QWidget* window);
 
     // The entries whose title holds the text (letter case ignored), in the
     // standard entry order; none for a text of SearchLimit characters or more.
-    static int find_entries(const Zuvor& db, const std::string& text, std::vector<ZuvorEntry*>& found);
+    [[nodiscard]] static int find_entries(const Zuvor& db, const std::string& text, std::vector<ZuvorEntry*>& found);
 
 Q_SIGNALS:
     void go_entry(ZQId id);

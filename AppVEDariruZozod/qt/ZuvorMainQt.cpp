@@ -1031,12 +1031,12 @@ void ZuvorMainQt::update_actions()
                                                           : ":/images/32/LinkActive.png"));
     // Bars report nothing: a refusal only shows in the tips.
     for (ZQButtonBoxQt* bar : {mButtonBox, buttonBox, activeBox, focusButtonBox})
-        bar->update_layout();
+        error_show(bar->update_layout(), ZQSevSerious);
     for (EntryDetailsQt* pane : {entryDisplay, Ui::ZuvorMainQt::focusWidget}) {
-        pane->bar(0)->update_layout();
+        error_show(pane->bar(0)->update_layout(), ZQSevSerious);
         for (int extra : {1, 2})
             if (pane->bar(extra)->isVisible())
-                pane->bar(extra)->update_layout();
+                error_show(pane->bar(extra)->update_layout(), ZQSevSerious);
     }
     if (impl->m_completeButton)
         impl->m_completeButton->setVisible(!detailsOpen && actionComplete->isEnabled());
@@ -1048,7 +1048,7 @@ void ZuvorMainQt::update_actions()
 void ZuvorMainQt::do_update_toolbar()
 {
     update_actions();
-    buttonBox->update_layout();
+    error_show(buttonBox->update_layout(), ZQSevSerious);
 }
 
 int ZuvorMainQt::build_tool_bars()

@@ -69,8 +69,8 @@ public:
     // the planner's missing default settings and starts the window on the
     // file (startMode and number as the database window's start takes them).
     // A start that does not succeed answers ZQErrC_okShutdown.
-    static int create(const std::string& fileName, int startMode, const std::string& userName, int mode,
-                      int number, ZuvorMainQt** out);
+    [[nodiscard]] static int create(const std::string& fileName, int startMode, const std::string& userName, int mode,
+                                    int number, ZuvorMainQt** out);
     // The zuvors create made whose windows are gone.
     static void delete_zuvors();
 
@@ -84,25 +84,25 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     // The start after a load; ZQErrC_okShutdown when the file has no user.
-    int start_gui() override;
+    [[nodiscard]] int start_gui() override;
     bool can_open_in_new_window() override { return true; }
     // Whether a bar's button of the action shows with the tab mainTab shows.
     bool action_visible(QAction* action) override;
     // A running session is stopped when the file closes.
     bool has_work_to_record() const override;
-    int record_work() override;
+    [[nodiscard]] int record_work() override;
     void background_resumed() override;
-    int step_history(bool back) override;
+    [[nodiscard]] int step_history(bool back) override;
 
     // The eight kinds of the planner's notifications, once, and the bar.
-    int register_notify_schemes();
+    [[nodiscard]] int register_notify_schemes();
     // The splitter between the tabs and the details panel (collapse: the
     // panel goes whatever the window's width).
     void set_details_panel(ZQFlags<DetailsPanel> panel);
     // The panel as the user wants it, where the window is wide enough.
     void update_details_visibility();
     // The active-session button's text from the running session.
-    int display_active_session();
+    [[nodiscard]] int display_active_session();
     // One row per action of the form, and per engine name that only the
     // window's hook runs: the engine name it binds (null: none), how its
     // trigger is wired, the window's step for the hook (null: none),
@@ -147,29 +147,29 @@ public:
     int map_named_actions();
     // Runs the action's named action on the window's selection, or on a
     // copy of param when one is given; an action without a name does nothing.
-    int run_action(QAction* action, bool updateAfter, const ZuvorActionParam* param = nullptr);
+    [[nodiscard]] int run_action(QAction* action, bool updateAfter, const ZuvorActionParam* param = nullptr);
     // Links the pending source with the first selected entry.
-    int complete_link();
+    [[nodiscard]] int complete_link();
     // "Note" (any case) adds its argument as a note; the rest are ignored.
-    int handle_url_command(const std::string& command, const std::string& argument,
-                           const ZQTagValue& values) override;
-    int do_ui_action(const std::string& name, ZuvorActionParam& param, const ZQId& id, bool last,
-                     bool& stop) override;
+    [[nodiscard]] int handle_url_command(const std::string& command, const std::string& argument,
+                                         const ZQTagValue& values) override;
+    [[nodiscard]] int do_ui_action(const std::string& name, ZuvorActionParam& param, const ZQId& id, bool last,
+                                   bool& stop) override;
     // Selects the object alone and opens its editor; a negative id does nothing.
-    int edit_object(int id) override;
+    [[nodiscard]] int edit_object(int id) override;
     // The create-entry dialog for a new entry of the type (-1 any) under the parent (-1 none).
-    int open_create_entry(int type, int parentId, const ZQSlotQt& answer, QWidget* parent);
+    [[nodiscard]] int open_create_entry(int type, int parentId, const ZQSlotQt& answer, QWidget* parent);
     // Opens the editor on the first id still waiting to be edited.
-    int edit_next_pending(int flag);
+    [[nodiscard]] int edit_next_pending(int flag);
     // The stored query a result tab shows, kept in the tab's data: its
     // visible text may be a search's phrase or carry a theme's "&".
     std::string query_tab_name(QWidget* tab) const;
     // Runs one command item of the entry: a script, a reminder or a web address.
-    int run_entry_command(ZuvorEntry* entry, const ZuvorCommand* command);
+    [[nodiscard]] int run_entry_command(ZuvorEntry* entry, const ZuvorCommand* command);
     // Shows the stored query in its result tab with the prompt values.
-    int open_query_tab(const std::string& name, const std::vector<std::string>& values);
+    [[nodiscard]] int open_query_tab(const std::string& name, const std::vector<std::string>& values);
     // Asks the prompt values of the shown result tab's query, then runs it.
-    int prompt_query();
+    [[nodiscard]] int prompt_query();
     // In the tree, sub-items of the selection give way to their entries.
     void whole_entries_selection();
     // What the actions work on, as the views' selection handlers set it.
@@ -188,14 +188,14 @@ public:
     // Whether the details panel, and the tab area, are more than 100 px wide.
     bool details_shown() const;
     bool tabs_shown() const;
-    int add_notifications(ZQNotifyList& list) override;
-    int notify_ids_selected(const ZQIdList& ids) override;
+    [[nodiscard]] int add_notifications(ZQNotifyList& list) override;
+    [[nodiscard]] int notify_ids_selected(const ZQIdList& ids) override;
     bool offers_other_app_import() const override;
     // The redraw: the calendar views, then the shown tab only (none while
     // the tab pane is closed), the checks and icons, the panel.
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
     // Refills the calendar from the zuvor when the data changed since the last fill.
-    int update_calendar() override;
+    [[nodiscard]] int update_calendar() override;
     int notify_context_menu(const QPoint& point, const ZQId& id) override;
     // The entry menu: only the enabled actions, in groups, with the tab's own.
     void fill_context_menu(QMenu* menu, bool withScripts);
@@ -204,7 +204,7 @@ public:
     // The Script menu and its buttons from the scripts of the first selected
     // entry: under the tabs in reverse order, or at the front of the details
     // pane's bar while the tab pane is 100 px or less.
-    int fill_script_menu();
+    [[nodiscard]] int fill_script_menu();
     // The key sequence of a script's shortcut text: "Shift+M" and then each character.
     static QString script_key_sequence(const std::string& shortcut);
     // The focus tab's bar recommends the user's next entry once it is due;
@@ -301,7 +301,7 @@ public:
     // A file that a window of the program shows already is raised there;
     // any other opens in a new window of this window's mode (mode: 0 an
     // existing file, 1 one made by New).
-    int new_main_window(const std::string& fileName, int mode, ZQDBManagerQt** window) override;
+    [[nodiscard]] int new_main_window(const std::string& fileName, int mode, ZQDBManagerQt** window) override;
 
 public Q_SLOTS:
     void new_selected();
@@ -320,7 +320,7 @@ protected:
 private:
     void connect_file_actions();
     // The recent files' entries, each once however often the window starts.
-    int fill_recent_files();
+    [[nodiscard]] int fill_recent_files();
     // The preferences' steps once the dialog is up, and once it is accepted.
     void preferences_opened();
     void preferences_closed(int result);
@@ -331,7 +331,7 @@ public:
     // the user agreed to open it, a script or reminder without asking.
     bool confirm_auto_command(const ZuvorActionParam& param, const ZQId& id, const ZuvorCommand& command) override;
     // The timesheet tab rebuilt, when it is the one shown.
-    int refresh_timesheet_tab();
+    [[nodiscard]] int refresh_timesheet_tab();
 
 public Q_SLOTS:
     void export_selected();
@@ -415,7 +415,7 @@ private:
     struct Impl;
     // The window's connections to its views, panes, actions and timers.
     void connect_views();
-    int start_user();
+    [[nodiscard]] int start_user();
     void read_window_settings();
     // F1 of the menus and the panes' Escape and help keys, each where it belongs.
     void bind_help_and_escape();
@@ -426,9 +426,9 @@ private:
     int go_plan(const std::string& name);
     int close_current_tab();
     int show_tab(QWidget* tab);
-    int collapse_tree();
-    int expand_tree();
-    int show_html();
+    [[nodiscard]] int collapse_tree();
+    [[nodiscard]] int expand_tree();
+    [[nodiscard]] int show_html();
 
     // The form's rows, with its actions as members of the form.
     struct FormRow {

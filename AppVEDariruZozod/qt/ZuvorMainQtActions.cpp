@@ -32,13 +32,13 @@ struct ZuvorMainQt::UiSteps {
     static ZQSlotQt edited(ZuvorMainQt& w) { return ZQSlotQt(&w, "1edit_completed(int)"); }
 
     template <int Kind>
-    static int add(ZuvorMainQt& w, Call&)
+    [[nodiscard]] static int add(ZuvorMainQt& w, Call&)
     {
         ZQ_CHECK(w.open_create_entry(Kind, -1, edited(w), &w));
         return ZQErrC_ok;
     }
     // The engine passes the entry for a child and its parent for a sibling.
-    static int create(ZuvorMainQt& w, Call& c)
+    [[nodiscard]] static int create(ZuvorMainQt& w, Call& c)
     {
         if (c.entry) {
             ZQSetCursorQt arrow(Qt::ArrowCursor);
@@ -46,7 +46,7 @@ struct ZuvorMainQt::UiSteps {
         }
         return ZQErrC_ok;
     }
-    static int cut(ZuvorMainQt& w, Call&)
+    [[nodiscard]] static int cut(ZuvorMainQt& w, Call&)
     {
         ZQDBClipboardQt* board = w.clipboard();
         if (board->has_cut())
@@ -56,23 +56,23 @@ struct ZuvorMainQt::UiSteps {
         ZQ_CHECK(w.update_now());
         return ZQErrC_ok;
     }
-    static int cut_ids(ZuvorMainQt& w, Call& c)
+    [[nodiscard]] static int cut_ids(ZuvorMainQt& w, Call& c)
     {
         ZQ_CHECK(w.clipboard()->cut(c.param.m_selectedId, false));
         ZQ_CHECK(w.update_now());
         return ZQErrC_ok;
     }
-    static int copy(ZuvorMainQt& w, Call&)
+    [[nodiscard]] static int copy(ZuvorMainQt& w, Call&)
     {
         ZQ_CHECK(w.clipboard()->copy(w.impl->m_selected));
         return ZQErrC_ok;
     }
-    static int copy_ids(ZuvorMainQt& w, Call& c)
+    [[nodiscard]] static int copy_ids(ZuvorMainQt& w, Call& c)
     {
         ZQ_CHECK(w.clipboard()->copy(c.param.m_selectedId));
         return ZQErrC_ok;
     }
-    static int paste(ZuvorMainQt& w, Call& c)
+    [[nodiscard]] static int paste(ZuvorMainQt& w, Call& c)
     {
         if (c.entry) {
             w.treeView->set_system_expanded(ZQId(c.entry->id()), true);
@@ -81,7 +81,7 @@ struct ZuvorMainQt::UiSteps {
         }
         return ZQErrC_ok;
     }
-    static int paste_as(ZuvorMainQt& w, Call& c)
+    [[nodiscard]] static int paste_as(ZuvorMainQt& w, Call& c)
     {
         if (c.entry) {
             ZQSetCursorQt arrow(Qt::ArrowCursor);
@@ -92,7 +92,7 @@ struct ZuvorMainQt::UiSteps {
         }
         return ZQErrC_ok;
     }
-    static int remove(ZuvorMainQt& w, Call& c)
+    [[nodiscard]] static int remove(ZuvorMainQt& w, Call& c)
     {
         ZQIdList whole;
         for (const ZQId& selected : w.impl->m_selected)
@@ -110,7 +110,7 @@ struct ZuvorMainQt::UiSteps {
     // Edit opens the whole entry, Edit Entry the sub-item picked; the last
     // of the selection opens the first editor.
     template <bool Whole>
-    static int edit(ZuvorMainQt& w, Call& c)
+    [[nodiscard]] static int edit(ZuvorMainQt& w, Call& c)
     {
         if (Whole)
             w.impl->m_pendingEdit.add_id(c.id.m_id);
@@ -122,7 +122,7 @@ struct ZuvorMainQt::UiSteps {
         }
         return ZQErrC_ok;
     }
-    static int edit_id(ZuvorMainQt& w, Call& c)
+    [[nodiscard]] static int edit_id(ZuvorMainQt& w, Call& c)
     {
         w.impl->m_pendingEdit.add(c.id);
         ZQSetCursorQt arrow(Qt::ArrowCursor);
@@ -139,12 +139,12 @@ struct ZuvorMainQt::UiSteps {
         w.redo_selected();
         return ZQErrC_ok;
     }
-    static int find(ZuvorMainQt& w, Call& c)
+    [[nodiscard]] static int find(ZuvorMainQt& w, Call& c)
     {
         ZQ_CHECK(w.searchField->start_search(w.m_zuvor, "e", "Title", c.param.m_search));
         return ZQErrC_ok;
     }
-    static int note(ZuvorMainQt& w, Call& c)
+    [[nodiscard]] static int note(ZuvorMainQt& w, Call& c)
     {
         if (c.param.m_note.empty()) {
             ZQ_CHECK(w.notesBar->add_note(&w));
@@ -158,7 +158,7 @@ struct ZuvorMainQt::UiSteps {
         w.go_note(newest);
         return ZQErrC_ok;
     }
-    static int link(ZuvorMainQt& w, Call&)
+    [[nodiscard]] static int link(ZuvorMainQt& w, Call&)
     {
         if (w.impl->m_linkSource == -1) {
             w.impl->m_linkSource = w.impl->m_selected.first_id();
@@ -170,13 +170,13 @@ struct ZuvorMainQt::UiSteps {
         ZQ_CHECK(w.do_update_display());
         return ZQErrC_ok;
     }
-    static int go_id(ZuvorMainQt& w, Call& c)
+    [[nodiscard]] static int go_id(ZuvorMainQt& w, Call& c)
     {
         w.selected_id(c.param.m_selectedId.first());
         ZQ_CHECK(w.do_update_display());
         return ZQErrC_ok;
     }
-    static int adjust(ZuvorMainQt& w, Call& c)
+    [[nodiscard]] static int adjust(ZuvorMainQt& w, Call& c)
     {
         if (c.entry) {
             ZQSetCursorQt arrow(Qt::ArrowCursor);
@@ -184,7 +184,7 @@ struct ZuvorMainQt::UiSteps {
         }
         return ZQErrC_ok;
     }
-    static int repeat_instance(ZuvorMainQt& w, Call& c)
+    [[nodiscard]] static int repeat_instance(ZuvorMainQt& w, Call& c)
     {
         if (!c.entry)
             return ZQErrC_ok;
@@ -197,7 +197,7 @@ struct ZuvorMainQt::UiSteps {
         }
         return ZQErrC_ok;
     }
-    static int stop_session(ZuvorMainQt& w, Call&)
+    [[nodiscard]] static int stop_session(ZuvorMainQt& w, Call&)
     {
         if (ZuvorEntry* session = w.m_zuvor->get_session_entry()) {
             ZQSetCursorQt arrow(Qt::ArrowCursor);
@@ -207,14 +207,14 @@ struct ZuvorMainQt::UiSteps {
         return ZQErrC_ok;
     }
     template <int Step>
-    static int move_plan(ZuvorMainQt& w, Call& c)
+    [[nodiscard]] static int move_plan(ZuvorMainQt& w, Call& c)
     {
         ZQ_CHECK(w.m_zuvor->move_planned_session(c.id.m_id, c.id.m_seq, Step, w.m_calendarMgr.get_calendar()));
         ZQ_CHECK(w.m_zuvor->refresh(0));
         ZQ_CHECK(w.update_calendar());
         return ZQErrC_ok;
     }
-    static int command_run(ZuvorMainQt& w, Call& c)
+    [[nodiscard]] static int command_run(ZuvorMainQt& w, Call& c)
     {
         if (!c.entry)
             return ZQErrC_ok;
@@ -227,7 +227,7 @@ struct ZuvorMainQt::UiSteps {
         return ZQErrC_ok;
     }
     // One dialog for the whole selection.
-    static int plan(ZuvorMainQt& w, Call& c)
+    [[nodiscard]] static int plan(ZuvorMainQt& w, Call& c)
     {
         ZQSetCursorQt arrow(Qt::ArrowCursor);
         ZQ_CHECK(PlanQt::open_dialog(w.m_zuvor, w.impl->m_selected, w.m_qtData.user(),
@@ -237,12 +237,12 @@ struct ZuvorMainQt::UiSteps {
         return ZQErrC_ok;
     }
     template <int (ZQCalendarMgrQt::*Move)()>
-    static int calendar(ZuvorMainQt& w, Call&)
+    [[nodiscard]] static int calendar(ZuvorMainQt& w, Call&)
     {
         ZQ_CHECK((w.m_calendarMgr.*Move)());
         return ZQErrC_ok;
     }
-    static int go_date(ZuvorMainQt& w, Call&)
+    [[nodiscard]] static int go_date(ZuvorMainQt& w, Call&)
     {
         ZQSetCursorQt arrow(Qt::ArrowCursor);
         ZQ_CHECK(w.m_calendarMgr.choose_date(&w));
@@ -266,14 +266,14 @@ struct ZuvorMainQt::UiSteps {
         w.set_details_panel(DetailsPanel::Show);
         return ZQErrC_ok;
     }
-    static int refresh(ZuvorMainQt& w, Call&)
+    [[nodiscard]] static int refresh(ZuvorMainQt& w, Call&)
     {
         ZQ_CHECK(w.update_now());
         ZQ_CHECK(w.prompt_query());
         ZQ_CHECK(w.refresh_timesheet_tab());
         return ZQErrC_ok;
     }
-    static int recalculate(ZuvorMainQt& w, Call&)
+    [[nodiscard]] static int recalculate(ZuvorMainQt& w, Call&)
     {
         const std::string status = "Full Recalculate...";
         ZQApplication* app = ZQApplication::instance();
@@ -293,13 +293,13 @@ struct ZuvorMainQt::UiSteps {
         return ZQErrC_ok;
     }
     template <int (ZuvorMainQt::*Run)()>
-    static int run(ZuvorMainQt& w, Call&)
+    [[nodiscard]] static int run(ZuvorMainQt& w, Call&)
     {
         ZQ_CHECK((w.*Run)());
         return ZQErrC_ok;
     }
     template <QWidget* Ui_ZuvorMainQt::*Tab>
-    static int view(ZuvorMainQt& w, Call&)
+    [[nodiscard]] static int view(ZuvorMainQt& w, Call&)
     {
         ZQ_CHECK(w.show_tab(w.*Tab));
         return ZQErrC_ok;
@@ -309,17 +309,17 @@ struct ZuvorMainQt::UiSteps {
         w.on_actionTimesheet_triggered();
         return ZQErrC_ok;
     }
-    static int query(ZuvorMainQt& w, Call& c)
+    [[nodiscard]] static int query(ZuvorMainQt& w, Call& c)
     {
         ZQ_CHECK(w.open_query_tab(c.param.m_query, c.param.m_queryParam));
         return ZQErrC_ok;
     }
-    static int export_tree(ZuvorMainQt& w, Call& c)
+    [[nodiscard]] static int export_tree(ZuvorMainQt& w, Call& c)
     {
         ZQ_CHECK(ZQDExportTreeQt::open_dialog(w.m_zuvor, c.param.m_fileName, c.param.m_depth, w.impl->m_selected, &w));
         return ZQErrC_ok;
     }
-    static int export_query(ZuvorMainQt& w, Call& c)
+    [[nodiscard]] static int export_query(ZuvorMainQt& w, Call& c)
     {
         if (auto* view = qobject_cast<ZQQueryResultQt*>(w.mainTab->currentWidget()))
             ZQ_CHECK(view->export_csv(c.param.m_fileName));
@@ -327,7 +327,7 @@ struct ZuvorMainQt::UiSteps {
             ZQMessageBoxQt::show_message("Export CSV", "You need to be viewing the query you wish to export.", &w);
         return ZQErrC_ok;
     }
-    static int import_tasks(ZuvorMainQt& w, Call& c)
+    [[nodiscard]] static int import_tasks(ZuvorMainQt& w, Call& c)
     {
         ZQSetCursorQt arrow(Qt::ArrowCursor);
         ZQ_CHECK(ImportListQt::open_dialog(w.m_zuvor, &w.m_zuvorDisplay, c.param.m_fileName, &w));

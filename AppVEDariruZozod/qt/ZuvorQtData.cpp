@@ -131,8 +131,8 @@ ZuvorQtData::ZuvorQtData(int mode) : m_mode(mode)
     // The engine reads other values as the notes variant; both sides agree
     // on the one these screens show. Asked first: a refusal leaves no
     // half-made object named as the instance.
-    Zuvor::set_application_variant(normal_mode(mode));
-    load_icons();
+    error_show(Zuvor::set_application_variant(normal_mode(mode)), ZQSevSerious);
+    error_show(load_icons(), ZQSevSerious);
 }
 
 ZuvorQtData::~ZuvorQtData()

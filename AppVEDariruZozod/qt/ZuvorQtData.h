@@ -40,7 +40,7 @@ public:
 
     // Forgets the current user, hands the engine its picture names and
     // loads the pictures: the icon theme first, our own drawings else.
-    int load_icons();
+    [[nodiscard]] int load_icons();
 
     int mode() const { return m_mode; }
     std::string app_name() const;

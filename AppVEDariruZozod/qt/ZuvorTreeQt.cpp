@@ -326,7 +326,7 @@ void ZuvorTreeQt::empty_refill()
     m_rowColumns.clear();
     begin_refill();
     setup_columns();
-    end_refill();
+    error_show(end_refill(), ZQSevSerious);
 }
 
 int ZuvorTreeQt::plan_rows(FillState& state)

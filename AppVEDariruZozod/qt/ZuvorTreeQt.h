@@ -42,7 +42,7 @@ public:
     void setup_columns();
 
     // Refills the tree from the zuvor; a given list replaces the selection.
-    int fill(const Zuvor& zuvor, const ZuvorQtData& data, const ZQIdList* select = nullptr);
+    [[nodiscard]] int fill(const Zuvor& zuvor, const ZuvorQtData& data, const ZQIdList* select = nullptr);
 
     // The next fill, and only that one, scrolls the first selected row into view.
     void scroll_to_selected() { m_scrollSelected = true; }
@@ -87,8 +87,8 @@ private:
 
     // The rows to show, from the zuvor alone: the top-level entries and the
     // children of open rows.
-    int plan_rows(FillState& state);
-    int plan_row(const ZuvorEntry& entry, FillState& state);
+    [[nodiscard]] int plan_rows(FillState& state);
+    [[nodiscard]] int plan_row(const ZuvorEntry& entry, FillState& state);
     // Fills a new row with the next planned entry, and with its own rows
     // the children it has open; a parent row takes it as its last child.
     QTreeWidgetItem* fill_row(QTreeWidgetItem* parent, FillState& state);

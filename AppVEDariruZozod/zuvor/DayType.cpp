@@ -101,7 +101,8 @@ int DayType::sort_entries()
 
 bool DayType::check_overlaps(std::string& message)
 {
-    sort_entries();
+    (void)
+        sort_entries(); // A sort fails only on an internal fault, already reported; the check reads the entries as they are.
     for (int n = 0; n + 1 < m_entry.count(); ++n) {
         const DayTypeEntry* earlier = m_entry.get(n);
         const DayTypeEntry* later = m_entry.get(n + 1);

@@ -30,7 +30,7 @@ public:
     ~DayType() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
 
     static int create(ZQObject** out, const ZQObject* source);
@@ -45,19 +45,19 @@ public:
     }
 
     // Slots. add_entry takes ownership.
-    int add_entry(DayTypeEntry* entry);
-    int remove_entry(int index);
+    [[nodiscard]] int add_entry(DayTypeEntry* entry);
+    [[nodiscard]] int remove_entry(int index);
     DayTypeEntry* get_entry(int index) const { return m_entry.get(index); }
     int entry_count() const { return m_entry.count(); }
-    int sort_entries();
+    [[nodiscard]] int sort_entries();
     // False with "Time slot n overlaps time slot n+1." (sorted positions from 1).
     bool check_overlaps(std::string& message);
     ZQDuration total_time(int timeType) const;
 
     // Adds the day's slots to the group's set of each slot's time type name,
     // in bulk (the caller commits), and records the day and its time types.
-    int add_day_time(const ZQDatabase* database, const ZQDate& dayStart, const ZQDateDetails& day, int tag,
-                     ZQDateSetGroup& group, WorkDayList& list) const;
+    [[nodiscard]] int add_day_time(const ZQDatabase* database, const ZQDate& dayStart, const ZQDateDetails& day,
+                                   int tag, ZQDateSetGroup& group, WorkDayList& list) const;
 
     // Links.
     bool is_linked() const { return !m_reference.empty(); }

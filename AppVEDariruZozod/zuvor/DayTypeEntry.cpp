@@ -102,7 +102,7 @@ std::ostream& DayTypeEntry::dump(std::ostream& stream, int indent) const
     return stream;
 }
 
-int day_type_entry_start_order(DayTypeEntry* a, DayTypeEntry* b)
+[[nodiscard]] int day_type_entry_start_order(DayTypeEntry* a, DayTypeEntry* b)
 {
     return a->start() > b->start() ? 1 : 0;
 }

@@ -18,7 +18,7 @@ public:
     ~DayTypeEntry() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
 
     static int create(ZQObject** out, const ZQObject* source);
@@ -49,6 +49,6 @@ private:
 };
 
 // Sort comparator: a slot goes after another when it starts later.
-int day_type_entry_start_order(DayTypeEntry* a, DayTypeEntry* b);
+[[nodiscard]] int day_type_entry_start_order(DayTypeEntry* a, DayTypeEntry* b);
 
 } // namespace ZQTarvel

@@ -23,7 +23,7 @@ public:
     ~EntryBaseline() override;
     EntryBaseline& operator=(const EntryBaseline& other) { assign(other); return *this; }
 
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     void reset();
@@ -42,7 +42,7 @@ public:
 
     // The automatic mode's step with the entry's calculated duration and time
     // slot: ZQErrC_okHandled when it changed the baseline, else success.
-    int apply_auto_baseline(const ZQDuration& duration, const ZQDateSlot& slot);
+    [[nodiscard]] int apply_auto_baseline(const ZQDuration& duration, const ZQDateSlot& slot);
     // The calculated hours and dates, the amounts and both states, from the
     // time spent, the remaining work, the expected end and what the children
     // give (their hours and their span).

@@ -125,7 +125,7 @@ int EntryCommand::parse()
         if (m_object) {
             // A reference that does not resolve, or a script that fails, leaves its text.
             try {
-                zq_expand_text(*m_object, piece, false, nullptr);
+                (void)zq_expand_text(*m_object, piece, false, nullptr); // A failed expansion leaves the text as it was.
             } catch (const ZQErrDetails&) {
             }
         }

@@ -19,7 +19,7 @@ public:
     ~EntryCommand() override;
     EntryCommand& operator=(const EntryCommand& other);
 
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     void reset();
@@ -41,10 +41,10 @@ public:
 
     // Records the tag as run and parses; completes is set when every command
     // has now run and the last one carries the auto-end mark.
-    int mark_executed(const std::string& tag, bool& completes);
+    [[nodiscard]] int mark_executed(const std::string& tag, bool& completes);
     // Drops every occurrence of the tag (and empty pieces) from the run list.
-    int unmark_executed(const std::string& tag);
-    int clear_executed();
+    [[nodiscard]] int unmark_executed(const std::string& tag);
+    [[nodiscard]] int clear_executed();
     // The share of the commands that have run; 1.0 without commands.
     double done_fraction() const;
 

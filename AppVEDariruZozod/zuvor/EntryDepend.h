@@ -36,7 +36,7 @@ public:
     ~EntryDepend() override;
     EntryDepend& operator=(const EntryDepend& other) { copy(other); return *this; }
 
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     void clear();
@@ -90,13 +90,13 @@ public:
     static void collect_dependency_ids(const ZuvorEntry& entry, std::vector<int>& ids);
 
     // The dependency pass over a whole database, step by step in its order.
-    static int run_pass(ZQDatabase& database);
-    int add_block_links(ZQDatabase& database);
-    int build_base_depend(ZQDatabase& database);
-    int build_leaf_nodes();
-    int inherit_depends(ZQDatabase& database, const std::vector<int>& parentList);
-    int build_full_depend(ZQDatabase& database, std::vector<int>& path);
-    int finish_trace(ZQDatabase& database);
+    [[nodiscard]] static int run_pass(ZQDatabase& database);
+    [[nodiscard]] int add_block_links(ZQDatabase& database);
+    [[nodiscard]] int build_base_depend(ZQDatabase& database);
+    [[nodiscard]] int build_leaf_nodes();
+    [[nodiscard]] int inherit_depends(ZQDatabase& database, const std::vector<int>& parentList);
+    [[nodiscard]] int build_full_depend(ZQDatabase& database, std::vector<int>& path);
+    [[nodiscard]] int finish_trace(ZQDatabase& database);
 
     // A name reference as an entry id, -1 when it names none. Block mode
     // takes only references marked as blocking, normal mode only the others.
@@ -116,10 +116,10 @@ private:
     struct TitleIndex;
     // What building the full lists of many leaves shares.
     struct FullWalk;
-    int build_full_depend(ZQDatabase& database, FullWalk& walk);
+    [[nodiscard]] int build_full_depend(ZQDatabase& database, FullWalk& walk);
 
-    int add_block_links(ZQDatabase& database, const TitleIndex* index);
-    int build_base_depend(ZQDatabase& database, const TitleIndex* index);
+    [[nodiscard]] int add_block_links(ZQDatabase& database, const TitleIndex* index);
+    [[nodiscard]] int build_base_depend(ZQDatabase& database, const TitleIndex* index);
     static int resolve_name(const std::string& name, ZQDatabase& database, const ZuvorEntry& holder, bool blockMode,
                             const TitleIndex* index);
     static int find_by_title(const std::string& name, ZQDatabase& database, const ZuvorEntry* scope, int skipId,

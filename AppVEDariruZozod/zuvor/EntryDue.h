@@ -23,7 +23,7 @@ public:
     ~EntryDue() override;
     EntryDue& operator=(const EntryDue& other);
 
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     void clear();
@@ -64,11 +64,11 @@ public:
 
     // Recalculation steps. Down the tree: the calculated dates start from the
     // entered ones, narrowed to the parent's window.
-    int init_from_parent(const ZuvorEntry* parent, ZQDatabase* database, int sourceId);
+    [[nodiscard]] int init_from_parent(const ZuvorEntry* parent, ZQDatabase* database, int sourceId);
     // Up the tree: a parent's dates from its open children and its plan.
     int calc_start_from_children();
     int calc_due();
-    int calc_auto_progress(bool run);
+    [[nodiscard]] int calc_auto_progress(bool run);
     int calc_progress(bool run);
     // Along dependencies: an earlier due date backwards to what the entry
     // waits for, a later start-after forwards to what waits for it, each

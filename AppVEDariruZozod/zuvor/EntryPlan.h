@@ -25,7 +25,7 @@ public:
     EntryPlan();
     ~EntryPlan() override;
 
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     void reset();
@@ -56,8 +56,8 @@ public:
     // unlocking drops planned sessions; a zero-length slot means all of them.
     // Children are handled before the entry itself.
     int lock_session(int subItem);
-    int lock_sessions(const ZQDateSlot& slot);
-    int unlock_sessions(const ZQDateSlot& slot);
+    [[nodiscard]] int lock_sessions(const ZQDateSlot& slot);
+    [[nodiscard]] int unlock_sessions(const ZQDateSlot& slot);
     // Stamps the entry and asks for a new plan: the caller changes the set.
     ZQDateSet& edit_planned();
     // Drops the sessions that ended by the date (all of them for a date that is not valid).
@@ -86,7 +86,7 @@ public:
 
     // One item per predicted, then planned, session of the resource that
     // overlaps the window, cut to the window.
-    int add_to_calendar(const ZQDateSlot& window, ZQCalendar& calendar, int resource) const;
+    [[nodiscard]] int add_to_calendar(const ZQDateSlot& window, ZQCalendar& calendar, int resource) const;
 
     const ZQDateSet& get_predicted() const { return m_predicted; }
     const ZQDateSet& get_planned() const { return m_planned; }
@@ -108,7 +108,7 @@ private:
     // Stamps the owning entry (nothing to stamp without one).
     void stamp(const std::string& location);
     // Locking (true) or unlocking (false) on the children, then here.
-    int move_sessions(const ZQDateSlot& slot, bool lock);
+    [[nodiscard]] int move_sessions(const ZQDateSlot& slot, bool lock);
     // The planned time inside the span from now to the due date; nothing when the due date has passed.
     ZQDuration planned_until(const ZQDate& due) const;
 

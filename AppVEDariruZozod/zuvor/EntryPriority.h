@@ -22,7 +22,7 @@ public:
     ~EntryPriority() override;
     EntryPriority& operator=(const EntryPriority& other);
 
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     void clear();
@@ -42,9 +42,9 @@ public:
     // seeded and passed down and along dependencies, then finished with the
     // rank offset, the state bonus and the children's highest value.
     void reset_priority();
-    int propagate(ZQDatabase& database);
+    [[nodiscard]] int propagate(ZQDatabase& database);
     double push_priority(double value, ZQDatabase& database, int sourceId, bool withOffset);
-    int finish_priority(ZQDatabase& database);
+    [[nodiscard]] int finish_priority(ZQDatabase& database);
 
     // Subtree walks for the ordering before a recalculation.
     void compute_max_child_priority();

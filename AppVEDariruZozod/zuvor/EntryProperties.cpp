@@ -44,7 +44,8 @@ void alert_settings(const Zuvor* zuvor, int& reminderMinutes, bool& futureWarnin
 
 void notify(ZuvorEntry& entry, const std::string& message, int scheme, double priority)
 {
-    entry.add_notify_item(new ZQNotifyItem(message, ZQId(entry.id(), -1, -1), scheme, priority, ZQDate::END_OF_TIME));
+    (void)entry.add_notify_item(new ZQNotifyItem(message, ZQId(entry.id(), -1, -1), scheme, priority,
+                                                 ZQDate::END_OF_TIME)); // A new item: never null.
 }
 
 } // namespace

@@ -17,7 +17,7 @@ public:
     ~EntryProperties() override;
     EntryProperties& operator=(const EntryProperties& other);
 
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     void clear();
@@ -51,7 +51,7 @@ public:
         SchemeMayOverSpend = 200
     };
     // The alert state and the notifications of the entry as things stand now.
-    int update_alerts();
+    [[nodiscard]] int update_alerts();
     // The first planned session has begun and no session is running.
     static bool should_start(const ZuvorEntry& entry, const ZQDate& now);
 

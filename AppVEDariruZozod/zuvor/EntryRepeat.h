@@ -26,17 +26,17 @@ public:
     EntryRepeat();
     ~EntryRepeat() override;
 
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     // The first step of every recalculation: a repeat that has begun moves the
     // entry onto its first cached occurrence; an ended one completes it; a
     // completed occurrence gives way to the next one (progress 0, commands
     // not run).
-    int advance(EntryDue& due, EntryCommand& command);
+    [[nodiscard]] int advance(EntryDue& due, EntryCommand& command);
     // Fills the rule's caches from the entry's current dates (only when not
     // built yet, unless forced), inside the calling thread's occurrence window.
-    int build_slots(bool force, const ZQDateSlot& slot);
+    [[nodiscard]] int build_slots(bool force, const ZQDateSlot& slot);
     // The current occurrence: a task's start-after to due date, as they are;
     // any other kind's entered time slot.
     ZQDateSlot instance_slot() const;
@@ -52,21 +52,21 @@ public:
     bool has_occurrence_in(const ZQDateSlot& span) const;
     // The occurrences of the current one and after it within the span, from a
     // copy of the rule (the entry's caches stay as they are).
-    int occurrences_in(const ZQDateSlot& span, std::vector<ZQDateSlot>& out) const;
+    [[nodiscard]] int occurrences_in(const ZQDateSlot& span, std::vector<ZQDateSlot>& out) const;
 
     // Turns the occurrence on the day of date (the first one for a date that
     // is not valid) into an entry of its own beside this one; outId is that
     // entry (this one when it was the last occurrence), -1 when none.
-    int make_instance(ZQDatabase& zuvor, const ZQDate& date, int& outId);
+    [[nodiscard]] int make_instance(ZQDatabase& zuvor, const ZQDate& date, int& outId);
     // count - 1 copies of the entry beside it; with useRepeats on the
     // occurrences that follow (the entry stops repeating), each depending on
     // the one before with depend, numbered with number.
-    int create_sequence(ZQDatabase& zuvor, int count, bool useRepeats, bool depend, bool number);
+    [[nodiscard]] int create_sequence(ZQDatabase& zuvor, int count, bool useRepeats, bool depend, bool number);
 
 private:
     // Copies the entry with its live descendants under its parent entry,
     // moved to the slot when one is given; an instance's copy stops repeating.
-    int add_copy(ZQDatabase& zuvor, const ZQDateSlot* moveTo, bool instance, ZuvorEntry*& copy);
+    [[nodiscard]] int add_copy(ZQDatabase& zuvor, const ZQDateSlot* moveTo, bool instance, ZuvorEntry*& copy);
     // A rule change of the entry: stamped, and the plan made again.
     void rule_changed(const std::string& location);
 };

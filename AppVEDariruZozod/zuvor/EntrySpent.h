@@ -20,7 +20,7 @@ public:
     ~EntrySpent() override;
     EntrySpent& operator=(const EntrySpent& other);
 
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     void clear();
@@ -29,12 +29,12 @@ public:
     // The running session: starting stops the one before (its "stop"
     // trigger runs even when nothing ran) and then runs "start"; the
     // recorded piece grows with every update up to now.
-    int start_session(int tag);
-    int stop_session();
+    [[nodiscard]] int start_session(int tag);
+    [[nodiscard]] int stop_session();
     int update_session();
     // Records time spent from a time of day, or, for a date at the start of
     // its day, into the day's time the tag's resource has not booked yet.
-    int record_time(const ZQDate& date, const ZQDuration& length, int tag);
+    [[nodiscard]] int record_time(const ZQDate& date, const ZQDuration& length, int tag);
     // Own sessions plus the children's totals (a journal entry without
     // sessions counts its own slot); only when recalculating.
     int compute_time_spent(bool recalculate);
@@ -42,7 +42,7 @@ public:
     int subtract_sessions(ZQDateSet& set, int tag) const;
     void set_completed_date(const ZQDate& date);
     // One item per recorded session of the tag that overlaps the span, cut to it.
-    int add_calendar_entries(ZQCalendar& calendar, const ZQDateSlot& span, int tag) const;
+    [[nodiscard]] int add_calendar_entries(ZQCalendar& calendar, const ZQDateSlot& span, int tag) const;
 
     const ZQDateSet& get_sessions() const { return m_session; }
     // The recorded sessions, for the callers that record inside their own transaction.

@@ -20,7 +20,7 @@ public:
     EntryTime();
     ~EntryTime() override;
 
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     const ZQDateSlot& get_time_slot() const;

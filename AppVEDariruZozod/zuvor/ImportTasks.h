@@ -25,7 +25,7 @@ public:
     ~ImportTasks() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     static int create_object(ZQObject** out, const ZQObject* source);
 
@@ -58,31 +58,31 @@ public:
     // the target, one "Import Tasks" commit. A failure leaves the zuvor as it
     // was; the definition itself is then read again with the zuvor, so the
     // caller must look it up anew.
-    int run(Zuvor& zuvor);
+    [[nodiscard]] int run(Zuvor& zuvor);
     // One data row (the fields of row number row).
-    int import_row(Zuvor& zuvor, std::ostream& log, const std::vector<std::string>& fields, int row);
+    [[nodiscard]] int import_row(Zuvor& zuvor, std::ostream& log, const std::vector<std::string>& fields, int row);
     // Depth first, each entry before its children, from start (itself
     // included) or over every top-level entry: the entry of the definition's
     // object spec (or one based on it) whose key variable is the key.
     ZuvorEntry* find_by_key(Zuvor& zuvor, ZuvorEntry* start, const std::string& key) const;
     // Leaves of the definition's object spec with no time spent and no
     // progress are marked done at the date.
-    int pre_close(Zuvor& zuvor, ZuvorEntry& entry, const ZQDate& date);
+    [[nodiscard]] int pre_close(Zuvor& zuvor, ZuvorEntry& entry, const ZQDate& date);
     // Empties the recorded sessions of the subtree, deepest first.
-    int clear_time(Zuvor& zuvor, ZuvorEntry& entry);
+    [[nodiscard]] int clear_time(Zuvor& zuvor, ZuvorEntry& entry);
     // The resource of that user name, made when there is none, becomes the entry's own.
-    int set_resource_by_name(Zuvor& zuvor, ZuvorEntry& entry, const std::string& name);
+    [[nodiscard]] int set_resource_by_name(Zuvor& zuvor, ZuvorEntry& entry, const std::string& name);
 
 private:
     // None for the top level of the database, and for an entry that is gone.
     ZuvorEntry* target_entry(const Zuvor& zuvor) const;
     bool has_import_spec(const Zuvor& zuvor, const ZuvorEntry& entry) const;
-    int run_rows(Zuvor& zuvor, std::istream& in, std::ostream& log);
-    int update_found(Zuvor& zuvor, std::ostream& log, ZuvorEntry& entry, const std::string& parentKey,
-                     const std::string& specName, int rowSpec);
-    int create_row_entry(Zuvor& zuvor, std::ostream& log, const std::string& key, const std::string& parentKey,
-                         int rowSpec, int row, ZuvorEntry** out);
-    int apply_columns(Zuvor& zuvor, ZuvorEntry& entry, const std::vector<std::string>& fields, int row);
+    [[nodiscard]] int run_rows(Zuvor& zuvor, std::istream& in, std::ostream& log);
+    [[nodiscard]] int update_found(Zuvor& zuvor, std::ostream& log, ZuvorEntry& entry, const std::string& parentKey,
+                                   const std::string& specName, int rowSpec);
+    [[nodiscard]] int create_row_entry(Zuvor& zuvor, std::ostream& log, const std::string& key,
+                                       const std::string& parentKey, int rowSpec, int row, ZuvorEntry** out);
+    [[nodiscard]] int apply_columns(Zuvor& zuvor, ZuvorEntry& entry, const std::vector<std::string>& fields, int row);
 
     std::string m_name;
     std::string m_file;

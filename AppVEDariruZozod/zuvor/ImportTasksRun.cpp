@@ -35,7 +35,7 @@ const char* const ImportOperation = "Import Tasks";
 constexpr int MaxTreeDepth = 10000;
 
 // Every entry of the subtree, deepest first, then the entry itself.
-int each_post_order(ZuvorEntry& entry, const std::function<int(ZuvorEntry&)>& work, int depth = 0)
+[[nodiscard]] int each_post_order(ZuvorEntry& entry, const std::function<int(ZuvorEntry&)>& work, int depth = 0)
 {
     if (depth > MaxTreeDepth)
         return error_report_serious(ZQErrC_InvalidValue, ZQ_HERE, "The entry tree is deeper than %d levels.",

@@ -52,7 +52,7 @@ public:
 
     // Attaches the checkers to the zuvor with the time-outs of its settings;
     // called again when the user's preferences change.
-    int initialise(Zuvor& zuvor);
+    [[nodiscard]] int initialise(Zuvor& zuvor);
     // Forces the checkers and sets the flags that are true; never clears anything.
     void mark(ZQFlags<RecalcWant> wanted);
     // The plans must be recomputed even though the structure did not move.
@@ -80,11 +80,11 @@ public:
     // The steps of the zuvor's update, in this order. adopt_result takes a
     // parked result's plans a slice of top-level entries at a time, one
     // slice an update.
-    int refresh_availability(Zuvor& zuvor, const ZQDateSlot& window);
-    int adopt_result(Zuvor& zuvor);
-    int recalculate(Zuvor& zuvor);
+    [[nodiscard]] int refresh_availability(Zuvor& zuvor, const ZQDateSlot& window);
+    [[nodiscard]] int adopt_result(Zuvor& zuvor);
+    [[nodiscard]] int recalculate(Zuvor& zuvor);
     // The worker's loop, on the zuvor's database thread.
-    int run_worker(Zuvor& zuvor, ZQThread& thread);
+    [[nodiscard]] int run_worker(Zuvor& zuvor, ZQThread& thread);
 
     void reset();
 
@@ -140,9 +140,9 @@ private:
 
     // Entries came, went, moved or were linked since the last check.
     bool structure_moved(const Zuvor& zuvor) const;
-    int recalculate_here(Zuvor& zuvor, const ZQDateSlot& window);
-    int recalculate_in_background(Zuvor& zuvor, const ZQDateSlot& window);
-    int recalculate_copy(Pending& pending, ZQThread& thread, std::unique_ptr<Zuvor>& copy);
+    [[nodiscard]] int recalculate_here(Zuvor& zuvor, const ZQDateSlot& window);
+    [[nodiscard]] int recalculate_in_background(Zuvor& zuvor, const ZQDateSlot& window);
+    [[nodiscard]] int recalculate_copy(Pending& pending, ZQThread& thread, std::unique_ptr<Zuvor>& copy);
     void set_busy(bool on);
     // On the main thread: true, and the request noted, while the worker runs.
     bool defer_while_busy();
@@ -152,7 +152,7 @@ private:
     void drop_result();
     // Takes the next slice of the result being taken, or all the rest;
     // done tells whether it was the last.
-    int adopt_slice(Zuvor& zuvor, bool whole, bool& done);
+    [[nodiscard]] int adopt_slice(Zuvor& zuvor, bool whole, bool& done);
     // Whether the result being taken still fits; when entries moved, the next update plans again.
     bool adopting_fits(Zuvor& zuvor);
     void stop_adopting(Zuvor& zuvor);

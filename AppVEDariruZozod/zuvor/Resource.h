@@ -26,7 +26,7 @@ public:
     ~Resource() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     bool uses_specs() const override { return false; }
     bool has_spec_children() const override { return false; }
@@ -46,8 +46,8 @@ public:
 
     // Replaces the free time and work days with those of the span clipped to
     // the working dates.
-    int compute_free_time(const ZQDate& from, const ZQDate& to, const ResourceCalendar* defaultCalendar,
-                          const ZQDatabase* zuvor);
+    [[nodiscard]] int compute_free_time(const ZQDate& from, const ZQDate& to, const ResourceCalendar* defaultCalendar,
+                                        const ZQDatabase* zuvor);
     const ZQDateSetGroup& get_date_set_group() const;
     ZQDateSetGroup& get_date_set_group();
     const WorkDayList& work_days() const;

@@ -41,7 +41,7 @@ public:
     ~ResourceCalendar() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
 
     static int create(ZQObject** out, const ZQObject* source);
@@ -51,13 +51,13 @@ public:
 
     // Day types, kept sorted by name; add_day_type takes ownership and gives
     // the day type the next id.
-    int add_day_type(DayType* dayType);
-    int remove_day_type(int index);
+    [[nodiscard]] int add_day_type(DayType* dayType);
+    [[nodiscard]] int remove_day_type(int index);
     DayType* get_day_type(int index) const;
     int day_type_count() const;
     DayType* find_day_type(int id) const;
     DayType* find_day_type_by_name(const std::string& name) const;
-    int sort_day_types();
+    [[nodiscard]] int sort_day_types();
 
     // Standard week.
     DayType* standard_day_type(int weekday) const;
@@ -65,11 +65,11 @@ public:
     void set_standard_day(int weekday, int id);
 
     // Exceptions, kept sorted by the start of their span; add_entry takes ownership.
-    int add_entry(ResourceCalEntry* entry);
-    int remove_entry(int index);
+    [[nodiscard]] int add_entry(ResourceCalEntry* entry);
+    [[nodiscard]] int remove_entry(int index);
     ResourceCalEntry* get_entry(int index) const;
     int entry_count() const;
-    int sort_entries();
+    [[nodiscard]] int sort_entries();
 
     // Queries.
     bool is_day_type_used(const DayType& dayType) const;
@@ -77,16 +77,17 @@ public:
     bool default_created() const;
 
     // The default day types and standard week, once per calendar.
-    int create_defaults(ZQFlags<CalendarDefaults> defaults, const TimeType* work);
+    [[nodiscard]] int create_defaults(ZQFlags<CalendarDefaults> defaults, const TimeType* work);
 
     // Walks the days from `from` to `to` and adds each day's slots to the
     // group (one set per time type name, slots tagged with `tag`) and the
     // day to the list; free time outside the two instants is trimmed off.
-    int fill_free_time(const ZQDate& from, const ZQDate& to, int tag, ZQDateSetGroup* group, WorkDayList* list,
-                       const ResourceCalendar* defaultCalendar, const ZQDatabase* zuvor) const;
+    [[nodiscard]] int fill_free_time(const ZQDate& from, const ZQDate& to, int tag, ZQDateSetGroup* group,
+                                     WorkDayList* list, const ResourceCalendar* defaultCalendar,
+                                     const ZQDatabase* zuvor) const;
 
     // One calendar item per exception.
-    int add_to_calendar(ZQCalendar* calendar) const;
+    [[nodiscard]] int add_to_calendar(ZQCalendar* calendar) const;
 
 private:
     // The day type a day gets: exceptions, then the standard weeks, then links.

@@ -31,11 +31,11 @@ public:
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
 
     // Window, plan start, requests, free time, dependencies and sets.
-    int build(Zuvor& zuvor);
+    [[nodiscard]] int build(Zuvor& zuvor);
     // Date propagation, then each set's passes, then every dependant put
     // after what it depends on; the stop check is asked after the
     // propagation and between the passes.
-    int allocate(Zuvor& zuvor, const PlanStopCheck& stop);
+    [[nodiscard]] int allocate(Zuvor& zuvor, const PlanStopCheck& stop);
     // The results into the plans of the entries that still exist.
     int write_back(Zuvor& zuvor);
 
@@ -49,14 +49,14 @@ public:
     const ZQDate& plan_start() const { return m_planStart; }
 
 private:
-    int add_requests(Zuvor& zuvor, ZuvorEntry& entry, const ZQDate& windowEnd, int depth);
+    [[nodiscard]] int add_requests(Zuvor& zuvor, ZuvorEntry& entry, const ZQDate& windowEnd, int depth);
     int link_dependencies(Zuvor& zuvor);
     void propagate_dates();
     void propagate_due(TimeRequest& request, const ZQDate& date, int source, bool top);
     void propagate_start(TimeRequest& request, const ZQDate& date, int source, bool top);
     // The working time of a request: its set's current time, or none.
     const ZQDateSet& working_time(const TimeRequest& request) const;
-    int order_dependants();
+    [[nodiscard]] int order_dependants();
     // The latest planned end among the request's predecessors (unset when
     // none has one) and the entry it belongs to.
     ZQDate predecessors_end(const TimeRequest& request, int& source) const;

@@ -39,13 +39,13 @@ public:
     // valid as late as possible before `to` (not before `from`), the rest
     // forward from `from`; otherwise one take in the direction the valid
     // dates give.
-    int fit(ZQDateSet& free, const ZQDate& from, const ZQDate& to);
+    [[nodiscard]] int fit(ZQDateSet& free, const ZQDate& from, const ZQDate& to);
     void update_allocated();
     void set_allocated(bool allocated);
     // Gives the allocation back to free, less what lies in the past span.
-    int release(ZQDateSet& free, const ZQDateSlot& past);
+    [[nodiscard]] int release(ZQDateSet& free, const ZQDateSlot& past);
     // Lets this request take earlier time from the other one inside the span.
-    int swap_time(TimeRequest& other, const ZQDateSlot& span);
+    [[nodiscard]] int swap_time(TimeRequest& other, const ZQDateSlot& span);
 
     bool is_late() const;
     // The end of the time given: the last session, an appointment's own

@@ -51,17 +51,17 @@ bool has_work_and_start(const TimeRequest& r)
     return has_work(r) && r.planned_start().is_valid();
 }
 
-int fit_backward_from_due(TimeRequest& r, ZQDateSet& free)
+[[nodiscard]] int fit_backward_from_due(TimeRequest& r, ZQDateSet& free)
 {
     return r.fit(free, EndOfTime, r.due());
 }
 
-int fit_forward_from_start(TimeRequest& r, ZQDateSet& free)
+[[nodiscard]] int fit_forward_from_start(TimeRequest& r, ZQDateSet& free)
 {
     return r.fit(free, r.start_after(), EndOfTime);
 }
 
-int fit_in_window(TimeRequest& r, ZQDateSet& free)
+[[nodiscard]] int fit_in_window(TimeRequest& r, ZQDateSet& free)
 {
     return r.fit(free, r.start_after(), r.due());
 }

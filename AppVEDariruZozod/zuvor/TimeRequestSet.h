@@ -36,13 +36,13 @@ public:
 
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
 
-    int allocate(const PlanStopCheck& stop);
+    [[nodiscard]] int allocate(const PlanStopCheck& stop);
     // After the passes: the request's time back into what they left free...
-    int give_back(TimeRequest& request);
+    [[nodiscard]] int give_back(TimeRequest& request);
     // ...and taken again forward from its start-after date, with its final dates.
-    int place_forward(TimeRequest& request);
+    [[nodiscard]] int place_forward(TimeRequest& request);
     // Or left with no time at all, with the final dates of a request short of it.
-    int leave_out(TimeRequest& request);
+    [[nodiscard]] int leave_out(TimeRequest& request);
 
     int resource() const { return m_resource; }
     const std::string& time_type() const { return m_timeType; }
@@ -56,14 +56,14 @@ public:
 
 private:
     void init(const ZQDateSet* freeTime, const ZQPtrArray<TimeRequest>& requests);
-    int latest_starts(ZQDateSet& free);
-    int place_repeating(ZQDateSet& free);
-    int replace_repeating(ZQDateSet& free);
-    int place_others(ZQDateSet& free);
-    int resolve_late(ZQDateSet& free);
-    int pull_forward(ZQDateSet& free);
-    int swap_three_weeks();
-    int swap_one_week();
+    [[nodiscard]] int latest_starts(ZQDateSet& free);
+    [[nodiscard]] int place_repeating(ZQDateSet& free);
+    [[nodiscard]] int replace_repeating(ZQDateSet& free);
+    [[nodiscard]] int place_others(ZQDateSet& free);
+    [[nodiscard]] int resolve_late(ZQDateSet& free);
+    [[nodiscard]] int pull_forward(ZQDateSet& free);
+    [[nodiscard]] int swap_three_weeks();
+    [[nodiscard]] int swap_one_week();
     void final_dates();
     void final_dates_of(TimeRequest& request, const ZQDate& endOfToday) const;
     // The requests for a swap pass: those starting before the horizon's end

@@ -25,7 +25,7 @@ public:
     ~TimeType() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     bool uses_specs() const override { return false; }
     bool has_spec_children() const override { return false; }

@@ -220,7 +220,7 @@ int Timesheet::submit(Zuvor& zuvor)
             status = zuvor.write_session(SubmitOperation);
     } catch (const ZQErrDetails& caught) {
         // Every entry pointer is stale after the rebuild.
-        zuvor.discard_changes();
+        (void)zuvor.discard_changes();    // The caught report is the one rethrown.
         (void)error_add_context(ZQ_HERE); // The context goes with the report rethrown.
         error_rethrow(caught);
     }

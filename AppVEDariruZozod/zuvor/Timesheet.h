@@ -45,7 +45,7 @@ public:
     int discard_changes();
     // Replaces the user's recorded time of every changed day, all in one
     // transaction: a failure part-way leaves the recorded time as it was.
-    int submit(Zuvor& zuvor);
+    [[nodiscard]] int submit(Zuvor& zuvor);
 
     // The undo label of a submit.
     static const char* const SubmitOperation; // "Submit Timesheet"
@@ -59,7 +59,7 @@ public:
 
 private:
     void build_days(const ZQDate& first, int days);
-    int write_changes(Zuvor& zuvor);
+    [[nodiscard]] int write_changes(Zuvor& zuvor);
 };
 
 } // namespace ZQTarvel

@@ -11,6 +11,7 @@
 #include "LibCore/log/ZQDump.h"
 #include "LibCore/log/ZQError.h"
 #include "LibCore/textstr/ZQText.h"
+#include "LibZuvor/zuvor/ZQDEntryKind.h"
 #include "AppVEDariruZozod/zuvor/EntryDue.h"
 #include "AppVEDariruZozod/zuvor/EntryPlan.h"
 #include "AppVEDariruZozod/zuvor/EntryProperties.h"
@@ -329,7 +330,7 @@ int ZQDSummaryPage::add_coming_appointments(Zuvor& zuvor, const ZQCalendar& cale
         set.m_title = start.format("%a %b %d");
         for (int i = 0; i < calendar.count(); ++i) {
             const ZQCalendarEntry* item = calendar.entry(i);
-            if (!item || item->data_type() != 'A' || !item->time().overlaps(day))
+            if (!item || item->data_type() != ZQKindEvent || !item->time().overlaps(day))
                 continue;
             if (ZuvorEntry* entry = zuvor.find_entry(item->id().m_id))
                 set.add_line(*entry, ZQDateSlot(), kNoLimit, false);

@@ -25,14 +25,14 @@ public:
     // Today's work, the coming appointments, tomorrow's, this (or next)
     // week's and future work; the score runs from 0 to 100. Project mode
     // keeps today's work filled up to five lines from future work.
-    int build_summary(Zuvor& zuvor, const ZuvorDisplay& display, int userId, const ZQCalendar& calendar,
-                      EntrySet& result, double& score, std::string& message, bool projectMode) const;
+    [[nodiscard]] int build_summary(Zuvor& zuvor, const ZuvorDisplay& display, int userId, const ZQCalendar& calendar,
+                                    EntrySet& result, double& score, std::string& message, bool projectMode) const;
     // Appointments, then per time type the planned, due, repeating,
     // scheduled and suggested work with the time available, then future tasks.
     int build_day_plan(Zuvor& zuvor, const ZuvorDisplay& display, int userId, const ZQDateSlot& day,
                        EntrySet& result) const;
     // A set per day of the next seven that holds appointments.
-    int add_coming_appointments(Zuvor& zuvor, const ZQCalendar& calendar, EntrySet& result) const;
+    [[nodiscard]] int add_coming_appointments(Zuvor& zuvor, const ZQCalendar& calendar, EntrySet& result) const;
 };
 
 } // namespace ZQTarvel

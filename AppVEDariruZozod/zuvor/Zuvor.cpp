@@ -159,7 +159,7 @@ void Zuvor::reset()
                                  static_cast<ZQDBContainerBase*>(&d.m_resources),
                                  static_cast<ZQDBContainerBase*>(&d.m_timeTypes)})
         if (container(c->tag()) != c)
-            add_container(c);
+            (void)add_container(c); // A member's address: never null.
     d.m_calendar.reset(true);
     d.m_hasPlans = false;
     d.m_resourceDates.clear();

@@ -53,32 +53,33 @@ public:
     // a file that stores none. It is chosen during start-up, before the first
     // zuvor (and with it any database thread) exists; from then on it is
     // fixed and a different value is refused.
-    static int set_application_variant(int variant);
-    static int application_variant();
+    [[nodiscard]] static int set_application_variant(int variant);
+    [[nodiscard]] static int application_variant();
     static std::string variant_type_name(int variant);
 
     // Without a source a new zuvor; with one a copy of the zuvor's own data
     // (settings, calendar, session, import definitions), without its entries.
-    static int create_object(ZQObject** out, const ZQObject* source);
+    [[nodiscard]] static int create_object(ZQObject** out, const ZQObject* source);
     void reset();
 
     // Stored-object part.
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     bool has_spec_children() const override { return true; }
 
     // Database stages.
     int file_version() const override { return SupportedVersion; }
-    int create_default_child(ZQDBObject* parent, const std::string& memberTag, int specId,
-                             ZQDBObject** out) override;
+    [[nodiscard]] int create_default_child(ZQDBObject* parent, const std::string& memberTag, int specId,
+                                           ZQDBObject** out) override;
     bool has_user_data() const override;
-    int rebuild() override;
-    int object_spec(ZQObjectSpec& spec) override;
+    [[nodiscard]] int rebuild() override;
+    [[nodiscard]] int object_spec(ZQObjectSpec& spec) override;
     ZQDatabase* create(const std::string& appType) const override;
 
     // A new entry under the parent (the zuvor itself when none).
-    int create_child_entry(ZQDBObject* parent, const std::string& memberTag, int specId, ZuvorEntry** out);
+    [[nodiscard]] int create_child_entry(ZQDBObject* parent, const std::string& memberTag, int specId,
+                                         ZuvorEntry** out);
     ZuvorEntry* create_entry(ZQDBObject* parent, const std::string& memberTag, int specId);
 
     // Lookups: null for a missing id, an object of another class or a position out of range.
@@ -103,8 +104,8 @@ public:
     // Planning stages: each resource's free time over the window (all
     // resources with several people, else the first), less its appointments
     // and locked sessions, plus what appointments reserve for a time type.
-    int compute_free_time(const ZQDate& from, const ZQDate& to);
-    int compute_resource_free_time(Resource& resource, const ZQDate& from, const ZQDate& to);
+    [[nodiscard]] int compute_free_time(const ZQDate& from, const ZQDate& to);
+    [[nodiscard]] int compute_resource_free_time(Resource& resource, const ZQDate& from, const ZQDate& to);
     // Display numbers in the sort-order setting, pre-order through the tree.
     int number_display_order();
     // The same after an update's entry passes: again only in the subtrees
@@ -112,21 +113,21 @@ public:
     int number_display_order_after_passes();
     // Rank offsets below the priorities; they add up to at most 0.1.
     int assign_priority_order();
-    int run_dependency_pass();
+    [[nodiscard]] int run_dependency_pass();
     // One planning pass: requests, free time, allocation, the results into
     // the plans, then the clash search. The stop check is asked between the
     // allocation's stages; a stopped pass still writes back what it has.
-    int run_plan_pass(const std::function<bool()>& stop = std::function<bool()>());
+    [[nodiscard]] int run_plan_pass(const std::function<bool()>& stop = std::function<bool()>());
     // Each resource's blocking appointments and planned sessions over the
     // look-ahead window from now: of two overlapping neighbours the earlier
     // entry records the later one's summary. Clash texts of every resource
     // are kept; each search starts them afresh.
-    int find_plan_clashes();
+    [[nodiscard]] int find_plan_clashes();
     // Drops the planned sessions that overlap the slot; a zero-length slot drops all.
-    int unlock_sessions(const ZQDateSlot& slot);
+    [[nodiscard]] int unlock_sessions(const ZQDateSlot& slot);
     // The day view's items of one resource for a range, with the current
     // time and the resource's free time left in the range.
-    int fill_resource_calendar(const ZQDateSlot& range, ZQCalendar& calendar, int resourceId);
+    [[nodiscard]] int fill_resource_calendar(const ZQDateSlot& range, ZQCalendar& calendar, int resourceId);
 
     ZQDBContainer<ZuvorEntry>& root_entries() const;
     ZQDBContainer<Resource>& resources() const;
@@ -149,7 +150,7 @@ public:
     // Undo (back) or redo. The entries the step reads again come without
     // predictions: until the recalculation that the step asks for brings
     // new ones, they show those they had.
-    int step_history_keeping_plans(bool back);
+    [[nodiscard]] int step_history_keeping_plans(bool back);
 
     // Refresh and recalculation (ZuvorRefresh.cpp).
     // A private copy that a worker thread recalculates: it runs no stored
@@ -159,23 +160,23 @@ public:
     // Every update: settings, free time, unassigned top-level entries, a
     // finished background run, the entry passes and, when one is due, a
     // recalculation here or on the database thread.
-    int refresh(int level) override;
+    [[nodiscard]] int refresh(int level) override;
     // The full recalculation in the calling thread.
-    int recalculate_now();
+    [[nodiscard]] int recalculate_now();
     // The six entry passes over the whole tree, with a generation of their own.
-    int recalculate_entries();
+    [[nodiscard]] int recalculate_entries();
     // The rank offsets and entry passes of an update: over what changed
     // since the last run, or over the whole tree when asked, or when that
     // cannot be told.
-    int refresh_entries(bool whole);
+    [[nodiscard]] int refresh_entries(bool whole);
     // Moves open repeating entries back to the occurrence before their current one.
-    int refresh_repeats();
+    [[nodiscard]] int refresh_repeats();
     // A sequence of copies of a planner entry; other entries are left alone.
-    int advance_repeat(ZQDEntry& entry, int count, bool useRepeats, bool depend, bool number) override;
-    int background_work() override;
+    [[nodiscard]] int advance_repeat(ZQDEntry& entry, int count, bool useRepeats, bool depend, bool number) override;
+    [[nodiscard]] int background_work() override;
     // A copy for the worker stops reading when its thread is asked to stop.
     bool read_cancelled() const override;
-    int refresh_free_time(const ZQDateSlot& window);
+    [[nodiscard]] int refresh_free_time(const ZQDateSlot& window);
     // True once after new plans were put in place.
     bool recalc_done();
     // A long pass ends early: the copy's worker or this zuvor's thread was asked to stop.
@@ -185,10 +186,10 @@ public:
     // The time in the span free for the entry's resource (and time type,
     // unless all), less what is booked; with a longest piece each slot is
     // cut to it. For an id that is no entry: the span less every booking.
-    int available_time(ZQDateSet& out, const ZQDateSlot& span, int entryId, bool allTypes,
-                       const ZQDuration& longest);
+    [[nodiscard]] int available_time(ZQDateSet& out, const ZQDateSlot& span, int entryId, bool allTypes,
+                                     const ZQDuration& longest);
     // Direction 1 earlier, 0 later; the calendar is the day view's.
-    int move_planned_session(int entryId, int subItemId, int direction, const ZQCalendar& calendar);
+    [[nodiscard]] int move_planned_session(int entryId, int subItemId, int direction, const ZQCalendar& calendar);
 
     // The latest date recorded per resource, emptied at each recalculation of the entries.
     void record_resource_date(int resourceId, const ZQDate& date);
@@ -201,17 +202,17 @@ public:
     // The time-recording session: at most one runs in the zuvor. Starting
     // stops the running one first; an id that is no entry starts nothing.
     ZuvorEntry* get_session_entry() const;
-    int start_session(int entryId, int resourceId);
-    int stop_session();
+    [[nodiscard]] int start_session(int entryId, int resourceId);
+    [[nodiscard]] int stop_session();
     // Brings the running session up to now, or forgets an entry whose session ended.
-    int check_session();
+    [[nodiscard]] int check_session();
     // Locks the predicted sessions inside the span into planned ones, over
     // the whole tree; the empty span (both ends start of time) locks all.
-    int lock_plans(const ZQDateSlot& span);
+    [[nodiscard]] int lock_plans(const ZQDateSlot& span);
     // Takes out of the set what the entries occupy for the resource (-1:
     // every resource) inside the span: their planned sessions, blocking
     // appointments and, with recorded, the recorded sessions.
-    int remove_booked_time(ZQDateSet& set, const ZQDateSlot& span, int resourceId, bool recorded);
+    [[nodiscard]] int remove_booked_time(ZQDateSet& set, const ZQDateSlot& span, int resourceId, bool recorded);
 
     // Lists for screens and actions. Possible parents of a new entry of the
     // kind (-1: any), the zuvor's own id first when asked.
@@ -221,19 +222,20 @@ public:
     // The top-level entries whose calculated start lies in the span (all for
     // the empty span), each followed by its descendants down to depth, then
     // sorted by the code (0 to 5). The list must own nothing.
-    int collect_entries(const ZQDateSlot& span, ZQPtrArray<ZuvorEntry>& list, int sortCode, int depth) const;
+    [[nodiscard]] int collect_entries(const ZQDateSlot& span, ZQPtrArray<ZuvorEntry>& list, int sortCode,
+                                      int depth) const;
     // The settings' sort order, then the display numbering in that order.
-    int set_sort_order(int code);
+    [[nodiscard]] int set_sort_order(int code);
     // Resource totals over a span; an id that is no resource gives zero.
     // Free time and leave days rebuild a copy of the resource for the span.
     ZQDuration resource_work_time(const ZQDateSlot& span, int resourceId) const;
-    int resource_free_time(const ZQDateSlot& span, int resourceId, ZQDuration& out) const;
+    [[nodiscard]] int resource_free_time(const ZQDateSlot& span, int resourceId, ZQDuration& out) const;
     // Days without work against the first resource's; may be negative.
-    int resource_leave_days(const ZQDateSlot& span, int resourceId, int& out) const;
+    [[nodiscard]] int resource_leave_days(const ZQDateSlot& span, int resourceId, int& out) const;
     ZQDuration resource_planned_time(const ZQDateSlot& span, int resourceId) const;
     // The resource's working time in the span from its calendars alone, as
     // slots tagged with its id into out (left empty for no resource).
-    int resource_working_slots(const ZQDateSlot& span, int resourceId, ZQDateSet& out) const;
+    [[nodiscard]] int resource_working_slots(const ZQDateSlot& span, int resourceId, ZQDateSet& out) const;
     // How well an entry fits as a tag of the edited entry, whose tags and
     // their co-occurring counts are the sets; 0 for no suggestion.
     double relevance_score(int candidateId, const std::vector<ZQCountSet>& sets, const ZQDate& date,
@@ -260,21 +262,21 @@ public:
 
     // New-zuvor defaults: a "Default" resource, the "Work" time type and the
     // calendars' default day types, each made once.
-    int after_load(bool lenient) override;
+    [[nodiscard]] int after_load(bool lenient) override;
     // Entries read only their own values and their children's count; an
     // entry's resource is shown by its name.
     bool values_stay_within(const std::vector<int>& ids) const override;
-    int ensure_defaults();
+    [[nodiscard]] int ensure_defaults();
     // A deleted resource's work passes to its last namesake; a deleted time
     // type's users take their parent's. Ids of other objects change nothing.
-    int delete_resource(int id);
-    int delete_time_type(int id);
+    [[nodiscard]] int delete_resource(int id);
+    [[nodiscard]] int delete_time_type(int id);
     bool resource_in_use(int id) const;
     // The message, when asked for, names the calendar or the entry that uses it.
     bool time_type_in_use(int id, std::string* message) const;
 
     // Store operations that touch planner entries.
-    int merge_objects(int survivorId, int mergedId) override;
+    [[nodiscard]] int merge_objects(int survivorId, int mergedId) override;
     // An entry's stored values that the entry passes write (rolled-up and
     // automatic progress, baselines, priorities, times, dependencies).
     std::uint64_t unstamped_state(const ZQDBObject& object) const override;
@@ -284,15 +286,16 @@ public:
     ZQIdString resource_list(const ZQDEntry& entry) const override;
     // The stored objects' replacement, then the import definitions', so a
     // stored definition follows a renumbered entry or object spec.
-    int replace_id(int oldId, int newId) override;
+    [[nodiscard]] int replace_id(int oldId, int newId) override;
 
 private:
     Zuvor(const Zuvor& other);
     // A neighbour of the same task moves on, at most stepsLeft times.
-    int move_planned_session_step(int entryId, int subItemId, int direction, const ZQCalendar& calendar,
-                                  int stepsLeft);
+    [[nodiscard]] int move_planned_session_step(int entryId, int subItemId, int direction, const ZQCalendar& calendar,
+                                                int stepsLeft);
     // A copy of the resource with its free time rebuilt for the span; none for an id that is no resource.
-    int rebuilt_resource_copy(int resourceId, const ZQDateSlot& span, std::unique_ptr<Resource>& copy) const;
+    [[nodiscard]] int rebuilt_resource_copy(int resourceId, const ZQDateSlot& span,
+                                            std::unique_ptr<Resource>& copy) const;
     Zuvor& operator=(const Zuvor&) = delete;
 
     struct Impl;

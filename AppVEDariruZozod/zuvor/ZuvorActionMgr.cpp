@@ -77,14 +77,14 @@ int ZuvorActionMgr::execute(const std::string& name, ZQActionParam* param, const
         status = dispatch(name, *p);
     } catch (const ZQErrDetails& caught) {
         if (own)
-            m_zuvor->discard_changes();
+            (void)m_zuvor->discard_changes(); // The caught report is the one rethrown.
         (void)error_add_context(ZQ_HERE); // The context goes with the report rethrown.
         error_rethrow(caught);
     }
     if (error_is_failure(status)) {
         // Every entry pointer is stale after the rebuild; nothing below uses one.
         if (own)
-            m_zuvor->discard_changes();
+            (void)m_zuvor->discard_changes(); // The dispatch's failure is the one returned.
         return error_add_context(ZQ_HERE);
     }
     ZQ_CHECK(commit(outerLabel));
@@ -177,7 +177,7 @@ namespace {
 
 // Removes the selected sessions, the highest index of each entry and kind
 // first: removing one moves the later ones of its set down by one.
-int remove_sub_items(Zuvor& zuvor, std::vector<ZQId> items, bool ignoreFailures)
+[[nodiscard]] int remove_sub_items(Zuvor& zuvor, std::vector<ZQId> items, bool ignoreFailures)
 {
     std::sort(items.begin(), items.end(), [](const ZQId& a, const ZQId& b) {
         return a.m_id != b.m_id ? a.m_id < b.m_id : a.m_seq > b.m_seq;
@@ -193,7 +193,7 @@ int remove_sub_items(Zuvor& zuvor, std::vector<ZQId> items, bool ignoreFailures)
 }
 
 // The hook once, not about one entry.
-int hook_once(ZuvorActionCall& call)
+[[nodiscard]] int hook_once(ZuvorActionCall& call)
 {
     return call.mgr.do_ui_action(call.name, call.param, ZQId(), true, call.stop);
 }
@@ -202,13 +202,13 @@ int hook_once(ZuvorActionCall& call)
 
 namespace ZuvorActionSteps {
 
-int edit_first(ZuvorActionCall& call)
+[[nodiscard]] int edit_first(ZuvorActionCall& call)
 {
     ZQ_CHECK(call.mgr.do_ui_action(call.name, call.param, call.param.m_selectedId.first(), true, call.stop));
     return ZQErrC_ok;
 }
 
-int note(ZuvorActionCall& call)
+[[nodiscard]] int note(ZuvorActionCall& call)
 {
     // The note is committed by the store under its own label.
     if (!call.param.m_note.empty() && !call.param.m_action)
@@ -218,7 +218,7 @@ int note(ZuvorActionCall& call)
     return ZQErrC_ok;
 }
 
-int delete_selection(ZuvorActionCall& call)
+[[nodiscard]] int delete_selection(ZuvorActionCall& call)
 {
     // Sessions are removed; whole entries are the interface's to delete, or
     // with m_instance the first repeating one loses the day of m_date.
@@ -263,7 +263,7 @@ int delete_selection(ZuvorActionCall& call)
     return ZQErrC_ok;
 }
 
-int link_selection(ZuvorActionCall& call)
+[[nodiscard]] int link_selection(ZuvorActionCall& call)
 {
     Zuvor& zuvor = call.mgr.zuvor();
     const ZQIdList selection = call.param.m_selectedId;
@@ -284,7 +284,7 @@ int link_selection(ZuvorActionCall& call)
     return ZQErrC_ok;
 }
 
-int plan(ZuvorActionCall& call)
+[[nodiscard]] int plan(ZuvorActionCall& call)
 {
     // Only the planned sessions; a failure leaves the rest to the plan
     // dialog, which the hook opens for each selected entry.
@@ -293,18 +293,18 @@ int plan(ZuvorActionCall& call)
         for (const ZQId& id : call.param.m_selectedId)
             if (id.m_seq >= 1 && zuvor_sub_item_kind(id.m_seq) == 'p')
                 items.push_back(id);
-        remove_sub_items(call.mgr.zuvor(), items, true);
+        ZQ_CHECK(remove_sub_items(call.mgr.zuvor(), items, true));
     }
     return call.mgr.each_entry(call, nullptr);
 }
 
-int create_child(ZuvorActionCall& call)
+[[nodiscard]] int create_child(ZuvorActionCall& call)
 {
     ZQ_CHECK(call.mgr.do_ui_action(call.name, call.param, call.entry->make_id(-1), call.last, call.stop));
     return ZQErrC_ok;
 }
 
-int create_sibling(ZuvorActionCall& call)
+[[nodiscard]] int create_sibling(ZuvorActionCall& call)
 {
     ZuvorEntry* parent = call.entry->parent_entry();
     if (!parent) {
@@ -315,13 +315,13 @@ int create_sibling(ZuvorActionCall& call)
     return ZQErrC_ok;
 }
 
-int complete(ZuvorActionCall& call)
+[[nodiscard]] int complete(ZuvorActionCall& call)
 {
     ZQ_CHECK(call.entry->mark_done(date_now()));
     return ZQErrC_ok;
 }
 
-int compact(ZuvorActionCall& call)
+[[nodiscard]] int compact(ZuvorActionCall& call)
 {
     ZQ_CHECK(call.entry->compact(call.mgr.zuvor(), false));
     ZQ_CHECK(call.mgr.zuvor().reapply_specs());
@@ -338,25 +338,25 @@ int postpone_seq(const ZQId& id)
 
 } // namespace
 
-int postpone(ZuvorActionCall& call)
+[[nodiscard]] int postpone(ZuvorActionCall& call)
 {
     ZQ_CHECK(call.entry->postpone(call.param.m_postponeStart, call.param.m_postponeEnd, postpone_seq(call.id)));
     return ZQErrC_ok;
 }
 
-int postpone_day(ZuvorActionCall& call)
+[[nodiscard]] int postpone_day(ZuvorActionCall& call)
 {
     ZQ_CHECK(call.entry->postpone("+1 day", "+1 day", postpone_seq(call.id)));
     return ZQErrC_ok;
 }
 
-int baseline_hours(ZuvorActionCall& call)
+[[nodiscard]] int baseline_hours(ZuvorActionCall& call)
 {
     ZQ_CHECK(call.entry->take_baseline(false));
     return ZQErrC_ok;
 }
 
-int baseline_date(ZuvorActionCall& call)
+[[nodiscard]] int baseline_date(ZuvorActionCall& call)
 {
     ZQ_CHECK(call.entry->take_baseline(true));
     return ZQErrC_ok;

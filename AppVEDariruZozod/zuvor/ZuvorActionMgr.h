@@ -34,12 +34,13 @@ public:
     bool can_execute(const std::string& name, int currentId, ZQActionParam* param, std::string& reason) override;
     // A script's way in: a parameter filled by the interface, the texts
     // stored by action, the id added to the selection; no enabling rules.
-    int run_by_name(const std::string& outerLabel, int id, const std::string& name, const std::string& text1,
-                    const std::string& text2, const std::string& text3, const std::string& text4) override;
+    [[nodiscard]] int run_by_name(const std::string& outerLabel, int id, const std::string& name,
+                                  const std::string& text1, const std::string& text2, const std::string& text3,
+                                  const std::string& text4) override;
     // Runs the action and commits it under its label, unless the caller
     // passes an outer label and so keeps the transaction. A failure takes
     // back what the action changed.
-    virtual int execute(const std::string& name, ZQActionParam* param, const std::string& outerLabel);
+    [[nodiscard]] virtual int execute(const std::string& name, ZQActionParam* param, const std::string& outerLabel);
 
     // Hooks of the interface. The id is the entry a call is about, or unset
     // when the action is not per entry; a hook may set stop to end a
@@ -59,17 +60,18 @@ public:
 
     // Runs a per-entry action's step on the entry of the id (nothing when it
     // is gone or the name has no per-entry row).
-    int apply_to_entry(const std::string& name, ZuvorActionParam& param, const ZQId& id, bool last, bool& stop);
+    [[nodiscard]] int apply_to_entry(const std::string& name, ZuvorActionParam& param, const ZQId& id, bool last,
+                                     bool& stop);
     // Runs step (null: the hook) on each selected entry of the call's
     // parameter in order, committing under the call's label after each;
     // the call itself then names no label.
-    int each_entry(ZuvorActionCall& call, ZuvorActionStep step);
-    int commit(const std::string& outerLabel);
+    [[nodiscard]] int each_entry(ZuvorActionCall& call, ZuvorActionStep step);
+    [[nodiscard]] int commit(const std::string& outerLabel);
     // Runs the pending auto-start commands that follow the ones already run:
     // a web or plain mail address through the URL opener (marked run when it
     // took it), anything else, once agreed, through the interface, one at a
     // time, as "CommandRun".
-    int run_auto_commands(ZuvorEntry& entry, ZuvorActionParam& param, bool last, bool& stop);
+    [[nodiscard]] int run_auto_commands(ZuvorEntry& entry, ZuvorActionParam& param, bool last, bool& stop);
 
     const std::string& undo_label() const { return m_undoLabel; }
     Zuvor& zuvor() const { return *m_zuvor; }
@@ -82,10 +84,10 @@ private:
     ZuvorActionMgr(const ZuvorActionMgr&) = delete;
     ZuvorActionMgr& operator=(const ZuvorActionMgr&) = delete;
 
-    int dispatch(const std::string& name, ZuvorActionParam& param);
-    int run_step(ZuvorActionCall& call, ZuvorActionStep step);
-    int run_on_entry(const std::string& name, ZuvorActionStep step, const char* label, ZuvorActionParam& param,
-                     const ZQId& id, bool last, bool& stop);
+    [[nodiscard]] int dispatch(const std::string& name, ZuvorActionParam& param);
+    [[nodiscard]] int run_step(ZuvorActionCall& call, ZuvorActionStep step);
+    [[nodiscard]] int run_on_entry(const std::string& name, ZuvorActionStep step, const char* label,
+                                   ZuvorActionParam& param, const ZQId& id, bool last, bool& stop);
     bool judge(const std::string& name, const ZQIdList& selection, const ZuvorActionParam& param,
                std::string& reason) const;
 

@@ -60,25 +60,25 @@ const ZQDateSlot& step_range(const ZuvorActionCall& call, bool day)
     return day ? call.param.m_dayRange : all_sessions();
 }
 
-int lock_range(ZuvorActionCall& call, bool day)
+[[nodiscard]] int lock_range(ZuvorActionCall& call, bool day)
 {
     ZQ_CHECK(call.mgr.zuvor().lock_plans(step_range(call, day)));
     return ZQErrC_ok;
 }
 
-int unlock_range(ZuvorActionCall& call, bool day)
+[[nodiscard]] int unlock_range(ZuvorActionCall& call, bool day)
 {
     ZQ_CHECK(call.mgr.zuvor().unlock_sessions(step_range(call, day)));
     return ZQErrC_ok;
 }
 
-int lock_entry_range(ZuvorActionCall& call, bool day)
+[[nodiscard]] int lock_entry_range(ZuvorActionCall& call, bool day)
 {
     ZQ_CHECK(call.entry->get_plan().lock_sessions(step_range(call, day)));
     return ZQErrC_ok;
 }
 
-int unlock_entry_range(ZuvorActionCall& call, bool day)
+[[nodiscard]] int unlock_entry_range(ZuvorActionCall& call, bool day)
 {
     ZQ_CHECK(call.entry->get_plan().unlock_sessions(step_range(call, day)));
     return ZQErrC_ok;
@@ -88,14 +88,14 @@ int unlock_entry_range(ZuvorActionCall& call, bool day)
 
 namespace ZuvorActionSteps {
 
-int stop_session(ZuvorActionCall& call)
+[[nodiscard]] int stop_session(ZuvorActionCall& call)
 {
     ZQ_CHECK(call.mgr.do_ui_action(call.name, call.param, ZQId(), true, call.stop));
     ZQ_CHECK(call.mgr.zuvor().stop_session());
     return ZQErrC_ok;
 }
 
-int complete_session(ZuvorActionCall& call)
+[[nodiscard]] int complete_session(ZuvorActionCall& call)
 {
     Zuvor& zuvor = call.mgr.zuvor();
     ZuvorEntry* session = zuvor.get_session_entry();
@@ -111,34 +111,34 @@ int complete_session(ZuvorActionCall& call)
     return ZQErrC_ok;
 }
 
-int lock_day(ZuvorActionCall& call)
+[[nodiscard]] int lock_day(ZuvorActionCall& call)
 {
     return lock_range(call, true);
 }
 
-int lock_all(ZuvorActionCall& call)
+[[nodiscard]] int lock_all(ZuvorActionCall& call)
 {
     return lock_range(call, false);
 }
 
-int unlock_day(ZuvorActionCall& call)
+[[nodiscard]] int unlock_day(ZuvorActionCall& call)
 {
     return unlock_range(call, true);
 }
 
-int unlock_all(ZuvorActionCall& call)
+[[nodiscard]] int unlock_all(ZuvorActionCall& call)
 {
     return unlock_range(call, false);
 }
 
-int start_session(ZuvorActionCall& call)
+[[nodiscard]] int start_session(ZuvorActionCall& call)
 {
     ZQ_CHECK(call.mgr.zuvor().start_session(call.entry->id(), call.param.m_userId));
     ZQ_CHECK(call.mgr.run_auto_commands(*call.entry, call.param, call.last, call.stop));
     return ZQErrC_ok;
 }
 
-int add_session(ZuvorActionCall& call)
+[[nodiscard]] int add_session(ZuvorActionCall& call)
 {
     const ZuvorActionParam& param = call.param;
     if (Resource* resource = call.mgr.zuvor().find_resource_by_name(param.m_userName))
@@ -156,40 +156,40 @@ int clear_session(ZuvorActionCall& call)
     return ZQErrC_ok;
 }
 
-int lock_session(ZuvorActionCall& call)
+[[nodiscard]] int lock_session(ZuvorActionCall& call)
 {
     ZQ_CHECK(call.entry->get_plan().lock_session(call.id.m_seq));
     return ZQErrC_ok;
 }
 
-int lock_task_day(ZuvorActionCall& call)
+[[nodiscard]] int lock_task_day(ZuvorActionCall& call)
 {
     return lock_entry_range(call, true);
 }
 
-int lock_task_all(ZuvorActionCall& call)
+[[nodiscard]] int lock_task_all(ZuvorActionCall& call)
 {
     return lock_entry_range(call, false);
 }
 
-int unlock_task_day(ZuvorActionCall& call)
+[[nodiscard]] int unlock_task_day(ZuvorActionCall& call)
 {
     return unlock_entry_range(call, true);
 }
 
-int unlock_task_all(ZuvorActionCall& call)
+[[nodiscard]] int unlock_task_all(ZuvorActionCall& call)
 {
     return unlock_entry_range(call, false);
 }
 
-int command_run(ZuvorActionCall& call)
+[[nodiscard]] int command_run(ZuvorActionCall& call)
 {
     ZQ_CHECK(call.mgr.do_ui_action(call.name, call.param, call.id, call.last, call.stop));
     ZQ_CHECK(call.mgr.run_auto_commands(*call.entry, call.param, call.last, call.stop));
     return ZQErrC_ok;
 }
 
-int command_run_all(ZuvorActionCall& call)
+[[nodiscard]] int command_run_all(ZuvorActionCall& call)
 {
     // A copy: running a command changes the entry's list.
     ZuvorEntry& e = *call.entry;
@@ -207,7 +207,7 @@ int command_run_all(ZuvorActionCall& call)
     return ZQErrC_ok;
 }
 
-int command_skip(ZuvorActionCall& call)
+[[nodiscard]] int command_skip(ZuvorActionCall& call)
 {
     const int command = picked_command(call);
     if (command < 0)
@@ -219,7 +219,7 @@ int command_skip(ZuvorActionCall& call)
     return ZQErrC_ok;
 }
 
-int command_clear(ZuvorActionCall& call)
+[[nodiscard]] int command_clear(ZuvorActionCall& call)
 {
     const int command = picked_command(call);
     if (command < 0)

@@ -36,38 +36,38 @@ bool has_planned_time(const ZuvorActionCheck& check, std::string& reason);
 // Steps of the entry and clipboard actions (ZuvorActionMgr.cpp) and of the
 // session, plan, lock and command actions (ZuvorActionSessions.cpp).
 namespace ZuvorActionSteps {
-int edit_first(ZuvorActionCall& call);
-int note(ZuvorActionCall& call);
-int delete_selection(ZuvorActionCall& call);
-int link_selection(ZuvorActionCall& call);
-int plan(ZuvorActionCall& call);
-int create_child(ZuvorActionCall& call);
-int create_sibling(ZuvorActionCall& call);
-int complete(ZuvorActionCall& call);
-int compact(ZuvorActionCall& call);
-int postpone(ZuvorActionCall& call);
-int postpone_day(ZuvorActionCall& call);
-int baseline_hours(ZuvorActionCall& call);
-int baseline_date(ZuvorActionCall& call);
+[[nodiscard]] int edit_first(ZuvorActionCall& call);
+[[nodiscard]] int note(ZuvorActionCall& call);
+[[nodiscard]] int delete_selection(ZuvorActionCall& call);
+[[nodiscard]] int link_selection(ZuvorActionCall& call);
+[[nodiscard]] int plan(ZuvorActionCall& call);
+[[nodiscard]] int create_child(ZuvorActionCall& call);
+[[nodiscard]] int create_sibling(ZuvorActionCall& call);
+[[nodiscard]] int complete(ZuvorActionCall& call);
+[[nodiscard]] int compact(ZuvorActionCall& call);
+[[nodiscard]] int postpone(ZuvorActionCall& call);
+[[nodiscard]] int postpone_day(ZuvorActionCall& call);
+[[nodiscard]] int baseline_hours(ZuvorActionCall& call);
+[[nodiscard]] int baseline_date(ZuvorActionCall& call);
 
-int stop_session(ZuvorActionCall& call);
-int complete_session(ZuvorActionCall& call);
-int lock_day(ZuvorActionCall& call);
-int lock_all(ZuvorActionCall& call);
-int unlock_day(ZuvorActionCall& call);
-int unlock_all(ZuvorActionCall& call);
-int start_session(ZuvorActionCall& call);
-int add_session(ZuvorActionCall& call);
+[[nodiscard]] int stop_session(ZuvorActionCall& call);
+[[nodiscard]] int complete_session(ZuvorActionCall& call);
+[[nodiscard]] int lock_day(ZuvorActionCall& call);
+[[nodiscard]] int lock_all(ZuvorActionCall& call);
+[[nodiscard]] int unlock_day(ZuvorActionCall& call);
+[[nodiscard]] int unlock_all(ZuvorActionCall& call);
+[[nodiscard]] int start_session(ZuvorActionCall& call);
+[[nodiscard]] int add_session(ZuvorActionCall& call);
 int clear_session(ZuvorActionCall& call);
-int lock_session(ZuvorActionCall& call);
-int lock_task_day(ZuvorActionCall& call);
-int lock_task_all(ZuvorActionCall& call);
-int unlock_task_day(ZuvorActionCall& call);
-int unlock_task_all(ZuvorActionCall& call);
-int command_run(ZuvorActionCall& call);
-int command_run_all(ZuvorActionCall& call);
-int command_skip(ZuvorActionCall& call);
-int command_clear(ZuvorActionCall& call);
+[[nodiscard]] int lock_session(ZuvorActionCall& call);
+[[nodiscard]] int lock_task_day(ZuvorActionCall& call);
+[[nodiscard]] int lock_task_all(ZuvorActionCall& call);
+[[nodiscard]] int unlock_task_day(ZuvorActionCall& call);
+[[nodiscard]] int unlock_task_all(ZuvorActionCall& call);
+[[nodiscard]] int command_run(ZuvorActionCall& call);
+[[nodiscard]] int command_run_all(ZuvorActionCall& call);
+[[nodiscard]] int command_skip(ZuvorActionCall& call);
+[[nodiscard]] int command_clear(ZuvorActionCall& call);
 } // namespace ZuvorActionSteps
 
 } // namespace ZQTarvel

@@ -33,7 +33,7 @@ void write_row(std::ostream& out, const std::string (&values)[ColumnCount])
 
 } // namespace
 
-int export_entry_csv(Zuvor& zuvor, ZuvorEntry& entry, std::ostream& out, int level, int maxDepth)
+[[nodiscard]] int export_entry_csv(Zuvor& zuvor, ZuvorEntry& entry, std::ostream& out, int level, int maxDepth)
 {
     if (level > MaxLevel)
         return error_report_serious(ZQErrC_InvalidValue, ZQ_HERE, "The entry tree is deeper than %d levels.",
@@ -56,7 +56,7 @@ int export_entry_csv(Zuvor& zuvor, ZuvorEntry& entry, std::ostream& out, int lev
     return ZQErrC_ok;
 }
 
-int export_tree_csv(Zuvor& zuvor, const ZQIdList& ids, const std::string& fileName, int maxDepth)
+[[nodiscard]] int export_tree_csv(Zuvor& zuvor, const ZQIdList& ids, const std::string& fileName, int maxDepth)
 {
     // Written beside the old file and put in its place at the end, so an old
     // file is never left half overwritten.

@@ -66,7 +66,7 @@ public:
 
     // Images: 24 names in slot order, installed once by the host during start-up.
     enum { ImageCount = 24 };
-    static int set_entry_images(const std::vector<std::string>& names);
+    [[nodiscard]] static int set_entry_images(const std::vector<std::string>& names);
     static std::string entry_image(const ZuvorEntry& entry, int viewerId, int index);
     static std::string kind_image(char letter);
     static std::string entry_image_by_id(const Zuvor& zuvor, int id);
@@ -155,7 +155,7 @@ public:
     void previous_plan(const ZQCalendar& items, int id, int index, int& idOut, int& indexOut,
                        ZQDate& dateOut) const;
 
-    int add_notifications(ZQNotifyList& list) const;
+    [[nodiscard]] int add_notifications(ZQNotifyList& list) const;
 
     // Stored text as pages show it: without the escape byte, through which
     // page builders pass markup to the renderer.
@@ -185,13 +185,14 @@ public:
     // A reported project's rows at the end of the table: its title in
     // column 0 (linked "Id=" and its id when links are wanted), then the
     // figures of fill_person_time_table.
-    static int add_project_rows(ZQMarkupTable& table, const Zuvor& zuvor, const ZuvorEntry& project, bool links);
+    [[nodiscard]] static int add_project_rows(ZQMarkupTable& table, const Zuvor& zuvor, const ZuvorEntry& project,
+                                              bool links);
 
     // The calendar feed (ZuvorDisplayCalendar.cpp): the person's items of
     // every live entry, the planned sessions and the calendars' exceptions,
     // sorted; the time reports when the user shows planned time. Items of
     // the selected ids are highlighted.
-    int fill_calendar(ZQCalendar& calendar, const ZQIdList& selected, int resourceId) const;
+    [[nodiscard]] int fill_calendar(ZQCalendar& calendar, const ZQIdList& selected, int resourceId) const;
 
 private:
     // The live leaf tasks and appointments task_order lists, in stored order:
@@ -207,12 +208,12 @@ private:
 
 // The per-person times of the entry's subtree and what it depends on; level
 // 0 is the outer call, which also fills the total.
-int collect_person_times(const Zuvor& zuvor, const ZuvorEntry& entry, std::vector<PersonTimeRow>& rows,
-                         PersonTimeRow& total, int level);
+[[nodiscard]] int collect_person_times(const Zuvor& zuvor, const ZuvorEntry& entry, std::vector<PersonTimeRow>& rows,
+                                       PersonTimeRow& total, int level);
 // Appends the entry's due, predicted, total, spent and baseline lines, and
 // with several people those of each person, after the table's lines. With
 // the title in column 0, linked to the entry unless titleLink is off.
-int fill_person_time_table(ZQMarkupTable& table, const Zuvor& zuvor, const ZuvorEntry& entry, bool withTitle,
-                           bool titleLink = true);
+[[nodiscard]] int fill_person_time_table(ZQMarkupTable& table, const Zuvor& zuvor, const ZuvorEntry& entry,
+                                         bool withTitle, bool titleLink = true);
 
 } // namespace ZQTarvel

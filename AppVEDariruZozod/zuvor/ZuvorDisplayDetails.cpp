@@ -82,7 +82,7 @@ public:
     {
     }
 
-    int fill(ZQMarkupPage& page, int viewerId, bool titleOnly);
+    [[nodiscard]] int fill(ZQMarkupPage& page, int viewerId, bool titleOnly);
 
 private:
     void add(const DetailRow& row) { m_rows.push_back(row); }
@@ -118,7 +118,7 @@ private:
     void tree_rows();
     void dependency_rows();
     void add_rows_table(ZQMarkupPage& page) const;
-    int add_session_tables(ZQMarkupPage& page) const;
+    [[nodiscard]] int add_session_tables(ZQMarkupPage& page) const;
 
     const ZuvorDisplay& m_display;
     const Zuvor& m_zuvor;

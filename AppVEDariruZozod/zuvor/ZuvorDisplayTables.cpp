@@ -279,8 +279,8 @@ ZQMarkupParagraph ZuvorDisplay::build_breakdown(int entryId) const
 
 // Per-person times.
 
-int collect_person_times(const Zuvor& zuvor, const ZuvorEntry& entry, std::vector<PersonTimeRow>& rows,
-                         PersonTimeRow& total, int level)
+[[nodiscard]] int collect_person_times(const Zuvor& zuvor, const ZuvorEntry& entry, std::vector<PersonTimeRow>& rows,
+                                       PersonTimeRow& total, int level)
 {
     if (level > EntryDue::MaxPushDepth)
         return error_report_internal(ZQErrC_InvalidState, ZQ_HERE, "Entries nested deeper than %d levels.",
@@ -342,8 +342,8 @@ int collect_person_times(const Zuvor& zuvor, const ZuvorEntry& entry, std::vecto
     return 0;
 }
 
-int fill_person_time_table(ZQMarkupTable& table, const Zuvor& zuvor, const ZuvorEntry& entry, bool withTitle,
-                           bool titleLink)
+[[nodiscard]] int fill_person_time_table(ZQMarkupTable& table, const Zuvor& zuvor, const ZuvorEntry& entry,
+                                         bool withTitle, bool titleLink)
 {
     std::vector<PersonTimeRow> rows;
     PersonTimeRow total;

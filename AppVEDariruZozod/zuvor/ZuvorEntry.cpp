@@ -153,7 +153,7 @@ void ZuvorEntry::reset(bool base)
     register_class();
     // A reset of the stored-object part keeps its containers: register the children once.
     if (container(ZuvorEntryTag) != &d.m_children)
-        add_container(&d.m_children);
+        (void)add_container(&d.m_children); // A member's address: never null.
 }
 
 void ZuvorEntry::reset_plan(bool request)
@@ -503,8 +503,17 @@ int ZuvorEntry::inherited_from(const std::string& field) const
 int zuvor_sub_item_id(int index, char code)
 {
     switch (code) {
-    case 'A': case 'D': case 'J': case 'L': case 'M': case 'N':
-    case 'O': case 'P': case 'R': case 'T': case 'Y':
+    case ZQKindEvent:
+    case ZQKindAddress:
+    case ZQKindJournal:
+    case ZQKindPlace:
+    case ZQKindMeasurement:
+    case ZQKindTransaction:
+    case ZQKindObject:
+    case ZQKindPerson:
+    case ZQKindRecord:
+    case ZQKindTask:
+    case ZQKindPrayer:
         return index;
     case 'a': case 'd': case 'n': case 'p': case 'r': case 's':
         return index + static_cast<int>(code) * 100000;

@@ -63,19 +63,19 @@ public:
 
     // Subtree operations. Compacting folds the completed children of a
     // completed entry into it; a child that cannot be folded keeps them all.
-    int compact(ZQDatabase& database, bool nested);
-    int clear_spent_tree();
+    [[nodiscard]] int compact(ZQDatabase& database, bool nested);
+    [[nodiscard]] int clear_spent_tree();
     // Deletes one planned or recorded session by its item id; other ids
     // delete nothing.
-    int delete_sub_item(int itemId);
+    [[nodiscard]] int delete_sub_item(int itemId);
     // The children's ids; recursive: each followed by its own descendants.
     std::vector<int> descendant_ids(bool recursive) const;
 
     // Stored-object operations.
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
-    int replace_id(int oldId, int newId) override;
+    [[nodiscard]] int replace_id(int oldId, int newId) override;
     int on_delete() override;
 
     // Dated-entry operations.
@@ -130,14 +130,14 @@ public:
 
     // One pass of the recalculation over the subtree: 0 to 5, or negative
     // for passes 1, 3 and 5 in one walk.
-    int recalculate(int pass, ZQDatabase& database, int generation);
+    [[nodiscard]] int recalculate(int pass, ZQDatabase& database, int generation);
     int check_needs_recalculation(int generation);
-    int inherit_from_parent(ZQDatabase& database);
+    [[nodiscard]] int inherit_from_parent(ZQDatabase& database);
     int update_active_dependencies(ZQDatabase& database);
     // Pass 2 over the subtree: each leaf's start-after and due date pushed
     // along its dependencies, in the walk's order.
     int push_dependency_dates(ZQDatabase& database);
-    int roll_up_baseline();
+    [[nodiscard]] int roll_up_baseline();
     int update_plan_start();
     // Takes over a background run's results for the subtree; an entry
     // changed after the hand-over stamp keeps its own. The twin is the
@@ -145,8 +145,8 @@ public:
     // matches, which saves a lookup by id for each entry.
     // With a list, the entries whose values the results changed are added to
     // it (and relinked is set when a dependency list changed).
-    int take_results(ZQDatabase& results, std::int64_t stamp, ZuvorEntry* twin = nullptr,
-                     std::vector<ZuvorEntry*>* changed = nullptr, bool* relinked = nullptr);
+    [[nodiscard]] int take_results(ZQDatabase& results, std::int64_t stamp, ZuvorEntry* twin = nullptr,
+                                   std::vector<ZuvorEntry*>* changed = nullptr, bool* relinked = nullptr);
     // Walks over the whole tree call this before visiting child index: it
     // asks the memory early for what a walk first reads of the children
     // after it, which it would otherwise wait for one entry after another.
@@ -158,19 +158,19 @@ public:
 
     // Completion and scheduling. Marking done completes the entry, or moves
     // a repeating one on to its next occurrence.
-    int mark_done(const ZQDate& completion) override;
+    [[nodiscard]] int mark_done(const ZQDate& completion) override;
     // 100 or more completes an open entry and leaves a complete one alone;
     // below 100 reopens a complete one (its "reopen" trigger runs).
-    int set_progress(double percent, bool noStamp);
+    [[nodiscard]] int set_progress(double percent, bool noStamp);
     // Marks the command run; the last one with the auto-end mark completes the entry.
-    int run_command(const std::string& tag);
+    [[nodiscard]] int run_command(const std::string& tag);
     // Moves the entry (subItem 0 or below) or one of its sessions by date
     // texts: one blank clears, "+..." is relative to the current value; an
     // unreadable text changes nothing and is reported.
-    int postpone(const std::string& startText, const std::string& endText, int subItem);
+    [[nodiscard]] int postpone(const std::string& startText, const std::string& endText, int subItem);
     // The subtree's baselines from the entered durations, and with dates
     // from the calculated time slots.
-    int take_baseline(bool withDates);
+    [[nodiscard]] int take_baseline(bool withDates);
     // Whether the entry's dates are one of its repeat's occurrences near now.
     bool is_on_repeat_occurrence() const;
 
@@ -190,8 +190,8 @@ public:
     bool uses_resource(int id) const;
     // What a deleted resource or time type leaves: entered values fall back
     // to the parent's, sessions of a resource without successor to none.
-    int replace_resource(int oldId, int newId);
-    int clear_time_type(int id);
+    [[nodiscard]] int replace_resource(int oldId, int newId);
+    [[nodiscard]] int clear_time_type(int id);
 
     // Calendar items. The occurrences of the entry that belong to the
     // resource and lie in the range (a range starting at the end of time
@@ -204,34 +204,37 @@ public:
     // What the clash search compares, for the subtree: blocking appointments
     // in the range and every planned session of the resource. With
     // clearClashes each visited entry's clash texts are emptied first.
-    int add_plan_to_calendar(ZQCalendar& calendar, const ZQDateSlot& range, int resourceId, bool clearClashes);
+    [[nodiscard]] int add_plan_to_calendar(ZQCalendar& calendar, const ZQDateSlot& range, int resourceId,
+                                           bool clearClashes);
 
     // A new entered kind: the calculated kind, the time type's kind rule and
     // the repeat's capabilities follow; no recalculation is asked for.
-    int set_entry_type(char kind);
+    [[nodiscard]] int set_entry_type(char kind);
 
     // Tree queries and the time of the subtree.
     // The children whose calculated start lies in the period (every child for
     // a period from the start of time), each followed by its own collected
     // descendants down to depth; only this call sorts, by the sort code.
-    int collect_children(const ZQDateSlot& period, ZQPtrArray<ZuvorEntry>& list, int sortType, int depth) const;
+    [[nodiscard]] int collect_children(const ZQDateSlot& period, ZQPtrArray<ZuvorEntry>& list, int sortType,
+                                       int depth) const;
     // Takes what the subtree occupies for the resource (negative: every
     // resource) out of free: recorded sessions when asked, leaves' planned
     // sessions and blocking appointments with their occurrences in the period.
-    int subtract_busy_time(ZQDateSet& free, const ZQDateSlot& period, int resource, bool withRecorded) const;
+    [[nodiscard]] int subtract_busy_time(ZQDateSet& free, const ZQDateSlot& period, int resource,
+                                         bool withRecorded) const;
     // The same busy time added to busy (tagged -1), only what can reach into
     // `within`: one subtraction of the lot costs far less than one per piece,
     // each of which joins the whole set up again.
-    int collect_busy_time(ZQDateSet& busy, const ZQDateSlot& period, const ZQDateSlot& within, int resource,
-                          bool withRecorded) const;
+    [[nodiscard]] int collect_busy_time(ZQDateSet& busy, const ZQDateSlot& period, const ZQDateSlot& within,
+                                        int resource, bool withRecorded) const;
     // From the set's first start to its latest end.
     static ZQDateSlot busy_window(const ZQDateSet& free);
     // The subtree's report totals in the time query: mode 0 recorded, 1
     // planned and predicted time in the period; other modes change nothing.
-    int compute_time_query(int mode, const ZQDateSlot& period, int resource);
+    [[nodiscard]] int compute_time_query(int mode, const ZQDateSlot& period, int resource);
     // The day view's items for the resource in the range: the entry's own
     // occurrences, its recorded, predicted and planned sessions, the subtree's.
-    int add_to_calendar(const ZQDateSlot& range, ZQCalendar& calendar, int resource) const;
+    [[nodiscard]] int add_to_calendar(const ZQDateSlot& range, ZQCalendar& calendar, int resource) const;
     // Whole lengths of the sessions (and appointments) that overlap the slot.
     ZQDuration planned_time_in_slot(const ZQDateSlot& slot, int resource, ZQFlags<SlotTime> count) const;
     ZQDuration spent_in_slot(const ZQDateSlot& slot, int resource, bool alone) const;
@@ -258,7 +261,7 @@ int zuvor_sub_item_kind(int id);
 int zuvor_sub_item_index(int id);
 
 // The number of the next full recalculation, shared by every thread.
-int zuvor_recalc_generation();
+[[nodiscard]] int zuvor_recalc_generation();
 // A full recalculation of the database's top-level entries: passes 0 to 5,
 // each over the whole forest, with a generation of its own.
 int zuvor_entry_recalculate_all(ZQDatabase& database);
@@ -277,11 +280,11 @@ ZuvorEntry* zuvor_held_entry(const ZQDatabase& database, int id);
 
 // Orders of entry lists: each answers non-zero when a goes after b, for
 // ZQPtrArray<ZuvorEntry>::sort. Sort codes 0 to 6 name the first seven.
-int zuvor_entry_order_default(ZuvorEntry* a, ZuvorEntry* b);
+[[nodiscard]] int zuvor_entry_order_default(ZuvorEntry* a, ZuvorEntry* b);
 int zuvor_entry_order_summary(ZuvorEntry* a, ZuvorEntry* b);
-int zuvor_entry_order_start(ZuvorEntry* a, ZuvorEntry* b);
-int zuvor_entry_order_display(ZuvorEntry* a, ZuvorEntry* b);
-int zuvor_entry_order_due(ZuvorEntry* a, ZuvorEntry* b);
+[[nodiscard]] int zuvor_entry_order_start(ZuvorEntry* a, ZuvorEntry* b);
+[[nodiscard]] int zuvor_entry_order_display(ZuvorEntry* a, ZuvorEntry* b);
+[[nodiscard]] int zuvor_entry_order_due(ZuvorEntry* a, ZuvorEntry* b);
 int zuvor_entry_order_priority(ZuvorEntry* a, ZuvorEntry* b);
 int zuvor_entry_order_max_child_priority(ZuvorEntry* a, ZuvorEntry* b);
 int zuvor_entry_order_plan_start(ZuvorEntry* a, ZuvorEntry* b);
@@ -294,7 +297,7 @@ const int ZuvorNoSort = 7;
 // Whether the entry's calculated start lies in the period, both ends included.
 bool zuvor_entry_starts_in(const ZuvorEntry& entry, const ZQDateSlot& period);
 // Sorts by the code; a code that does not sort keeps the collected order.
-int zuvor_entry_sort(ZQPtrArray<ZuvorEntry>& list, int code);
+[[nodiscard]] int zuvor_entry_sort(ZQPtrArray<ZuvorEntry>& list, int code);
 // The same order for a plain list; the default order reads each entry's
 // kind and priority once, not at every comparison.
 void zuvor_entry_sort_list(std::vector<ZuvorEntry*>& list, int code);

@@ -230,7 +230,8 @@ std::string ZuvorEntry::system_text(const std::string& name, const std::string& 
 void ZuvorEntry::set_system_value(const std::string& name, const std::string& assoc, const std::string& value)
 {
     if (name == "EntryType") {
-        set_entry_type(kind_from_name(value));
+        (void)set_entry_type(
+            kind_from_name(value)); // A refused value leaves its report pending; this setter has no status to pass on.
     } else if (name == "Start_Time" || name == "End_Time") {
         EntryTime& time = get_time();
         ZQDateSlot slot = time.get_time_slot();
@@ -305,7 +306,8 @@ void ZuvorEntry::set_system_value(const std::string& name, const std::string& as
             return;
         CompleteGuard guard;
         const double percent = std::min(100.0, std::max(0.0, ZQLocale::instance()->parse_double(value)));
-        set_progress(percent, true);
+        (void)set_progress(percent,
+                           true); // A refused value leaves its report pending; this setter has no status to pass on.
     } else if (name == "AutoProgress") {
         get_due().set_auto_progress(text_to_int(value, 0));
     } else if (name == "Depend_Title") {

@@ -38,11 +38,11 @@ public:
 
     // The six passes over the whole forest with a new generation; with
     // priorities the rank offsets are worked out first.
-    int run_full(Zuvor& zuvor, bool withPriorities);
+    [[nodiscard]] int run_full(Zuvor& zuvor, bool withPriorities);
     // An update's rank offsets and passes: over what changed since the last
     // run; over the whole forest when asked, when that cannot be told or when
     // it is a large part of the forest.
-    int run_update(Zuvor& zuvor, bool whole);
+    [[nodiscard]] int run_update(Zuvor& zuvor, bool whole);
     // Whether updates may run over part of the forest (on unless switched
     // off, e.g. to measure full runs).
     void set_partial(bool on) { m_partial = on; }
@@ -87,8 +87,8 @@ private:
     bool take_roots(Zuvor& zuvor, const std::vector<int>& roots, std::vector<char>& taken, int& entries);
     // Runs the passes over the positions (all of them without a list of
     // the roots in the run) and records the pushes between subtrees.
-    int run_roots(Zuvor& zuvor, const std::vector<int>& positions, int generation, const std::vector<char>* inRun,
-                  std::map<std::int64_t, Pushes>& fresh);
+    [[nodiscard]] int run_roots(Zuvor& zuvor, const std::vector<int>& positions, int generation,
+                                const std::vector<char>* inRun, std::map<std::int64_t, Pushes>& fresh);
     // Pass 2 over the positions. A partial run takes the rest of the
     // forest's dates as the record has them and writes only into its own
     // subtrees; where an entry of the rest comes out otherwise than the

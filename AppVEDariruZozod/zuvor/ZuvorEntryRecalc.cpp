@@ -92,7 +92,7 @@ void work_out_active(ZuvorEntry& entry, ZQDatabase& database)
 
 } // namespace
 
-int zuvor_recalc_generation()
+[[nodiscard]] int zuvor_recalc_generation()
 {
     return g_generation.load();
 }

@@ -81,7 +81,7 @@ struct KeptFacts
 
 // The default order; for two tasks the priorities are given (0 otherwise).
 template <class Facts>
-int order_default(const Facts& a, const Facts& b)
+[[nodiscard]] int order_default(const Facts& a, const Facts& b)
 {
     if (a.kind != b.kind) {
         // Appointments, tasks, addresses, people, places, journal entries, then the rest.
@@ -124,7 +124,7 @@ int order_default(const Facts& a, const Facts& b)
     }
 }
 
-int order_display(const KeptFacts& a, const KeptFacts& b)
+[[nodiscard]] int order_display(const KeptFacts& a, const KeptFacts& b)
 {
     if (a.display == b.display)
         return order_default(a, b);
@@ -150,7 +150,7 @@ void sort_by_facts(std::vector<ZuvorEntry*>& list, int (*after)(const KeptFacts&
 
 } // namespace
 
-int zuvor_entry_order_default(ZuvorEntry* a, ZuvorEntry* b)
+[[nodiscard]] int zuvor_entry_order_default(ZuvorEntry* a, ZuvorEntry* b)
 {
     const char kindA = a->get_entry_type();
     const char kindB = b->get_entry_type();
@@ -164,14 +164,14 @@ int zuvor_entry_order_summary(ZuvorEntry* a, ZuvorEntry* b)
     return compare_summary(a, b) >= 0 ? 1 : 0;
 }
 
-int zuvor_entry_order_start(ZuvorEntry* a, ZuvorEntry* b)
+[[nodiscard]] int zuvor_entry_order_start(ZuvorEntry* a, ZuvorEntry* b)
 {
     if (calc_start(a) == calc_start(b))
         return zuvor_entry_order_default(a, b);
     return calc_start(a) < calc_start(b) ? 0 : 1;
 }
 
-int zuvor_entry_order_display(ZuvorEntry* a, ZuvorEntry* b)
+[[nodiscard]] int zuvor_entry_order_display(ZuvorEntry* a, ZuvorEntry* b)
 {
     const int da = a->get_priority().get_display_order();
     const int db = b->get_priority().get_display_order();
@@ -180,7 +180,7 @@ int zuvor_entry_order_display(ZuvorEntry* a, ZuvorEntry* b)
     return da > db ? 1 : 0;
 }
 
-int zuvor_entry_order_due(ZuvorEntry* a, ZuvorEntry* b)
+[[nodiscard]] int zuvor_entry_order_due(ZuvorEntry* a, ZuvorEntry* b)
 {
     const ZQDate dueA = a->get_due().get_due();
     const ZQDate dueB = b->get_due().get_due();
@@ -244,7 +244,7 @@ ZQPtrArray<ZuvorEntry>::Comparator zuvor_entry_order_for_code(int code)
     }
 }
 
-int zuvor_entry_sort(ZQPtrArray<ZuvorEntry>& list, int code)
+[[nodiscard]] int zuvor_entry_sort(ZQPtrArray<ZuvorEntry>& list, int code)
 {
     ZQPtrArray<ZuvorEntry>::Comparator order = zuvor_entry_order_for_code(code);
     if (!order)

@@ -61,8 +61,8 @@ void sort_in(const ZuvorEntry& entry, ResourceEntries& into)
         into.tasks.push_back(&entry);
 }
 
-int free_time_of(Zuvor& zuvor, Resource& resource, const ZQDate& from, const ZQDate& to,
-                 const ResourceEntries& entries)
+[[nodiscard]] int free_time_of(Zuvor& zuvor, Resource& resource, const ZQDate& from, const ZQDate& to,
+                               const ResourceEntries& entries)
 {
     ZQ_CHECK(resource.compute_free_time(from, to, &zuvor.get_calendar(), &zuvor));
     ZQDateSetGroup& group = resource.get_date_set_group();

@@ -31,16 +31,16 @@ public:
 
     static int create_object(ZQObject** out, const ZQObject* source);
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
 
     // The text of one field (or condition) for the bound objects; the engine's
     // values come first, then the planner's functions.
-    int lookup_value(const ZQDatabase& db, const std::vector<ZQDBObject*>& objects, const ZQQueryCond& cond,
-                     std::string& value) override;
+    [[nodiscard]] int lookup_value(const ZQDatabase& db, const std::vector<ZQDBObject*>& objects,
+                                   const ZQQueryCond& cond, std::string& value) override;
     // The engine's range and format, then WorkHours (8 when absent) and
     // TimeUnits (kept from the field before when absent or unknown).
-    int set_parameters(const ZQQueryCond& cond) override;
+    [[nodiscard]] int set_parameters(const ZQQueryCond& cond) override;
 
     double work_hours() const { return m_workHours; }
     int time_units() const { return m_timeUnits; }
@@ -53,10 +53,10 @@ public:
     static std::string number_pattern(const std::string& pattern);
 
 private:
-    int project_value(const Zuvor& zuvor, const std::vector<ZQDBObject*>& objects, const ZQQueryCond& cond,
-                      std::string& value) const;
-    int resource_value(const Zuvor& zuvor, const std::vector<ZQDBObject*>& objects, const ZQQueryCond& cond,
-                       std::string& value) const;
+    [[nodiscard]] int project_value(const Zuvor& zuvor, const std::vector<ZQDBObject*>& objects,
+                                    const ZQQueryCond& cond, std::string& value) const;
+    [[nodiscard]] int resource_value(const Zuvor& zuvor, const std::vector<ZQDBObject*>& objects,
+                                     const ZQQueryCond& cond, std::string& value) const;
 
     double m_workHours = 8.0;
     std::int32_t m_timeUnits = Days;

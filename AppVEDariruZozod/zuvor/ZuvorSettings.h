@@ -44,7 +44,7 @@ public:
     ZuvorSettings& operator=(const ZuvorSettings& other);
     ~ZuvorSettings() override;
 
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     void set_defaults();

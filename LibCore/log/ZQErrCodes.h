@@ -35,15 +35,15 @@ int error_pending_severity();
 inline bool error_is_failure(int status)
 {
     if (status < 0)
-        return error_pending_severity() > 0;
-    return error_severity(status) > 0;
+        return error_pending_severity() > ZQSevOutcome;
+    return error_severity(status) > ZQSevOutcome;
 }
 
 inline bool error_is_severe(int status)
 {
     if (status < 0)
-        return error_pending_severity() >= 3;
-    return error_severity(status) >= 3;
+        return error_pending_severity() >= ZQSevInternal;
+    return error_severity(status) >= ZQSevInternal;
 }
 
 // Report functions: code, location (error_location), printf-style message.

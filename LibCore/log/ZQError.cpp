@@ -545,7 +545,7 @@ int error_push_report(int code, int severity, const std::string& location, const
     ZQError* err = ZQError::instance();
     ZQErrDetails report;
     err->fill_details(report, code, severity, message, 0, ZQDate::UNSET, location);
-    if (severity == 1)
+    if (severity == ZQSevUser)
         report.set_detail(message, 1);
     return err->push(report);
 }
@@ -619,11 +619,11 @@ int error_set_user_message(const char* format, ...)
 int error_show(int status, int quitLevel)
 {
     const int severity = error_severity(status);
-    if (severity == 0)
-        return 0;
+    if (severity == ZQSevOutcome)
+        return ZQSevOutcome;
     ZQError* err = ZQError::instance();
     if (!err->has_error())
-        return 0;
+        return ZQSevOutcome;
     if (err->run_handlers(ZQPass::Delayed) != ZQErrC_okHandled) {
         const ZQErrorGuiHooks& h = ZQError::gui_hooks();
         if (err->dialogs_enabled() && h.open_error_dialog && err->top())

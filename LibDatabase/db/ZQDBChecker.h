@@ -39,9 +39,9 @@ public:
 
     // Skipped (unless forced) within the interval or without a change since
     // the last clean check.
-    int run(int intervalSeconds, bool force);
-    int check_all();
-    int check_object(ZQDBObject& object);
+    [[nodiscard]] int run(int intervalSeconds, bool force);
+    [[nodiscard]] int check_all();
+    [[nodiscard]] int check_object(ZQDBObject& object);
 
     // Every finding when the code is below 0.
     void remove_items_with_code(int errorCode);
@@ -52,7 +52,7 @@ public:
 
     bool extra_variable_names(int objectId, std::vector<std::string>& names) const;
     // Removes the object's own variables that its spec does not define.
-    int remove_extra_variables(int objectId);
+    [[nodiscard]] int remove_extra_variables(int objectId);
 
     int item_count() const { return m_items.count(); }
     ZQDBCheckItem* item_at(int index) const { return m_items.get(index); }
@@ -65,11 +65,12 @@ public:
 
 private:
     class SpecTags;
-    int check_object(ZQDBObject& object, SpecTags& specTags);
-    int find_object_items(ZQDBObject& object, SpecTags& specTags, std::vector<std::unique_ptr<ZQDBCheckItem>>& found);
+    [[nodiscard]] int check_object(ZQDBObject& object, SpecTags& specTags);
+    [[nodiscard]] int find_object_items(ZQDBObject& object, SpecTags& specTags,
+                                        std::vector<std::unique_ptr<ZQDBCheckItem>>& found);
     // Looks again at the objects stamped after the counter; the list is
     // rebuilt in the order a whole pass gives only when a finding moved.
-    int check_changed(std::int64_t since);
+    [[nodiscard]] int check_changed(std::int64_t since);
     void add_newer_app_items(ZQPtrArray<ZQDBCheckItem>& items);
     void note_item(const ZQDBCheckItem& item);
     void forget_item(const ZQDBCheckItem& item);

@@ -29,9 +29,9 @@ public:
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
 
     // The pasted objects go to pasted (which does not own them), in clipboard order.
-    int paste(ZQDBObject* target, ZQPtrArray<ZQDBObject>& pasted, const std::string& memberTag);
-    int paste_as_spec(ZQDBObject* target, ZQPtrArray<ZQDBObject>& pasted, const std::string& memberTag,
-                      const std::string& specName);
+    [[nodiscard]] int paste(ZQDBObject* target, ZQPtrArray<ZQDBObject>& pasted, const std::string& memberTag);
+    [[nodiscard]] int paste_as_spec(ZQDBObject* target, ZQPtrArray<ZQDBObject>& pasted, const std::string& memberTag,
+                                    const std::string& specName);
     bool has_objects() const { return m_id.size() > 0; }
     // Whether the object is cut and not yet pasted; asks the program-wide cut list.
     static bool is_cut(int id);
@@ -44,11 +44,11 @@ protected:
     ZQIdList m_id;
 
 private:
-    int check_target(const ZQDBObject* target) const;
+    [[nodiscard]] int check_target(const ZQDBObject* target) const;
     // Copied: a detached copy of the tree goes under the target; cut: the object moves there.
-    int paste_one(ZQDBObject& object, ZQDBObject* target, ZQPtrArray<ZQDBObject>& pasted,
-                  const std::string& memberTag, int specId);
-    int finish_paste(ZQDBObject* target);
+    [[nodiscard]] int paste_one(ZQDBObject& object, ZQDBObject* target, ZQPtrArray<ZQDBObject>& pasted,
+                                const std::string& memberTag, int specId);
+    [[nodiscard]] int finish_paste(ZQDBObject* target);
 };
 
 // The new-child choices of an object: every non-base-only spec that may fill

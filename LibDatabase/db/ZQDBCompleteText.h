@@ -21,7 +21,7 @@ public:
     void clear();
     // The text as the complete write gives it, its closing record included,
     // written in place into the text's storage.
-    int join(std::string& text) const;
+    [[nodiscard]] int join(std::string& text) const;
 };
 
 } // namespace ZQTarvel

@@ -30,7 +30,7 @@ public:
         ZQDBContainerBase::dump(d.section("Base Class"), indent + 1);
         return stream;
     }
-    int add(ZQDBObject* object) override
+    [[nodiscard]] int add(ZQDBObject* object) override
     {
         T* typed = dynamic_cast<T*>(object);
         if (!typed)

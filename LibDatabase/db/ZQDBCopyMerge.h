@@ -20,7 +20,7 @@ public:
     ZQDBCopyMerge(const ZQDBCopyMerge&) = delete;
     ZQDBCopyMerge& operator=(const ZQDBCopyMerge&) = delete;
 
-    int run(int& added, int& updated, int& collisions);
+    [[nodiscard]] int run(int& added, int& updated, int& collisions);
 
 private:
     // What the merge does with one object of the copy.
@@ -39,11 +39,11 @@ private:
     ZQDBObject* counterpart_of(const ZQDBObject& theirs, ZQDBObject* same) const;
     // Our objects that hold an id the copy's objects keep move first, while
     // nothing of the copy is here yet: only our own references follow them.
-    int make_room();
+    [[nodiscard]] int make_room();
     // References inside the copy to an object that lives here under another id now name that id.
-    int remap_references();
-    int apply();
-    int update_object(const Step& step, int version);
+    [[nodiscard]] int remap_references();
+    [[nodiscard]] int apply();
+    [[nodiscard]] int update_object(const Step& step, int version);
 
     ZQDatabase& m_db;
     ZQDatabase& m_copy;

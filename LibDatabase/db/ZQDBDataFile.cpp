@@ -55,8 +55,8 @@ void in_parts(std::size_t count, int parts, std::vector<int>& statuses,
 // caller writes the first run straight on, each other run is written into a
 // text of its own (kept in spare for the next time, so its pages are mapped
 // already), and those texts follow in order: the same bytes as one writer.
-int write_object_blocks(const std::vector<ZQDBObject*>& objects, std::ostream& o, int version, int parts,
-                        std::vector<std::string>& spare)
+[[nodiscard]] int write_object_blocks(const std::vector<ZQDBObject*>& objects, std::ostream& o, int version, int parts,
+                                      std::vector<std::string>& spare)
 {
     std::vector<ZQStringOStream> texts(static_cast<std::size_t>(std::max(1, parts)));
     spare.resize(std::max(spare.size(), texts.size()));
@@ -138,8 +138,9 @@ bool block_may_hold(const std::string& block, const std::vector<int>& ids, const
 } // namespace
 
 namespace database_impl {
-int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisationEntry>* entries, int* blocksRead,
-                      const std::function<bool(const ZQSerialisationEntry&)>& keep, std::string* closingOut)
+[[nodiscard]] int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisationEntry>* entries,
+                                    int* blocksRead, const std::function<bool(const ZQSerialisationEntry&)>& keep,
+                                    std::string* closingOut)
 {
     if (closingOut)
         closingOut->clear();

@@ -29,13 +29,14 @@ public:
     ZQDBDataFile& operator=(const ZQDBDataFile&) = delete;
 
     static int complete_writers();
-    int write_complete(std::string& text, int writers);
-    int write_complete_blocks(ZQDBCompleteText& out, int writers);
-    int write_file(std::ostream& out, std::int64_t since, bool sessionStart, const std::string& operation);
-    int write_text_start(std::ostream& o);
+    [[nodiscard]] int write_complete(std::string& text, int writers);
+    [[nodiscard]] int write_complete_blocks(ZQDBCompleteText& out, int writers);
+    [[nodiscard]] int write_file(std::ostream& out, std::int64_t since, bool sessionStart,
+                                 const std::string& operation);
+    [[nodiscard]] int write_text_start(std::ostream& o);
     // The objects a complete text holds, in order.
     void complete_objects(std::vector<ZQDBObject*>& objects) const;
-    int read_blocks(std::istream& in, bool sessionFile, bool skipSaved, std::string* headerOut);
+    [[nodiscard]] int read_blocks(std::istream& in, bool sessionFile, bool skipSaved, std::string* headerOut);
 
     void forget_block(int id) { m_keptBlocks.erase(id); }
     void forget_blocks() { m_keptBlocks.clear(); }
@@ -56,13 +57,13 @@ public:
 
 private:
     // The blocks of the text, only those that may be of the objects asked for when some are.
-    int read_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisationEntry>& entries);
+    [[nodiscard]] int read_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisationEntry>& entries);
     // Whether the blocks after a transaction entry are passed over.
     int pass_transaction(const ZQSerialisationEntry& e, const ZQSerialisationEntry* last, bool sessionFile,
                          bool skipSaved, bool& skip, int& cutOff, std::string& cutOffOperation);
     // One object block built and entered (or read over the object of its id,
     // or kept as the database's own record in header).
-    int take_object_block(ZQSerialisationEntry& e, std::string& header, int& nextId);
+    [[nodiscard]] int take_object_block(ZQSerialisationEntry& e, std::string& header, int& nextId);
     // The blocks of the complete text's objects that are kept from the last
     // text; the others' indexes go to stale.
     std::size_t reuse_kept_blocks(const std::vector<ZQDBObject*>& objects, ZQDBCompleteText& out,

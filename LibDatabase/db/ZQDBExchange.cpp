@@ -26,8 +26,8 @@ std::string definition_trim(const std::string& raw)
     return line.substr(first, line.find_last_not_of(' ') - first + 1);
 }
 
-int store_spec_definition(ZQDatabase& db, const std::string& name, const std::string& body, const std::string& path,
-                          int line)
+[[nodiscard]] int store_spec_definition(ZQDatabase& db, const std::string& name, const std::string& body,
+                                        const std::string& path, int line)
 {
     // An existing spec keeps its id and its objects; only its text and source change.
     if (ZQObjectSpec* spec = db.find_spec_by_name(name)) {
@@ -43,8 +43,8 @@ int store_spec_definition(ZQDatabase& db, const std::string& name, const std::st
     return ZQErrC_ok;
 }
 
-int store_query_definition(ZQDatabase& db, const std::string& name, const std::string& body, const std::string& path,
-                           int line)
+[[nodiscard]] int store_query_definition(ZQDatabase& db, const std::string& name, const std::string& body,
+                                         const std::string& path, int line)
 {
     if (ZQQuery* query = db.find_query_by_name(name)) {
         query->set_text(body);

@@ -18,12 +18,12 @@ public:
     ZQDBExchange(const ZQDBExchange&) = delete;
     ZQDBExchange& operator=(const ZQDBExchange&) = delete;
 
-    int take_snapshot(bool push);
-    int restore_snapshot(const std::string& backupPath, std::string& safetyCopy);
-    int export_definitions(const std::string& path);
-    int read_definitions(const std::string& path);
-    int check_definitions(const std::string& path);
-    int import_definitions(const std::string& path);
+    [[nodiscard]] int take_snapshot(bool push);
+    [[nodiscard]] int restore_snapshot(const std::string& backupPath, std::string& safetyCopy);
+    [[nodiscard]] int export_definitions(const std::string& path);
+    [[nodiscard]] int read_definitions(const std::string& path);
+    [[nodiscard]] int check_definitions(const std::string& path);
+    [[nodiscard]] int import_definitions(const std::string& path);
 
 private:
     ZQDatabase& m_db;

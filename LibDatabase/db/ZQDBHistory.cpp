@@ -21,7 +21,7 @@ namespace {
 // objects, and the whole rebuild costs no more than the partial one.
 constexpr std::size_t MaxPartialObjects = 4096;
 
-int read_whole_file(const std::string& path, std::string& text)
+[[nodiscard]] int read_whole_file(const std::string& path, std::string& text)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open())
@@ -37,8 +37,8 @@ int read_whole_file(const std::string& path, std::string& text)
 // What undo rebuilds from after the base: the history this run took from
 // its session file at each save (only while the base it goes on from is
 // set), then the session file. any tells whether either was there.
-int read_rebuild_text(const std::string& dataFile, const std::string& baseFile, const std::string& session, bool mend,
-                      std::string& text, bool& any)
+[[nodiscard]] int read_rebuild_text(const std::string& dataFile, const std::string& baseFile,
+                                    const std::string& session, bool mend, std::string& text, bool& any)
 {
     text.clear();
     any = false;
@@ -137,7 +137,8 @@ int ZQDBHistory::reload_or_restore(int changed, int previousStatus)
     auto restore = [&] {
         // The objects were left as they were: so is the journal.
         journal.transaction_at(changed)->set_status(previousStatus);
-        journal.append_transaction_record(*journal.transaction_at(changed));
+        (void)journal.append_transaction_record(
+            *journal.transaction_at(changed)); // Already failing: the reload's failure is the one returned.
     };
     ZQ_TRY
     {

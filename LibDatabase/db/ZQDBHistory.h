@@ -29,10 +29,10 @@ public:
     bool can_redo() const;
     std::string undo_label() const;
     std::string redo_label() const;
-    int step(bool back);
-    int reload_or_restore(int changed, int previousStatus);
+    [[nodiscard]] int step(bool back);
+    [[nodiscard]] int reload_or_restore(int changed, int previousStatus);
     // The objects again from the base file and the session file, nothing committed first.
-    int rebuild_from_journal();
+    [[nodiscard]] int rebuild_from_journal();
     // The objects a partial rebuild read again and their parents (ascending),
     // for its after-load stage alone; null otherwise. Taking it clears it.
     const std::vector<int>* take_reread_ids();
@@ -40,10 +40,10 @@ public:
 private:
     // A rebuild's end: every file's header as each gave it, the ids, the
     // relink, the stamps the objects had before (by id), the after-load stage.
-    int finish_rebuild(const ZQDatabase& scratch, const std::string* headers, const int* versions, int files,
-                       const std::map<int, std::int64_t>& stamps, int uniqueId);
+    [[nodiscard]] int finish_rebuild(const ZQDatabase& scratch, const std::string* headers, const int* versions,
+                                     int files, const std::map<int, std::int64_t>& stamps, int uniqueId);
     // The rebuild after a step: the touched objects alone, else every one.
-    int rebuild_after_step(int changed);
+    [[nodiscard]] int rebuild_after_step(int changed);
     // Every object stands in memory as the files give it (the commit before
     // the step wrote what was pending), so the objects a transaction did not
     // touch come out of a rebuild as they are. Those it touched are read
@@ -51,7 +51,7 @@ private:
     // places of the ones in memory; the rest runs as in the whole rebuild.
     // Whatever cannot be told so, or fails before memory changes, leaves done
     // false for the whole rebuild.
-    int read_again_touched(int changed, bool& done);
+    [[nodiscard]] int read_again_touched(int changed, bool& done);
     // The ids of the blocks that the transaction's entries stand before; false
     // when a block does not read or there are too many for the partial rebuild.
     bool touched_ids(const std::string& sessionText, int changed, std::vector<int>& touched, bool& ownTouched) const;
@@ -60,8 +60,9 @@ private:
                       const std::vector<int>& touched, std::string* headers, int* versions) const;
     // The objects read take the places of those they stand for (new ones
     // after the rest); the objects the specs go over again go to reread.
-    int place_read_objects(ZQDatabase& scratch, const std::vector<int>& touched, std::vector<int>& reread,
-                           std::map<int, std::int64_t>& stamps, std::vector<std::unique_ptr<ZQDBObject>>& gone);
+    [[nodiscard]] int place_read_objects(ZQDatabase& scratch, const std::vector<int>& touched, std::vector<int>& reread,
+                                         std::map<int, std::int64_t>& stamps,
+                                         std::vector<std::unique_ptr<ZQDBObject>>& gone);
     ZQDatabase* new_scratch() const;
 
     ZQDatabase& m_db;

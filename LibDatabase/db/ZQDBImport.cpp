@@ -33,7 +33,7 @@ std::string free_spec_name(const ZQDatabase& db, const std::string& name, const 
 
 // Reported and passed over: one imported spec that does not resolve must not
 // keep the others or the objects out.
-int resolve_leniently(ZQDatabase& db, ZQObjectSpec* spec)
+[[nodiscard]] int resolve_leniently(ZQDatabase& db, ZQObjectSpec* spec)
 {
     const int status = db.resolve_spec(spec, nullptr);
     if (error_is_severe(status))

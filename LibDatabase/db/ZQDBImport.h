@@ -23,17 +23,17 @@ public:
     ZQDBImport(const ZQDBImport&) = delete;
     ZQDBImport& operator=(const ZQDBImport&) = delete;
 
-    int run(const std::string& path, const std::string* text);
+    [[nodiscard]] int run(const std::string& path, const std::string* text);
 
 private:
-    int read_other(const std::string& path, const std::string* text);
-    int match_specs();
+    [[nodiscard]] int read_other(const std::string& path, const std::string* text);
+    [[nodiscard]] int match_specs();
     // Their specs under names free here, then resolved; their "TopLevel" joins ours.
-    int add_specs(const std::vector<ZQObjectSpec*>& theirSpecs);
+    [[nodiscard]] int add_specs(const std::vector<ZQObjectSpec*>& theirSpecs);
     // Which objects move and the ids they take; what names their records names nothing.
     void plan_ids();
-    int apply_id_map(const std::string& path);
-    int move_objects();
+    [[nodiscard]] int apply_id_map(const std::string& path);
+    [[nodiscard]] int move_objects();
 
     ZQDatabase& m_db;
     std::unique_ptr<ZQDatabase> m_other;

@@ -284,7 +284,7 @@ size_t zq_complete_entries_length(const std::string& text)
     return complete;
 }
 
-int zq_read_appended_file(const std::string& path, std::string& text, bool& cut, bool mend)
+[[nodiscard]] int zq_read_appended_file(const std::string& path, std::string& text, bool& cut, bool mend)
 {
     cut = false;
     text.clear();

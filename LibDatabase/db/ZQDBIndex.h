@@ -17,7 +17,7 @@ size_t zq_complete_entries_length(const std::string& text);
 // Reads an append-only file of entries; an unfinished last entry (left by an
 // append that was cut off) is dropped from the text, and with mend from the
 // file too (a read-only reader leaves the file as it is).
-int zq_read_appended_file(const std::string& path, std::string& text, bool& cut, bool mend);
+[[nodiscard]] int zq_read_appended_file(const std::string& path, std::string& text, bool& cut, bool mend);
 
 class ZQDBIndex : public ZQObject
 {
@@ -32,7 +32,7 @@ public:
     ~ZQDBIndex() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     static int create(ZQObject** out, const ZQObject* source);
 
@@ -51,10 +51,10 @@ public:
     int file_version() const { return m_fileVersion; }
 
     // A new done transaction; every undone one becomes discarded.
-    int record_transaction(const std::string& operation, std::string& label, int fileVersion);
-    int undo_one();
-    int redo_one();
-    int mark_saved();
+    [[nodiscard]] int record_transaction(const std::string& operation, std::string& label, int fileVersion);
+    [[nodiscard]] int undo_one();
+    [[nodiscard]] int redo_one();
+    [[nodiscard]] int mark_saved();
     bool has_done() const;
     bool has_undone() const;
     std::string undo_label() const;
@@ -66,18 +66,18 @@ public:
     bool in_saved_file(int id) const;
     // Records a transaction that the session file holds without its journal
     // record (a commit cut off) as discarded, so that it stays passed over.
-    int discard_unrecorded(int id, const std::string& operation);
+    [[nodiscard]] int discard_unrecorded(int id, const std::string& operation);
     // A transaction whose session text is not whole (its append did not
     // close) is discarded, recorded or not: its objects are never replayed.
-    int discard_cut(int id, const std::string& operation);
+    [[nodiscard]] int discard_cut(int id, const std::string& operation);
     // Records a transaction that the session file holds whole (its append
     // closed) without its journal record as done; every transaction undone
     // before it is discarded, as its commit did.
-    int recover_committed(int id, const std::string& operation);
+    [[nodiscard]] int recover_committed(int id, const std::string& operation);
     // Replaces the journal by the file's content when the file exists.
-    int read();
-    int append_transaction_record(const ZQDBTransaction& transaction);
-    int append_save_record();
+    [[nodiscard]] int read();
+    [[nodiscard]] int append_transaction_record(const ZQDBTransaction& transaction);
+    [[nodiscard]] int append_save_record();
 
     // While held, transaction records wait in memory; releasing appends them.
     // The session writer holds them until the session text is on disk, so
@@ -85,16 +85,16 @@ public:
     void hold_records();
     // A commit's records need no sync of their own: its session text, synced
     // and closed, stands for them until a later sync of the journal.
-    int release_records(ZQAppendSync sync = ZQAppendSynced);
+    [[nodiscard]] int release_records(ZQAppendSync sync = ZQAppendSynced);
     // The session text did not reach the disk (or the records did not): the
     // held records are dropped and the journal in memory is put back as it
     // was when holding began.
     void drop_held_records();
 
 private:
-    int append_record(const std::string& tag, const ZQObject& record, bool makeFolder);
-    int append_text(const std::string& bytes, ZQAppendSync sync);
-    int enter_unrecorded(int id, const std::string& operation, int status);
+    [[nodiscard]] int append_record(const std::string& tag, const ZQObject& record, bool makeFolder);
+    [[nodiscard]] int append_text(const std::string& bytes, ZQAppendSync sync);
+    [[nodiscard]] int enter_unrecorded(int id, const std::string& operation, int status);
     void remember_saved_states();
 
     std::string m_fileName;

@@ -28,16 +28,16 @@ public:
     // The records (not their cloud side) and the write stamp of the other.
     void assign(const ZQDBLinkedCopies& other);
     // The header entries "External", "WriteTime" and "WriteHost".
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags);
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags);
 
     // The records.
-    int adopt(ZQExternalDB* record);
+    [[nodiscard]] int adopt(ZQExternalDB* record);
     int count() const { return m_external.count(); }
     ZQExternalDB* at(int index) const { return m_external.get(index); }
     ZQExternalDB* find(int kind) const;
     // Removes every record of the kind (all for a negative kind).
-    int remove(int kind);
-    int add(int kind, const std::string& fileName, int mode, ZQExternalDB** added);
+    [[nodiscard]] int remove(int kind);
+    [[nodiscard]] int add(int kind, const std::string& fileName, int mode, ZQExternalDB** added);
     // Every record follows the data file's new name.
     void follow_file_name(const std::string& dataFile);
 
@@ -59,11 +59,11 @@ public:
     int sync_result() const { return m_syncResult; }
 
     // The complete text to one copy when it can take it (or anyway), or to every one.
-    int write_one(ZQExternalDB* link, bool writeAnyway);
-    int write_all(bool includeManual, bool writeAnyway);
+    [[nodiscard]] int write_one(ZQExternalDB* link, bool writeAnyway);
+    [[nodiscard]] int write_all(bool includeManual, bool writeAnyway);
 
-    int sync_all(bool allowReplace, const ZQExternalDB* only);
-    int sync_one(ZQExternalDB* link, bool allowReplace, std::string& report);
+    [[nodiscard]] int sync_all(bool allowReplace, const ZQExternalDB* only);
+    [[nodiscard]] int sync_one(ZQExternalDB* link, bool allowReplace, std::string& report);
 
 private:
     // The text of a copy read into a new scratch database; a copy that does
@@ -73,10 +73,10 @@ private:
     // Whether the copy may replace the database, rather than be merged in.
     bool may_replace(const ZQExternalDB* link, const ZQDatabase& scratch, bool allowReplace,
                      const ZQDate& copyWrite) const;
-    int replace_by(const std::string& text, const ZQDate& copyWrite, const std::string& scriptsBefore,
-                   std::string& report);
-    int merge_in(ZQExternalDB* link, ZQDatabase& scratch, const ZQDate& copyWrite, const std::string& copyHost,
-                 const std::string& scriptsBefore, std::string& report);
+    [[nodiscard]] int replace_by(const std::string& text, const ZQDate& copyWrite, const std::string& scriptsBefore,
+                                 std::string& report);
+    [[nodiscard]] int merge_in(ZQExternalDB* link, ZQDatabase& scratch, const ZQDate& copyWrite,
+                               const std::string& copyHost, const std::string& scriptsBefore, std::string& report);
     // A link's report; after a replace the links of the file now held that
     // carry the same file name get it (and, when replaced, the mark).
     void give_report(ZQExternalDB* link, const std::string& name, const std::string& report, bool replaced);

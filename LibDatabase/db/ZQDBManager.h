@@ -32,12 +32,12 @@ public:
     // Starts that import: asks for the file (title, filter), then with ask
     // set asks how to import it, else with direct set imports it at once;
     // the start file is the one the window was to load. The base cannot.
-    int import_file(const std::string& title, const std::string& filter, const std::string& startFile, bool ask,
-                    bool direct) override;
+    [[nodiscard]] int import_file(const std::string& title, const std::string& filter, const std::string& startFile,
+                                  bool ask, bool direct) override;
     // A data file fetched from a cloud service is put into the data folder
     // under its own name; an existing file there is kept as ".cloudBack",
     // unless the open database holds user data, which is left alone.
-    int take_cloud_copy(const std::string& path) override;
+    [[nodiscard]] int take_cloud_copy(const std::string& path) override;
     // The commands of the application menu, which the window with the
     // screens answers (the about box, the release notes, the feedback
     // dialog, the manual). The base does nothing.
@@ -57,12 +57,12 @@ public:
     bool can_redo() const override;
     std::string undo_label() const override;
     std::string redo_label() const override;
-    int undo() override;
-    int redo() override;
+    [[nodiscard]] int undo() override;
+    [[nodiscard]] int redo() override;
     bool has_linked_databases() const;
     bool sync_due() const;
     // Saves a loaded database that has unsaved changes while auto-save is on.
-    int save_if_changed(bool verify);
+    [[nodiscard]] int save_if_changed(bool verify);
 
     // The application's data folder (made when missing) for a relative name,
     // the application's name for an empty one, and its data-file extension

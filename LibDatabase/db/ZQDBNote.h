@@ -21,7 +21,7 @@ public:
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
     // Only the text is stored: a note read back is inactive and for any kind.
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     static int create(ZQObject** out, const ZQObject* source);
     bool uses_specs() const override { return false; }

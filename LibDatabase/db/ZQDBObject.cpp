@@ -900,7 +900,7 @@ int ZQDBObject::assign_auto_numbers(int offset)
 {
     // The numbering works on the values as they stand, computed or not.
     try {
-        update_derived_variables();
+        (void)update_derived_variables(); // A value that fails to compute keeps its text.
     } catch (const ZQErrDetails&) {
     }
     for (int i = 0; i < impl->m_variable.count(); ++i) {
@@ -966,7 +966,7 @@ int ZQDBObject::begin_edit(int lockId, bool creating)
     try {
         copy = clone();
     } catch (...) {
-        unlock();
+        (void)unlock(); // Already failing: the caught report is rethrown.
         throw;
     }
     if (ZQDBObject* backup = dynamic_cast<ZQDBObject*>(copy)) {
@@ -974,7 +974,7 @@ int ZQDBObject::begin_edit(int lockId, bool creating)
         return ZQErrC_ok;
     }
     delete copy;
-    unlock();
+    (void)unlock(); // Already failing: the cast's failure is the one returned.
     return error_report_internal(ZQErrC_DynamicCast, ZQ_HERE, "Could not duplicate this object.");
 }
 
@@ -1176,7 +1176,7 @@ std::string ZQDBObject::variable_text(const std::string& name, ZQFlags<ZQVarText
         // Counts as current from here on, so a value that refers back to
         // itself takes its present text instead of computing it again.
         variable->set_value(variable->value(), variable->is_initialised());
-        owner->evaluate_variable(*variable);
+        (void)owner->evaluate_variable(*variable); // A value that fails to compute keeps its text.
     }
     return variable->value();
 }

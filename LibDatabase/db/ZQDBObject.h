@@ -42,7 +42,7 @@ public:
     ~ZQDBObject() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     virtual int replace_id(int oldId, int newId);
     virtual const std::string& container_tag() const;
@@ -107,25 +107,25 @@ public:
                 ZQDBStore* database);
     void bind(ZQDBObject* parent, ZQDBStore* database);
     void rename_container_tag(const std::string& oldTag, const std::string& newTag);
-    int add_container(ZQDBContainerBase* container);
+    [[nodiscard]] int add_container(ZQDBContainerBase* container);
     ZQDBContainerBase* container(const std::string& tag) const;
-    int clear_containers();
-    int children_with_tag(const std::string& memberTag, ZQPtrArray<ZQDBObject>& list) const;
+    [[nodiscard]] int clear_containers();
+    [[nodiscard]] int children_with_tag(const std::string& memberTag, ZQPtrArray<ZQDBObject>& list) const;
 
     // Carried children.
-    int push_front_child(ZQDBObject* child);
+    [[nodiscard]] int push_front_child(ZQDBObject* child);
     ZQDBObject* pop_front_child();
     int child_count() const;
     ZQDBObject* child_at(int index) const;
 
     // Links.
     void add_link(int targetId, const std::string& tag);
-    int remove_link(int targetId, const std::string& tag, bool reportMissing);
+    [[nodiscard]] int remove_link(int targetId, const std::string& tag, bool reportMissing);
     std::vector<ZQDBObjectLink> links_with_tag(const std::string& tag) const;
     const std::vector<ZQDBObjectLink>& links() const;
 
     // Variables (the list only; the variable operations live with the variables).
-    int add_variable(ZQVariable* variable);
+    [[nodiscard]] int add_variable(ZQVariable* variable);
 
     // Variables: look-up along the parent chain, setting, record lines, recomputation.
     // A value the object supplies itself (a given system value of its kind)
@@ -145,50 +145,50 @@ public:
     bool variables_equal(const ZQDBObject& other) const;
     int set_variable(const std::string& name, const std::string& value, bool withParents = false);
     // One "V" line of the record: tag "#" digit blank escaped-value.
-    int read_variable_line(const std::string& line);
-    int update_derived_variables();
-    int assign_auto_numbers(int offset);
+    [[nodiscard]] int read_variable_line(const std::string& line);
+    [[nodiscard]] int update_derived_variables();
+    [[nodiscard]] int assign_auto_numbers(int offset);
 
     // Edit cycle: the lock and a full backup from the beginning of an edit to its end.
-    int begin_edit(int lockId, bool creating);
-    int commit_edit();
-    int restore_backup();
+    [[nodiscard]] int begin_edit(int lockId, bool creating);
+    [[nodiscard]] int commit_edit();
+    [[nodiscard]] int restore_backup();
     bool is_creating() const;
 
     // Notification items, alert level.
-    int add_notify_item(ZQNotifyItem* item);
+    [[nodiscard]] int add_notify_item(ZQNotifyItem* item);
     void clear_notify_items();
     int notify_count() const;
-    int post_notify_items(ZQNotifyList& notifier) const;
+    [[nodiscard]] int post_notify_items(ZQNotifyList& notifier) const;
     int alert_state() const;
     void set_alert_state(int level, bool raiseOnly);
 
     // Scripts.
-    int add_script(ZQDBScript* script);
+    [[nodiscard]] int add_script(ZQDBScript* script);
     int remove_script(int index);
     int clear_scripts();
     int script_count() const;
     ZQDBScript* script_at(int index) const;
     ZQDBScript* find_script(const std::string& name) const;
-    int collect_scripts(ZQPtrArray<ZQDBScript>& list) const;
-    int run_trigger_script(const std::string& action);
+    [[nodiscard]] int collect_scripts(ZQPtrArray<ZQDBScript>& list) const;
+    [[nodiscard]] int run_trigger_script(const std::string& action);
 
     // Text expansion and variable values: the value put in place of a
     // reference, computing one variable, checking, copying, list upkeep.
     std::string variable_text(const std::string& name, ZQFlags<ZQVarText> lookup);
-    int evaluate_variable(ZQVariable& variable);
+    [[nodiscard]] int evaluate_variable(ZQVariable& variable);
     bool validate_variable_value(const std::string& name, const std::string& value, std::string& message) const;
     bool validate_variables(std::string& message);
-    int copy_variables_from(const ZQDBObject& other, bool includeParents, bool up, bool overwrite);
+    [[nodiscard]] int copy_variables_from(const ZQDBObject& other, bool includeParents, bool up, bool overwrite);
     int remove_variable(int index);
     bool is_derived_variable(const std::string& name) const;
     // Gives the object one variable per variable definition of the object
     // spec, sharing the definition, drops empty variables the object spec
     // does not define, and computes the derived values.
-    virtual int apply_spec(const ZQObjectSpec& spec);
+    [[nodiscard]] virtual int apply_spec(const ZQObjectSpec& spec);
     // The same without computing the values, for a caller that recomputes
     // every object afterwards.
-    int adopt_spec(const ZQObjectSpec& spec);
+    [[nodiscard]] int adopt_spec(const ZQObjectSpec& spec);
     // Every variable holds a given (not derived) value, and an object whose
     // kind is user-defined was read from its record since its kind was last
     // applied: the kind's variables come in given as well, and an update only
@@ -198,7 +198,7 @@ public:
     void prefetch_data() const { __builtin_prefetch(impl); }
 
 private:
-    int take_spec_variables(const ZQObjectSpec& spec);
+    [[nodiscard]] int take_spec_variables(const ZQObjectSpec& spec);
     // The variable object of an own slot, made for a supplied value.
     ZQVariable* made_variable(int index) const;
     struct Impl;

@@ -38,7 +38,7 @@ bool backup_due(int count, const ZQDate& last)
 // (even where its severity throws), given the user's text, then thrown as
 // its action says.
 template <class Report>
-int refused_with_reason(const std::string& where, Report report, const std::string& userText)
+[[nodiscard]] int refused_with_reason(const std::string& where, Report report, const std::string& userText)
 {
     try {
         report();
@@ -59,7 +59,7 @@ std::string backup_time_path(const std::string& scratchStem)
 // Marks the session with the state a save is about to put in place, before
 // anything is renamed: whichever of the two states the path holds after a
 // crash, the session goes on from it. One closed append of its own.
-int mark_session_saved(const std::string& session, const std::string& state)
+[[nodiscard]] int mark_session_saved(const std::string& session, const std::string& state)
 {
     bool there = false;
     ZQ_CHECK(file_probe(session, there));
@@ -97,7 +97,7 @@ ZQDate read_backup_time(const std::string& scratchStem)
     return read;
 }
 
-int write_backup_time(const std::string& scratchStem, const ZQDate& when)
+[[nodiscard]] int write_backup_time(const std::string& scratchStem, const ZQDate& when)
 {
     std::ostringstream text;
     when.write_text(text);

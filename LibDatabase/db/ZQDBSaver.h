@@ -27,15 +27,15 @@ public:
     void clear();
     void read_settings();
 
-    int save(ZQFlags<ZQSave> how);
-    int save_as(const std::string& path, bool push);
-    int verify_file(const std::string& path, const std::string& appType);
+    [[nodiscard]] int save(ZQFlags<ZQSave> how);
+    [[nodiscard]] int save_as(const std::string& path, bool push);
+    [[nodiscard]] int verify_file(const std::string& path, const std::string& appType);
     // What an interrupted save left while the data file is missing: a ".new"
     // or ".old" that reads whole is put in place; any other is refused.
-    static int recover_interrupted_save(const std::string& path);
+    [[nodiscard]] static int recover_interrupted_save(const std::string& path);
     // While the data file is missing, a ".new" or ".old" beside it is the
     // only copy of the data: nothing is made over it.
-    static int refuse_over_leftover(const std::string& path);
+    [[nodiscard]] static int refuse_over_leftover(const std::string& path);
     // The ".old" or numbered backup nearest in time that reads whole (empty: none).
     static std::string newest_good_backup(const std::string& path);
 
@@ -54,16 +54,16 @@ public:
 
 private:
     // The complete text as ".new", synced, with the mode of the file it replaces.
-    int write_new_file(const std::string& text, const std::string& newFile);
+    [[nodiscard]] int write_new_file(const std::string& text, const std::string& newFile);
     // ".new" in place, the previous file kept as ".old" until then and put
     // back on a failure; the first save also takes the journal's base.
-    int put_in_place(const std::string& newFile, const std::string& oldFile, bool& hadOld);
+    [[nodiscard]] int put_in_place(const std::string& newFile, const std::string& oldFile, bool& hadOld);
     // A file that does not load goes back to the previous one.
-    int verify_in_place(const std::string& oldFile, bool hadOld, const std::string& previousState);
+    [[nodiscard]] int verify_in_place(const std::string& oldFile, bool hadOld, const std::string& previousState);
     // Due backups rotate, ".old" becoming the newest; otherwise ".old" goes.
-    int rotate_backups(const std::string& oldFile);
+    [[nodiscard]] int rotate_backups(const std::string& oldFile);
     // The journal records the save and the session starts afresh.
-    int finish(bool stamp, bool push);
+    [[nodiscard]] int finish(bool stamp, bool push);
 
     ZQDatabase& m_db;
     std::int64_t m_lastFullWrite = 0;

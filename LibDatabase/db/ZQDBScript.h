@@ -20,7 +20,7 @@ public:
     ~ZQDBScript() override {}
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     static int create(ZQObject** out, const ZQObject* source);
 
@@ -53,7 +53,7 @@ public:
     // and text), ZQErrC_okScriptsNotTrusted when the
     // object's data file is not trusted and the script did not start. With record, a database that has its
     // file loaded writes the changes of the run to its session file.
-    int run(ZQDBObject& object, bool record);
+    [[nodiscard]] int run(ZQDBObject& object, bool record);
 
     // Runs nest through the calling functions at most this deep on a thread;
     // a deeper run does not start (error line 0, MAX_DEPTH_TEXT) and the

@@ -93,7 +93,7 @@ bool run_found(ZQDBObject& target, const std::string& name)
     ZQDBScript* script = target.find_script(name);
     if (!script)
         return false;
-    script->run(target, false);
+    (void)script->run(target, false); // The nested status stays on the called script.
     return true;
 }
 
@@ -115,7 +115,7 @@ QScriptValue zq_set(QScriptContext* context, QScriptEngine* engine)
         if (!object->find_variable(tag, false))
             return raise(context, "Unknown variable " + tag);
         object->set_variable(tag, text_arg(context, 1), false);
-        object->update_derived_variables();
+        (void)object->update_derived_variables(); // A derived value that fails to compute keeps its text.
         return context->argument(0);
     });
 }
@@ -150,7 +150,7 @@ QScriptValue zq_call_child(QScriptContext* context, QScriptEngine* engine)
         const std::string tag = text_arg(context, 1);
         const int all = context->argument(2).toInt32();
         ZQPtrArray<ZQDBObject> children;
-        object->children_with_tag(tag, children);
+        (void)object->children_with_tag(tag, children); // A new list: never full.
         if (all > 0) {
             for (ZQDBObject* child : children)
                 if (child && within_limits(engine))
@@ -270,7 +270,8 @@ std::vector<std::string> reference_items(ZQDatabase& db, const std::string& spec
     if (!ZQDBParser::is_name(spec)) {
         items.push_back("Cannot find spec " + spec);
     } else if (ZQDBParser::is_name(tag)) {
-        db.reference_values("${" + spec + "} $<" + tag + ">", items);
+        (void)db.reference_values("${" + spec + "} $<" + tag + ">",
+                                  items); // A reference that does not read finds nothing.
     } else if (spec != ZQDatabase::SystemWord && !db.find_spec_by_name(spec)) {
         items.push_back("Cannot find spec " + spec);
     }

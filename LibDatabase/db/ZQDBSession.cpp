@@ -46,7 +46,7 @@ bool holds_state(const SessionOrigin& origin, const std::string& state)
 
 // Whether a name is there, for a load that writes and knows the state of
 // its data file (the only one that judges sessions by it).
-int judged_there(bool judges, const std::string& path, bool& there)
+[[nodiscard]] int judged_there(bool judges, const std::string& path, bool& there)
 {
     there = false;
     if (!judges)

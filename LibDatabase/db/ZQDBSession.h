@@ -25,21 +25,21 @@ public:
     void clear();
 
     // Appends what changed since the last commit; nothing when nothing did.
-    int commit(const std::string& operation);
+    [[nodiscard]] int commit(const std::string& operation);
     // Appends without asking whether anything changed.
-    int append(const std::string& operation);
-    int cut_at_save();
+    [[nodiscard]] int append(const std::string& operation);
+    [[nodiscard]] int cut_at_save();
 
-    int read_session_file(bool recovering);
-    int adopt_earlier_session();
-    int adopt_moved_session();
-    int set_aside_foreign_session();
-    int discard_session_file(const std::string& name);
+    [[nodiscard]] int read_session_file(bool recovering);
+    [[nodiscard]] int adopt_earlier_session();
+    [[nodiscard]] int adopt_moved_session();
+    [[nodiscard]] int set_aside_foreign_session();
+    [[nodiscard]] int discard_session_file(const std::string& name);
     // Replays the session file over the loaded data; gone tells whether it
     // is gone from its place (set aside).
-    int replay(bool& gone);
+    [[nodiscard]] int replay(bool& gone);
     // A journal without its session holds nothing left to replay: it goes.
-    static int remove_journal_without_session(const std::string& session, const std::string& journal);
+    [[nodiscard]] static int remove_journal_without_session(const std::string& session, const std::string& journal);
 
     // The change counter at the last commit (or at what stands for one).
     std::int64_t last_write() const { return m_lastPartialWrite; }

@@ -25,7 +25,7 @@ bool claim(ZQObject& object, const std::string& full, std::string& text)
     return false;
 }
 
-int write_text(std::ostream& out, const std::string& full, const std::string& value)
+[[nodiscard]] int write_text(std::ostream& out, const std::string& full, const std::string& value)
 {
     ZQ_CHECK(zq_write_tagged_value(full, zq_escape_text(value), out));
     return ZQErrC_ok;
@@ -33,8 +33,8 @@ int write_text(std::ostream& out, const std::string& full, const std::string& va
 
 } // namespace
 
-int zq_db_tagged_text(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
-                      const std::string& tag, std::string& member)
+[[nodiscard]] int zq_db_tagged_text(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
+                                    const std::string& tag, std::string& member)
 {
     const std::string full = zq_member_tag(prefix, tag);
     if (in) {
@@ -48,8 +48,8 @@ int zq_db_tagged_text(ZQObject& object, std::istream* in, std::ostream* out, con
     return ZQErrC_ok;
 }
 
-int zq_db_tagged_int(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
-                     const std::string& tag, int& member)
+[[nodiscard]] int zq_db_tagged_int(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
+                                   const std::string& tag, int& member)
 {
     const std::string full = zq_member_tag(prefix, tag);
     if (in) {
@@ -63,8 +63,8 @@ int zq_db_tagged_int(ZQObject& object, std::istream* in, std::ostream* out, cons
     return ZQErrC_ok;
 }
 
-int zq_db_tagged_bool(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
-                      const std::string& tag, bool& member)
+[[nodiscard]] int zq_db_tagged_bool(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
+                                    const std::string& tag, bool& member)
 {
     int value = member ? 1 : 0;
     ZQ_CHECK(zq_db_tagged_int(object, in, out, prefix, tag, value));

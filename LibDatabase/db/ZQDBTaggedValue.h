@@ -11,11 +11,11 @@ namespace ZQTarvel {
 
 class ZQObject;
 
-int zq_db_tagged_text(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
-                      const std::string& tag, std::string& member);
-int zq_db_tagged_int(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
-                     const std::string& tag, int& member);
-int zq_db_tagged_bool(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
-                      const std::string& tag, bool& member);
+[[nodiscard]] int zq_db_tagged_text(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
+                                    const std::string& tag, std::string& member);
+[[nodiscard]] int zq_db_tagged_int(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
+                                   const std::string& tag, int& member);
+[[nodiscard]] int zq_db_tagged_bool(ZQObject& object, std::istream* in, std::ostream* out, const std::string& prefix,
+                                    const std::string& tag, bool& member);
 
 } // namespace ZQTarvel

@@ -22,7 +22,8 @@ public:
     // The name under the tag "Name" with the owner's prefix; written even when
     // empty. A record without it leaves the name and answers the end-of-file
     // outcome.
-    virtual int serialise(ZQObject& owner, std::istream* in, std::ostream* out, const std::string& prefix);
+    [[nodiscard]] virtual int serialise(ZQObject& owner, std::istream* in, std::ostream* out,
+                                        const std::string& prefix);
 
     const std::string& user_name() const { return m_name; }
     void set_user_name(const std::string& name) { m_name = name; }

@@ -61,12 +61,12 @@ std::string release_text()
 }
 
 // The two refusals of operations that need a loaded, writable file.
-int refuse_read_only(const std::string& where)
+[[nodiscard]] int refuse_read_only(const std::string& where)
 {
     return error_report_internal(ZQErrC_DatabaseReadOnly, where, "This database was opened read-only.");
 }
 
-int refuse_not_loaded(const std::string& where, const std::string& path)
+[[nodiscard]] int refuse_not_loaded(const std::string& where, const std::string& path)
 {
     return error_report_internal(ZQErrC_DatabaseNotLoaded, where, "Database file %s not loaded.", path.c_str());
 }
@@ -156,7 +156,7 @@ void ZQDatabase::register_containers()
     ZQDBContainerBase* own[] = {&impl->m_objectSpec, &impl->m_query, &impl->m_note};
     for (ZQDBContainerBase* c : own)
         if (container(c->tag()) != c)
-            add_container(c);
+            (void)add_container(c); // A member's address: never null.
 }
 
 void ZQDatabase::clear(bool resetOwnObject)

@@ -98,7 +98,7 @@ public:
     ~ZQDatabase() override;
 
     ZQDatabase& assign(const ZQDatabase& other);
-    static int create_function(ZQObject** out, const ZQObject* source);
+    [[nodiscard]] static int create_function(ZQObject** out, const ZQObject* source);
     // Empties the database and reads the saving settings.
     void clear(bool resetOwnObject);
 
@@ -108,7 +108,7 @@ public:
     const std::string& container_tag() const override;
 
     // The thread body: waits for a wake (10 s at most), then one pass of work.
-    int execute() override;
+    [[nodiscard]] int execute() override;
 
     // Hooks of derived databases, with the base behaviour.
     virtual int create_default_child(ZQDBObject* parent, const std::string& memberTag, int specId,
@@ -137,7 +137,7 @@ public:
     // The window's update pass: 0 nothing new, 1 objects changed since the
     // last pass, 2 the full pass. The base recalculates the derived
     // variables of every object in mode 2.
-    virtual int update(int mode);
+    [[nodiscard]] virtual int update(int mode);
     // False for a scratch copy of a database that a worker thread computes
     // on: its objects' scripts never start, whatever the file's trust.
     virtual bool runs_stored_scripts() const { return true; }
@@ -163,7 +163,7 @@ public:
     // Takes ownership of an object that carries its id and appends it to the
     // object list under that id; a second object of the same id takes over
     // the index entry. Containers are the caller's matter.
-    int enter_object(ZQDBObject* object);
+    [[nodiscard]] int enter_object(ZQDBObject* object);
 
     // Registry and lookups; none of them fails.
     ZQDBObject* find_object(int id) const;
@@ -226,43 +226,45 @@ public:
 
     // Linked copies.
     // Takes ownership of a linked-copy record and appends it.
-    int adopt_external(ZQExternalDB* record);
+    [[nodiscard]] int adopt_external(ZQExternalDB* record);
     int external_count() const;
     ZQExternalDB* external_at(int index) const;
     ZQExternalDB* find_external(int kind) const;
-    int remove_external(int kind);
+    [[nodiscard]] int remove_external(int kind);
     // Appends a new copy of the kind for the name and marks the file
     // modified. Mode 0 writes the file to it; mode 1 forgets the file's
     // newest write and synchronises with the new copy at once (an empty file
     // takes what is there); mode 2 synchronises with every copy. The copy
     // held afterwards goes to added when given.
-    virtual int add_linked_database(int kind, const std::string& fileName, int mode, ZQExternalDB** added);
+    [[nodiscard]] virtual int add_linked_database(int kind, const std::string& fileName, int mode,
+                                                  ZQExternalDB** added);
     int linked_state() const;
     bool linked_has_news() const;
     bool linked_busy() const;
     std::string linked_report() const;
 
     // Background thread control.
-    int start_background(int priorityKind);
+    [[nodiscard]] int start_background(int priorityKind);
     int stop_background();
     int wake_background();
     void post_update();
     bool take_update();
 
     // The data file and its companion files.
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void set_file_name(const std::string& path);
     const std::string& session_file() const;
     const std::string& index_file() const;
     // A complete file (since 0), or the objects changed after since; a
     // negative since writes every object.
-    int write_file(std::ostream& out, std::int64_t since, bool sessionStart, const std::string& operation);
+    [[nodiscard]] int write_file(std::ostream& out, std::int64_t since, bool sessionStart,
+                                 const std::string& operation);
     // The complete file text into a string, written in place: the storage
     // the string already has is used, so a caller that reserves spares the
     // copies of a growing stream. The object blocks are written by that many
     // threads at once (the caller being one of them; 0: as many as this
     // process may run on, four at most): the bytes are those of one thread.
-    int write_complete(std::string& text, int writers = 0);
+    [[nodiscard]] int write_complete(std::string& text, int writers = 0);
     // The writers write_complete takes by default.
     static int complete_writers();
     // The complete text in pieces, for another thread to join: the blocks
@@ -270,7 +272,7 @@ public:
     // then (shared, never changed); only the others are written again, by
     // that many threads as write_complete. The joined text equals
     // write_complete's.
-    int write_complete_blocks(ZQDBCompleteText& out, int writers = 0);
+    [[nodiscard]] int write_complete_blocks(ZQDBCompleteText& out, int writers = 0);
     // A digest of what an object's stored text holds that its database's
     // own passes change without a stamp (0: nothing): a kept block is used
     // again only while the digest is the same.
@@ -284,38 +286,38 @@ public:
     void forget_written_block(int id);
     void forget_written_blocks();
     // Adds what the stream holds to the database.
-    int read_file(std::istream& in, ZQFlags<ZQReadFrom> from);
+    [[nodiscard]] int read_file(std::istream& in, ZQFlags<ZQReadFrom> from);
     // Finds (check) or deletes (clean) what an interrupted session left beside the file.
-    int check_leftovers(ZQFlags<ZQLeftovers> leftovers);
+    [[nodiscard]] int check_leftovers(ZQFlags<ZQLeftovers> leftovers);
     // The session file of the loaded file (empty name) or of the named file exists.
     bool session_exists(const std::string& fileName) const;
     // Deletes the working files, empties the database, forgets its file and
     // releases its lock.
-    int close();
+    [[nodiscard]] int close();
     // Ends the editing session on disk once the data file holds everything:
     // without keep the session file, journal and base go (undo starts
     // afresh), with clean the save-time leftovers too. Refused while changes
     // are unsaved, as the session file is then their only record.
-    int close_session(ZQFlags<ZQLeftovers> leftovers);
+    [[nodiscard]] int close_session(ZQFlags<ZQLeftovers> leftovers);
     // Puts every live object into its parent's containers; orphans become deleted.
-    int relink();
+    [[nodiscard]] int relink();
 
     // Saving.
     // Writes the complete file beside the data file and puts it in place,
     // keeping the previous file until then; stamp makes it a full save, push
     // includes the manual linked copies, verify reloads the file first.
-    int save(ZQFlags<ZQSave> how);
+    [[nodiscard]] int save(ZQFlags<ZQSave> how);
     // Moves the working files to the new name and saves there, verified.
-    int save_as(const std::string& path, bool push);
+    [[nodiscard]] int save_as(const std::string& path, bool push);
     // Loads the file into a scratch database; a good file becomes the last-known-good copy.
-    int verify_file(const std::string& path, const std::string& appType);
+    [[nodiscard]] int verify_file(const std::string& path, const std::string& appType);
     const ZQDate& last_backup() const;
     // The complete file to a path, or into a text for an empty path; changes
     // nothing but the derived variables it may recalculate first.
-    int export_file(const std::string& path, std::string* text, bool recalculate);
+    [[nodiscard]] int export_file(const std::string& path, std::string* text, bool recalculate);
     // Writes the complete text to one linked copy when it can take it (or anyway).
-    int write_linked_database(ZQExternalDB* link, bool writeAnyway);
-    int write_linked_databases(ZQFlags<ZQLinkedWrite> which);
+    [[nodiscard]] int write_linked_database(ZQExternalDB* link, bool writeAnyway);
+    [[nodiscard]] int write_linked_databases(ZQFlags<ZQLinkedWrite> which);
 
     // Change checks of the linked copies.
     // Unsaved changes with a linked copy, or a linked copy due and available.
@@ -342,10 +344,10 @@ public:
     using ZQDBObject::apply_spec;
     // Gives the object the object spec (or its own, or "Default"), conforms its
     // children and creates the required ones.
-    virtual int apply_spec(ZQDBObject* object, int specId, bool create);
+    [[nodiscard]] virtual int apply_spec(ZQDBObject* object, int specId, bool create);
     // The choices behind a reference text "${Spec} $<Variable>".
-    int reference_values(const std::string& referenceText, std::vector<std::string>& values);
-    int reapply_specs();
+    [[nodiscard]] int reference_values(const std::string& referenceText, std::vector<std::string>& values);
+    [[nodiscard]] int reapply_specs();
     // Off: a re-application takes one pass when no spec derives a value or
     // requires a child and every object holds given values only. On: always
     // the three passes (the reference the one pass is checked against).
@@ -355,126 +357,127 @@ public:
     // How many objects the last re-application went over: every one, or
     // after an undo or a redo those it read again and those changed since.
     int specs_reached() const;
-    int ensure_default_specs();
+    [[nodiscard]] int ensure_default_specs();
     // On success the database owns the object (the pointer is empty); an
     // object refused before it entered the object list stays the caller's.
-    int add_spec(std::unique_ptr<ZQObjectSpec>& spec);
-    int add_query(std::unique_ptr<ZQQuery>& query);
-    int delete_spec(int id);
-    int delete_query(int id);
+    [[nodiscard]] int add_spec(std::unique_ptr<ZQObjectSpec>& spec);
+    [[nodiscard]] int add_query(std::unique_ptr<ZQQuery>& query);
+    [[nodiscard]] int delete_spec(int id);
+    [[nodiscard]] int delete_query(int id);
 
     // Session file, transaction journal, undo and redo.
     static const char* const PendingOperation; // "Pending changes"
     // The commit: appends the transaction and every object changed since
     // the last session write; nothing when nothing changed.
-    int write_session(const std::string& operation) override;
+    [[nodiscard]] int write_session(const std::string& operation) override;
     // Appends to the session file without asking whether anything changed.
-    int append_session(const std::string& operation);
+    [[nodiscard]] int append_session(const std::string& operation);
     // One step back or forward. Changes not yet committed are committed
     // first, as a transaction of their own.
-    int undo();
-    int redo();
+    [[nodiscard]] int undo();
+    [[nodiscard]] int redo();
     bool can_undo() const;
     bool can_redo() const;
     std::string undo_label() const;
     std::string redo_label() const;
     // Rebuilds the objects from the base file and the session file; on a
     // failure the objects in memory stay as they were.
-    int reload_from_journal();
+    [[nodiscard]] int reload_from_journal();
     // Drops every change not yet committed, the same rebuild without the
     // commit first: what an operation that failed half-way leaves behind.
     // Every object pointer taken before is stale afterwards.
-    int discard_changes();
+    [[nodiscard]] int discard_changes();
     // Replays the session file over the loaded objects; recovering passes
     // over what the saved data file already holds.
-    int read_session_file(bool recovering);
+    [[nodiscard]] int read_session_file(bool recovering);
     // Deletes the named file's session file, or the own one for an empty name.
-    int discard_session_file(const std::string& name);
+    [[nodiscard]] int discard_session_file(const std::string& name);
     // Takes over, under this file's own names, the session file and journal
     // that the earlier naming (by file name alone) left, when the session
     // shows it belongs to this file: its newest header carries the write time
     // and host of this file's last save. Anything else is left alone, and so
     // is all of it while this file has working files of its own.
-    int adopt_earlier_session();
+    [[nodiscard]] int adopt_earlier_session();
     // Takes over the session file and journal that this file left under the
     // names of another path (the file was moved, or its folder): only while
     // this file has none of its own, when the session goes on from this
     // file's state and the path it names holds no file any more.
-    int adopt_moved_session();
+    [[nodiscard]] int adopt_moved_session();
     // A session that goes on from another state of the data file than the
     // one loaded (and that no save made of it) is not replayed: it is moved
     // aside with its journal and the user is told what it holds. A session
     // that names no state replays as ever.
-    int set_aside_foreign_session();
+    [[nodiscard]] int set_aside_foreign_session();
 
     // Opening and loading.
     // The full load; a failure after the read leaves the objects read so far
     // in memory, not loaded, for the caller to close.
-    int load(const std::string& path, ZQFlags<ZQOpen> how, const std::string& templateFile);
-    int open(const std::string& path, ZQFlags<ZQOpen> how, const std::string& templateFile);
-    int open_read_only(const std::string& path, ZQFlags<ZQSession> session);
+    [[nodiscard]] int load(const std::string& path, ZQFlags<ZQOpen> how, const std::string& templateFile);
+    [[nodiscard]] int open(const std::string& path, ZQFlags<ZQOpen> how, const std::string& templateFile);
+    [[nodiscard]] int open_read_only(const std::string& path, ZQFlags<ZQSession> session);
     // The single-writer lock of a path, taken ahead of a writable open (which
     // then keeps it) or by that open itself. A file that another live
     // program writes is refused with ZQErrC_DatabaseLocked and a message
     // naming its holder; it can still be opened read-only. Take over removes
     // a lock that is not held where this host can see (another host's).
-    int lock_file(const std::string& path, bool takeOver);
+    [[nodiscard]] int lock_file(const std::string& path, bool takeOver);
     // Who holds the lock that the last lock_file could not take ("process
     // 123 (planner) on host"); empty after a lock that was taken.
     const std::string& lock_holder() const;
     // A new empty database at a path, saved at once.
-    int create_file(const std::string& path, bool overwrite);
+    [[nodiscard]] int create_file(const std::string& path, bool overwrite);
     // Takes the content of a complete file held in a text; when the text does
     // not read, the file on disk is loaded again and the answer is the outcome
     // ZQErrC_DatabaseNotLoaded.
-    int replace_from_text(const std::string& text);
+    [[nodiscard]] int replace_from_text(const std::string& text);
     // Copies a file of an older data version aside before it is brought up to date.
-    virtual int upgrade_step();
+    [[nodiscard]] virtual int upgrade_step();
     // Relinks, resolves the specs, compiles the queries, runs the start-up
     // scripts and adds default content.
-    virtual int after_load(bool lenient);
+    [[nodiscard]] virtual int after_load(bool lenient);
     // Lenient: a spec that does not resolve is reported and the next one is resolved.
-    int resolve_specs(bool lenient);
+    [[nodiscard]] int resolve_specs(bool lenient);
     // The line out, when given, gets the line of a fault in the object spec's own text.
-    int resolve_spec(ZQObjectSpec* spec, int* lineOut);
+    [[nodiscard]] int resolve_spec(ZQObjectSpec* spec, int* lineOut);
     // Strict: the first query that does not compile stops; lenient: only a severe failure does.
-    int compile_queries(bool lenient);
-    int run_trigger_scripts(const std::string& action);
+    [[nodiscard]] int compile_queries(bool lenient);
+    [[nodiscard]] int run_trigger_scripts(const std::string& action);
 
     // Object transactions. An operation name that is not empty commits the
     // changes under it; an empty one leaves them for the next commit.
     // The database takes the object once it enters the object list (object
     // is then empty); a refusal before that leaves it in object, the caller's.
-    int add_object(std::unique_ptr<ZQDBObject>& object, ZQDBObject* parent, const std::string& containerTag,
-                   const std::string& memberTag, int specId, const std::string& operation, int id = -1);
-    int begin_edit(int id, bool creating, int holder);
-    int finish_edit(int id, const std::string& operation);
-    int cancel_edit(int id);
-    int delete_object(int id, const std::string& operation);
+    [[nodiscard]] int add_object(std::unique_ptr<ZQDBObject>& object, ZQDBObject* parent,
+                                 const std::string& containerTag, const std::string& memberTag, int specId,
+                                 const std::string& operation, int id = -1);
+    [[nodiscard]] int begin_edit(int id, bool creating, int holder);
+    [[nodiscard]] int finish_edit(int id, const std::string& operation);
+    [[nodiscard]] int cancel_edit(int id);
+    [[nodiscard]] int delete_object(int id, const std::string& operation);
     // Deletes the object and its live subtree (state 'D'); copy receives a
     // detached copy of what was deleted.
-    int delete_tree(int id, std::unique_ptr<ZQDBObject>& copy, bool relinkAfter);
+    [[nodiscard]] int delete_tree(int id, std::unique_ptr<ZQDBObject>& copy, bool relinkAfter);
     // A detached copy of the object and its live subtree; none for an unknown id.
-    int extract_tree(int id, std::unique_ptr<ZQDBObject>& copy) const;
-    int reparent_object(ZQDBObject* object, ZQDBObject* newParent, const std::string& memberTag);
+    [[nodiscard]] int extract_tree(int id, std::unique_ptr<ZQDBObject>& copy) const;
+    [[nodiscard]] int reparent_object(ZQDBObject* object, ZQDBObject* newParent, const std::string& memberTag);
     // The new object takes over the id; same ownership rule as add_object.
-    int replace_object(int id, std::unique_ptr<ZQDBObject>& newObject, const std::string& containerTag,
-                       const std::string& memberTag, int specId, const std::string& operation);
-    virtual int renumber_object(ZQDBObject* object, int newId);
-    virtual int merge_objects(int survivorId, int mergedId);
+    [[nodiscard]] int replace_object(int id, std::unique_ptr<ZQDBObject>& newObject, const std::string& containerTag,
+                                     const std::string& memberTag, int specId, const std::string& operation);
+    [[nodiscard]] virtual int renumber_object(ZQDBObject* object, int newId);
+    [[nodiscard]] virtual int merge_objects(int survivorId, int mergedId);
     // A copy of an object of another database, under the object's own id.
-    int insert_object_copy(const ZQDBObject& object, int idFloor);
+    [[nodiscard]] int insert_object_copy(const ZQDBObject& object, int idFloor);
     // The derived variables of the objects below id, or of every object for -1.
-    int recalculate_variables(int id, bool notify);
+    [[nodiscard]] int recalculate_variables(int id, bool notify);
     // The derived variables of the objects that hold variables or asked for
     // an update, below the object or all for -1.
-    int update_listed_variables(int below);
+    [[nodiscard]] int update_listed_variables(int below);
     bool is_descendant(int id, int ancestorId) const;
-    virtual int after_recalculate(int kind);
+    [[nodiscard]] virtual int after_recalculate(int kind);
 
     // Database notes.
-    int add_note(const std::string& text);
-    int delete_note(int id);
+    [[nodiscard]] int add_note(const std::string& text);
+    [[nodiscard]] int delete_note(int id);
     // Makes every note inactive, then the note with the id active.
     void activate_note(int id, bool keep, int type);
     bool has_notes_for(int kind) const;
@@ -484,25 +487,25 @@ public:
     std::vector<std::string> note_urls() const;
     // Deletes or makes inactive the first active note; then relinks, or
     // with relinkAll false (nothing moved) only tells the managers.
-    int close_active_note(bool relinkAll = true);
+    [[nodiscard]] int close_active_note(bool relinkAll = true);
 
     // Synchronisation with the linked copies.
     // One pass over the links: the first copy with news replaces the database
     // or is merged in; copies with nothing new are passed over.
-    int sync_linked_databases(bool allowReplace, const ZQExternalDB* only = nullptr);
+    [[nodiscard]] int sync_linked_databases(bool allowReplace, const ZQExternalDB* only = nullptr);
     // One exchange with one link; what it did is appended to the report.
-    int sync_linked_database(ZQExternalDB* link, bool allowReplace, std::string& report);
+    [[nodiscard]] int sync_linked_database(ZQExternalDB* link, bool allowReplace, std::string& report);
     // Takes in the objects of another copy of this file: new ones and ones
     // that collide with an object here keep their ids (the object here moves
     // to a free id, and references to it follow), newer versions replace
     // ours. Every id is planned before anything moves, so references inside
     // the copy keep meaning the copy's objects. The copy is changed.
-    int merge_from_copy(ZQDatabase& copy, int& added, int& updated, int& collisions);
+    [[nodiscard]] int merge_from_copy(ZQDatabase& copy, int& added, int& updated, int& collisions);
     // After a replace or a merge: the working files go (undo cannot reach
     // before it), a complete save, and nothing counts as changed.
-    virtual int rebuild();
+    [[nodiscard]] virtual int rebuild();
     // The journal, session and base files and the save-time leftovers.
-    int clear_working_files();
+    [[nodiscard]] int clear_working_files();
     const ZQDate& write_time() const;
     const std::string& write_host() const;
     // The write time of the newest data this database holds.
@@ -510,25 +513,25 @@ public:
 
     // Clipboard, definition files, snapshots and import.
     // Forces the backup rotation of a full, verified save.
-    int take_snapshot(bool push);
+    [[nodiscard]] int take_snapshot(bool push);
     // Replaces the data file by the backup after exporting the current state
     // to the safety copy (its path goes to safetyCopy), which comes back when
     // the backup does not load.
-    int restore_snapshot(const std::string& backupPath, std::string& safetyCopy);
+    [[nodiscard]] int restore_snapshot(const std::string& backupPath, std::string& safetyCopy);
     // Every spec's block, then every query's, as a definition file.
-    int export_definitions(const std::string& path);
+    [[nodiscard]] int export_definitions(const std::string& path);
     // Reads every definition of a definition file into this database.
-    int read_definitions(const std::string& path);
+    [[nodiscard]] int read_definitions(const std::string& path);
     // The dry run: the file against a scratch copy of the specs, all resolved strictly.
-    int check_definitions(const std::string& path);
+    [[nodiscard]] int check_definitions(const std::string& path);
     // The dry run, then the read; a file that fails the dry run changes nothing.
-    int import_definitions(const std::string& path);
+    [[nodiscard]] int import_definitions(const std::string& path);
     // Merges another data file (or the complete text of one) into this
     // database: specs matched or added under free names, objects renumbered.
-    int import_file(const std::string& path, const std::string* text);
-    int rename_spec_references(const std::string& oldName, const std::string& newName);
+    [[nodiscard]] int import_file(const std::string& path, const std::string* text);
+    [[nodiscard]] int rename_spec_references(const std::string& oldName, const std::string& newName);
     // Makes sure a spec with the text exists; without replace a differing text is appended.
-    int define_spec(const std::string& name, const std::string& text, bool replace);
+    [[nodiscard]] int define_spec(const std::string& name, const std::string& text, bool replace);
 
     // Names that both bases carry: the stored-object meaning wins.
     using ZQDBObject::parent;
@@ -546,20 +549,21 @@ private:
     friend class ZQDBImport;
     // The steps of an add: the object put into its parent's containers, and
     // the children it carries added after it with fresh ids.
-    int attach_added(ZQDBObject* o, ZQDBObject* parent, const std::string& containerTag, const std::string& memberTag);
-    int add_carried_children(ZQDBObject* o);
+    [[nodiscard]] int attach_added(ZQDBObject* o, ZQDBObject* parent, const std::string& containerTag,
+                                   const std::string& memberTag);
+    [[nodiscard]] int add_carried_children(ZQDBObject* o);
     // The steps of a load: the file taken (refused when it cannot be one,
     // read-only when write-protected, locked otherwise), its text read, and
     // the session recovered, the type checked, the upgrade and the after-load stage.
-    int load_take_file(const std::string& path, bool& readOnly);
-    int load_read_text(const std::string& path);
-    int load_finish(const std::string& path, const std::string& expectedType, bool keepSession, bool replaySession,
-                    bool readOnly, bool fromTemplate);
+    [[nodiscard]] int load_take_file(const std::string& path, bool& readOnly);
+    [[nodiscard]] int load_read_text(const std::string& path);
+    [[nodiscard]] int load_finish(const std::string& path, const std::string& expectedType, bool keepSession,
+                                  bool replaySession, bool readOnly, bool fromTemplate);
     // Closes without releasing the lock, for a reload of the same file.
-    int close_keeping_lock();
+    [[nodiscard]] int close_keeping_lock();
     // After a save: the session's text goes to the history, and the session
     // file starts afresh with the next commit.
-    int cut_session_at_save();
+    [[nodiscard]] int cut_session_at_save();
     // The hidden temporaries that interrupted writes of this file's own
     // files left go (told, never failing what called it).
     int remove_stray_temporaries();
@@ -567,22 +571,22 @@ private:
     Impl* impl;
     void register_containers();
     // Rebuilds after one transaction changed state; a failed rebuild gives it its previous state back.
-    int step_history(bool back);
+    [[nodiscard]] int step_history(bool back);
     // The stamped objects are listed from the counter on (from INT64_MAX: not
     // listed); the kept list goes too unless asked to stay.
     void restart_stamp_list(std::int64_t from, bool keepOther = false);
-    int reload_or_restore(int changed, int previousStatus);
+    [[nodiscard]] int reload_or_restore(int changed, int previousStatus);
     // The objects again from the base file and the session file, nothing committed first.
-    int rebuild_from_journal();
+    [[nodiscard]] int rebuild_from_journal();
     // read_file, handing back the text of the last block of the database's own record.
-    int read_file_blocks(std::istream& in, bool sessionFile, bool skipSaved, std::string* header);
+    [[nodiscard]] int read_file_blocks(std::istream& in, bool sessionFile, bool skipSaved, std::string* header);
     // Takes over every object of the other database, in its order; both
     // must be relinked after.
-    int take_objects_of(ZQDatabase& other);
+    [[nodiscard]] int take_objects_of(ZQDatabase& other);
     // Whether a re-application may take its one pass.
     bool specs_only_refresh() const;
     // The first lines of a complete text or of a session's start.
-    int write_text_start(std::ostream& out);
+    [[nodiscard]] int write_text_start(std::ostream& out);
     // The objects a complete text holds, in order.
     void complete_objects(std::vector<ZQDBObject*>& objects) const;
 };

@@ -24,14 +24,14 @@ const char* const MergedName = "Merged object";
 // end here instead of exhausting the stack.
 const int MaxTreeDepth = 1000;
 
-int check_loaded(const ZQDatabase& db)
+[[nodiscard]] int check_loaded(const ZQDatabase& db)
 {
     if (!db.is_loaded())
         return refuse_not_loaded(ZQ_HERE, db.file_name());
     return ZQErrC_ok;
 }
 
-int commit(ZQDatabase& db, const std::string& operation)
+[[nodiscard]] int commit(ZQDatabase& db, const std::string& operation)
 {
     if (!operation.empty())
         ZQ_CHECK(db.write_session(operation));
@@ -55,7 +55,7 @@ struct DepthCount {
     ~DepthCount() { --depth; }
 };
 
-int check_depth(int depth, int id)
+[[nodiscard]] int check_depth(int depth, int id)
 {
     if (depth > MaxTreeDepth)
         return error_report_internal(ZQErrC_InvalidState, ZQ_HERE, "The objects above ID %d form more than %d levels.",
@@ -77,7 +77,7 @@ public:
         if (!m_object || !m_object->is_locked())
             return;
         try {
-            m_object->restore_backup();
+            (void)m_object->restore_backup(); // A destructor passes nothing on.
         } catch (...) {
         }
     }
@@ -100,7 +100,7 @@ public:
         if (!m_armed)
             return;
         try {
-            m_db.relink();
+            (void)m_db.relink(); // A destructor passes nothing on.
         } catch (...) {
         }
     }
@@ -208,12 +208,12 @@ int ZQDatabase::add_carried_children(ZQDBObject* o)
         } catch (...) {
             // A refused child goes back to the list rather than being lost.
             if (child)
-                o->push_front_child(child.release());
+                (void)o->push_front_child(child.release()); // Already failing: the caught report is rethrown.
             throw;
         }
         if (error_is_failure(status)) {
             if (child)
-                o->push_front_child(child.release());
+                (void)o->push_front_child(child.release()); // Already failing: the add's failure is the one returned.
             return error_add_context(ZQ_HERE);
         }
     }
@@ -402,8 +402,8 @@ int ZQDatabase::replace_object(int id, std::unique_ptr<ZQDBObject>& newObject, c
         status = add_object(newObject, parent, containerTag, memberTag, specId, operation, id);
     } catch (...) {
         if (newObject) {
-            enter_object(old.release());
-            relink();
+            (void)enter_object(old.release()); // Already failing: the caught report is rethrown.
+            (void)relink();                    // Already failing: the caught report is rethrown.
         }
         throw;
     }

@@ -127,7 +127,7 @@ struct ZQDatabase::Impl {
 namespace database_impl {
 // Runs a step, taking a thrown report as its status.
 template <class Step>
-inline int caught_status(Step step)
+[[nodiscard]] inline int caught_status(Step step)
 {
     try {
         return step();
@@ -137,26 +137,26 @@ inline int caught_status(Step step)
 }
 
 std::string release_text();
-int refuse_read_only(const std::string& where);
-int refuse_not_loaded(const std::string& where, const std::string& path);
+[[nodiscard]] int refuse_read_only(const std::string& where);
+[[nodiscard]] int refuse_not_loaded(const std::string& where, const std::string& path);
 ZQDBNote* first_active_note(const ZQDBContainer<ZQDBNote>& notes);
 void deactivate_notes(const ZQDBContainer<ZQDBNote>& notes);
 // A session file that does not replay is kept under a name of its own (an
 // empty one goes), and the user is told where; a read-only database leaves it
 // in place. Answers the report made, or the status of a failed rename.
-int set_session_aside(const std::string& dataFile, const std::string& session, bool readOnly);
+[[nodiscard]] int set_session_aside(const std::string& dataFile, const std::string& session, bool readOnly);
 // Takes the single-writer lock of a path into lock; a holder elsewhere is
 // named in the report (ZQErrC_DatabaseLocked).
-int take_lock(const std::string& path, bool takeOver, std::unique_ptr<ZQLockFile>& lock,
-              std::string* holderOut = nullptr);
+[[nodiscard]] int take_lock(const std::string& path, bool takeOver, std::unique_ptr<ZQLockFile>& lock,
+                            std::string* holderOut = nullptr);
 // Reads a complete file's blocks (into entries when given) and checks its
 // closing record when it announces one; a session file has none. With
 // keep, only the entries it answers true for are kept. The closing record's
 // value (empty without one) names the state of the file.
-int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisationEntry>* entries,
-                      int* blocksRead = nullptr,
-                      const std::function<bool(const ZQSerialisationEntry&)>& keep = nullptr,
-                      std::string* closingOut = nullptr);
+[[nodiscard]] int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisationEntry>* entries,
+                                    int* blocksRead = nullptr,
+                                    const std::function<bool(const ZQSerialisationEntry&)>& keep = nullptr,
+                                    std::string* closingOut = nullptr);
 // A journal record's number: the digits at the start of a "Transaction" value.
 int transaction_number(const std::string& value);
 // The value of a closing record: the number of blocks before it and the
@@ -175,7 +175,8 @@ struct SessionAppend {
 // records (by earlier versions) are taken as they are.
 std::string closed_session_text(const std::string& text, std::vector<SessionAppend>& appends);
 // A session file's text as far as it may be replayed (closed_session_text).
-int read_session_text(const std::string& path, bool mend, std::string& text, std::vector<SessionAppend>& appends);
+[[nodiscard]] int read_session_text(const std::string& path, bool mend, std::string& text,
+                                    std::vector<SessionAppend>& appends);
 // The header entries of a session file that name what it continues from:
 // the state of the data file it went on from (one per header), the states
 // that saves made of it since ("SavedAs"), and the data file's path.
@@ -195,13 +196,13 @@ bool reads_whole_as_data_file(const std::string& path);
 // (by their scratch stem) so that the interval holds across runs; the start
 // of time when none is kept or what is kept cannot be read.
 ZQDate read_backup_time(const std::string& scratchStem);
-int write_backup_time(const std::string& scratchStem, const ZQDate& when);
+[[nodiscard]] int write_backup_time(const std::string& scratchStem, const ZQDate& when);
 // The history of the session: what earlier sessions of this run held,
 // taken from the session file at each save, for undo to rebuild from.
 std::string history_path(const std::string& dataFile);
 // Moves a session file (and its journal, when given and there) aside under
 // free names of its own; answers where the session went.
-int move_session_aside(const std::string& session, const std::string& journal, std::string& aside);
+[[nodiscard]] int move_session_aside(const std::string& session, const std::string& journal, std::string& aside);
 } // namespace database_impl
 
 using database_impl::caught_status;

@@ -31,7 +31,8 @@ const char* const ZQDatabase::PendingOperation = "Pending changes";
 
 namespace database_impl {
 // A session file's text as far as it may be replayed (closed_session_text).
-int read_session_text(const std::string& path, bool mend, std::string& text, std::vector<SessionAppend>& appends)
+[[nodiscard]] int read_session_text(const std::string& path, bool mend, std::string& text,
+                                    std::vector<SessionAppend>& appends)
 {
     std::string whole;
     bool cut = false;
@@ -183,7 +184,7 @@ SessionOrigin session_origin(const std::string& text)
     return origin;
 }
 
-int move_session_aside(const std::string& session, const std::string& journal, std::string& aside)
+[[nodiscard]] int move_session_aside(const std::string& session, const std::string& journal, std::string& aside)
 {
     aside.clear();
     for (int n = 0; n < 100 && aside.empty(); ++n) {
@@ -211,7 +212,7 @@ int move_session_aside(const std::string& session, const std::string& journal, s
     return ZQErrC_ok;
 }
 
-int set_session_aside(const std::string& dataFile, const std::string& session, bool readOnly)
+[[nodiscard]] int set_session_aside(const std::string& dataFile, const std::string& session, bool readOnly)
 {
     // An empty one held no changes: it simply goes.
     std::ifstream probe(session, std::ios::binary | std::ios::ate);

@@ -33,7 +33,7 @@ namespace {
 
 // What a data file's first line must be; a file that does not begin so is
 // refused before the rest of it is read.
-int judge_first_line(const std::string& head, const std::string& path)
+[[nodiscard]] int judge_first_line(const std::string& head, const std::string& path)
 {
     std::string line = head;
     line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
@@ -50,7 +50,7 @@ int judge_first_line(const std::string& head, const std::string& path)
 // The data file's text: only a regular file (a link to one is followed),
 // opened without waiting, within the size of any data file, and refused
 // from its first line when it cannot be one.
-int read_data_text(const std::string& path, std::string& text)
+[[nodiscard]] int read_data_text(const std::string& path, std::string& text)
 {
     ZQ_CHECK(file_read_named(path, text, ZQ_DATA_FILE_LIMIT - 1,
                              [&path](const std::string& head) { return judge_first_line(head, path); }));
@@ -98,7 +98,7 @@ bool write_protected(const std::string& path)
 
 // What is at the path and can never be a data file is refused at once, in
 // words that say what it is, before anything is locked or looked for.
-int refuse_folder(const std::string& path)
+[[nodiscard]] int refuse_folder(const std::string& path)
 {
     struct stat st;
     if (path.empty())
@@ -127,7 +127,8 @@ int refuse_folder(const std::string& path)
 } // namespace
 
 namespace database_impl {
-int take_lock(const std::string& path, bool takeOver, std::unique_ptr<ZQLockFile>& lock, std::string* holderOut)
+[[nodiscard]] int take_lock(const std::string& path, bool takeOver, std::unique_ptr<ZQLockFile>& lock,
+                            std::string* holderOut)
 {
     if (holderOut)
         holderOut->clear();

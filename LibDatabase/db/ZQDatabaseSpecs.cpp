@@ -31,7 +31,7 @@ void direct_children(const ZQDBObject& object, const std::string& memberTag, ZQP
 {
     ZQPtrArray<ZQDBObject> found;
     (void)found.set_manage_deletion(false); // The array is still empty.
-    object.children_with_tag(memberTag, found);
+    (void)object.children_with_tag(memberTag, found); // A new list: never full.
     (void)list.set_manage_deletion(false); // A caller's list that holds entries keeps its rule.
     for (ZQDBObject* child : found)
         if (child && child->parent_id() == object.id() && child->state() != 'D' && list.find(child) < 0)

@@ -28,7 +28,7 @@ public:
     ~ZQExternalDB() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     static int create(ZQObject** out, const ZQObject* source);
 
@@ -56,7 +56,7 @@ public:
     // The text of a copy with news, or empty; host and modified, when given,
     // get the writing host and the time its file changed, as the service knows them.
     std::string read_copy(std::string* host = nullptr, ZQDate* modified = nullptr);
-    int write_copy(const std::string& text);
+    [[nodiscard]] int write_copy(const std::string& text);
 
     // The copy may be written now.
     bool can_write() const;

@@ -25,7 +25,7 @@ public:
     // Success, or the bare ZQErrC_FileOpen outcome (severity 0, no report)
     // when another writer holds the file. Take over removes the other lock
     // file where the platform allows it and tries once more.
-    int lock(const std::string& dataFile, bool takeOver);
+    [[nodiscard]] int lock(const std::string& dataFile, bool takeOver);
     // Always succeeds.
     int unlock();
     void clear();

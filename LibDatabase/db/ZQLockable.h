@@ -19,8 +19,8 @@ public:
 
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
 
-    int lock(int id);
-    int unlock();
+    [[nodiscard]] int lock(int id);
+    [[nodiscard]] int unlock();
     // An unguarded snapshot.
     bool is_locked() const;
     int lock_id() const;

@@ -25,7 +25,7 @@ public:
     ~ZQObjectSpec() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     static int create(ZQObject** out, const ZQObject* source);
     // A spec takes no spec, and its trigger scripts run for its objects only.
@@ -33,7 +33,7 @@ public:
     bool runs_trigger_scripts() const override { return false; }
 
     void clear(bool alsoBase);
-    int reset_compiled();
+    [[nodiscard]] int reset_compiled();
 
     const std::string& name() const;
     void set_name(const std::string& name);
@@ -51,14 +51,14 @@ public:
     int var_spec_count() const;
     ZQVarSpec* var_spec_at(int index) const;
     ZQVarSpec* find_var_spec(const std::string& tag) const;
-    int add_var_spec(ZQVarSpec* definition);
+    [[nodiscard]] int add_var_spec(ZQVarSpec* definition);
 
     // Child definitions, in the order they were added. (The base's
     // find_child looks for child objects, so this look-up has its own name.)
     int child_count() const;
     ZQObjectSpecChild* child_at(int index) const;
     ZQObjectSpecChild* find_child_def(const std::string& memberTag) const;
-    int add_child(ZQObjectSpecChild* definition);
+    [[nodiscard]] int add_child(ZQObjectSpecChild* definition);
 
     int inherit_count() const;
     std::string inherit_at(int index) const;
@@ -67,14 +67,14 @@ public:
     bool refers_to(const std::string& name) const;
 
     // Own definitions win; the base's follow them in each list.
-    int merge_base(const ZQObjectSpec& base);
+    [[nodiscard]] int merge_base(const ZQObjectSpec& base);
     int rename_spec_references(const std::string& oldName, const std::string& newName);
-    int write_block(std::ostream& out) const;
+    [[nodiscard]] int write_block(std::ostream& out) const;
 
     // Compiles the definition text into this spec (which it does not empty
     // first). The line out, when given, gets the failing statement's line, -1
     // on success.
-    int parse_definition(int* lineOut = nullptr);
+    [[nodiscard]] int parse_definition(int* lineOut = nullptr);
 
 private:
     struct Impl;

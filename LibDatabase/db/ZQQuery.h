@@ -36,7 +36,7 @@ public:
     ~ZQQuery() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     static int create(ZQObject** out, const ZQObject* source);
     bool uses_specs() const override { return false; }
@@ -45,8 +45,8 @@ public:
     // The text a condition or field reads from its bound objects (the first of
     // them here): success with the value, the outcome ZQErrC_okFailed when
     // there is none, or a failure.
-    virtual int lookup_value(const ZQDatabase& db, const std::vector<ZQDBObject*>& objects,
-                             const ZQQueryCond& cond, std::string& value);
+    [[nodiscard]] virtual int lookup_value(const ZQDatabase& db, const std::vector<ZQDBObject*>& objects,
+                                           const ZQQueryCond& cond, std::string& value);
     // Takes the date range ("Start", "End") and "Format" of a condition or field.
     virtual int set_parameters(const ZQQueryCond& cond);
 
@@ -66,8 +66,8 @@ public:
     const std::string& format() const { return m_format; }
 
     // The query takes ownership.
-    int add_condition(ZQQueryCond* condition);
-    int add_field(ZQQueryField* field);
+    [[nodiscard]] int add_condition(ZQQueryCond* condition);
+    [[nodiscard]] int add_field(ZQQueryField* field);
     int condition_count() const { return m_condition.count(); }
     ZQQueryCond* condition_at(int index) const;
     int field_count() const { return m_field.count(); }
@@ -78,11 +78,11 @@ public:
 
     // Compiling. The out-line gets the line (within the text) of the
     // statement being compiled, -1 before the first.
-    int compile(bool keepPrompts, int* outLine = nullptr);
+    [[nodiscard]] int compile(bool keepPrompts, int* outLine = nullptr);
     static std::string take_tag(const std::string& tag, ZQQueryTags& tags);
-    int compile_condition(ZQQueryParser& parser, const std::string& prefix);
-    int compile_field(ZQQueryParser& parser, const std::string& prefix);
-    int compile_prompt(ZQQueryParser& parser, const std::string& prefix);
+    [[nodiscard]] int compile_condition(ZQQueryParser& parser, const std::string& prefix);
+    [[nodiscard]] int compile_field(ZQQueryParser& parser, const std::string& prefix);
+    [[nodiscard]] int compile_prompt(ZQQueryParser& parser, const std::string& prefix);
 
     // Prompts.
     int prompt_count() const { return m_prompt.count(); }
@@ -91,17 +91,18 @@ public:
     std::vector<std::string> prompt_values() const;
     void set_prompt_values(const std::vector<std::string>& values);
     // Puts the answers into the text as values and compiles, keeping the prompts.
-    int expand_prompts();
+    [[nodiscard]] int expand_prompts();
 
     // Evaluation.
-    int run(const ZQDatabase& db, ZQQueryResult& result);
-    int select_objects(const ZQDatabase& db, ZQQueryResult& result, int level, std::vector<ZQDBObject*>& chain);
-    int fill_rows(const ZQDatabase& db, ZQQueryResult& result);
+    [[nodiscard]] int run(const ZQDatabase& db, ZQQueryResult& result);
+    [[nodiscard]] int select_objects(const ZQDatabase& db, ZQQueryResult& result, int level,
+                                     std::vector<ZQDBObject*>& chain);
+    [[nodiscard]] int fill_rows(const ZQDatabase& db, ZQQueryResult& result);
 
 private:
     void copy_from(const ZQQuery& other);
     std::string message_prefix(int line) const;
-    int expanded_text(std::string& out) const;
+    [[nodiscard]] int expanded_text(std::string& out) const;
 
     ZQDateSlot m_dateRange{ZQDate::EndOfTime};
     std::string m_format;

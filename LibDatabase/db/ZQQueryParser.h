@@ -22,13 +22,13 @@ public:
 
     // Reads ":" and a tag list. The prefix starts every message and the
     // keyword names the statement in the hint. On failure the list is empty.
-    int parse_tags(ZQQueryTags& tags, const std::string& prefix, const std::string& keyword);
+    [[nodiscard]] int parse_tags(ZQQueryTags& tags, const std::string& prefix, const std::string& keyword);
 
     // Every character an ASCII letter, and at least one.
     static bool is_tag(const std::string& text);
 
 private:
-    int read_value(std::string& value, const std::string& prefix, const std::string& hint);
+    [[nodiscard]] int read_value(std::string& value, const std::string& prefix, const std::string& hint);
 };
 
 } // namespace ZQTarvel

@@ -31,16 +31,16 @@ public:
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
-    int reset(bool resetTable);
+    [[nodiscard]] int reset(bool resetTable);
     // Keeps the header flags and the prompts.
-    int clear_contents();
+    [[nodiscard]] int clear_contents();
 
     // One column, one per range of a date series, or none for a series of another kind.
-    int add_field(const ZQQueryField* field);
+    [[nodiscard]] int add_field(const ZQQueryField* field);
     // Takes ownership.
     void add_row_ids(ZQQueryId* ids);
     // Ends a run: the first field names the rows when row headers are in use.
-    int set_headers();
+    [[nodiscard]] int set_headers();
     void renumber_rows();
 
     ZQQueryField* field(int index) const;
@@ -53,8 +53,9 @@ public:
 
     // A row of the given texts; the columns past them show the totals of the
     // rows above (or stay empty with noTotals).
-    int add_row(std::vector<std::string> texts, const std::string& pattern, ZQFlags<ZQTotalsRow> row, int rowId);
-    int summarise(int mode, int firstColumn, const std::string& pattern);
+    [[nodiscard]] int add_row(std::vector<std::string> texts, const std::string& pattern, ZQFlags<ZQTotalsRow> row,
+                              int rowId);
+    [[nodiscard]] int summarise(int mode, int firstColumn, const std::string& pattern);
 
 private:
     void copy_from(const ZQQueryResult& other);

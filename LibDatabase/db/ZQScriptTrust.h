@@ -48,7 +48,7 @@ public:
     static int check_object(ZQDBObject& object);
     // The database of the tree the object hangs in; null when none.
     static ZQDatabase* database_of(ZQDBObject& object);
-    static int check(ZQDatabase& db);
+    [[nodiscard]] static int check(ZQDatabase& db);
 
     // Trusts the present scripts of the database's file: a file created
     // here, or one the user accepted on a data-file screen.

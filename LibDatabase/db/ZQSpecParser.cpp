@@ -22,7 +22,7 @@ std::string limited(std::string text)
     return text;
 }
 
-int fail(const std::string& message)
+[[nodiscard]] int fail(const std::string& message)
 {
     return error_report_user(ZQErrC_FileLineInvalid, ZQ_HERE, "%s", message.c_str());
 }

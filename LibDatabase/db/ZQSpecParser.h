@@ -21,15 +21,15 @@ public:
 
     // Reads every statement of the token list into the object spec. The line out is
     // the line of the statement that failed, -1 on success.
-    int parse(int& lineOut, const std::string& fileName, int lineOffset, ZQObjectSpec& spec);
+    [[nodiscard]] int parse(int& lineOut, const std::string& fileName, int lineOffset, ZQObjectSpec& spec);
 
     // The rest of one statement after its keyword or symbol; the ";" is left
     // for the statement loop.
-    int parse_private(const std::string& prefix, ZQObjectSpec& spec);
-    int parse_constrain(const std::string& prefix, ZQObjectSpec& spec);
-    int parse_variable(const std::string& prefix, ZQObjectSpec& spec);
-    int parse_child(const std::string& prefix, ZQObjectSpec& spec);
-    int parse_script(const std::string& prefix, ZQObjectSpec& spec);
+    [[nodiscard]] int parse_private(const std::string& prefix, ZQObjectSpec& spec);
+    [[nodiscard]] int parse_constrain(const std::string& prefix, ZQObjectSpec& spec);
+    [[nodiscard]] int parse_variable(const std::string& prefix, ZQObjectSpec& spec);
+    [[nodiscard]] int parse_child(const std::string& prefix, ZQObjectSpec& spec);
+    [[nodiscard]] int parse_script(const std::string& prefix, ZQObjectSpec& spec);
 
 private:
     // An optional quoted text or raw block: false (and nothing taken) when no

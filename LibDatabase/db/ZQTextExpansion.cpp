@@ -71,7 +71,7 @@ std::size_t zq_parse_reference(const std::string& text, std::size_t pos, std::st
     return end;
 }
 
-int zq_expand_text(ZQDBObject& object, std::string& text, bool allowCount, ZQDBScriptCache* cache)
+[[nodiscard]] int zq_expand_text(ZQDBObject& object, std::string& text, bool allowCount, ZQDBScriptCache* cache)
 {
     bool complete = true;
     std::size_t pos = 0;

@@ -32,6 +32,6 @@ std::size_t zq_parse_reference(const std::string& text, std::size_t pos, std::st
 // ZQErrC_okFinished, ZQErrC_okNotFinished when a reference stayed unresolved,
 // ZQErrC_okScriptsNotTrusted when the segments were left because the data
 // file is not trusted, or a failure.
-int zq_expand_text(ZQDBObject& object, std::string& text, bool allowCount, ZQDBScriptCache* cache);
+[[nodiscard]] int zq_expand_text(ZQDBObject& object, std::string& text, bool allowCount, ZQDBScriptCache* cache);
 
 } // namespace ZQTarvel

@@ -33,8 +33,8 @@ public:
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
     int set_database(ZQDatabase* database, ZQDBManagerQt* manager);
-    int apply_settings() override;
-    int do_update_display() override;
+    [[nodiscard]] int apply_settings() override;
+    [[nodiscard]] int do_update_display() override;
 
     // The text with the drive's credentials withheld: its tokens, and what
     // follows an Authorization header, a bearer or a token field.
@@ -54,7 +54,7 @@ public Q_SLOTS:
 private:
     // The drive group shows only while the client has its credentials.
     static bool drive_shown();
-    int apply_service(int kind, ZQCloudService* service, bool ticked, bool automatic);
+    [[nodiscard]] int apply_service(int kind, ZQCloudService* service, bool ticked, bool automatic);
     void browse(int setupMode);
     void privacy_link(const QString& link);
 

@@ -26,7 +26,7 @@ public:
     // A refusal is a message to the user and leaves everything as it was;
     // a deletion or commit that fails is returned and nothing counts as cut.
     // A deletion is committed under label (a named action's own label).
-    int cut(const ZQIdList& ids, bool removeNow, const std::string& label = DeleteOperation);
+    [[nodiscard]] int cut(const ZQIdList& ids, bool removeNow, const std::string& label = DeleteOperation);
     bool has_cut() const;
     const ZQIdList& ids() const { return m_id; }
     bool were_copied() const { return m_wereCopied; }
@@ -34,7 +34,7 @@ public:
 private:
     // The message the cut is refused with, empty when every id may go.
     std::string refusal(const ZQIdList& ids) const;
-    int delete_objects(const ZQIdList& ids, const std::string& label);
+    [[nodiscard]] int delete_objects(const ZQIdList& ids, const std::string& label);
 };
 
 } // namespace ZQTarvel

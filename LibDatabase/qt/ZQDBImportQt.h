@@ -36,9 +36,10 @@ public:
     // Returns once the chooser has closed; the outcome reaches the receivers.
     // A copy target that is a folder takes the import file's name in it, or
     // the first free "name 2", "name 3", ... when that is taken.
-    static int import_file(ZQDatabase* database, const std::string& title, const std::string& filter,
-                           const std::string& copyTarget, bool ask, bool replaceWhenLoaded, ZQDBManagerQt* manager,
-                           const ZQSlotQt& complete, const ZQSlotQt& failed, const ZQSlotQt& cancelled);
+    [[nodiscard]] static int import_file(ZQDatabase* database, const std::string& title, const std::string& filter,
+                                         const std::string& copyTarget, bool ask, bool replaceWhenLoaded,
+                                         ZQDBManagerQt* manager, const ZQSlotQt& complete, const ZQSlotQt& failed,
+                                         const ZQSlotQt& cancelled);
 
     const std::string& import_file_name() const { return m_importFileName; }
 

@@ -46,7 +46,7 @@ std::string& template_folder()
 
 // A thrown report counts as the status it carries.
 template <class Step>
-int guarded(Step step)
+[[nodiscard]] int guarded(Step step)
 {
     try {
         return step();
@@ -55,7 +55,7 @@ int guarded(Step step)
     }
 }
 
-// The error dialog on a failure, at quit level 2; its severity.
+// The error dialog on a failure, at the serious quit level; its severity.
 int shown(int status)
 {
     return error_show(status, ZQSevSerious);
@@ -292,7 +292,7 @@ void ZQDBLoadQt::load_step1()
     }
     const std::string path = ZQDBManager::default_database_path(app->application());
     if (file_exists(path)) {
-        if (shown(app->add_recent_file(path, 0)) >= 2)
+        if (shown(app->add_recent_file(path, 0)) >= ZQSevSerious)
             return;
         load_step2(ZQErrC_ok);
         return;
@@ -374,7 +374,7 @@ void ZQDBLoadQt::file_create_choice(string option, ZQId)
         const int status = ZQFileSelectQt::select_file("Load File", app->data_dir(), "*" + app->extension(), false,
                                                        false, ZQSlotQt(this, SLOT(load_file_selected(string))),
                                                        m_manager);
-        if (shown(status) >= 2)
+        if (shown(status) >= ZQSevSerious)
             return;
         end_unless_answered();
         return;
@@ -428,7 +428,8 @@ void ZQDBLoadQt::find_base(bool useFirst)
         std::unique_ptr<ZQDatabase> probe(m_db->create(m_db->app_type()));
         if (!probe)
             continue;
-        if (shown(guarded([&] { return probe->open_read_only(path, ZQSession::Keep | ZQSession::Replay); })) >= 2)
+        if (shown(guarded([&] { return probe->open_read_only(path, ZQSession::Keep | ZQSession::Replay); })) >=
+            ZQSevSerious)
             return;
         const std::string label = QFileInfo(file).completeBaseName().toStdString() + " - " + probe->comment();
         labels.push_back(label);
@@ -442,7 +443,7 @@ void ZQDBLoadQt::find_base(bool useFirst)
     else
         status = ZQSelectBoxQt::select_from_list(this, &ZQDBLoadQt::load_base_selected, "Load",
                                                  "Select a template to use", labels, false, m_manager);
-    if (shown(status) >= 2)
+    if (shown(status) >= ZQSevSerious)
         return;
     end_unless_answered();
 }
@@ -480,7 +481,8 @@ void ZQDBLoadQt::reset_database()
         return;
     // Dropping the lock first keeps the close from clearing the working
     // files of a file that did not load: they may be all that is left of it.
-    m_db->lock_file(std::string(), false);
+    (void)m_db->lock_file(
+        std::string(), false); // The close below reports what matters; an unlocked file only keeps its working files.
     shown(guarded([&] { return m_db->close(); }));
 }
 
@@ -504,7 +506,7 @@ bool ZQDBLoadQt::take_lock(bool force)
             QuitOption, OpenAnywayOption, TryAgainOption, "");
         return false;
     }
-    if (shown(status) >= 2)
+    if (shown(status) >= ZQSevSerious)
         return false;
     if (error_is_failure(status)) {
         m_failedOnError = true;
@@ -611,7 +613,7 @@ bool ZQDBLoadQt::set_aside(const std::string& path)
         status = file_rename(path, aside, ZQFlags<ZQFilePut>());
     if (error_is_failure(status)) {
         // Nothing may be written over the file it could not move.
-        if (shown(status) < 2) {
+        if (shown(status) < ZQSevSerious) {
             m_fallbackFileName.clear();
             m_failedOnError = true;
             failed();
@@ -638,7 +640,7 @@ bool ZQDBLoadQt::close_for_recovery()
     m_heldReport.reset();
     ZQError::instance()->clear();
     reset_database();
-    return shown(m_manager->close_file()) < 2;
+    return shown(m_manager->close_file()) < ZQSevSerious;
 }
 
 void ZQDBLoadQt::load_and_end(bool create, bool cleanUp)
@@ -649,7 +651,7 @@ void ZQDBLoadQt::load_and_end(bool create, bool cleanUp)
                               zq_flag_if(cleanUp, ZQOpen::CleanLeftovers),
                           m_baseFileName);
     });
-    if (shown(status) >= 2)
+    if (shown(status) >= ZQSevSerious)
         return;
     // A load that failed is no completion, even when its report was only a message.
     if (error_is_failure(status)) {
@@ -673,8 +675,8 @@ void ZQDBLoadQt::handle_partial(string option, ZQId)
         return;
     // A save stopped between its two renames: the previous file is the data.
     const std::string old = m_loadFileName + ".old.bak";
-    if (!file_exists(m_loadFileName) && m_notice.find(" was kept as " + old + ".") != std::string::npos
-        && shown(file_copy(old, m_loadFileName, ZQFlags<ZQFilePut>())) >= 2)
+    if (!file_exists(m_loadFileName) && m_notice.find(" was kept as " + old + ".") != std::string::npos &&
+        shown(file_copy(old, m_loadFileName, ZQFlags<ZQFilePut>())) >= ZQSevSerious)
         return;
     load_and_end(m_create, true);
 }
@@ -709,7 +711,7 @@ void ZQDBLoadQt::handle_load_fail(string option, ZQId)
         }
         if (!set_aside(session_path(file)) || !set_aside(journal_path(file)) || !set_aside(file))
             return;
-        if (shown(file_copy(copy, file, ZQFilePut::MakeDirectory)) >= 2)
+        if (shown(file_copy(copy, file, ZQFilePut::MakeDirectory)) >= ZQSevSerious)
             return;
         load_and_end(m_create, false);
         return;
@@ -780,9 +782,9 @@ void ZQDBLoadQt::create_step2()
         return;
     if (m_overwrite) {
         m_overwrite = false;
-        if (shown(m_db->discard_session_file(m_loadFileName)) >= 2)
+        if (shown(m_db->discard_session_file(m_loadFileName)) >= ZQSevSerious)
             return;
-        if (shown(file_delete(m_loadFileName, false)) >= 2)
+        if (shown(file_delete(m_loadFileName, false)) >= ZQSevSerious)
             return;
     }
     find_base(false);

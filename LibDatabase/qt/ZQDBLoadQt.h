@@ -49,13 +49,13 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     // Both return at once; the outcome reaches the receivers later.
-    static int load_or_create(ZQDatabase* database, const std::string& fileName, const std::string& fallbackFileName,
-                              bool createIfMissing, bool unloadFirst, ZQDBManagerQt* manager,
-                              const ZQSlotQt& complete, const ZQSlotQt& create, const ZQSlotQt& failed,
-                              const ZQSlotQt& cancelled);
-    static int create(ZQDatabase* database, const std::string& fileName, const std::string& fallbackFileName,
-                      bool unloadFirst, ZQDBManagerQt* manager, const ZQSlotQt& complete, const ZQSlotQt& failed,
-                      const ZQSlotQt& cancelled);
+    [[nodiscard]] static int load_or_create(ZQDatabase* database, const std::string& fileName,
+                                            const std::string& fallbackFileName, bool createIfMissing, bool unloadFirst,
+                                            ZQDBManagerQt* manager, const ZQSlotQt& complete, const ZQSlotQt& create,
+                                            const ZQSlotQt& failed, const ZQSlotQt& cancelled);
+    [[nodiscard]] static int create(ZQDatabase* database, const std::string& fileName,
+                                    const std::string& fallbackFileName, bool unloadFirst, ZQDBManagerQt* manager,
+                                    const ZQSlotQt& complete, const ZQSlotQt& failed, const ZQSlotQt& cancelled);
 
     // Shows the page over the whole of the window.
     static void cover(QWidget* page, QWidget* manager);

@@ -112,7 +112,7 @@ ZQDBManagerQt::ZQDBManagerQt(ZQDatabase* database, QWidget* parent)
 {
     connect_timers();
     if (ZQApplicationQt* app = ZQApplicationQt::current()) {
-        app->add_db_manager(this);
+        (void)app->add_db_manager(this); // This window: never null.
         qApp->installEventFilter(this);
         connect(qApp, &QGuiApplication::applicationStateChanged, this, &ZQDBManagerQt::app_state_changed);
     }

@@ -65,7 +65,7 @@ public:
     // The hooks of derived windows, with the base behaviour.
     virtual bool can_open_in_new_window() { return false; }
     // Another window on the file; the base opens none (ZQErrC_okCancel).
-    virtual int new_main_window(const std::string& fileName, int mode, ZQDBManagerQt** window);
+    [[nodiscard]] virtual int new_main_window(const std::string& fileName, int mode, ZQDBManagerQt** window);
     virtual int update_calendar() { return 0; }
     virtual int add_notifications(ZQNotifyList& list) { return 0; }
     virtual int edit_object(int objectId) { return 0; }
@@ -87,22 +87,22 @@ public:
 
     // ZQWindowQt.
     bool needs_update() override;
-    int do_update_data() override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_data() override;
+    [[nodiscard]] int do_update_display() override;
     int do_update_level3() override;
 
     // ZQDBManager.
-    int update_now() override;
+    [[nodiscard]] int update_now() override;
     void about_selected() override;
     void features_selected() override;
     void feedback_selected() override;
     void manual_selected() override;
 
     // One pass of the update loop.
-    int update_step();
+    [[nodiscard]] int update_step();
     // After a change made outside an action's own step: the update step,
     // which plans it, or a redraw when the step is held off.
-    int update_after_change();
+    [[nodiscard]] int update_after_change();
     void request_full_update() { m_fullUpdateRequested = true; }
     void set_defer_while_interacting(bool on) { m_deferWhileInteracting = on; }
     void set_updates_suspended(bool on);
@@ -122,7 +122,7 @@ public:
     ZQNotifyList& get_notify_list();
     ZQNotifyListQt* get_notify_list_qt() const;
     // The bar gets the database; its changes of notes redraw the window.
-    int set_notes_toolbar(ZQNotesToolbarQt* toolbar);
+    [[nodiscard]] int set_notes_toolbar(ZQNotesToolbarQt* toolbar);
     ZQNotesToolbarQt* get_notes_toolbar() const;
 
     // State that derived windows and tests read.
@@ -147,32 +147,32 @@ public:
     // The data-file commands.
     // The lock of the window's file: ZQErrC_FileOpen (no report) when
     // another writer holds it.
-    int lock_file(const std::string& fileName, bool force);
-    int release_lock();
+    [[nodiscard]] int lock_file(const std::string& fileName, bool force);
+    [[nodiscard]] int release_lock();
     bool holds_lock() const;
-    int save_now(bool push);
-    int file_save() { return save_now(false); }
-    int push_to_cloud() { return save_now(true); }
-    int select_saveas_file();
+    [[nodiscard]] int save_now(bool push);
+    [[nodiscard]] int file_save() { return save_now(false); }
+    [[nodiscard]] int push_to_cloud() { return save_now(true); }
+    [[nodiscard]] int select_saveas_file();
     // The export chooser for files ending in the extension.
-    int export_file(const std::string& extension, const std::string& name);
+    [[nodiscard]] int export_file(const std::string& extension, const std::string& name);
     // Closes the file at once (success) or through the unloading overlay
     // (ZQErrC_okCancel), which then calls one of the two slots.
-    int unload_file(bool waitForSync, const ZQSlotQt& complete, const ZQSlotQt& cancel);
-    int close_file();
-    int file_close(ZQFlags<ZQFileClose> how);
+    [[nodiscard]] int unload_file(bool waitForSync, const ZQSlotQt& complete, const ZQSlotQt& cancel);
+    [[nodiscard]] int close_file();
+    [[nodiscard]] int file_close(ZQFlags<ZQFileClose> how);
     // Closes every database window from the last; stops at the first that
     // has to ask, and ends the program once all are closed.
-    int quit_all(ZQDBManagerQt* receiver, bool waitForSync);
+    [[nodiscard]] int quit_all(ZQDBManagerQt* receiver, bool waitForSync);
     // The recent files as actions of the menu, hidden with fewer than two.
-    int fill_recent_menu(QMenu* menu, QObject* receiver, const char* slot);
+    [[nodiscard]] int fill_recent_menu(QMenu* menu, QObject* receiver, const char* slot);
     // The window's first start: keeps the number, mode and intervals,
     // chooses the file (an empty name: the last session's, the most recent
     // or the default data file for the default name, which alone may be
     // made without asking), shows the window and starts loading the file.
     // The load ends in db_loaded, db_create, db_failed or db_cancelled.
-    int start(const std::string& fileName, int mode, int periodicMs, int quietMs, int interactMs,
-              const std::string& defaultName, int number);
+    [[nodiscard]] int start(const std::string& fileName, int mode, int periodicMs, int quietMs, int interactMs,
+                            const std::string& defaultName, int number);
 
 Q_SIGNALS:
     void push_state_changed();
@@ -235,10 +235,10 @@ private:
 
     void connect_timers();
     int choose_mode(bool interacting, bool takenIn);
-    int post_checks();
+    [[nodiscard]] int post_checks();
     // Runs a definition check; true when it failed short of a severe failure.
     static bool check_failed(int status, int& severe);
-    int reopen_session(const std::string& loadFileName);
+    [[nodiscard]] int reopen_session(const std::string& loadFileName);
     void show_icon(const QIcon& icon);
     void restart_periodic();
     // The database's undo or redo after the exact yes.
@@ -255,8 +255,9 @@ public:
     static const char* const SpecEditQuestion; // "Do you want to save a copy of your data before ..."
 
     // Lists the window's notifications in the bar, which redraws with them.
-    int set_notify_bar(ZQNotifyBarQt* bar, const std::string& trayIcon, const std::string& schemeIcon);
-    int attach_notify_list(ZQTreeWidgetQt* view, const std::string& trayIcon, const std::string& schemeIcon);
+    [[nodiscard]] int set_notify_bar(ZQNotifyBarQt* bar, const std::string& trayIcon, const std::string& schemeIcon);
+    [[nodiscard]] int attach_notify_list(ZQTreeWidgetQt* view, const std::string& trayIcon,
+                                         const std::string& schemeIcon);
     // Asks whether to save first when there are unsaved changes, then opens the schema dialog.
     int confirm_spec_edit();
     // A separator and the manual, new-features and feedback entries, answered by the receiver.
@@ -271,18 +272,18 @@ public Q_SLOTS:
 
 private:
     // The schema dialog on that spec (-1: none chosen); its closing is relayed as schema_changed.
-    int open_schema(int specId);
+    [[nodiscard]] int open_schema(int specId);
     void show_note(int index);
 
     // Opening, creating and importing through the loading and import overlays.
 public:
     // The result arrives in db_loaded, db_create, db_failed or db_cancelled.
-    int load_file(const std::string& fileName, const std::string& fallbackFileName, bool createIfMissing,
-                  bool unloadFirst);
+    [[nodiscard]] int load_file(const std::string& fileName, const std::string& fallbackFileName, bool createIfMissing,
+                                bool unloadFirst);
     // Only while no file is loaded and with a name.
-    int create_file(const std::string& fileName);
-    int import_file(const std::string& title, const std::string& filter, const std::string& copyTarget, bool ask,
-                    bool replaceWhenLoaded) override;
+    [[nodiscard]] int create_file(const std::string& fileName);
+    [[nodiscard]] int import_file(const std::string& title, const std::string& filter, const std::string& copyTarget,
+                                  bool ask, bool replaceWhenLoaded) override;
 
 public Q_SLOTS:
     void db_create(const string& fileName);
@@ -290,11 +291,11 @@ public Q_SLOTS:
     // File > New and Open: the choosers, and their answers.
 public:
     // The save chooser for a new data file in the data folder.
-    virtual int file_new();
+    [[nodiscard]] virtual int file_new();
     // With allow false a loaded file refuses unless another window can take the new one.
-    int select_new_file(const std::string& title, const std::string& filter, const std::string& startPath,
-                        bool allow);
-    int select_open_file(const std::string& title, const std::string& filter, bool allow);
+    [[nodiscard]] int select_new_file(const std::string& title, const std::string& filter, const std::string& startPath,
+                                      bool allow);
+    [[nodiscard]] int select_open_file(const std::string& title, const std::string& filter, bool allow);
 
 public Q_SLOTS:
     void file_new_selected(const string& fileName);

@@ -28,11 +28,11 @@ public:
     ~ZQDBSettingsFormQt() override;
 
     // Adds this page for the data file to the preferences dialog, and the cloud page when asked.
-    static int add_settings_pages(ZQSettingsQt* dialog, ZQDatabase* database, ZQDBManagerQt* manager,
-                                  bool withCloud = false);
+    [[nodiscard]] static int add_settings_pages(ZQSettingsQt* dialog, ZQDatabase* database, ZQDBManagerQt* manager,
+                                                bool withCloud = false);
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
     int apply_settings() override;
 
     void set_database(ZQDatabase* database) { m_database = database; }

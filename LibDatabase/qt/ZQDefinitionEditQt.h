@@ -57,8 +57,8 @@ protected:
     // The openers' common end: puts the object under edit, makes the dialog
     // and runs it; its result goes to the receiver through finished_closing,
     // so what comes back is only a failure to open it.
-    static int edit_in_dialog(ZQDatabase& database, int objectId, bool creating, const ZQSlotQt& receiver,
-                              const std::function<ZQDefinitionEditQt*()>& make);
+    [[nodiscard]] static int edit_in_dialog(ZQDatabase& database, int objectId, bool creating, const ZQSlotQt& receiver,
+                                            const std::function<ZQDefinitionEditQt*()>& make);
 
     // What the editor works on.
     virtual std::string stored_text() const = 0;

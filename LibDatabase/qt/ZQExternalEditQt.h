@@ -31,8 +31,8 @@ public:
     // "Could not read the file %s") and the result left as it was. The file
     // is gone afterwards either way. The dialog may be closed by the time
     // this returns: callers hold a QPointer to it.
-    int run(QWidget& dialog, const ZQDatabase& database, int objectId, const std::string& text,
-            std::string& result);
+    [[nodiscard]] int run(QWidget& dialog, const ZQDatabase& database, int objectId, const std::string& text,
+                          std::string& result);
     // While the editor runs the dialog takes no input and must not close.
     bool running() const { return m_running; }
 

@@ -20,14 +20,14 @@ class ZQGlobalScriptQt : public ZQDialogQt
     Q_OBJECT
 public:
     // Modal: returns once the dialog has closed.
-    static int open_dialog(ZQDatabase* database, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQDatabase* database, QWidget* parent);
 
     explicit ZQGlobalScriptQt(QWidget* parent);
     ~ZQGlobalScriptQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
-    int set_database(ZQDatabase* database);
+    [[nodiscard]] int do_update_display() override;
+    [[nodiscard]] int set_database(ZQDatabase* database);
 
 public Q_SLOTS:
     void close_pressed();

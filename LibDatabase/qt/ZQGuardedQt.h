@@ -20,7 +20,7 @@ int zq_guarded(Body body)
 }
 
 // A failing step's status with this place added to its report.
-inline int zq_with_context(int status, const std::string& location)
+[[nodiscard]] inline int zq_with_context(int status, const std::string& location)
 {
     if (!error_is_failure(status))
         return status;

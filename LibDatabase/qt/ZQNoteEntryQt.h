@@ -28,8 +28,8 @@ public:
 
     // The receiver's slot (Qt's string form, taking one string) gets every
     // finished text; modal here, so it returns once the dialog has closed.
-    static int open_dialog(const std::string& text, const std::string& prompt, QWidget* parent,
-                           const std::string& slot, QObject* receiver);
+    [[nodiscard]] static int open_dialog(const std::string& text, const std::string& prompt, QWidget* parent,
+                                         const std::string& slot, QObject* receiver);
 
     void setup_buttons();
     const std::string& original() const { return m_original; }

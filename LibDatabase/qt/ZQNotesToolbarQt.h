@@ -38,12 +38,12 @@ public:
 
     // Drops the blank notes, one "Delete note" each, and shows the first
     // note there is.
-    int set_database(ZQDatabase* database);
+    [[nodiscard]] int set_database(ZQDatabase* database);
     ZQDatabase* database() const { return m_database; }
     // Shows the bar with the note at the shown position, or hides it.
     int do_update_display() override;
     // Moves to the note at the position when there is one.
-    int go_to_note(int position);
+    [[nodiscard]] int go_to_note(int position);
     // The database window's call: go_to_note with its failure shown.
     void show_note(int index);
     int shown_note() const { return m_shown; }
@@ -57,7 +57,7 @@ Q_SIGNALS:
 public Q_SLOTS:
     // Opens the note dialog over the parent; every text finished there
     // becomes a note at once. Returns when the dialog has closed.
-    int add_note(QWidget* parent);
+    [[nodiscard]] int add_note(QWidget* parent);
     void add_completed(string text);
     void note_changed(QString text);
     void note_focused();
@@ -73,14 +73,14 @@ public Q_SLOTS:
 
 private:
     ZQDBNote* shown() const;
-    int commit_edit();
+    [[nodiscard]] int commit_edit();
     // The database's deletion, a thrown report made its status.
-    int delete_note(int id);
+    [[nodiscard]] int delete_note(int id);
     void copy_field();
     // Steps away from the field so that a refresh may replace its text.
     void leave_field(QWidget* focus);
     void refresh_and_tell();
-    int send_link(const std::string& templateText, bool& sent);
+    [[nodiscard]] int send_link(const std::string& templateText, bool& sent);
 
     std::unique_ptr<Ui::ZQNotesToolbarQt> m_ui;
     ZQDatabase* m_database = nullptr;

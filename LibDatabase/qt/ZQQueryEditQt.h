@@ -23,7 +23,8 @@ class ZQQueryEditQt : public ZQDefinitionEditQt
 public:
     // Query id >= 0 edits it; otherwise a new query, or a copy of the source
     // ("Copy" appended to its name) when the source id is >= 0.
-    static int open_dialog(ZQDatabase* database, int queryId, int sourceId, ZQSlotQt receiver, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQDatabase* database, int queryId, int sourceId, ZQSlotQt receiver,
+                                         QWidget* parent);
 
     ZQQueryEditQt(ZQDatabase* database, ZQQuery* query, QWidget* parent);
     ~ZQQueryEditQt() override;
@@ -44,7 +45,7 @@ public Q_SLOTS:
 protected:
     std::string stored_text() const override;
     void store_text(const std::string& text) override;
-    int build_stored(int* errorLine) override;
+    [[nodiscard]] int build_stored(int* errorLine) override;
 
 private:
     std::unique_ptr<Ui::ZQQueryEditQt> m_ui;

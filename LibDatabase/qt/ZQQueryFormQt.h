@@ -27,14 +27,14 @@ public:
     // there are none): the caller runs the query at once. Otherwise the
     // form runs modally and answers ZQErrC_okNotFinished; the result went
     // to the slot. The supplied marks count for one run only.
-    static int open_dialog(const ZQSlotQt& slot, ZQQuery* query, QWidget* parent);
+    [[nodiscard]] static int open_dialog(const ZQSlotQt& slot, ZQQuery* query, QWidget* parent);
 
     // The query outlives the dialog; it is not owned.
     ZQQueryFormQt(ZQQuery* query, QWidget* parent);
     ~ZQQueryFormQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     ZQFormQt* form() const;
 

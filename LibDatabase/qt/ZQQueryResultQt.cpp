@@ -39,7 +39,7 @@ ZQQueryResultQt::~ZQQueryResultQt()
 {
     m_rowSelected.clear();
     m_idSelected.clear();
-    clear_contents();
+    (void)clear_contents(); // A destructor has no caller to tell.
 }
 
 std::ostream& ZQQueryResultQt::dump(std::ostream& stream, int indent) const

@@ -34,12 +34,12 @@ public:
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
-    int refresh_table();
+    [[nodiscard]] int refresh_table();
     // The rows whose main object is one of the ids become the selection;
     // the table shows it at the next refresh_table.
     void select_ids(const ZQIdList& ids);
     // An empty path asks for the file (the answer reaches confirm_export).
-    int export_csv(const std::string& path);
+    [[nodiscard]] int export_csv(const std::string& path);
 
     const ZQIdList& selected_object_ids() const { return m_idSelected; }
     const ZQIdList& selected_row_ids() const { return m_rowSelected; }

@@ -171,7 +171,7 @@ void ZQScriptEditQt::ok_pressed()
         if (m_edited)
             *m_edited = m_working;
         else
-            m_object->add_script(new ZQDBScript(m_working));
+            (void)m_object->add_script(new ZQDBScript(m_working)); // A new script: never null.
         // Keeps the one edited pointer: a second OK (the bar and Ctrl+Return
         // in one burst) edits what the first one added.
         if (adding)

@@ -35,12 +35,13 @@ public:
     // new one. Otherwise the object's spec's script at the index, read-only.
     // Modal: returns once the dialog has closed; a script or spec that is not
     // there is an internal error and opens nothing.
-    static int open_dialog(ZQDatabase* database, ZQDBObject* object, int index, bool user, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQDatabase* database, ZQDBObject* object, int index, bool user,
+                                         QWidget* parent);
 
     // After the object's scripts changed: marks it modified, keeps the trust
     // of a trusted file, and commits under the operation unless the object
     // is under edit.
-    static int record_change(ZQDatabase& database, ZQDBObject& object, const std::string& operation);
+    [[nodiscard]] static int record_change(ZQDatabase& database, ZQDBObject& object, const std::string& operation);
 
     ZQScriptEditQt(ZQDatabase* database, ZQDBObject* object, ZQDBScript* edited, bool editable, QWidget* parent);
     ~ZQScriptEditQt() override;

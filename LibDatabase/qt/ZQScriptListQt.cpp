@@ -28,7 +28,7 @@ void fill(ZQTreeWidgetQt& list, const ZQDBObject& owner)
     for (int i = 0; i < count; ++i)
         if (const ZQDBScript* script = owner.script_at(i))
             list.add_item(ZQId(i, -1, -1), script->m_name, script->m_shortcut);
-    list.end_refill();
+    error_show(list.end_refill(), ZQSevSerious);
 }
 
 } // namespace

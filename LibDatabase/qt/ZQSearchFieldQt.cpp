@@ -28,7 +28,7 @@ ZQSearchFieldQt::ZQSearchFieldQt(QWidget* parent) : QWidget(parent), m_ui(new Ui
     m_ui->closeButton->setIcon(ZQIconQt::icon(QStringLiteral(":/LibGui/images/32/Close.png")));
     m_objectType.clear();
     m_showField.clear();
-    m_result.reset(true);
+    error_show(m_result.reset(true), ZQSevSerious);
     m_newSearch = true;
     m_selected = 0;
 }
@@ -104,7 +104,8 @@ bool ZQSearchFieldQt::build_query(const std::string& phrase, ZQQuery& query) con
 {
     const std::string specPrefix = SpecPrefix;
     if (phrase.compare(0, specPrefix.size(), specPrefix) == 0) {
-        query.add_condition(new ZQQueryCondSpec(m_objectType, phrase.substr(specPrefix.size()), std::string()));
+        (void)query.add_condition(new ZQQueryCondSpec(m_objectType, phrase.substr(specPrefix.size()),
+                                                      std::string())); // A new condition: never null.
     } else if (phrase.compare(0, 2, "$<") == 0) {
         // Without ">=" there is neither a name nor a value: nothing to ask.
         const std::size_t end = phrase.find(">=", 2);
@@ -114,12 +115,15 @@ bool ZQSearchFieldQt::build_query(const std::string& phrase, ZQQuery& query) con
         const std::string value = phrase.substr(end + 2);
         if (name.empty() || value.empty())
             return false;
-        query.add_condition(new ZQQueryCondText(m_objectType, name, value, std::string()));
+        (void)query.add_condition(
+            new ZQQueryCondText(m_objectType, name, value, std::string())); // A new condition: never null.
     } else {
         // The phrase is a pattern: its special characters keep their meaning.
-        query.add_condition(new ZQQueryCondRegex(m_objectType, "*", ".*" + phrase + ".*", std::string()));
+        (void)query.add_condition(new ZQQueryCondRegex(m_objectType, "*", ".*" + phrase + ".*",
+                                                       std::string())); // A new condition: never null.
     }
-    query.add_field(new ZQQueryField(m_showField, m_objectType, m_showField, std::string()));
+    (void)query.add_field(
+        new ZQQueryField(m_showField, m_objectType, m_showField, std::string())); // A new field: never null.
     return true;
 }
 

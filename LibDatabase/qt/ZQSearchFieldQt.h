@@ -63,7 +63,7 @@ private:
     // false when the phrase asks nothing (a variable search without a name or value).
     bool build_query(const std::string& phrase, ZQQuery& query) const;
     // The run's severity as error_show answered it.
-    int run_new_search();
+    [[nodiscard]] int run_new_search();
 
     std::unique_ptr<Ui::ZQSearchFieldQt> m_ui;
     ZQDatabase* m_database = nullptr;

@@ -17,7 +17,7 @@ public:
 
     std::vector<std::string> file_names() override;
     bool has_update(const std::string& fileName) override;
-    int read_file(const std::string& fileName, std::string& text) override;
+    [[nodiscard]] int read_file(const std::string& fileName, std::string& text) override;
 
     ZQCloudService* service() const { return m_service; }
 

@@ -23,7 +23,8 @@ class ZQSpecEditQt : public ZQDefinitionEditQt
 public:
     // Spec id >= 0 edits it; otherwise a new spec, or a copy of the source
     // ("Copy" appended to its name) when the source id is >= 0.
-    static int open_dialog(ZQDatabase* database, int specId, int sourceId, ZQSlotQt receiver, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQDatabase* database, int specId, int sourceId, ZQSlotQt receiver,
+                                         QWidget* parent);
 
     ZQSpecEditQt(ZQDatabase* database, ZQObjectSpec* spec, QWidget* parent);
     ~ZQSpecEditQt() override;
@@ -44,9 +45,9 @@ public Q_SLOTS:
 protected:
     std::string stored_text() const override;
     void store_text(const std::string& text) override;
-    int build_stored(int* errorLine) override;
+    [[nodiscard]] int build_stored(int* errorLine) override;
     // The restored copy holds the text only: the spec is built from it again.
-    int restore_after_cancel() override;
+    [[nodiscard]] int restore_after_cancel() override;
 
 private:
     std::unique_ptr<Ui::ZQSpecEditQt> m_ui;

@@ -39,13 +39,13 @@ public:
     // Spec id >= 0: that spec is selected and its scripts' errors listed.
     // The dialog's result reaches the slot through finished_closing(int);
     // what comes back is only a failure to open it.
-    static int open_dialog(ZQDatabase* database, int specId, ZQSlotQt slot, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQDatabase* database, int specId, ZQSlotQt slot, QWidget* parent);
 
     ZQSpecListQt(ZQDatabase* database, QWidget* parent);
     ~ZQSpecListQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     bool need_apply() const { return m_needApply; }
 
@@ -96,10 +96,10 @@ private:
     void list_script_errors(int specId);
     // Builds every spec, then every query; the first failure's text goes
     // to the results panel and its spec or query is selected.
-    int build_all();
-    int apply();
+    [[nodiscard]] int build_all();
+    [[nodiscard]] int apply();
     // Opens the spec or query editor; the answer goes to edit_completed.
-    int open_editor(bool spec, int id, int sourceId);
+    [[nodiscard]] int open_editor(bool spec, int id, int sourceId);
     // Ends an action that opened an editor: refresh, then empty the selection.
     void after_editor(int status);
     // A question with an id list; the answer goes to the slot at once.

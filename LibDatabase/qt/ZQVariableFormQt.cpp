@@ -25,7 +25,8 @@ namespace {
 // A real input left empty reads as this; it is written back as empty text.
 const double EmptyReal = DBL_MAX;
 
-int set_input(ZQDatabase* database, ZQFormItemQt& item, const ZQVariable& variable, bool isNew, bool noSuggestions)
+[[nodiscard]] int set_input(ZQDatabase* database, ZQFormItemQt& item, const ZQVariable& variable, bool isNew,
+                            bool noSuggestions)
 {
     const std::string& tag = variable.tag();
     const std::string& value = variable.value();
@@ -118,7 +119,8 @@ std::string stored_text(const ZQVariable& variable, const std::string& text)
 
 } // namespace
 
-int run_variable_query(const ZQDatabase& database, const std::string& queryText, std::vector<std::string>& values)
+[[nodiscard]] int run_variable_query(const ZQDatabase& database, const std::string& queryText,
+                                     std::vector<std::string>& values)
 {
     values.clear();
     ZQQuery query;
@@ -133,8 +135,8 @@ int run_variable_query(const ZQDatabase& database, const std::string& queryText,
     return ZQErrC_ok;
 }
 
-int add_variable_to_form(ZQDatabase* database, ZQDBObject* object, ZQFlags<ZQVarField> field, const std::string& name,
-                         const std::string& tip, ZQFormQt* form)
+[[nodiscard]] int add_variable_to_form(ZQDatabase* database, ZQDBObject* object, ZQFlags<ZQVarField> field,
+                                       const std::string& name, const std::string& tip, ZQFormQt* form)
 {
     const bool includeParents = field.has(ZQVarField::Parents);
     const bool showHidden = field.has(ZQVarField::ShowHidden);
@@ -164,8 +166,8 @@ int add_variable_to_form(ZQDatabase* database, ZQDBObject* object, ZQFlags<ZQVar
     return ZQErrC_ok;
 }
 
-int add_variables_to_form(ZQDatabase* database, ZQDBObject* object, bool includeParents, bool showSystemValues,
-                          bool showHidden, ZQFormQt* form)
+[[nodiscard]] int add_variables_to_form(ZQDatabase* database, ZQDBObject* object, bool includeParents,
+                                        bool showSystemValues, bool showHidden, ZQFormQt* form)
 {
     if (!object)
         return ZQErrC_ok;
@@ -196,8 +198,8 @@ bool form_text_changes_variable(const std::string& name, const std::string& text
     return value != variable->value();
 }
 
-int set_variable_from_form(const std::string& name, const std::string& text, ZQDBObject* object,
-                           bool includeParents, std::string& error)
+[[nodiscard]] int set_variable_from_form(const std::string& name, const std::string& text, ZQDBObject* object,
+                                         bool includeParents, std::string& error)
 {
     error.clear();
     if (!object)

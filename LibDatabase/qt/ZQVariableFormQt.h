@@ -20,20 +20,21 @@ class ZQFormQt;
 enum class ZQVarField { Parents = 1, ShowHidden = 2, ReadOnly = 4, NoSuggestions = 8 };
 ZQ_FLAGS(ZQVarField)
 
-int add_variable_to_form(ZQDatabase* database, ZQDBObject* object, ZQFlags<ZQVarField> field, const std::string& name,
-                         const std::string& tip, ZQFormQt* form);
+[[nodiscard]] int add_variable_to_form(ZQDatabase* database, ZQDBObject* object, ZQFlags<ZQVarField> field,
+                                       const std::string& name, const std::string& tip, ZQFormQt* form);
 // Every variable of the object, system values only with showSystemValues.
-int add_variables_to_form(ZQDatabase* database, ZQDBObject* object, bool includeParents, bool showSystemValues,
-                          bool showHidden, ZQFormQt* form);
+[[nodiscard]] int add_variables_to_form(ZQDatabase* database, ZQDBObject* object, bool includeParents,
+                                        bool showSystemValues, bool showHidden, ZQFormQt* form);
 // Checks the typed text, converts it by the variable's constraint and sets
 // it; ZQErrC_InvalidValue with the reason in error when a check fails.
-int set_variable_from_form(const std::string& name, const std::string& text, ZQDBObject* object,
-                           bool includeParents, std::string& error);
+[[nodiscard]] int set_variable_from_form(const std::string& name, const std::string& text, ZQDBObject* object,
+                                         bool includeParents, std::string& error);
 // Whether setting the typed text would change what the object stores: a
 // field left without an edit reports its text once more.
 bool form_text_changes_variable(const std::string& name, const std::string& text, const ZQDBObject& object,
                                 bool includeParents);
 // The first column of the rows that the query text selects on the database.
-int run_variable_query(const ZQDatabase& database, const std::string& queryText, std::vector<std::string>& values);
+[[nodiscard]] int run_variable_query(const ZQDatabase& database, const std::string& queryText,
+                                     std::vector<std::string>& values);
 
 } // namespace ZQTarvel

@@ -270,7 +270,7 @@ int ZQDateRepeatFormQt::do_update_display()
     m_ui->everyUnit->setVisible(interval);
     m_ui->hmsField->setVisible(hms);
     if (hms)
-        m_ui->hmsField->set_duration(ZQDuration(m_rule.interval()));
+        ZQ_CHECK(m_ui->hmsField->set_duration(ZQDuration(m_rule.interval())));
     if (interval) {
         set_field_text(m_ui->everyField, std::to_string(m_rule.interval()));
         m_ui->everyUnit->setText(QString::fromStdString(m_rule.unit_text()));

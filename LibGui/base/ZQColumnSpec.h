@@ -40,9 +40,9 @@ public:
     // the width of every column, the list's width limits and whether a
     // horizontal scroll bar may be needed. The two lists must be equally long
     // and not empty; on failure no output is touched.
-    int fit_columns(int availableWidth, int extraWidth, bool grow, const std::vector<int>& actual,
-                    const std::vector<int>& contents, std::vector<int>& widths, int& minWidth, int& maxWidth,
-                    bool& scroll) const;
+    [[nodiscard]] int fit_columns(int availableWidth, int extraWidth, bool grow, const std::vector<int>& actual,
+                                  const std::vector<int>& contents, std::vector<int>& widths, int& minWidth,
+                                  int& maxWidth, bool& scroll) const;
     // The list's height limits and whether a vertical scroll bar may be
     // needed; true when the height follows the contents. Without that, limits
     // passed in above 0 become the stored ones.

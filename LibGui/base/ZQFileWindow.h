@@ -51,8 +51,8 @@ public:
     virtual bool can_redo() const { return false; }
     virtual std::string undo_label() const { return std::string(); }
     virtual std::string redo_label() const { return std::string(); }
-    virtual int undo();
-    virtual int redo();
+    [[nodiscard]] virtual int undo();
+    [[nodiscard]] virtual int redo();
 
     // The window whose last change the screens' tours offer to undo; it is
     // forgotten when it is destroyed.

@@ -27,7 +27,7 @@ public:
     virtual int update_notifications();
 
     // The list owns the scheme; its stored response is applied.
-    int add_scheme(ZQNotifyScheme* scheme);
+    [[nodiscard]] int add_scheme(ZQNotifyScheme* scheme);
     ZQNotifyScheme* find_scheme(int id) const;
     int scheme_count() const { return m_scheme.count(); }
     ZQNotifyScheme* scheme_at(int index) const { return m_scheme.get(index); }
@@ -36,7 +36,7 @@ public:
     // Files a copy; the caller keeps its notification.
     int post(const ZQNotifyItem& item);
     // Hides the notifications of that message and object until the date.
-    int snooze(const std::string& message, const ZQId& objectId, const ZQDate& until);
+    [[nodiscard]] int snooze(const std::string& message, const ZQId& objectId, const ZQDate& until);
 
     // The caller owns what these hand out; null when there is none.
     ZQNotifyItem* take_new();
@@ -52,7 +52,7 @@ public:
     bool has_icon() const;
 
     int load_settings();
-    int save_settings();
+    [[nodiscard]] int save_settings();
 
     // Read access for the presentation layer and tests.
     const ZQPtrArray<ZQNotifyItem>& notifications() const;

@@ -42,8 +42,8 @@ public:
     int set_row_header(const ZQTableEntry& entry, int row);
     // The table takes the handler over (also when the row is negative, in
     // which case it is deleted at once).
-    int set_column_handler(ZQDataHandler* handler, int column);
-    int set_row_handler(ZQDataHandler* handler, int row);
+    [[nodiscard]] int set_column_handler(ZQDataHandler* handler, int column);
+    [[nodiscard]] int set_row_handler(ZQDataHandler* handler, int row);
 
     void set_use_column_headers(bool flag) { m_useColumnHeaders = flag; }
     void set_use_row_headers(bool flag) { m_useRowHeaders = flag; }
@@ -66,8 +66,8 @@ public:
     int sort_rows(int column);
 
     // CSV: every field quoted and followed by a comma.
-    int write_csv(std::ostream& stream) const;
-    int write_file(const std::string& path) const;
+    [[nodiscard]] int write_csv(std::ostream& stream) const;
+    [[nodiscard]] int write_file(const std::string& path) const;
     std::string to_html() const;
 
 protected:

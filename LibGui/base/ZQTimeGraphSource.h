@@ -23,7 +23,7 @@ public:
                    const std::string& toolTip = std::string(), const std::string& xLabel = std::string());
     // Turns the values into points, once, after the last add_value. Values
     // of one date can be merged into one; y can be the running total.
-    int build_points(ZQFlags<ZQPoints> points);
+    [[nodiscard]] int build_points(ZQFlags<ZQPoints> points);
     // Seconds from the earliest date added to the date.
     double x_of(const ZQDate& date) const;
 

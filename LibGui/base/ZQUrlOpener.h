@@ -29,7 +29,7 @@ public:
     // Checks the URL and hands it to the opener. A refused URL is a user
     // error; ZQErrC_okFailed when no opener is installed or it did not take
     // the URL.
-    static int open(const std::string& text);
+    [[nodiscard]] static int open(const std::string& text);
 
     static std::ostream& dump(std::ostream& stream, int indent);
 };

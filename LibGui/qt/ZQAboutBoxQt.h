@@ -24,7 +24,7 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     // Returns once the box has closed (it is modal here).
-    static int show_about(QWidget* parent);
+    [[nodiscard]] static int show_about(QWidget* parent);
 
     int do_update_display() override;
     // The logo as large a square as its label allows.

@@ -34,10 +34,10 @@ public:
     virtual int do_update_level3();
     virtual bool menus_enabled() { return false; }
 
-    int slide_out(int direction);
-    int slide_behind(int direction);
-    int slide_in(const QRect& rect, int direction);
-    int move_page(const QRect& rect);
+    [[nodiscard]] int slide_out(int direction);
+    [[nodiscard]] int slide_behind(int direction);
+    [[nodiscard]] int slide_in(const QRect& rect, int direction);
+    [[nodiscard]] int move_page(const QRect& rect);
     int place_page(const QRect& rect);
     int hide_page();
     int lower_page();

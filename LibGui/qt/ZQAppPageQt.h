@@ -38,8 +38,9 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     // Opens the page over parent's top-level window; returns once it has closed.
-    static int show_app_page(const std::string& settings_member, const std::vector<ZQAppPageItem>& entries,
-                             ZQMainWindowQt* window, QWidget* parent);
+    [[nodiscard]] static int show_app_page(const std::string& settings_member,
+                                           const std::vector<ZQAppPageItem>& entries, ZQMainWindowQt* window,
+                                           QWidget* parent);
 
     int do_update_display() override;
 

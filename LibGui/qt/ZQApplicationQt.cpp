@@ -151,7 +151,7 @@ namespace {
 
 // A report thrown out of a start-up step becomes its status.
 template <class Step>
-int appqt_step(Step step)
+[[nodiscard]] int appqt_step(Step step)
 {
     try {
         return step();
@@ -187,7 +187,8 @@ void ZQApplicationQt::app_started()
         // Not through show_error, whose quit would reach a later loop: this
         // loop ends here with the failure's code.
         if (report)
-            ZQDialogQt::open_dialog(new ZQErrorQt(*report, ZQSevSerious));
+            (void)ZQDialogQt::open_dialog(new ZQErrorQt(
+                *report, ZQSevSerious)); // The loop ends here with the failure's code whatever the dialog answers.
         const int code = error_current_code();
         QCoreApplication::exit(code != 0 ? code : status);
         return;

@@ -28,8 +28,8 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
     // Runs the event loop; the start-up steps run 100 ms into it. A loop
     // ended with a failure code returns the newest report's code.
-    int run_startup() override;
-    int run() { return run_startup(); }
+    [[nodiscard]] int run_startup() override;
+    [[nodiscard]] int run() { return run_startup(); }
 
     // The application object; an internal error "Missing ZQApplicationQt"
     // when it is not a GUI one.
@@ -42,7 +42,7 @@ public:
     void clear_status(const std::string& status, bool foreground) override;
 
     // The windows add themselves when built and remove themselves when destroyed.
-    int add_db_manager(ZQMainWindowQt* window);
+    [[nodiscard]] int add_db_manager(ZQMainWindowQt* window);
     int remove_db_manager(ZQMainWindowQt* window);
     int db_manager_count() const { return static_cast<int>(m_dbManagers.size()); }
     ZQMainWindowQt* db_manager(int index) const;

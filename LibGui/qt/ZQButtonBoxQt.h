@@ -134,7 +134,7 @@ public:
 
     // Shows or hides the action buttons, folds or unfolds the nested slots,
     // and hides or shows the bar.
-    int update_layout();
+    [[nodiscard]] int update_layout();
     int used_width() const;
     bool is_empty() const;
     void swap_contents(ZQButtonBoxQt* other);

@@ -37,9 +37,10 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     // Shows the box at once, as a window of its own, and returns.
-    static int select_completion(const std::string& title, const std::string& text, const ZQCompleterQt& completer,
-                                 const std::string& slot, QObject* receiver);
-    int do_update_display() override;
+    [[nodiscard]] static int select_completion(const std::string& title, const std::string& text,
+                                               const ZQCompleterQt& completer, const std::string& slot,
+                                               QObject* receiver);
+    [[nodiscard]] int do_update_display() override;
 
     const std::vector<std::string>& matches() const { return m_matches; }
     ZQLineEditQt* text_field() const;

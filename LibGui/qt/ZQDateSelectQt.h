@@ -30,7 +30,7 @@ public:
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
 
     ZQDate date() const { return m_date; }
-    int set_date(const ZQDate& date);
+    [[nodiscard]] int set_date(const ZQDate& date);
     int refresh();
     int read_fields();
 

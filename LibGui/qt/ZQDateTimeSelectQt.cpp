@@ -61,7 +61,7 @@ ZQDateTimeSelectQt::ZQDateTimeSelectQt(const ZQDate& date, bool editTime, QWidge
     if (!m_date.is_valid())
         m_date = date_now();
     if (m_editTime) {
-        m_ui->timeEdit->set_date(m_date);
+        error_show(m_ui->timeEdit->set_date(m_date), ZQSevSerious);
         m_ui->timeEdit->set_show_seconds(true);
     } else {
         m_ui->timeEdit->hide();
@@ -151,7 +151,7 @@ void ZQDateTimeSelectQt::number_pressed()
         details.m_second = 0;
         m_minuteEntry = true;
     }
-    m_ui->timeEdit->set_date(details.to_date(ZONE_KEEP));
+    error_show(m_ui->timeEdit->set_date(details.to_date(ZONE_KEEP)), ZQSevSerious);
     update_number_pad();
 }
 
@@ -162,7 +162,7 @@ void ZQDateTimeSelectQt::ampm_pressed()
         details.m_hour -= 12;
     else if (m_ui->pmButton->isChecked() && details.m_hour < 12)
         details.m_hour += 12;
-    m_ui->timeEdit->set_date(details.to_date(ZONE_KEEP));
+    error_show(m_ui->timeEdit->set_date(details.to_date(ZONE_KEEP)), ZQSevSerious);
     update_number_pad();
 }
 
@@ -175,7 +175,7 @@ void ZQDateTimeSelectQt::back_pressed()
 void ZQDateTimeSelectQt::now_pressed()
 {
     m_date = date_now();
-    m_ui->timeEdit->set_date(m_date);
+    error_show(m_ui->timeEdit->set_date(m_date), ZQSevSerious);
     const int status = do_update_display();
     if (error_is_failure(status))
         error_show(error_add_context(ZQ_HERE), ZQSevSerious);

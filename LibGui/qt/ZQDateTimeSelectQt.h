@@ -39,12 +39,12 @@ public:
     ~ZQDateTimeSelectQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
     int update_number_pad();
 
     // The member runs inside the Ok handler, before the picker closes.
     template <class R, class F>
-    static int select_date(R* receiver, F member, bool editTime, const ZQDate& date, QWidget* parent)
+    [[nodiscard]] static int select_date(R* receiver, F member, bool editTime, const ZQDate& date, QWidget* parent)
     {
         ZQDateTimeSelectQt* picker = new ZQDateTimeSelectQt(date, editTime, parent);
         QObject::connect(picker, &ZQDateTimeSelectQt::date_selected, receiver, member);
@@ -52,7 +52,8 @@ public:
     }
     // The member runs from the event loop once the picker has closed.
     template <class R, class F>
-    static int select_date_string(R* receiver, F member, bool editTime, const ZQDate& date, QWidget* parent)
+    [[nodiscard]] static int select_date_string(R* receiver, F member, bool editTime, const ZQDate& date,
+                                                QWidget* parent)
     {
         ZQDateTimeSelectQt* picker = new ZQDateTimeSelectQt(date, editTime, parent);
         QObject::connect(picker, &ZQDateTimeSelectQt::datestr_selected, receiver, member, Qt::QueuedConnection);

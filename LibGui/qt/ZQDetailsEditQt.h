@@ -35,16 +35,16 @@ public:
     // The member (taking the text) runs inside the button's handler, before
     // the dialog closes.
     template <class R, class M>
-    static int edit_details(R* receiver, M member, const std::string& placeholder, const std::string& text,
-                            QWidget* parent)
+    [[nodiscard]] static int edit_details(R* receiver, M member, const std::string& placeholder,
+                                          const std::string& text, QWidget* parent)
     {
         ZQDetailsEditQt* dialog = new ZQDetailsEditQt(text, placeholder, parent);
         QObject::connect(dialog, &ZQDetailsEditQt::details_finished, receiver, member);
         return zq_open_picker(dialog, ZQ_HERE);
     }
     // The same with the slot in Qt's string form ("1text_edited( string )").
-    static int show_editor(QObject* receiver, const std::string& slot, const std::string& placeholder,
-                           const std::string& text, QWidget* parent);
+    [[nodiscard]] static int show_editor(QObject* receiver, const std::string& slot, const std::string& placeholder,
+                                         const std::string& text, QWidget* parent);
 
     const std::string& original() const { return m_original; }
     const std::string& modified() const { return m_modified; }

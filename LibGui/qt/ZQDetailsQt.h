@@ -37,8 +37,8 @@ public:
 
     // The slot (which may be empty) gets finished_closing; as a page the
     // dialog opens in the parent window's page stack.
-    static int show_details(const std::string& title, const std::string& text, ZQFlags<ZQDetailsShow> show,
-                            ZQSlotQt slot, QWidget* parent);
+    [[nodiscard]] static int show_details(const std::string& title, const std::string& text,
+                                          ZQFlags<ZQDetailsShow> show, ZQSlotQt slot, QWidget* parent);
     // A text that begins with "<html" (after blanks, any case).
     static bool is_html_document(const std::string& text);
 

@@ -127,7 +127,7 @@ int ZQDialogQt::close_dialog(int result, bool immediate)
             emit start_closing(this);
             connect(&m_animation, &QPropertyAnimation::finished, this, &ZQDialogQt::close_complete,
                     Qt::UniqueConnection);
-            slide_out(Right);
+            (void)slide_out(Right); // It cannot fail: its animation always starts.
             return ZQErrC_ok;
         }
         emit start_closing(this);
@@ -198,7 +198,7 @@ void ZQDialogQt::closeEvent(QCloseEvent* event)
 
 void ZQDialogQt::hideEvent(QHideEvent* event)
 {
-    save_geometry_shown(this);
+    (void)save_geometry_shown(this); // A window's place is a nicety: a failed save keeps the last one.
     QDialog::hideEvent(event);
 }
 

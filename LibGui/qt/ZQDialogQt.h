@@ -23,11 +23,11 @@ public:
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
-    virtual int show_dialog();
-    virtual int exec_dialog();
-    virtual int hide_dialog();
+    [[nodiscard]] virtual int show_dialog();
+    [[nodiscard]] virtual int exec_dialog();
+    [[nodiscard]] virtual int hide_dialog();
     // Saves and is done with ZQErrC_ok, without finished_closing.
-    virtual int accept_changes();
+    [[nodiscard]] virtual int accept_changes();
     virtual bool confirm_save() { return true; }
     virtual int save_changes(bool closing);
     virtual int discard_changes();
@@ -35,7 +35,7 @@ public:
     // Derived dialogs call this once their form is built.
     void setup_dialog();
     // Deletes itself once done; modal here, so it returns the closing result.
-    static int open_dialog(ZQDialogQt* dialog);
+    [[nodiscard]] static int open_dialog(ZQDialogQt* dialog);
     int close_dialog(int result, bool immediate = false);
     void set_restore_geometry(bool on) { m_restoreGeometry = on; }
     // True between opening and the redraw that follows it a moment later.
@@ -44,16 +44,16 @@ public:
     void apply_delete_on_close();
     const QTimer& update_timer() const { return m_updateTimer; }
 
-    int update_data(bool force) override;
-    int update_display(bool force) override;
-    int update_level3(bool force) override;
+    [[nodiscard]] int update_data(bool force) override;
+    [[nodiscard]] int update_display(bool force) override;
+    [[nodiscard]] int update_level3(bool force) override;
     int do_update_data() override;
     int do_update_display() override;
     int do_update_level3() override;
     void trigger_update() override;
 
     QWidget* target_widget() override { return this; }
-    int open_page() override;
+    [[nodiscard]] int open_page() override;
     bool handle_swipe(ZQSwipeGesture* swipe) override;
 
 Q_SIGNALS:
@@ -87,7 +87,7 @@ protected:
 
 private:
     enum Level { Data, Display, Level3 };
-    int cascade(Level level, bool force);
+    [[nodiscard]] int cascade(Level level, bool force);
 
     int m_result;
     bool m_restoreGeometry = true;

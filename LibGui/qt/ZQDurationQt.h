@@ -25,7 +25,7 @@ public:
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
 
     ZQDuration duration() const { return m_duration; }
-    int set_duration(const ZQDuration& duration);
+    [[nodiscard]] int set_duration(const ZQDuration& duration);
     int refresh();
     int read_fields();
 

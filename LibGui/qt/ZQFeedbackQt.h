@@ -30,9 +30,9 @@ public:
     // once the date has passed schedules the next one and opens the dialog.
     // A date that could not be stored offers nothing: else an unwritable
     // configuration would offer it after every success.
-    static int check_feedback_prompt(QWidget* window, bool quiet);
+    [[nodiscard]] static int check_feedback_prompt(QWidget* window, bool quiet);
     // Returns once the dialog has closed (it is modal here).
-    static int show_feedback(QWidget* parent);
+    [[nodiscard]] static int show_feedback(QWidget* parent);
 
     void fit_logo();
     ZQButtonBoxQt* button_box() const;

@@ -125,7 +125,7 @@ int ZQFileSelectQt::select(bool save, const std::string& title, const std::strin
     if (ownDialog) {
         ZQFileSelectQt* dialog = new ZQFileSelectQt(save, title, folder, name, filter, isDir, parent);
         // A slot that cannot be connected has been reported; the user may still look.
-        slot.connect(dialog, "2file_selected( string )");
+        (void)slot.connect(dialog, "2file_selected( string )");
         const int status = open_dialog(dialog);
         if (error_is_failure(status))
             return error_add_context(ZQ_HERE);
@@ -143,7 +143,7 @@ int ZQFileSelectQt::select(bool save, const std::string& title, const std::strin
     // The answer takes the chooser's own signal, so a receiver hears both
     // kinds of dialog alike.
     ZQFileSelectQt messenger(save, title, folder, name, filter, isDir, nullptr);
-    slot.connect(&messenger, "2file_selected( string )");
+    (void)slot.connect(&messenger, "2file_selected( string )"); // A slot that cannot be connected has been reported.
     emit messenger.file_selected(chosen);
     return ZQErrC_ok;
 }

@@ -52,14 +52,16 @@ public:
     // An existing file or, in folder mode, a folder. The standard dialog runs
     // inside the call; the own one is modal, so either has answered by the
     // time the call returns.
-    static int select_file(const std::string& title, const std::string& startPath, const std::string& filter,
-                           bool isDir, bool ownDialog, ZQSlotQt slot, QWidget* parent);
+    [[nodiscard]] static int select_file(const std::string& title, const std::string& startPath,
+                                         const std::string& filter, bool isDir, bool ownDialog, ZQSlotQt slot,
+                                         QWidget* parent);
     // A name to write; the start path may end in a proposed name.
-    static int select_save_file(const std::string& title, const std::string& startPath, const std::string& filter,
-                                bool ownDialog, ZQSlotQt slot, QWidget* parent);
+    [[nodiscard]] static int select_save_file(const std::string& title, const std::string& startPath,
+                                              const std::string& filter, bool ownDialog, ZQSlotQt slot,
+                                              QWidget* parent);
 
     int save_changes(bool closing) override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     const std::string& directory() const { return m_directory; }
     const std::string& filter() const { return m_filter; }
@@ -76,8 +78,9 @@ public Q_SLOTS:
     void list_selected();
 
 private:
-    static int select(bool save, const std::string& title, const std::string& startPath, const std::string& filter,
-                      bool isDir, bool ownDialog, const ZQSlotQt& slot, QWidget* parent);
+    [[nodiscard]] static int select(bool save, const std::string& title, const std::string& startPath,
+                                    const std::string& filter, bool isDir, bool ownDialog, const ZQSlotQt& slot,
+                                    QWidget* parent);
 
     std::unique_ptr<Ui::ZQFileSelectQt> m_ui;
     bool m_save;

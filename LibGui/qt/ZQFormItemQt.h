@@ -113,7 +113,7 @@ public:
     // Makes or updates the widgets under the parent; a widget made here goes
     // into the grid (when one is given) at the item's cells for the column
     // mode (1: label above field, otherwise beside it).
-    int build(QWidget* parent, QWidget* owner, QGridLayout* grid, int row, int columns);
+    [[nodiscard]] int build(QWidget* parent, QWidget* owner, QGridLayout* grid, int row, int columns);
 
 Q_SIGNALS:
     void value_changed(const QString& field, const QString& value);

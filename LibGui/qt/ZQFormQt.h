@@ -26,7 +26,7 @@ public:
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
 
     // A negative position appends; the form owns the item from now on.
-    int add_item(ZQFormItemQt* item, int position = -1);
+    [[nodiscard]] int add_item(ZQFormItemQt* item, int position = -1);
     ZQFormItemQt* find_item(const std::string& label) const;
     ZQFormItemQt* find_item_by_id(int id) const;
     int count() const { return m_item.count(); }
@@ -39,7 +39,7 @@ public:
     // 1: labels above fields; 2 or more: beside them; 0 or less: by width.
     void set_columns(int columns) { m_columns = columns; }
     void set_owner(QWidget* owner) { m_owner = owner; }
-    int layout_items();
+    [[nodiscard]] int layout_items();
 
 Q_SIGNALS:
     void value_changed(const QString& field, const QString& value);

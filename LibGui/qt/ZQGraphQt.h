@@ -48,8 +48,8 @@ public:
     // The rows named (each id's number a row index) over the table's columns.
     // Scale mode 0: one scale for all; 1: one per group of rows; other
     // values: each row its own.
-    int draw_table_chart(const ZQTable& table, const ZQIdList& rows, bool includeZero, int scaleMode,
-                         int valueType);
+    [[nodiscard]] int draw_table_chart(const ZQTable& table, const ZQIdList& rows, bool includeZero, int scaleMode,
+                                       int valueType);
 
 private:
     QGraphicsLineItem* add_line(const QLineF& line, const QPen& pen = QPen());

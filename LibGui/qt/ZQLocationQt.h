@@ -26,7 +26,7 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     // Modal: the answer has reached the slot, "1name( const QString& )", when this returns.
-    static int select_location(const ZQSlotQt& slot, const ZQGeoPoint& point, QWidget* parent);
+    [[nodiscard]] static int select_location(const ZQSlotQt& slot, const ZQGeoPoint& point, QWidget* parent);
 
     void set_location(const ZQGeoPoint& point);
     int save_changes(bool closing) override;

@@ -124,7 +124,7 @@ void ZQMainWindowQt::save_unless_minimised()
 {
     if (isMinimized())
         return;
-    save_geometry_shown(this);
+    (void)save_geometry_shown(this); // A window's place is a nicety: a failed save keeps the last one.
 }
 
 void ZQMainWindowQt::closeEvent(QCloseEvent* event)

@@ -22,14 +22,14 @@ public:
     ~ZQMainWindowQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int update_data(bool force) override;
-    int update_display(bool force) override;
-    int update_level3(bool force) override;
+    [[nodiscard]] int update_data(bool force) override;
+    [[nodiscard]] int update_display(bool force) override;
+    [[nodiscard]] int update_level3(bool force) override;
     void trigger_update() override;
     const QTimer& update_timer() const { return m_updateTimer; }
 
     // Restores the geometry (unless minimised), redraws and shows the window.
-    virtual int start_gui();
+    [[nodiscard]] virtual int start_gui();
     // Shows, redraws or removes the status strip after the application's
     // status changed. The strip is painted at once; no event is handled here.
     void update_status();
@@ -49,7 +49,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    int update_shown(bool level3, bool force);
+    [[nodiscard]] int update_shown(bool level3, bool force);
     void save_unless_minimised();
 
     QTimer m_updateTimer;

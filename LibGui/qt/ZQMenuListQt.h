@@ -32,10 +32,10 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     // Returns once the list has closed (it is modal here), with its result.
-    static int show_menu_list(QMenu* menu, QWidget* parent);
+    [[nodiscard]] static int show_menu_list(QMenu* menu, QWidget* parent);
     // One row per visible, enabled entry, as the menu is now.
-    int fill_menu();
-    int do_update_display() override { return fill_menu(); }
+    [[nodiscard]] int fill_menu();
+    [[nodiscard]] int do_update_display() override { return fill_menu(); }
 
     QMenu* menu() const { return m_menu; }
     ZQTreeWidgetQt* list() const;

@@ -41,10 +41,10 @@ public:
     // A minimised window is restored, raised and activated; any other is left alone.
     static void restore_minimised(QWidget* window);
 
-    int add_notification(const ZQNotifyItem& item);
+    [[nodiscard]] int add_notification(const ZQNotifyItem& item);
     // The first held copy equal to the item goes; none held only refreshes.
-    int remove_notification(const ZQNotifyItem& item);
-    int refresh();
+    [[nodiscard]] int remove_notification(const ZQNotifyItem& item);
+    [[nodiscard]] int refresh();
 
     const ZQPtrArray<ZQNotifyItem>& notifications() const { return m_notification; }
     QLabel* message_label() const;

@@ -134,7 +134,7 @@ void ZQNotifyListQt::present_new()
             continue;
         if (scheme->shows_alert()) {
             // The pop-up's refresh has no failing step.
-            m_dialog.add_notification(*item);
+            (void)m_dialog.add_notification(*item);
         } else if (scheme->pops_up_message()) {
             show_balloon(list_qs(ZQApplication::instance()->application()), list_qs(item->message()),
                          QSystemTrayIcon::Warning, BalloonMs);
@@ -148,7 +148,7 @@ void ZQNotifyListQt::present_removed()
     while (std::unique_ptr<ZQNotifyItem> item{take_removed()}) {
         const ZQNotifyScheme* scheme = find_scheme(item->scheme());
         if (scheme && scheme->shows_alert())
-            m_dialog.remove_notification(*item);
+            (void)m_dialog.remove_notification(*item); // The pop-up's refresh has no failing step.
     }
 }
 

@@ -35,15 +35,15 @@ public:
     ~ZQNotifyListQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int update_notifications() override;
+    [[nodiscard]] int update_notifications() override;
 
     // With clear, the schemes and notifications go too.
     void reset(bool clear);
     // Neither is owned; the icon is the tray picture when no current
     // notification's scheme brings its own.
-    int set_list_view(ZQTreeWidgetQt* view, QWidget* window, const std::string& icon);
-    int fill_list_view();
-    int set_selected(const ZQIdList& ids);
+    [[nodiscard]] int set_list_view(ZQTreeWidgetQt* view, QWidget* window, const std::string& icon);
+    [[nodiscard]] int fill_list_view();
+    [[nodiscard]] int set_selected(const ZQIdList& ids);
 
     // The answers of the question about a listed notification.
     static const std::string& go_spec();
@@ -85,7 +85,7 @@ private:
     void present_new();
     void present_removed();
     void schedule_tray();
-    int snooze_selected(const std::string& message, const ZQDate& until);
+    [[nodiscard]] int snooze_selected(const std::string& message, const ZQDate& until);
 
     QPointer<ZQTreeWidgetQt> m_listView;
     QPointer<QWidget> m_mainWindow;

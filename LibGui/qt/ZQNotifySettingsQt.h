@@ -28,7 +28,7 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
     // Rebuilds the rows from the list: choices not yet applied are lost.
     int do_update_display() override;
-    int apply_settings() override;
+    [[nodiscard]] int apply_settings() override;
 
     // Not owned; the display is not refreshed.
     int set_notify_list(ZQNotifyList* list);

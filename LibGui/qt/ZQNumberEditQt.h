@@ -30,8 +30,8 @@ public:
 
     // The member takes (double value, bool ok) and runs inside the button's handler.
     template <class R, class M>
-    static int ask_number(R* receiver, M member, const std::string& title, const std::string& prompt,
-                          double value, QWidget* parent)
+    [[nodiscard]] static int ask_number(R* receiver, M member, const std::string& title, const std::string& prompt,
+                                        double value, QWidget* parent)
     {
         ZQNumberEditQt* dialog = new ZQNumberEditQt(title, prompt, value, parent);
         QObject::connect(dialog, &ZQNumberEditQt::number_signal, receiver, member);

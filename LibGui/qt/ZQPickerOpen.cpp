@@ -6,7 +6,7 @@
 
 namespace ZQTarvel {
 
-int zq_open_picker(ZQDialogQt* dialog, const std::string& location)
+[[nodiscard]] int zq_open_picker(ZQDialogQt* dialog, const std::string& location)
 {
     try {
         int status = ZQDialogQt::open_dialog(dialog);

@@ -10,6 +10,6 @@ class ZQDialogQt;
 
 // ZQErrC_ok once the dialog has been opened (and, on the desktop, closed again,
 // whatever the user pressed); otherwise the failure, with location added.
-int zq_open_picker(ZQDialogQt* dialog, const std::string& location);
+[[nodiscard]] int zq_open_picker(ZQDialogQt* dialog, const std::string& location);
 
 } // namespace ZQTarvel

@@ -277,7 +277,7 @@ void ZQPremiumLoadQt::go_waitlist()
     list->begin_refill();
     for (size_t k = 0; k < names.size(); ++k)
         list->add_item(ZQId(static_cast<int>(k), -1, -1), names[k]);
-    list->end_refill();
+    error_show(list->end_refill(), ZQSevSerious);
 }
 
 void ZQPremiumLoadQt::file_selected()

@@ -43,7 +43,8 @@ public:
     // In mode 0 with a recent file nothing opens, and an existing default
     // data file only becomes the first recent file. Modal: the wizard has
     // closed when this returns.
-    static int open_dialog(ZQFileWindow* manager, const std::string& startFile, int setupMode, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQFileWindow* manager, const std::string& startFile, int setupMode,
+                                         QWidget* parent);
 
     // Tests make the waits quicker or stop them; a value below 0 restores the default.
     static void set_poll_interval(int milliseconds);

@@ -34,7 +34,7 @@ public:
     // run's report shown once more (quit level 3). The exit code is 0 for a
     // normal end and for help, manual and version output, 1 after a run that
     // ended in failure (a status is no exit code: it would be taken modulo 256).
-    static int run_program(int& argc, char** argv, const ZQAppFactory& makeApp);
+    [[nodiscard]] static int run_program(int& argc, char** argv, const ZQAppFactory& makeApp);
 
 private:
     // Database windows still open when the loop ended (an error ended the

@@ -31,7 +31,7 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     // Returns once the dialog has closed (it is modal here).
-    static int open_dialog(QWidget* parent);
+    [[nodiscard]] static int open_dialog(QWidget* parent);
     // The shipped notes: "LatestChanges.txt" in the documentation folder.
     static std::string notes_path();
     // One paragraph per line of the file; a file that cannot be read adds none.

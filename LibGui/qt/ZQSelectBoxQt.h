@@ -32,12 +32,13 @@ public:
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
     // One row per choice, in the given order, its index as the row's id.
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     // The member (taking the text) runs inside the dialog's handler, before it closes.
     template <class R, class M>
-    static int select_from_list(R* receiver, M member, const std::string& title, const std::string& prompt,
-                                const std::vector<std::string>& choices, bool editable, QWidget* parent)
+    [[nodiscard]] static int select_from_list(R* receiver, M member, const std::string& title,
+                                              const std::string& prompt, const std::vector<std::string>& choices,
+                                              bool editable, QWidget* parent)
     {
         ZQSelectBoxQt* dialog = new ZQSelectBoxQt(title, prompt, choices, editable, parent);
         QObject::connect(dialog, &ZQSelectBoxQt::selected, receiver, member);

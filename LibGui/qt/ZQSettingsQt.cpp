@@ -42,7 +42,7 @@ bool stops_saving(int status, const std::string& location)
 
 // A thrown report counts as its status.
 template <class F>
-int caught_status(F&& step)
+[[nodiscard]] int caught_status(F&& step)
 {
     try {
         return step();

@@ -33,17 +33,17 @@ public:
     ~ZQSettingsQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     // The value shown is the stored one; the type is a ZQSettingsEntry::Type.
     void add_setting(const std::string& key, const std::string& label, int type);
     // A label that starts with ":" and holds ".png" is the tab's picture.
-    int add_tab(ZQSettingsFormQt* tab, const std::string& label);
-    int add_notify_tab(ZQNotifyList* list);
+    [[nodiscard]] int add_tab(ZQSettingsFormQt* tab, const std::string& label);
+    [[nodiscard]] int add_notify_tab(ZQNotifyList* list);
     int set_help(const std::string& page);
     // 1: labels above fields, 2: beside them, 0 or less: by width. Modal:
     // returns once the dialog has closed (and deleted itself).
-    int open_settings(int columns);
+    [[nodiscard]] int open_settings(int columns);
 
     int setting_count() const { return m_settings.count(); }
     // Callers may give a choice setting its choices before the dialog opens.

@@ -24,7 +24,7 @@ public:
     const std::string& slot() const { return m_slot; }
 
     // Connects the sender's signal (as SIGNAL() writes it) to the stored slot.
-    int connect(QObject* sender, const char* signal, Qt::ConnectionType type = Qt::AutoConnection) const;
+    [[nodiscard]] int connect(QObject* sender, const char* signal, Qt::ConnectionType type = Qt::AutoConnection) const;
 
 private:
     QObject* m_object = nullptr;

@@ -51,7 +51,7 @@ public:
     QTableWidgetItem* add_entry(int row, int column, const ZQTableEntry& entry, bool readOnly, bool selectable);
     // Refills from the table: headers read-only, the selection replaced by
     // the given one.
-    int fill(const ZQTable& table, const ZQIdList& selection, bool readOnly, bool selectable);
+    [[nodiscard]] int fill(const ZQTable& table, const ZQIdList& selection, bool readOnly, bool selectable);
     // A line editor as the cell's widget, owned by the table.
     ZQLineEditQt* add_line_edit(int row, int column, const ZQId& id, const std::string& text, bool readOnly);
 
@@ -69,9 +69,9 @@ public:
     bool is_scrolling() const { return false; }
 
     int begin_refill();
-    int end_refill();
+    [[nodiscard]] int end_refill();
     // Fits the columns and the widget's size limits to the contents.
-    int update_size();
+    [[nodiscard]] int update_size();
     int content_height() const;
 
     // Screens read and set these: the ids outlive every refill.
@@ -119,7 +119,7 @@ private:
     void apply_selection();
     void finish_refill();
     // The whole file or none; an empty name does nothing.
-    int write_csv(const std::string& fileName) const;
+    [[nodiscard]] int write_csv(const std::string& fileName) const;
 
     // Between begin_refill and end_refill nothing is drawn and cells are
     // selected only at the end: each selected insertion would update the view.

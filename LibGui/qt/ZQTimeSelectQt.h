@@ -41,15 +41,15 @@ public:
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
 
     ZQDate date() const { return m_date; }
-    int set_date(const ZQDate& date);
+    [[nodiscard]] int set_date(const ZQDate& date);
     // Since 00:00:00 of the date's day; NoTimeSeconds for no time.
     ZQDuration duration() const;
     // Below zero or beyond one day: no time; otherwise that long after
     // midnight today.
-    int set_duration(const ZQDuration& duration);
+    [[nodiscard]] int set_duration(const ZQDuration& duration);
     // Takes effect at the next refresh.
     int set_show_seconds(bool on);
-    int set_display_only(bool on);
+    [[nodiscard]] int set_display_only(bool on);
     void focus_hours();
     int refresh();
     int read_fields();

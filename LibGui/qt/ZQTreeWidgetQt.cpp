@@ -772,7 +772,7 @@ void ZQTreeWidgetQt::set_mode(int mode, int modeColumn)
     m_prevTicked = nullptr;
     if (mode == 0)
         m_ticked.clear();
-    update_size();
+    error_show(update_size(), ZQSevSerious);
     update_tick_icons();
     update_select_buttons();
 }
@@ -849,7 +849,7 @@ void ZQTreeWidgetQt::update_select_buttons()
 void ZQTreeWidgetQt::switch_to_multi()
 {
     m_mode = 1;
-    update_size();
+    error_show(update_size(), ZQSevSerious);
     update_tick_icons();
     update_select_buttons();
     emit mode_changed();
@@ -1024,7 +1024,7 @@ void ZQTreeWidgetQt::selectcancel_pressed()
 {
     m_mode = 0;
     update_tick_icons();
-    update_size();
+    error_show(update_size(), ZQSevSerious);
     m_ticked.clear();
     m_allTicked = false;
     m_selected.clear();

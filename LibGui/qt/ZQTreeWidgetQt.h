@@ -97,10 +97,10 @@ public:
     // column shows that picture and no text.
     void set_column_text(QTreeWidgetItem* row, int column, const std::string& text);
     // One row per entry, in one refill.
-    int fill_list(const ZQIdString& names);
+    [[nodiscard]] int fill_list(const ZQIdString& names);
 
     int begin_refill();
-    int end_refill();
+    [[nodiscard]] int end_refill();
 
     // Wildcard match (a negative sequence or group matches any), first in pre-order.
     QTreeWidgetItem* find_item(const ZQId& id) const;
@@ -118,7 +118,7 @@ public:
     int content_height();
     int subtree_height(QTreeWidgetItem* row);
     // Fits the columns and the widget's size limits to the contents.
-    int update_size();
+    [[nodiscard]] int update_size();
 
     // Delete and Edit entries and the owner's own (menu_item) in a context
     // menu on the rows. Call once.
@@ -142,15 +142,16 @@ public:
 
     // Asks for a file name ("untitled.csv" in the documents folder proposed)
     // with the standard dialog; the answer goes to confirm_export_csv.
-    int export_csv();
+    [[nodiscard]] int export_csv();
     // The same for any widget with a slot confirm_export_csv(string).
-    static int export_csv(QWidget* receiver);
+    [[nodiscard]] static int export_csv(QWidget* receiver);
     // The exports' field: the text in UTF-8, quoted, then a comma.
     static std::string csv_field(const QString& text);
     // The whole file or none: the writer puts its lines in through
     // write_csv_line; an empty name does nothing.
-    static int write_csv_file(const std::string& fileName, const std::function<int(QFileDevice&)>& writer);
-    static int write_csv_line(QFileDevice& file, const std::string& line);
+    [[nodiscard]] static int write_csv_file(const std::string& fileName,
+                                            const std::function<int(QFileDevice&)>& writer);
+    [[nodiscard]] static int write_csv_line(QFileDevice& file, const std::string& line);
 
     // 1 plus the deepest child's depth.
     static int item_depth(const QTreeWidgetItem* row);
@@ -253,9 +254,9 @@ private:
     void tick_rows(const std::vector<QTreeWidgetItem*>& rows, bool ticked);
     std::vector<QTreeWidgetItem*> selectable_rows() const;
     // The whole file or none; an empty name does nothing.
-    int write_csv(const std::string& fileName);
+    [[nodiscard]] int write_csv(const std::string& fileName);
     const QIcon& tick_picture(bool ticked);
-    int write_csv_row(QFileDevice& file, QTreeWidgetItem* row, QStringList& ancestors);
+    [[nodiscard]] int write_csv_row(QFileDevice& file, QTreeWidgetItem* row, QStringList& ancestors);
     // Drops the ticks that no top-level row carries.
     void prune_ticks();
     // Stops adding once the sum is above the limit (a negative limit: none).

@@ -33,14 +33,14 @@ public:
 
     // A container beside the page (under the page's parent) takes it in and
     // opens as a page of the stack there, or as a modal dialog.
-    static int show_page(const std::string& title, ZQWidgetQt* page, ZQFlags<ZQShowPage> show);
-    int set_page(const std::string& title, ZQWidgetQt* page, bool hideBars);
+    [[nodiscard]] static int show_page(const std::string& title, ZQWidgetQt* page, ZQFlags<ZQShowPage> show);
+    [[nodiscard]] int set_page(const std::string& title, ZQWidgetQt* page, bool hideBars);
     ZQWidgetQt* page() const;
 
     // Passed to the page; without one they succeed.
-    int save_changes(bool closing) override;
-    int discard_changes() override;
-    int do_update_display() override;
+    [[nodiscard]] int save_changes(bool closing) override;
+    [[nodiscard]] int discard_changes() override;
+    [[nodiscard]] int do_update_display() override;
     bool menus_enabled() override;
 
     ZQButtonBoxQt* button_box() const;

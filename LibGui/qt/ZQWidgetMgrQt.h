@@ -38,9 +38,9 @@ public:
 
     // As a page of the stack of the dialog's parent (a page dialog, or a
     // window hosting a stack), else as a modal dialog of its own.
-    static int open_as_page(ZQDialogQt* dialog, ZQFlags<ZQPage> how);
+    [[nodiscard]] static int open_as_page(ZQDialogQt* dialog, ZQFlags<ZQPage> how);
     // Pages above parentPage are taken off first, their changes accepted.
-    int push_page(ZQDialogQt* dialog, ZQFlags<ZQPage> how, QWidget* parentPage);
+    [[nodiscard]] int push_page(ZQDialogQt* dialog, ZQFlags<ZQPage> how, QWidget* parentPage);
 
     int page_count() const { return static_cast<int>(m_widget.size()); }
     // Bottom first; null outside the list.
@@ -58,9 +58,9 @@ public:
 
     // The refresh cascades of the host window: data reaches every page,
     // display and third level only open, visible pages that are not closing.
-    int update_pages_data();
-    int refresh_pages();
-    int update_pages_level3();
+    [[nodiscard]] int update_pages_data();
+    [[nodiscard]] int refresh_pages();
+    [[nodiscard]] int update_pages_level3();
 
 Q_SIGNALS:
     // After a page has been closed and removed; as the window base's
@@ -87,18 +87,18 @@ private:
         QPointer<QWidget> widget;
     };
 
-    int layout_pages(bool closing);
-    int remove_page(QWidget* page, bool closing);
+    [[nodiscard]] int layout_pages(bool closing);
+    [[nodiscard]] int remove_page(QWidget* page, bool closing);
     // Takes every page above the position off, top first: dialogs that are
     // not closing yet accept their changes, other pages close.
-    int take_off_above(int position);
+    [[nodiscard]] int take_off_above(int position);
     int columns() const;
     void append(ZQAnimatedQt* page);
     void forget(QObject* widget);
     void take_out_of_layout(QWidget* widget);
     void put_in_layout(int index);
     bool top_animating() const;
-    int refresh_shown(bool level3);
+    [[nodiscard]] int refresh_shown(bool level3);
 
     bool m_initialised = false;
     QLayout* m_layout = nullptr;

@@ -33,12 +33,12 @@ public:
     ZQDialogQt* host() const { return m_host; }
     void grab_swipe();
 
-    int update_data(bool force) override;
-    int update_display(bool force) override;
-    int update_level3(bool force) override;
-    int do_update_data() override;
-    int do_update_display() override;
-    int do_update_level3() override;
+    [[nodiscard]] int update_data(bool force) override;
+    [[nodiscard]] int update_display(bool force) override;
+    [[nodiscard]] int update_level3(bool force) override;
+    [[nodiscard]] int do_update_data() override;
+    [[nodiscard]] int do_update_display() override;
+    [[nodiscard]] int do_update_level3() override;
     void trigger_update() override;
 
     QWidget* target_widget() override { return this; }
@@ -59,9 +59,9 @@ private:
     // The window base of the page's window, unless the page is its own window.
     ZQWindowQt* enclosing_window();
     // The level's refresh of the page's window, else the page's own work.
-    int refresh(Level level, bool force);
+    [[nodiscard]] int refresh(Level level, bool force);
     // The display or third-level work of the page's main window or dialog.
-    int window_redraw(Level level);
+    [[nodiscard]] int window_redraw(Level level);
 
     ZQDialogQt* m_host = nullptr;
 };

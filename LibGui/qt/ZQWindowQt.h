@@ -56,15 +56,15 @@ public:
     static int restore_geometry(QWidget* window);
     // Writes the window's ".x", ".y", ".width", ".height" and ".max" settings,
     // only those whose stored values differ.
-    static int save_geometry(QWidget* window);
+    [[nodiscard]] static int save_geometry(QWidget* window);
     // For close and hide events, which never stop: a failed save goes to the
     // error dialog (quit level 2). Answers the severity shown, 0 when saved.
-    static int save_geometry_shown(QWidget* window);
+    [[nodiscard]] static int save_geometry_shown(QWidget* window);
     // What ".y" is lowered by: the frame's extra width over its extra height.
     static int frame_correction(const QRect& frame, const QRect& inner);
     // ZQErrC_okCancel when no page has the stored name.
-    static int restore_selected_tab(QTabWidget* tabs);
-    static int save_selected_tab(QTabWidget* tabs);
+    [[nodiscard]] static int restore_selected_tab(QTabWidget* tabs);
+    [[nodiscard]] static int save_selected_tab(QTabWidget* tabs);
 
     static void set_background_colour(QWidget* widget, const std::string& colour);
     static void set_background_image(QWidget* widget, const std::string& path);

@@ -39,9 +39,9 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     // Refills the whole page from the entry and settles the entry's time.
-    int reload();
+    [[nodiscard]] int reload();
     int focus_first_field();
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
     bool confirm_save() override;
 
     // The length that a moved start keeps.

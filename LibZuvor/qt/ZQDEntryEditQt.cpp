@@ -85,7 +85,8 @@ ZQDEntryEditQt::~ZQDEntryEditQt()
     if (m_editing && m_database) {
         s_editedId = -1;
         try {
-            m_database->cancel_edit(m_id);
+            (void)m_database->cancel_edit(
+                m_id); // A destructor has no caller to tell; the edit is thrown away all the same.
         } catch (const ZQErrDetails&) {
             // Reported where it happened; a destructor passes nothing on.
         }
@@ -114,20 +115,20 @@ void ZQDEntryEditQt::init_pages()
     // A letter builds its pages only for an object of its class.
     const char kind = m_entry->kind_letter();
     if (kind == ZQKindJournal && dynamic_cast<ZQDJournal*>(m_entry))
-        build_journal_page();
+        error_show(build_journal_page(), ZQSevSerious);
     else if (kind == ZQKindEvent && dynamic_cast<ZQDEvent*>(m_entry))
-        build_event_pages();
+        error_show(build_event_pages(), ZQSevSerious);
     else if (kind == ZQKindPerson && dynamic_cast<ZQDPerson*>(m_entry))
         build_person_page();
     else if (kind == ZQKindTransaction && dynamic_cast<ZQDTransaction*>(m_entry))
-        build_transaction_pages();
+        error_show(build_transaction_pages(), ZQSevSerious);
     else if (kind == ZQKindAddress && dynamic_cast<ZQDGroup*>(m_entry))
         build_group_page();
     else if (kind == ZQKindRecord && dynamic_cast<ZQDRecord*>(m_entry))
         build_record_page();
     else if (kind == ZQKindMeasurement && dynamic_cast<ZQDMeasurement*>(m_entry))
         build_measurement_page();
-    else if (kind == 'Y' && dynamic_cast<ZQDPrayer*>(m_entry))
+    else if (kind == ZQKindPrayer && dynamic_cast<ZQDPrayer*>(m_entry))
         build_prayer_page();
     if (m_detailsPage && m_repeatPage)
         connect(m_detailsPage, &ZQDEntryEditDetailsQt::update_repeat, m_repeatPage,

@@ -48,23 +48,24 @@ public:
     // opens the editor, whose finished_closing reaches the slot. As a page
     // it goes on the stack of the parent's window and returns at once;
     // otherwise it runs as a modal dialog and returns once it has closed.
-    static int open_dialog(ZQZuvor* db, int id, bool asPage, ZQSlotQt slot, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* db, int id, bool asPage, ZQSlotQt slot, QWidget* parent);
     // A parent id of 0 or less puts a new event at the top of the zuvor.
-    static int open_event(ZQZuvor* db, int id, int parentId, bool asPage, ZQSlotQt slot, QWidget* parent);
-    static int open_journal(ZQZuvor* db, int id, int parentId, bool asPage, const std::string& prompt,
-                            ZQSlotQt slot, QWidget* parent);
-    static int open_measurement(ZQZuvor* db, int id, int targetId, bool asPage, ZQSlotQt slot, QWidget* parent);
+    [[nodiscard]] static int open_event(ZQZuvor* db, int id, int parentId, bool asPage, ZQSlotQt slot, QWidget* parent);
+    [[nodiscard]] static int open_journal(ZQZuvor* db, int id, int parentId, bool asPage, const std::string& prompt,
+                                          ZQSlotQt slot, QWidget* parent);
+    [[nodiscard]] static int open_measurement(ZQZuvor* db, int id, int targetId, bool asPage, ZQSlotQt slot,
+                                              QWidget* parent);
     // A new person joins the active prayer group.
-    static int open_person(ZQZuvor* db, int id, const std::string& name, const std::string& prompt, bool asPage,
-                           ZQSlotQt slot, QWidget* parent);
+    [[nodiscard]] static int open_person(ZQZuvor* db, int id, const std::string& name, const std::string& prompt,
+                                         bool asPage, ZQSlotQt slot, QWidget* parent);
     // -1 makes a prayer of the type (the default one for a negative type id).
-    static int open_prayer(ZQZuvor* db, int id, int typeId, int personId, bool asPage, ZQSlotQt slot,
-                           QWidget* parent);
-    static int open_record(ZQZuvor* db, int id, bool asPage, ZQSlotQt slot, QWidget* parent);
+    [[nodiscard]] static int open_prayer(ZQZuvor* db, int id, int typeId, int personId, bool asPage, ZQSlotQt slot,
+                                         QWidget* parent);
+    [[nodiscard]] static int open_record(ZQZuvor* db, int id, bool asPage, ZQSlotQt slot, QWidget* parent);
     // A negative id makes a transaction of the type letter; the template,
     // when given, lends it its summary, organisation, time and amount.
-    static int open_transaction(ZQZuvor* db, int id, char type, int accountOrBudget, bool asPage,
-                                const ZQDTransaction* templ, ZQSlotQt slot, QWidget* parent);
+    [[nodiscard]] static int open_transaction(ZQZuvor* db, int id, char type, int accountOrBudget, bool asPage,
+                                              const ZQDTransaction* templ, ZQSlotQt slot, QWidget* parent);
     // The object the last opener opened; -1 once an editor was cancelled.
     static int edited_id();
 
@@ -77,8 +78,8 @@ public:
     ZQDMeasurementEditQt* measurement_page() const { return m_measurementPage; }
 
     bool confirm_save() override;
-    int save_changes(bool closing) override;
-    int do_update_display() override;
+    [[nodiscard]] int save_changes(bool closing) override;
+    [[nodiscard]] int do_update_display() override;
 
     // ZQDEntryEditHostQt.
     ZQButtonBoxQt* button_box() const override;
@@ -97,19 +98,19 @@ public Q_SLOTS:
 private:
     ZQDEntryEditQt(ZQZuvor* db, ZQDEntry* entry, bool isNew, const std::string& prompt, QWidget* parent);
     // The steps every opener shares once it has the object.
-    static int start_editor(ZQZuvor* db, ZQDEntry* entry, bool isNew, const std::string& prompt, bool asPage,
-                            const ZQSlotQt& slot, QWidget* parent);
+    [[nodiscard]] static int start_editor(ZQZuvor* db, ZQDEntry* entry, bool isNew, const std::string& prompt,
+                                          bool asPage, const ZQSlotQt& slot, QWidget* parent);
     void init_pages();
-    int add_details_page(bool asTab);
+    [[nodiscard]] int add_details_page(bool asTab);
     void add_single_page(ZQDEntryEditPageQt* page);
-    int build_journal_page();
-    int build_event_pages();
+    [[nodiscard]] int build_journal_page();
+    [[nodiscard]] int build_event_pages();
     void build_group_page();
     void build_record_page();
     void build_measurement_page();
     void build_prayer_page();
     void build_person_page();
-    int build_transaction_pages();
+    [[nodiscard]] int build_transaction_pages();
     // The pages that exist, in the order they are asked and shown.
     std::vector<ZQDEntryEditPageQt*> pages() const;
     void add_ok_cancel();

@@ -29,9 +29,9 @@ public:
     // The kinds whose repeat form offers to make a sequence: transactions and events.
     static bool offers_sequence(char kind) { return kind == ZQKindTransaction || kind == ZQKindEvent; }
     // The entry's rule into the form; the sequence button shows with allowSequence.
-    int load_repeat(const ZQRepeatConfig* owner, const ZQDateSlot& slot, bool allowSequence);
-    int save_changes(bool closing) override;
-    int do_update_display() override;
+    [[nodiscard]] int load_repeat(const ZQRepeatConfig* owner, const ZQDateSlot& slot, bool allowSequence);
+    [[nodiscard]] int save_changes(bool closing) override;
+    [[nodiscard]] int do_update_display() override;
 
     ZQDateRepeatFormQt* repeat_form() const;
 

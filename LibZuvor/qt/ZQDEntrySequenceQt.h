@@ -31,8 +31,8 @@ public:
 
     // Opens the dialog without waiting for it; the receiver learns its end
     // through finished_closing (ZQErrC_ok, or ZQErrC_okCancel).
-    static int open_dialog(ZQZuvor* database, ZQDEntry* entry, int count, const ZQSlotQt& receiver,
-                           QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* database, ZQDEntry* entry, int count, const ZQSlotQt& receiver,
+                                         QWidget* parent);
 
     int do_update_display() override;
 

@@ -48,7 +48,7 @@ public:
     int setup_navigation(ZQZuvor* db, ZQDEntry* entry, int position, int count, ZQDEntryViewQt* viewer,
                          ZQButtonBoxQt* bar);
     bool is_ready(const ZQDEntry* typed) const;
-    int refresh_host();
+    [[nodiscard]] int refresh_host();
 
     ZQZuvor* database() const { return m_database; }
     // The shown entry as stored now; none once it is gone or deleted.
@@ -93,7 +93,7 @@ protected:
     std::vector<QWidget*> add_delete_edit(ZQButtonBoxQt* bar);
     // A person's contact link: the web and mail open at once, any other
     // scheme once the user said yes to a question that shows it.
-    int open_contact_link(const std::string& link);
+    [[nodiscard]] int open_contact_link(const std::string& link);
 
 private:
     ZQZuvor* m_database = nullptr;

@@ -24,14 +24,14 @@ public:
     ~ZQDEntryViewDlgQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     // The slot gets finished_closing(int). As a page it goes on the stack of
     // the parent's window and returns at once; otherwise it runs as a modal
     // dialog and returns once it has closed.
-    static int open_dialog(ZQZuvor* db, const ZQIdList& ids, int start, bool asPage, ZQSlotQt slot,
-                           QWidget* parent);
-    static int open_entry(ZQZuvor* db, const ZQId& id, bool asPage, ZQSlotQt slot, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* db, const ZQIdList& ids, int start, bool asPage, ZQSlotQt slot,
+                                         QWidget* parent);
+    [[nodiscard]] static int open_entry(ZQZuvor* db, const ZQId& id, bool asPage, ZQSlotQt slot, QWidget* parent);
 
     ZQDEntryViewQt* viewer() const;
 

@@ -84,7 +84,7 @@ ZQDEntryViewBaseQt* ZQDEntryViewQt::make_view(char letter)
         return new ZQDGroupViewQt();
     case ZQKindTransaction:
         return new ZQDTransViewQt();
-    case 'Y':
+    case ZQKindPrayer:
         return new ZQDPrayerViewQt();
     default:
         return nullptr;

@@ -36,15 +36,15 @@ public:
     ~ZQDEntryViewQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
-    int set_entries(ZQZuvor* db, const ZQIdList& ids, int start, bool linksOpenDialogs);
-    static int open_entry(ZQDEntryViewQt* viewer, ZQZuvor* db, const ZQId& id, bool linksOpenDialogs);
-    int show_index(int index, int mode, bool edit);
-    int show_id(const ZQId& id, int mode, bool edit);
-    int show_view(ZQDEntryViewBaseQt* view, int mode, bool edit);
+    [[nodiscard]] int set_entries(ZQZuvor* db, const ZQIdList& ids, int start, bool linksOpenDialogs);
+    [[nodiscard]] static int open_entry(ZQDEntryViewQt* viewer, ZQZuvor* db, const ZQId& id, bool linksOpenDialogs);
+    [[nodiscard]] int show_index(int index, int mode, bool edit);
+    [[nodiscard]] int show_id(const ZQId& id, int mode, bool edit);
+    [[nodiscard]] int show_view(ZQDEntryViewBaseQt* view, int mode, bool edit);
     // The shown view's action; nothing while no view is shown.
-    int do_entry_action(int action);
+    [[nodiscard]] int do_entry_action(int action);
 
     ZQZuvor* database() const { return m_database; }
     // The entry last looked up, as stored now; none after a failed lookup.

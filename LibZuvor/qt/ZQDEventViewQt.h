@@ -29,9 +29,10 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
     int do_update_display() override;
     bool takes(const ZQDEntry& entry) const override;
-    int show_entry(ZQZuvor* db, ZQDEntry* entry, int position, int count, ZQDEntryViewQt* viewer) override;
+    [[nodiscard]] int show_entry(ZQZuvor* db, ZQDEntry* entry, int position, int count,
+                                 ZQDEntryViewQt* viewer) override;
 
-    int set_entry(ZQZuvor* db, ZQDEvent* event, int position, int count, ZQDEntryViewQt* viewer);
+    [[nodiscard]] int set_entry(ZQZuvor* db, ZQDEvent* event, int position, int count, ZQDEntryViewQt* viewer);
     // The shown event as stored now, or none.
     ZQDEvent* event() const;
 
@@ -43,9 +44,9 @@ public Q_SLOTS:
 
 private:
     // Converts the event into a journal entry under the event's own id.
-    int convert_to_journal(int id);
+    [[nodiscard]] int convert_to_journal(int id);
     // The change made to the event, stamped and committed under the name.
-    int commit_change(ZQDEvent& event, const char* operation);
+    [[nodiscard]] int commit_change(ZQDEvent& event, const char* operation);
 
     std::unique_ptr<Ui::ZQDEventViewQt> m_ui;
     // The action and help buttons of the event shown, taken off for the next.

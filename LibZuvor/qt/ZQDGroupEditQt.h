@@ -26,8 +26,8 @@ public:
     ~ZQDGroupEditQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int save_changes(bool closing) override;
-    int do_update_display() override;
+    [[nodiscard]] int save_changes(bool closing) override;
+    [[nodiscard]] int do_update_display() override;
 
 public Q_SLOTS:
     void on_scheduleButton_pressed();

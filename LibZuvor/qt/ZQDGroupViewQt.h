@@ -32,11 +32,12 @@ public:
     ~ZQDGroupViewQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
     bool takes(const ZQDEntry& entry) const override;
-    int show_entry(ZQZuvor* db, ZQDEntry* entry, int position, int count, ZQDEntryViewQt* viewer) override;
+    [[nodiscard]] int show_entry(ZQZuvor* db, ZQDEntry* entry, int position, int count,
+                                 ZQDEntryViewQt* viewer) override;
 
-    int set_entry(ZQZuvor* db, ZQDGroup* group, int position, int count, ZQDEntryViewQt* viewer);
+    [[nodiscard]] int set_entry(ZQZuvor* db, ZQDGroup* group, int position, int count, ZQDEntryViewQt* viewer);
     // The shown group as stored now, or none.
     ZQDGroup* group() const;
     const std::vector<int>& recipients() const { return m_recipients; }

@@ -23,9 +23,10 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
     int do_update_display() override;
     bool takes(const ZQDEntry& entry) const override;
-    int show_entry(ZQZuvor* db, ZQDEntry* entry, int position, int count, ZQDEntryViewQt* viewer) override;
+    [[nodiscard]] int show_entry(ZQZuvor* db, ZQDEntry* entry, int position, int count,
+                                 ZQDEntryViewQt* viewer) override;
 
-    int set_entry(ZQZuvor* db, ZQDJournal* journal, int position, int count, ZQDEntryViewQt* viewer);
+    [[nodiscard]] int set_entry(ZQZuvor* db, ZQDJournal* journal, int position, int count, ZQDEntryViewQt* viewer);
     // The shown journal entry as stored now, or none.
     ZQDJournal* journal() const;
 

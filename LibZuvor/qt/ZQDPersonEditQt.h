@@ -27,8 +27,8 @@ public:
     ~ZQDPersonEditQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int save_changes(bool closing) override;
-    int do_update_display() override;
+    [[nodiscard]] int save_changes(bool closing) override;
+    [[nodiscard]] int do_update_display() override;
     int focus_first_field();
 
 public Q_SLOTS:

@@ -33,14 +33,15 @@ public:
     ~ZQDPersonListQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     // The receiver names a slot taking a ZQId. With nobody outside the
     // active prayer group the editor opens on a new person instead.
-    static int select_person(ZQZuvor* db, int personId, const std::string& searchText, ZQSlotQt slot,
-                             const std::string& prompt, const std::string& newPersonPrompt, QWidget* parent);
-    static int open_list(ZQZuvor* db, const std::string& searchText, const std::string& prompt,
-                         const std::string& newPersonPrompt, QWidget* parent);
+    [[nodiscard]] static int select_person(ZQZuvor* db, int personId, const std::string& searchText, ZQSlotQt slot,
+                                           const std::string& prompt, const std::string& newPersonPrompt,
+                                           QWidget* parent);
+    [[nodiscard]] static int open_list(ZQZuvor* db, const std::string& searchText, const std::string& prompt,
+                                       const std::string& newPersonPrompt, QWidget* parent);
 
     bool select_mode() const { return m_selectMode; }
     int person_id() const { return m_personId; }

@@ -226,7 +226,7 @@ void ZQDPersonViewQt::confirm_delete(std::string option, const ZQId&)
 void ZQDPersonViewQt::back_to_single_mode()
 {
     m_ui->prayerList->set_mode(0, m_ui->prayerList->mode_column());
-    do_refresh();
+    error_show(do_refresh(), ZQSevSerious);
 }
 
 void ZQDPersonViewQt::confirm_delete_prayer(std::string option, const ZQIdList& ids)
@@ -292,7 +292,7 @@ void ZQDPersonViewQt::complete_contact()
     if (!is_ready(shown))
         return;
     zq_show_failure([this, shown] { return record_contact(*shown); }, ZQ_HERE);
-    do_refresh();
+    error_show(do_refresh(), ZQSevSerious);
 }
 
 void ZQDPersonViewQt::set_contact_time()
@@ -319,7 +319,7 @@ void ZQDPersonViewQt::reminder_set(ZQDate date)
         shown->mark_modified(ZQ_HERE, true);
         zq_show_failure([this] { return database()->write_session(ReminderOperation); }, ZQ_HERE);
     }
-    do_refresh();
+    error_show(do_refresh(), ZQSevSerious);
 }
 
 void ZQDPersonViewQt::url_pressed()
@@ -336,7 +336,7 @@ void ZQDPersonViewQt::url_pressed()
             return ZQErrC_ok;
         },
         ZQ_HERE);
-    do_refresh();
+    error_show(do_refresh(), ZQSevSerious);
 }
 
 void ZQDPersonViewQt::on_prayerList_idSelected()
@@ -351,7 +351,7 @@ void ZQDPersonViewQt::on_prayerList_idSelected()
                                                       zq_top_page(this));
             },
             ZQ_HERE) < ZQSevSerious)
-        do_refresh();
+        error_show(do_refresh(), ZQSevSerious);
 }
 
 void ZQDPersonViewQt::on_eventList_idSelected()
@@ -365,7 +365,7 @@ void ZQDPersonViewQt::on_eventList_idSelected()
                                                      zq_top_page(this));
             },
             ZQ_HERE) < ZQSevSerious)
-        do_refresh();
+        error_show(do_refresh(), ZQSevSerious);
 }
 
 } // namespace ZQTarvel

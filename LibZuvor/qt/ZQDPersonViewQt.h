@@ -31,11 +31,12 @@ public:
     ~ZQDPersonViewQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
     bool takes(const ZQDEntry& entry) const override;
-    int show_entry(ZQZuvor* db, ZQDEntry* entry, int position, int count, ZQDEntryViewQt* viewer) override;
+    [[nodiscard]] int show_entry(ZQZuvor* db, ZQDEntry* entry, int position, int count,
+                                 ZQDEntryViewQt* viewer) override;
 
-    int set_entry(ZQZuvor* db, ZQDPerson* person, int position, int count, ZQDEntryViewQt* viewer);
+    [[nodiscard]] int set_entry(ZQZuvor* db, ZQDPerson* person, int position, int count, ZQDEntryViewQt* viewer);
     // The shown person as stored now, or none.
     ZQDPerson* person() const;
 
@@ -52,13 +53,13 @@ public Q_SLOTS:
     void set_contact_time();
     void reminder_set(ZQTarvel::ZQDate date);
     void url_pressed();
-    int do_refresh();
+    [[nodiscard]] int do_refresh();
 
 private:
     // Pray today, after a review request when asked; committed under the name.
     void mark_ticked(bool review, const char* operation);
     // Contact recorded now, committed.
-    int record_contact(ZQDPerson& person);
+    [[nodiscard]] int record_contact(ZQDPerson& person);
     void back_to_single_mode();
 
     std::unique_ptr<Ui::ZQDPersonViewQt> m_ui;

@@ -22,7 +22,7 @@ inline bool zq_is_plain_child(const std::unique_ptr<ZQDBObject>& object, int zuv
 }
 
 template <class T>
-int zq_adopt_as(std::unique_ptr<ZQDBObject>& object, int version)
+[[nodiscard]] int zq_adopt_as(std::unique_ptr<ZQDBObject>& object, int version)
 {
     std::unique_ptr<T> typed(new T());
     typed->ZQDBObject::assign(*object);

@@ -36,8 +36,8 @@ public:
     // The entered value under the full tag, left out while it equals the
     // default (with skip); a read starts from the default, and afterwards the
     // calculated value is the entered one.
-    int serialise(ZQObject& owner, std::istream* in, std::ostream* out, const std::string& prefix,
-                  std::string_view tag, const T& def, bool skip)
+    [[nodiscard]] int serialise(ZQObject& owner, std::istream* in, std::ostream* out, const std::string& prefix,
+                                std::string_view tag, const T& def, bool skip)
     {
         ZQ_CHECK(zq_srl_value(owner, in, out, prefix, tag, ZQSrlValue<T>(orig, def, skip)));
         if (in)

@@ -31,9 +31,9 @@ public:
 
     // Stored-object operations.
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
-    int replace_id(int oldId, int newId) override;
+    [[nodiscard]] int replace_id(int oldId, int newId) override;
     // Children of a dated entry get the default object specs of its object spec's child definitions.
     bool has_spec_children() const override { return true; }
     // The title: the summary.
@@ -109,8 +109,8 @@ public:
     void acknowledge();
 
     // Tags: links with the tag "T" to the tagged objects, and the caches.
-    int add_tag(ZQDatabase& database, int objectId);
-    int remove_tag(ZQDatabase& database, int objectId);
+    [[nodiscard]] int add_tag(ZQDatabase& database, int objectId);
+    [[nodiscard]] int remove_tag(ZQDatabase& database, int objectId);
     int rebuild_tags(ZQDatabase& database);
     void clear_reverse_tags() { m_rTags.clear(); }
 

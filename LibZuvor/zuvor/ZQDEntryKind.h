@@ -15,6 +15,7 @@ enum ZQDEntryKind : char {
     ZQKindMeasurement = 'M',
     ZQKindRecord = 'R',
     ZQKindTransaction = 'N',
+    ZQKindPrayer = 'Y',
 };
 
 } // namespace ZQTarvel

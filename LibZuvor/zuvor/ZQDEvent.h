@@ -16,11 +16,11 @@ public:
     ~ZQDEvent() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
-    int replace_id(int oldId, int newId) override { return ZQDEntry::replace_id(oldId, newId); }
+    [[nodiscard]] int replace_id(int oldId, int newId) override { return ZQDEntry::replace_id(oldId, newId); }
     char kind_letter() const override { return ZQKindEvent; }
-    int mark_done(const ZQDate& completion) override;
+    [[nodiscard]] int mark_done(const ZQDate& completion) override;
     // The reminder windows: each threshold passed must be acknowledged again.
     bool is_acknowledged() const override;
     const ZQDateRepeat& repeat() const override { return m_repeat; }

@@ -15,7 +15,7 @@ public:
     ZQDJournal& operator=(const ZQDEntry& other);
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     // Registers the older name first, so that the entry's own name is "ZQDJournal".
     void register_class() override;
     std::string system_text(const std::string& name, const std::string& assoc) const override

@@ -28,7 +28,7 @@ public:
     // it). On success the database owns it and out points to it. On a
     // failure out is null; an event the database did not take is handed
     // back in refused (when given), the caller's, and deleted otherwise.
-    int create_event(ZQDBObject* parent, ZQDEvent*& out, std::unique_ptr<ZQDEvent>* refused = nullptr);
+    [[nodiscard]] int create_event(ZQDBObject* parent, ZQDEvent*& out, std::unique_ptr<ZQDEvent>* refused = nullptr);
     ZQDEvent* find_event(int id) const;
     // Events of the whole database starting in the range (every event for a
     // range that is not valid) that are neither acknowledged nor complete.
@@ -36,7 +36,7 @@ public:
     // Count items in all: the event itself and count - 1 new events under its
     // parent, at the rule's occurrences (with useRepeat and a repeating rule,
     // which then stops repeating) or at the event's own slot.
-    int make_sequence(ZQDEvent& event, int count, bool useRepeat, bool number);
+    [[nodiscard]] int make_sequence(ZQDEvent& event, int count, bool useRepeat, bool number);
 
     ZQEventData& data() const { return *m_data; }
 

@@ -26,12 +26,13 @@ public:
     // database owns it and out points to it. On a failure out is null; an
     // entry the database did not take is handed back in refused (when
     // given), the caller's, and deleted otherwise.
-    int create_journal(ZQDBObject* parent, ZQDJournal*& out, std::unique_ptr<ZQDJournal>* refused = nullptr);
+    [[nodiscard]] int create_journal(ZQDBObject* parent, ZQDJournal*& out,
+                                     std::unique_ptr<ZQDJournal>* refused = nullptr);
     // A journal entry beside the event found through the event manager,
     // carrying the event's entry fields but not its repeat rule.
-    int journal_for_event(const ZQEventMgr& events, int eventId, ZQDJournal** out = nullptr);
+    [[nodiscard]] int journal_for_event(const ZQEventMgr& events, int eventId, ZQDJournal** out = nullptr);
     // The same through the zuvor's own event manager.
-    int journal_for_event(int eventId, ZQDJournal** out = nullptr);
+    [[nodiscard]] int journal_for_event(int eventId, ZQDJournal** out = nullptr);
     ZQDJournal* find_journal(int id) const;
 
     ZQJournalData& data() const { return *m_data; }

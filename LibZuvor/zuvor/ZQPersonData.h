@@ -25,8 +25,8 @@ public:
 
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
     // "contactURL" inside the zuvor's own block, written also when empty.
-    virtual int serialise(ZQZuvor& zuvor, std::istream* in, std::ostream* out, const std::string& prefix,
-                          int version);
+    [[nodiscard]] virtual int serialise(ZQZuvor& zuvor, std::istream* in, std::ostream* out, const std::string& prefix,
+                                        int version);
     virtual void reset(bool all);
 
     ZQDBContainer<ZQDPerson>& people() { return m_people; }

@@ -34,9 +34,9 @@ public:
     // The last word of the name is the surname, the words before it the
     // first name. On success person points at the added person, which the
     // database owns; on failure it is null.
-    int add_person(ZQDPerson*& person, const std::string& name);
-    int delete_person(const ZQDPerson& person);
-    int delete_group(int id);
+    [[nodiscard]] int add_person(ZQDPerson*& person, const std::string& name);
+    [[nodiscard]] int delete_person(const ZQDPerson& person);
+    [[nodiscard]] int delete_group(int id);
 
     // Sorted by name.
     ZQIdString people_list(const std::string& filter) const;

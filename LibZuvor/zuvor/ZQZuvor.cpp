@@ -38,7 +38,7 @@ const char* const DatabasePrefix = "D";
 
 // Runs one stage over the managers in their order; the first failure ends it.
 template <class Step>
-int fan_out(const std::vector<ZQZuvorMgr*>& managers, Step step)
+[[nodiscard]] int fan_out(const std::vector<ZQZuvorMgr*>& managers, Step step)
 {
     ZQ_TRY
     {
@@ -123,7 +123,7 @@ void ZQZuvor::set_up()
     m_financeData->reset(true);
     m_calData->reset(true);
     for (ZQDBContainerBase* c : holder_containers())
-        add_container(c);
+        (void)add_container(c); // A holder's container: never null.
 }
 
 std::vector<ZQDBContainerBase*> ZQZuvor::holder_containers() const

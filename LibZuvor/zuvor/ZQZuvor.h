@@ -43,27 +43,27 @@ public:
 
     // Stored-object part.
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
-    int replace_id(int oldId, int newId) override;
-    static int create_from(ZQObject** out, const ZQObject* source);
+    [[nodiscard]] int replace_id(int oldId, int newId) override;
+    [[nodiscard]] static int create_from(ZQObject** out, const ZQObject* source);
 
     // Database stages.
     int file_version() const override { return DataVersion; }
-    int upgrade_step() override;
+    [[nodiscard]] int upgrade_step() override;
     int init_defaults(int level) override;
-    int after_load(bool lenient) override;
+    [[nodiscard]] int after_load(bool lenient) override;
     bool has_user_data() const override;
-    int rebuild() override;
-    int copy_settings(const ZQDatabase& other) override;
-    int spec_added(ZQObjectSpec* spec) override;
+    [[nodiscard]] int rebuild() override;
+    [[nodiscard]] int copy_settings(const ZQDatabase& other) override;
+    [[nodiscard]] int spec_added(ZQObjectSpec* spec) override;
     // Adds the built-in variables of every zuvor object spec.
-    virtual int object_spec(ZQObjectSpec& spec);
-    virtual int refresh(int level);
+    [[nodiscard]] virtual int object_spec(ZQObjectSpec& spec);
+    [[nodiscard]] virtual int refresh(int level);
     // The window's update pass is the refresh pass of that level.
-    int update(int mode) override { return refresh(mode); }
-    int after_link() override;
-    int adopt_loaded(std::unique_ptr<ZQDBObject>& object, int version) override;
+    [[nodiscard]] int update(int mode) override { return refresh(mode); }
+    [[nodiscard]] int after_link() override;
+    [[nodiscard]] int adopt_loaded(std::unique_ptr<ZQDBObject>& object, int version) override;
     ZQDatabase* create(const std::string& appType) const override;
     // Every manager's reminders, in module order; the caller owns the list.
     virtual ZQPtrArray<ZQNotifyItem>* gather_reminders();
@@ -72,16 +72,16 @@ public:
     // zuvor itself has none to offer.
     virtual ZQIdString resource_list(const ZQDEntry& entry) const;
     // Repeat copies of a transaction or an event, through its module's manager.
-    virtual int advance_repeat(ZQDEntry& entry, int count, bool first, bool second, bool third);
+    [[nodiscard]] virtual int advance_repeat(ZQDEntry& entry, int count, bool first, bool second, bool third);
     void remap_id(int oldId, int newId);
-    int serialise_data(std::istream* in, std::ostream* out, const std::string& prefix, int version);
+    [[nodiscard]] int serialise_data(std::istream* in, std::ostream* out, const std::string& prefix, int version);
 
     // Default entry-type specs: installed, and given to the objects that hang
     // directly under the zuvor.
-    int write_entry_type_scripts();
-    int adopt_default_spec(ZQDBObject& object, const std::string& specName, const std::string& memberTag);
+    [[nodiscard]] int write_entry_type_scripts();
+    [[nodiscard]] int adopt_default_spec(ZQDBObject& object, const std::string& specName, const std::string& memberTag);
     // Creates the named object spec with the text, or replaces or extends the text of an existing one.
-    int define_spec(const std::string& name, const std::string& text, bool replace);
+    [[nodiscard]] int define_spec(const std::string& name, const std::string& text, bool replace);
 
     ZQPersonMgr& person_mgr() const { return *m_personMgr; }
     ZQJournalMgr& journal_mgr() const { return *m_journalMgr; }

@@ -58,8 +58,8 @@ protected:
     // an object the database did not take is handed back in refused (when
     // given), the caller's, and deleted otherwise.
     template <class T>
-    static int create_object(ZQDBObject* parent, const char* tag, const char* specName, T*& out,
-                             std::unique_ptr<T>* refused)
+    [[nodiscard]] static int create_object(ZQDBObject* parent, const char* tag, const char* specName, T*& out,
+                                           std::unique_ptr<T>* refused)
     {
         out = nullptr;
         T* made = new T;
@@ -76,8 +76,8 @@ protected:
     ZQZuvor* const m_zuvor;
 
 private:
-    static int add_new_object(ZQDBObject* parent, std::unique_ptr<ZQDBObject>& object, const char* tag,
-                              const char* specName);
+    [[nodiscard]] static int add_new_object(ZQDBObject* parent, std::unique_ptr<ZQDBObject>& object, const char* tag,
+                                            const char* specName);
 };
 
 } // namespace ZQTarvel

@@ -2,6 +2,7 @@
 // Stored objects put straight into a database's object list, as a load
 // leaves them (no transaction, no spec applied): for tests and benchmarks
 // that need many objects of a kind quickly.
+#include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDatabase/db/ZQDBContainerBase.h"
 #include "LibDatabase/db/ZQDBObject.h"
@@ -20,7 +21,7 @@ T* zq_test_enter(ZQDatabase& db, T* object, const std::string& containerTag)
     object->attach(&db, containerTag, "", &db);
     if (ZQDBContainerBase* c = static_cast<ZQDBObject&>(db).container(containerTag))
         c->add(object);
-    db.enter_object(object);
+    ZQ_EXPECT_OK(db.enter_object(object));
     return object;
 }
 

@@ -23,6 +23,12 @@ private:
     std::ostringstream m_out;
 };
 
+// For fixture code that cannot return early (helpers that answer a value,
+// constructors): a failed step fails the running test, naming the call; an
+// outcome (a dialog's answer, a script's own error) is no failure.
+#define ZQ_EXPECT_OK(expr)                                                                                             \
+    (void)QTest::qVerify(!::ZQTarvel::error_is_failure(expr), #expr, "the step failed", __FILE__, __LINE__)
+
 // Runs a statement that should throw a report and answers the caught report's
 // full code (0 when nothing was thrown).
 template <class F>

@@ -6,7 +6,7 @@
 
 namespace ZQTarvel {
 
-int zq_cal_open_dialog(ZQDialogQt* dialog, const ZQSlotQt& receiver, const std::string& location)
+[[nodiscard]] int zq_cal_open_dialog(ZQDialogQt* dialog, const ZQSlotQt& receiver, const std::string& location)
 {
     if (error_is_failure(receiver.connect(dialog, SIGNAL(finished_closing(int))))) {
         delete dialog;

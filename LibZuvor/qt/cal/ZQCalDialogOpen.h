@@ -10,6 +10,6 @@ class ZQDialogQt;
 class ZQSlotQt;
 
 // ZQErrC_ok, or the failure with the location added.
-int zq_cal_open_dialog(ZQDialogQt* dialog, const ZQSlotQt& receiver, const std::string& location);
+[[nodiscard]] int zq_cal_open_dialog(ZQDialogQt* dialog, const ZQSlotQt& receiver, const std::string& location);
 
 } // namespace ZQTarvel

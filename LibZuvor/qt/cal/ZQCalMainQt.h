@@ -118,8 +118,8 @@ public:
     // timers on the zuvor as it is (which its opener has loaded).
     int show_window();
 
-    int do_update_display() override;
-    int start_gui() override;
+    [[nodiscard]] int do_update_display() override;
+    [[nodiscard]] int start_gui() override;
 
     ZQZuvor* zuvor() const { return m_zuvor; }
     ZQCalMgr& mgr() const;
@@ -265,12 +265,12 @@ private:
     // error_show at quit level 2; true while the slot may go on.
     static bool go_on(int status);
     // The three day moves: the expression's day becomes the shown one.
-    int show_expression(const std::string& text);
-    int show_date(const ZQDate& date);
-    int apply_tab_state(int index);
-    int refresh_shown();
+    [[nodiscard]] int show_expression(const std::string& text);
+    [[nodiscard]] int show_date(const ZQDate& date);
+    [[nodiscard]] int apply_tab_state(int index);
+    [[nodiscard]] int refresh_shown();
     // The page in a container titled so; its changes committed under the label once it has closed.
-    int show_in_container(const std::string& title, ZQWidgetQt* page, const char* operation, bool update);
+    [[nodiscard]] int show_in_container(const std::string& title, ZQWidgetQt* page, const char* operation, bool update);
     // Holds the update step for a flow that new_record ends.
     void hold_for_flow();
     void set_highlight(int value);
@@ -280,14 +280,14 @@ private:
     void select_record(int recordId);
     // Keeps what the value editor may change of the record, to undo a Cancel.
     void keep_before_edit(const ZQDRecord& record);
-    int open_value_editor(ZQDRecord& record);
-    int summary_selection_changed();
+    [[nodiscard]] int open_value_editor(ZQDRecord& record);
+    [[nodiscard]] int summary_selection_changed();
 
-    int fill_day();
-    int fill_measurements();
-    int fill_inputs(ZQTreeWidgetQt* list, const ZQCalMgr& source, bool food, const ZQIdList& selection);
-    int fill_food_db();
-    int fill_summary();
+    [[nodiscard]] int fill_day();
+    [[nodiscard]] int fill_measurements();
+    [[nodiscard]] int fill_inputs(ZQTreeWidgetQt* list, const ZQCalMgr& source, bool food, const ZQIdList& selection);
+    [[nodiscard]] int fill_food_db();
+    [[nodiscard]] int fill_summary();
     int fill_categories();
     int fill_day_menu();
     bool input_shown(const ZQDInput& input, const QString& search, const QString& category) const;
@@ -298,20 +298,20 @@ private:
     int selected_measurement() const;
     bool measurement_list_last() const;
     // The editor on a stored food or exercise, its closing to edit_completed.
-    int open_input_editor(int id, bool isNew, bool food, bool fixMissing);
-    int copy_selected();
+    [[nodiscard]] int open_input_editor(int id, bool isNew, bool food, bool fixMissing);
+    [[nodiscard]] int copy_selected();
     int delete_selected();
-    int run_search(const std::string& text);
+    [[nodiscard]] int run_search(const std::string& text);
     // The list's menu at the pointer: the actions, a null one a separator.
     void run_list_menu(ZQTreeWidgetQt* list, const QPoint& pos, const std::vector<QAction*>& actions);
-    int step_missing(const std::string& option);
+    [[nodiscard]] int step_missing(const std::string& option);
     // Shows the tab, fills it and asks for the CSV file of the widget.
-    int export_tab_csv(int tab, QWidget* widget);
-    int import_csv(const std::string& fileName, bool food);
-    int open_preferences();
-    int apply_preferences();
+    [[nodiscard]] int export_tab_csv(int tab, QWidget* widget);
+    [[nodiscard]] int import_csv(const std::string& fileName, bool food);
+    [[nodiscard]] int open_preferences();
+    [[nodiscard]] int apply_preferences();
     // Commits what the import added, whatever ended it, and redraws.
-    int end_import(int status);
+    [[nodiscard]] int end_import(int status);
     void build_file_menu();
     void poll_quit();
 

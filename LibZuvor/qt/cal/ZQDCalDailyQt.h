@@ -26,10 +26,10 @@ public:
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
     int set_zuvor(ZQZuvor* zuvor);
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
     // With apply, the ticks into the targets and every input's entries
     // brought in line; without, nothing changes.
-    int save_changes(bool apply) override;
+    [[nodiscard]] int save_changes(bool apply) override;
 
 private:
     std::unique_ptr<Ui::ZQDCalDailyQt> m_ui;

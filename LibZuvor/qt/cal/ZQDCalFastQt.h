@@ -29,7 +29,7 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
     // Takes a copy of the zuvor's plan.
     int set_zuvor(ZQZuvor* zuvor);
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
     int save_changes(bool apply) override;
 
     const ZQDCalFast& working_plan() const { return m_workingPlan; }

@@ -55,16 +55,16 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     int set_zuvor(ZQZuvor* zuvor);
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     void set_focus_record(int recordId) { m_focusRecord = recordId; }
     int focus_record() const { return m_focusRecord; }
     bool weekly() const { return m_weekly; }
 
-    int fill_today();
-    int fill_targets();
-    int fill_energy();
-    int fill_chart();
+    [[nodiscard]] int fill_today();
+    [[nodiscard]] int fill_targets();
+    [[nodiscard]] int fill_energy();
+    [[nodiscard]] int fill_chart();
     void relayout();
     // The columns of panels at the page's width.
     int panel_columns() const;

@@ -26,8 +26,8 @@ public:
     ~ZQDCalSettingsQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
-    int apply_settings() override;
+    [[nodiscard]] int do_update_display() override;
+    [[nodiscard]] int apply_settings() override;
 
 public Q_SLOTS:
     void graph_ticked();

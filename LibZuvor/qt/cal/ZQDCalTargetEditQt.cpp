@@ -58,7 +58,8 @@ ZQDCalTargetEditQt::~ZQDCalTargetEditQt()
     // Closed some other way: the edit must not stay open.
     if (m_editing && m_zuvor) {
         try {
-            m_zuvor->cancel_edit(m_id);
+            (void)m_zuvor->cancel_edit(
+                m_id); // A destructor has no caller to tell; the edit is thrown away all the same.
         } catch (const ZQErrDetails&) {
             // Reported where it happened; a destructor passes nothing on.
         }
@@ -89,7 +90,7 @@ int ZQDCalTargetEditQt::open_dialog(ZQZuvor* zuvor, int id, QWidget* parent)
     ZQDCalTargetEditQt* dialog = new ZQDCalTargetEditQt(zuvor, target, parent);
     dialog->m_editing = true;
     dialog->m_ui->valueCombo->setFocus();
-    ZQDialogQt::open_dialog(dialog);
+    ZQ_CHECK(ZQDialogQt::open_dialog(dialog));
     return ZQErrC_ok;
 }
 

@@ -33,11 +33,11 @@ public:
     ~ZQDCalTargetEditQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
-    int save_changes(bool commit) override;
+    [[nodiscard]] int do_update_display() override;
+    [[nodiscard]] int save_changes(bool commit) override;
 
     // A negative id adds a new target first. Modal: returns once closed.
-    static int open_dialog(ZQZuvor* zuvor, int id, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, int id, QWidget* parent);
 
 public Q_SLOTS:
     void on_valueCombo_currentIndexChanged(int index);
@@ -62,7 +62,7 @@ private:
     // An amount field's text in base units, -1 when empty.
     double read_amount(const QString& text) const;
     void show_amount(ZQLineEditQt* field, double value);
-    int refill_categories();
+    [[nodiscard]] int refill_categories();
     int refill_related();
     // Runs the change and then refreshes, each failure shown.
     void change(const std::function<void()>& step, bool refresh = true);

@@ -78,7 +78,7 @@ int ZQDCalTargetListQt::open_dialog(ZQZuvor* zuvor, QWidget* parent)
         return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "No zuvor for the targets.");
     ZQDCalTargetListQt* dialog = new ZQDCalTargetListQt(zuvor, parent);
     dialog->m_ui->targetList->setFocus();
-    ZQDialogQt::open_dialog(dialog);
+    ZQ_CHECK(ZQDialogQt::open_dialog(dialog));
     return ZQErrC_ok;
 }
 

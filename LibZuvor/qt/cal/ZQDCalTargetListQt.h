@@ -30,9 +30,9 @@ public:
     ~ZQDCalTargetListQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
-    static int open_dialog(ZQZuvor* zuvor, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, QWidget* parent);
 
 public Q_SLOTS:
     void add_pressed();

@@ -197,8 +197,8 @@ int ZQDCalUserQt::do_update_display()
         zq_line_edit_set_text(m_ui->nameField, mgr.name(), ZQLineSet::BlockSignals);
         m_ui->maleRadio->setChecked(mgr.male());
         m_ui->femaleRadio->setChecked(!mgr.male());
-        m_ui->birthdayField->set_date(mgr.birth_date());
-        m_ui->pregnantDue->set_date(mgr.pregnant_due());
+        ZQ_CHECK(m_ui->birthdayField->set_date(mgr.birth_date()));
+        ZQ_CHECK(m_ui->pregnantDue->set_date(mgr.pregnant_due()));
         QRadioButton* const levels[] = {m_ui->inactiveRadio, m_ui->sedentaryRadio, m_ui->lightRadio,
                                         m_ui->moderateRadio, m_ui->heavyRadio};
         for (int i = 0; i < 5; ++i) {

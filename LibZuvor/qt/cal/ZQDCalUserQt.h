@@ -32,13 +32,13 @@ public:
     ~ZQDCalUserQt() override;
 
     // Modal on the desktop: returns once the dialog has closed.
-    static int open_dialog(ZQZuvor* zuvor, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, QWidget* parent);
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
     // Writes the form into the profile, the measurements and the targets,
     // then the pages save; nothing while the form is being filled.
-    int save_changes(bool closing) override;
+    [[nodiscard]] int save_changes(bool closing) override;
 
 public Q_SLOTS:
     void on_maleRadio_toggled(bool checked);
@@ -59,15 +59,15 @@ private:
 
     ZQDCalTarget* target(int kind) const;
     int show_weight_range();
-    int show_calorie_range();
+    [[nodiscard]] int show_calorie_range();
     // The measured value of the target's kind now, in the target's unit.
     void show_measured(QWidget* field, QWidget* units, int kind);
     // A changed value is kept in the measurement this opening made (made on the first change).
-    int save_measured(QWidget* field, int kind, ZQDMeasurement*& made);
+    [[nodiscard]] int save_measured(QWidget* field, int kind, ZQDMeasurement*& made);
     // Saves and recalculates; the energy part only, or the weight range too.
     void recalculate(bool weightToo);
     // The wizard's step from the current tab; false when it has finished.
-    int next_step(bool& finished);
+    [[nodiscard]] int next_step(bool& finished);
     // In the wizard: "Finished" on the last tab, "Next" on the others.
     void relabel_ok();
 

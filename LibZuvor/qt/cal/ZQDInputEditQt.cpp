@@ -87,7 +87,7 @@ std::string printf_text(const char* pattern, double size, const std::string& a, 
 // The totals of the input with its components', depth levels down; a
 // component already on the path (a recipe that holds itself) adds nothing
 // and is not descended into, so a loop ends at once.
-int recalculate_guarded(ZQDInput& in, ZQCalMgr& mgr, int depth, std::vector<int>& path)
+[[nodiscard]] int recalculate_guarded(ZQDInput& in, ZQCalMgr& mgr, int depth, std::vector<int>& path)
 {
     for (int i = 0; i < mgr.target_count(); ++i) {
         const ZQDCalTarget* target = mgr.target_at(i);
@@ -153,10 +153,11 @@ ZQDInputEditQt::~ZQDInputEditQt()
     // A window closed some other way throws the edit away.
     if (m_editing && m_zuvor) {
         try {
-            end_held_recipes(false);
+            (void)end_held_recipes(false); // A destructor has no caller to tell.
             if (ZQDInput* in = input())
                 if (in->is_locked())
-                    m_zuvor->cancel_edit(m_id);
+                    (void)m_zuvor->cancel_edit(
+                        m_id); // A destructor has no caller to tell; the edit is thrown away all the same.
         } catch (const ZQErrDetails&) {
             // Reported where it happened; a destructor passes nothing on.
         }
@@ -206,7 +207,7 @@ int ZQDInputEditQt::open_dialog(ZQZuvor* zuvor, int inputId, bool isNew, bool fo
     if (error_is_failure(receiver.connect(dialog, SIGNAL(finished_closing(int))))) {
         dialog->m_editing = false;
         const int status = error_add_context(ZQ_HERE);
-        zuvor->cancel_edit(input->id());
+        (void)zuvor->cancel_edit(input->id()); // Already failing: the first failure is the one returned.
         delete dialog;
         return status;
     }

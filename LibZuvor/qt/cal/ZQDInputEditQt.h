@@ -48,11 +48,11 @@ public:
 
     // A negative id creates a food (or an exercise) first. The receiver gets
     // finished_closing: the input's id after Ok, -1 after Cancel.
-    static int open_dialog(ZQZuvor* zuvor, int inputId, bool isNew, bool food, bool compact, bool web,
-                           bool focusValues, const ZQSlotQt& receiver, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, int inputId, bool isNew, bool food, bool compact, bool web,
+                                         bool focusValues, const ZQSlotQt& receiver, QWidget* parent);
 
-    int do_update_display() override;
-    int save_changes(bool commit) override;
+    [[nodiscard]] int do_update_display() override;
+    [[nodiscard]] int save_changes(bool commit) override;
 
     int input_id() const { return m_id; }
     // The proposal of the change of units and its prompt, for the size in
@@ -102,9 +102,9 @@ private:
     ZQCalMgr& mgr() const;
     void init_dialog();
     void show_mets();
-    int fill_table();
+    [[nodiscard]] int fill_table();
     int read_table();
-    int fill_components();
+    [[nodiscard]] int fill_components();
     // A cell of row 0 or 1 of an existing input: grey, read-only, with its edit button.
     void add_fixed_cell(int row, const std::string& text, const char* tip, void (ZQDInputEditQt::*slot)());
     // The ids of the target rows, in row order.
@@ -112,10 +112,10 @@ private:
     void change_size_to(double size, bool rescale);
     // Starts an edit of every other input whose recipe uses this one, so that
     // Cancel puts their links back too.
-    int hold_recipes();
+    [[nodiscard]] int hold_recipes();
     // Whether the input is the edited one or holds it through its components.
     bool contains_edited(const ZQDInput& input, int depth) const;
-    int end_held_recipes(bool commit);
+    [[nodiscard]] int end_held_recipes(bool commit);
 
     std::unique_ptr<Ui::ZQDInputEditQt> m_ui;
     ZQZuvor* m_zuvor;

@@ -118,8 +118,8 @@ ZQDInputHistory::ZQDInputHistory(ZQZuvor* zuvor, int id, QWidget* parent)
     connect(this, &ZQDialogQt::finish_opening, this, &ZQDInputHistory::dialog_shown);
     connect(this, &ZQDialogQt::reject_dialog, this, &ZQDInputHistory::close_pressed);
     // The graph fits the view's size, which is known only once the dialog is up.
-    QTimer::singleShot(500, this, [this] { table_selected(); });
-    QTimer::singleShot(600, this, [this] { table_selected(); });
+    QTimer::singleShot(500, this, [this] { error_show(table_selected(), ZQSevSerious); });
+    QTimer::singleShot(600, this, [this] { error_show(table_selected(), ZQSevSerious); });
     choose_shown(id);
 }
 

@@ -46,23 +46,22 @@ public:
     // The id is a record's, a food's or exercise's, or a measurement's; any
     // other id opens an empty dialog. The receiver gets finished_closing
     // with ZQErrC_ok.
-    static int open_dialog(ZQZuvor* zuvor, int id, const ZQSlotQt& receiver, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, int id, const ZQSlotQt& receiver, QWidget* parent);
 
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     const ZQDRecord* shown_record() const { return m_record; }
     const ZQDMeasurement* shown_measurement() const { return m_measurement; }
     int position() const { return m_position; }
-    int rank_column() const { return m_rankColumn; }
     const ZQGraphQt& graph() const { return *m_graph; }
 
 public Q_SLOTS:
     void dialog_shown();
     void close_pressed();
-    int table_selected();
-    int col_clicked(int column);
-    int prev_pressed();
-    int next_pressed();
+    [[nodiscard]] int table_selected();
+    [[nodiscard]] int col_clicked(int column);
+    [[nodiscard]] int prev_pressed();
+    [[nodiscard]] int next_pressed();
     void edit_pressed();
 
 private:
@@ -72,9 +71,9 @@ private:
     // The rows of the shown record; answers the default row's id (none: no target row).
     bool fill_record_rows(const ZQPtrArray<ZQDCalTarget>& targets, bool food, const std::string& category,
                           ZQMarkupTable& medals, int& defaultId);
-    int draw_graph();
-    int move_by(int step);
-    int refresh_shown();
+    [[nodiscard]] int draw_graph();
+    [[nodiscard]] int move_by(int step);
+    [[nodiscard]] int refresh_shown();
 
     std::unique_ptr<Ui::ZQDInputHistoryQt> m_ui;
     ZQZuvor* m_zuvor;

@@ -43,20 +43,21 @@ public:
 
     // Categories: comma-separated, empty for all. The receiver gets
     // finished_closing with the answer.
-    static int open_dialog(ZQZuvor* zuvor, bool food, bool planned, bool hidePlan, const std::string& categories,
-                           const std::string& search, ZQDInput* update, const ZQSlotQt& receiver, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, bool food, bool planned, bool hidePlan,
+                                         const std::string& categories, const std::string& search, ZQDInput* update,
+                                         const ZQSlotQt& receiver, QWidget* parent);
 
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     bool fallback_active() const { return m_fallback; }
 
 public Q_SLOTS:
     void dialog_shown();
-    int on_searchField_textChanged(const QString& text);
+    [[nodiscard]] int on_searchField_textChanged(const QString& text);
     void list_selected();
     void ok_pressed();
     void cancel_pressed();
-    int add_pressed();
+    [[nodiscard]] int add_pressed();
     void web_pressed();
     void confirm_web(const std::string& url);
     void confirm_open(const std::string& answer, const ZQId& id);
@@ -68,11 +69,11 @@ private:
     static ZQZuvor* food_database();
     ZQDInput* update_item() const;
     int fill_list(ZQZuvor& source);
-    int choose_from_food_database(int id);
-    int take_external(int result);
-    int open_editor(bool web);
+    [[nodiscard]] int choose_from_food_database(int id);
+    [[nodiscard]] int take_external(int result);
+    [[nodiscard]] int open_editor(bool web);
     // The address opens as typed when it is a web page; anything else only once the user said so.
-    int open_web_site(const std::string& url);
+    [[nodiscard]] int open_web_site(const std::string& url);
 
     std::unique_ptr<Ui::ZQDInputSelectQt> m_ui;
     ZQZuvor* m_zuvor;

@@ -28,10 +28,10 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     // A negative id creates a slot first. Reports to nobody: the caller refreshes itself.
-    static int open_dialog(ZQZuvor* zuvor, int mealId, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, int mealId, QWidget* parent);
 
-    int do_update_display() override;
-    int save_changes(bool closing) override;
+    [[nodiscard]] int do_update_display() override;
+    [[nodiscard]] int save_changes(bool closing) override;
 
     int meal_id() const { return m_id; }
 

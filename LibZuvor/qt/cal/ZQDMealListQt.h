@@ -30,9 +30,9 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     // Reports to nobody.
-    static int open_dialog(ZQZuvor* zuvor, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, QWidget* parent);
 
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     // Why the slot may not go (title and text), or nothing when it may.
     bool delete_refusal(const ZQDMeal& meal, std::string& title, std::string& text) const;

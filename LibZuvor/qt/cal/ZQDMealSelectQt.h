@@ -24,10 +24,10 @@ public:
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
-    static int open_dialog(ZQZuvor* zuvor, bool meals, bool exercise, bool measurement, bool planned,
-                           bool hidePlanned, const ZQSlotQt& receiver, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, bool meals, bool exercise, bool measurement, bool planned,
+                                         bool hidePlanned, const ZQSlotQt& receiver, QWidget* parent);
 
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
 public Q_SLOTS:
     void on_mealList_idSelected();

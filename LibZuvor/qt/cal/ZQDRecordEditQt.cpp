@@ -164,7 +164,9 @@ void ZQDRecordEditQt::editValues_pressed()
     if (!m_record || !m_record->one_off_input())
         return;
     // Modal here: the record is saved and committed once the values are in.
-    ZQDValueEditQt::open_dialog(m_zuvor, m_record, m_record->one_off_input(), false, ZQSlotQt(), parentWidget());
+    error_show(
+        ZQDValueEditQt::open_dialog(m_zuvor, m_record, m_record->one_off_input(), false, ZQSlotQt(), parentWidget()),
+        ZQSevSerious);
     zq_show_failure([this] { return do_update_display(); }, ZQ_HERE);
     ok_pressed();
 }

@@ -28,8 +28,8 @@ public:
     ~ZQDRecordEditQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
-    int save_changes(bool closing) override;
+    [[nodiscard]] int do_update_display() override;
+    [[nodiscard]] int save_changes(bool closing) override;
     // A time that is no date is refused: the record would drop out of every day.
     bool confirm_save() override;
 

@@ -42,8 +42,8 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const;
 
     // -1 for what is still to be chosen; a quantity above 0 replaces the record's own.
-    int start_record(int inputId, int mealId, bool planned, bool notToday, double quantity, const std::string& text,
-                     ZQCalMainQt* window);
+    [[nodiscard]] int start_record(int inputId, int mealId, bool planned, bool notToday, double quantity,
+                                   const std::string& text, ZQCalMainQt* window);
     int record_measurements(int targetId, ZQCalMainQt* window);
 
     // What the flow under way was started with.
@@ -74,10 +74,10 @@ private:
     QWidget* dialog_parent() const;
     // A picker's answer: 0 ends the flow, a negative id is a plan.
     bool take_choice(int chosen, int& into);
-    int continue_record();
-    int create_record();
+    [[nodiscard]] int continue_record();
+    [[nodiscard]] int create_record();
     // The record back as it was before the flow raised it, or gone when the flow made it.
-    int undo_pending();
+    [[nodiscard]] int undo_pending();
     void end_flow(int id);
 
     ZQZuvor* m_db;

@@ -29,10 +29,10 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     // The receiver gets finished_closing: ZQErrC_ok, or ZQErrC_okCancel.
-    static int open_dialog(double size, const std::string& name, int units, double specificGravity,
-                           const ZQSlotQt& receiver, QWidget* parent);
+    [[nodiscard]] static int open_dialog(double size, const std::string& name, int units, double specificGravity,
+                                         const ZQSlotQt& receiver, QWidget* parent);
 
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
     int save_changes(bool closing) override;
 
     static const std::string& serving_name() { return s_servingName; }

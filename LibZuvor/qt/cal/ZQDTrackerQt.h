@@ -29,7 +29,7 @@ public:
     // Takes a copy of the zuvor's tracker settings; the host refreshes.
     int set_zuvor(ZQZuvor* zuvor);
     int do_update_display() override;
-    int save_changes(bool commit) override;
+    [[nodiscard]] int save_changes(bool commit) override;
 
     const ZQDTracker& working_tracker() const { return m_tracker; }
 

@@ -158,18 +158,18 @@ void ZQDValueEditQt::build_form()
         ZQFormItemQt* line = new ZQFormItemQt(t->name() + " (" + ZQUnits::units_abbreviation(t->units()) + ")",
                                               value_text(*t), std::vector<std::string>());
         line->set_id(t->id());
-        form->add_item(line, mets && t->value_kind() == ValueEditTimeKind ? 0 : -1);
+        error_show(form->add_item(line, mets && t->value_kind() == ValueEditTimeKind ? 0 : -1), ZQSevSerious);
     }
     if (whole_day())
         return;
     ZQFormItemQt* start = new ZQFormItemQt("Start Time", m_record->time_slot().start());
     start->set_id(StartTimeLine);
-    form->add_item(start);
+    error_show(form->add_item(start), ZQSevSerious);
     if (!mets) {
         ZQFormItemQt* quantity = new ZQFormItemQt(
             "Quantity", ZQLocale::instance()->format_number(m_record->quantity(), "%g"), std::vector<std::string>());
         quantity->set_id(QuantityLine);
-        form->add_item(quantity, 0);
+        error_show(form->add_item(quantity, 0), ZQSevSerious);
     }
 }
 

@@ -42,10 +42,10 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     // An empty receiver wants no answer.
-    static int open_dialog(ZQZuvor* zuvor, ZQDRecord* record, ZQDInput* input, bool isNew, const ZQSlotQt& receiver,
-                           QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, ZQDRecord* record, ZQDInput* input, bool isNew,
+                                         const ZQSlotQt& receiver, QWidget* parent);
 
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     // Shows "Invalid Date" and answers true when the time is no valid date;
     // the record and measurement pages refuse the same way.

@@ -38,7 +38,7 @@ public:
     // stored goal becomes the working copy.
     int save_changes(bool store) override;
     int discard_changes() override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     const ZQDWeightGoal& working_goal() const { return m_goal; }
     bool auto_plan() const { return m_autoPlan; }
@@ -62,7 +62,7 @@ protected:
 
 private:
     int show_energy();
-    int fill_steps();
+    [[nodiscard]] int fill_steps();
     int energy_unit() const;
     double read_weight(const QWidget* field) const;
     // The first selected step, or none (-1).

@@ -28,13 +28,13 @@ public:
 
     // Modal on the desktop: returns once the dialog has closed, with
     // ZQErrC_ok (Ok, Apply Steps) or ZQErrC_okCancel (the goal untouched).
-    static int edit_step(ZQZuvor* zuvor, ZQDWeightGoal* goal, int step, QWidget* parent);
+    [[nodiscard]] static int edit_step(ZQZuvor* zuvor, ZQDWeightGoal* goal, int step, QWidget* parent);
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
     int do_update_display() override;
     // Reads the four typed fields; with store the goal's step (and the next)
     // take them. A date that cannot be read fails and changes nothing.
-    int save_changes(bool store) override;
+    [[nodiscard]] int save_changes(bool store) override;
 
 public Q_SLOTS:
     void weight_edited();

@@ -26,9 +26,9 @@ public:
 
     // Modal: returns once the dialog has closed. creating: the account was
     // made for this dialog, and a cancel removes it again.
-    static int open_dialog(ZQZuvor* zuvor, int id, bool creating, ZQSlotQt slot, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, int id, bool creating, ZQSlotQt slot, QWidget* parent);
     // A new account (empty name, limits 0, open) and the dialog on it.
-    static int create_account(ZQZuvor* zuvor, ZQSlotQt slot, QWidget* parent);
+    [[nodiscard]] static int create_account(ZQZuvor* zuvor, ZQSlotQt slot, QWidget* parent);
 
 protected:
     std::string object_name() const override;

@@ -21,7 +21,7 @@ public:
 
     // Kept as given (-1 for none); the graph is drawn, the rest waits for the
     // host's refresh.
-    int set_account(ZQZuvor* zuvor, int id) { return set_owner(zuvor, id); }
+    [[nodiscard]] int set_account(ZQZuvor* zuvor, int id) { return set_owner(zuvor, id); }
 
 private:
     std::unique_ptr<Ui::ZQDAccountQt> m_ui;

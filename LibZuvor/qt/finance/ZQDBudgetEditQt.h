@@ -28,8 +28,8 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     // As the account's dialog.
-    static int open_dialog(ZQZuvor* zuvor, int id, bool creating, ZQSlotQt slot, QWidget* parent);
-    static int create_budget(ZQZuvor* zuvor, ZQSlotQt slot, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, int id, bool creating, ZQSlotQt slot, QWidget* parent);
+    [[nodiscard]] static int create_budget(ZQZuvor* zuvor, ZQSlotQt slot, QWidget* parent);
 
 public Q_SLOTS:
     void date_browse();
@@ -42,7 +42,7 @@ protected:
     void set_object_closed(bool closed) override;
     bool object_can_close() const override;
     bool object_unused() const override;
-    int fill_fields() override;
+    [[nodiscard]] int fill_fields() override;
     int save_fields() override;
     bool fields_acceptable() override;
 

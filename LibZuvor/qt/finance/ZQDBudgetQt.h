@@ -19,7 +19,7 @@ public:
     explicit ZQDBudgetQt(QWidget* parent = nullptr);
     ~ZQDBudgetQt() override;
 
-    int set_budget(ZQZuvor* zuvor, int id) { return set_owner(zuvor, id); }
+    [[nodiscard]] int set_budget(ZQZuvor* zuvor, int id) { return set_owner(zuvor, id); }
 
 public Q_SLOTS:
     void sort_pressed() { order_pressed(); }

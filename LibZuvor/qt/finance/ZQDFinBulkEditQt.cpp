@@ -110,7 +110,7 @@ int ZQDFinBulkEditQt::open_dialog(ZQZuvor* zuvor, const ZQIdList& ids, ZQSlotQt 
         delete dialog;
         return failed;
     }
-    ZQDialogQt::open_dialog(dialog);
+    ZQ_CHECK(ZQDialogQt::open_dialog(dialog));
     return ZQErrC_ok;
 }
 

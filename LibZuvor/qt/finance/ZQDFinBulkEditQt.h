@@ -32,12 +32,12 @@ public:
 
     ~ZQDFinBulkEditQt() override;
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     // No id opens nothing; one id opens the entry editor on it; more open
     // this dialog (modal: it returns once closed). An id that names no
     // transaction is an internal error and opens nothing.
-    static int open_dialog(ZQZuvor* zuvor, const ZQIdList& ids, ZQSlotQt slot, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, const ZQIdList& ids, ZQSlotQt slot, QWidget* parent);
 
     // The question Ok puts for the current entry; empty for none.
     std::string question() const;

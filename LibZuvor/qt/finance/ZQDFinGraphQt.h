@@ -37,7 +37,7 @@ public:
 
     // The rows are row indexes of the table. A stored "0" folds the panel;
     // only the button opens it again.
-    int show_rows(const ZQTable& table, const ZQIdList& rows);
+    [[nodiscard]] int show_rows(const ZQTable& table, const ZQIdList& rows);
     bool is_folded() const;
     ZQGraphQt* scene() const { return m_scene.get(); }
 

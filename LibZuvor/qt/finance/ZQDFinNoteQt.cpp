@@ -90,7 +90,7 @@ int ZQDFinNoteQt::open_dialog(ZQDatabase* database, int noteId, ZQSlotQt slot, Q
         delete dialog.data();
         return failed;
     }
-    ZQDialogQt::open_dialog(dialog);
+    ZQ_CHECK(ZQDialogQt::open_dialog(dialog));
     return ZQErrC_ok;
 }
 

@@ -39,13 +39,13 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     // Modal: returns once the dialog has closed.
-    static int open_dialog(ZQDatabase* database, int noteId, ZQSlotQt slot, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQDatabase* database, int noteId, ZQSlotQt slot, QWidget* parent);
 
-    int read_note();
-    int use_word(int index, int field);
-    int clear_field(int field);
-    int prepare_transaction(char type);
-    int do_update_display() override;
+    [[nodiscard]] int read_note();
+    [[nodiscard]] int use_word(int index, int field);
+    [[nodiscard]] int clear_field(int field);
+    [[nodiscard]] int prepare_transaction(char type);
+    [[nodiscard]] int do_update_display() override;
 
     const std::vector<Word>& words() const { return m_words; }
 

@@ -25,7 +25,8 @@ ZQDFinObjectEditQt::~ZQDFinObjectEditQt()
     // Closed some other way: the edit must not stay open.
     if (m_editing && m_zuvor) {
         try {
-            m_zuvor->cancel_edit(m_id);
+            (void)m_zuvor->cancel_edit(
+                m_id); // A destructor has no caller to tell; the edit is thrown away all the same.
         } catch (const ZQErrDetails&) {
             // Reported where it happened; a destructor passes nothing on.
         }
@@ -60,7 +61,7 @@ int ZQDFinObjectEditQt::open_editor(ZQZuvor* zuvor, int id, bool creating, const
         delete dialog;
         return failed;
     }
-    ZQDialogQt::open_dialog(dialog);
+    ZQ_CHECK(ZQDialogQt::open_dialog(dialog));
     return ZQErrC_ok;
 }
 

@@ -38,11 +38,10 @@ public:
 
     ~ZQDFinObjectEditQt() override;
 
-    int do_update_display() override;
-    int save_changes(bool closing) override;
+    [[nodiscard]] int do_update_display() override;
+    [[nodiscard]] int save_changes(bool closing) override;
 
     int object_id() const { return m_id; }
-    ZQButtonQt* delete_button() const { return m_deleteButton; }
     ZQButtonQt* close_button() const { return m_closeButton; }
 
 public Q_SLOTS:
@@ -58,8 +57,8 @@ protected:
     void setup_bar(ZQButtonBoxQt* bar, ZQButtonBoxQt* alternate);
     // Starts the edit, builds the dialog, connects the slot and opens it;
     // a dialog that does not open cancels the edit again.
-    static int open_editor(ZQZuvor* zuvor, int id, bool creating, const ZQSlotQt& slot,
-                           const std::function<ZQDFinObjectEditQt*()>& make);
+    [[nodiscard]] static int open_editor(ZQZuvor* zuvor, int id, bool creating, const ZQSlotQt& slot,
+                                         const std::function<ZQDFinObjectEditQt*()>& make);
 
     // The object's own parts.
     virtual std::string object_name() const = 0;

@@ -27,10 +27,10 @@ public:
     ~ZQDFinOverviewQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     int set_zuvor(ZQZuvor* zuvor);
-    int update_graph();
+    [[nodiscard]] int update_graph();
 
 public Q_SLOTS:
     void close_pressed();

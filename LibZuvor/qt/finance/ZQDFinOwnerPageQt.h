@@ -45,16 +45,16 @@ public:
     ~ZQDFinOwnerPageQt() override;
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
     // Whether the action kind can run now, with the tool tip that says so
     // (left empty where the check has nothing to say).
     bool action_allowed(int kind, std::string& tip);
-    int do_action(int kind);
+    [[nodiscard]] int do_action(int kind);
     int update_toolbar();
     // The query runs again only when the data, the day, the object or the
     // panel's size changed since it last ran: a selection alone changes
     // nothing the graph draws.
-    int update_graph();
+    [[nodiscard]] int update_graph();
 
     ZQZuvor* zuvor() const { return m_zuvor; }
     int owner_id() const { return m_ownerId; }
@@ -132,7 +132,7 @@ protected:
     ZQDFinOwnerPageQt(const Kind& kind, QWidget* parent);
     // Once the form is built: the bars, their buttons and the list's signals.
     void setup_buttons(const Form& form, bool swipe);
-    int set_owner(ZQZuvor* zuvor, int id);
+    [[nodiscard]] int set_owner(ZQZuvor* zuvor, int id);
 
 private:
     // The shown account or budget's order and ranges; false when it is gone.
@@ -140,8 +140,8 @@ private:
     bool owner_live() const;
     bool can_delete_owner() const;
     bool can_balance_owner() const;
-    int open_settings();
-    int new_transaction(char type);
+    [[nodiscard]] int open_settings();
+    [[nodiscard]] int new_transaction(char type);
     // The details browser as tall as its text within the limits.
     void fit_details();
     void refill_combos(const std::string& lockRange, const std::string& futureRange);

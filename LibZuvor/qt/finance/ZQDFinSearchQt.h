@@ -34,12 +34,12 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     // Searches at once for the text, within the account or budget (-1: all).
-    static int open_dialog(ZQZuvor* zuvor, const std::string& text, int id, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, const std::string& text, int id, QWidget* parent);
     // The finance action on the transactions seen from the account or
     // budget, committed under the action's own name.
-    static int apply_side_action(ZQZuvor& zuvor, int action, const ZQIdList& ids, int contextId);
+    [[nodiscard]] static int apply_side_action(ZQZuvor& zuvor, int action, const ZQIdList& ids, int contextId);
 
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
     int update_toolbar();
 
     const std::vector<int>& found() const { return m_found; }
@@ -60,8 +60,8 @@ public Q_SLOTS:
 
 private:
     ZQDFinSearchQt(ZQZuvor* zuvor, const std::string& text, int id, QWidget* parent);
-    int fill_account_combo();
-    int act(int action);
+    [[nodiscard]] int fill_account_combo();
+    [[nodiscard]] int act(int action);
 
     std::unique_ptr<Ui::ZQDFinSearchQt> m_ui;
     ZQZuvor* m_zuvor;

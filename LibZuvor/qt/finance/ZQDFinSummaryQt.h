@@ -31,10 +31,10 @@ public:
 
     // The row of the account or budget given (-1: none) is selected at the
     // first fill; a budget opens on budgets, anything else on accounts.
-    static int open_dialog(ZQZuvor* zuvor, int selectId, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, int selectId, QWidget* parent);
 
-    int build_summary();
-    int do_update_display() override;
+    [[nodiscard]] int build_summary();
+    [[nodiscard]] int do_update_display() override;
 
 public Q_SLOTS:
     void close_pressed();
@@ -48,7 +48,7 @@ private:
     void init_dialog();
     bool selects_budget() const;
     // Sorted by name with the total row after every other.
-    int sort_rows();
+    [[nodiscard]] int sort_rows();
 
     std::unique_ptr<Ui::ZQDFinSummaryQt> m_ui;
     ZQZuvor* m_zuvor;

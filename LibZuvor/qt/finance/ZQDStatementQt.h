@@ -36,15 +36,15 @@ public:
     ~ZQDStatementQt() override;
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
-    static int open_dialog(ZQZuvor* zuvor, int id, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, int id, QWidget* parent);
     static ZQDStatementQt* current();
 
-    int do_action(int kind);
+    [[nodiscard]] int do_action(int kind);
     bool can_do(int kind) const;
     ZQIdList selected_ids() const;
-    int fill_lists();
+    [[nodiscard]] int fill_lists();
     int update_toolbar();
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     ZQDTransListQt* uncleared_list() const;
     ZQDTransListQt* cleared_list() const;
@@ -74,7 +74,7 @@ private:
     ZQDStatementQt(ZQZuvor* zuvor, int id, QWidget* parent);
     void init_dialog();
     // The lists' new ids and opening balances, without their refill.
-    int set_lists();
+    [[nodiscard]] int set_lists();
     void new_transaction(char type);
     // Both lists follow the one that changed mode.
     void follow_mode(ZQDTransListQt* changed, ZQDTransListQt* other);

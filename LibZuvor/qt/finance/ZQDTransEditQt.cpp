@@ -109,7 +109,7 @@ struct TransEditEntry {
 };
 
 // The entries in byte order of their names, a blank one first for no selection.
-int trans_edit_fill(ZQComboBoxQt* combo, std::vector<TransEditEntry>& entries, int selectedId)
+[[nodiscard]] int trans_edit_fill(ZQComboBoxQt* combo, std::vector<TransEditEntry>& entries, int selectedId)
 {
     if (!combo)
         return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "Assertion Failed: combo != nullptr");
@@ -232,8 +232,8 @@ namespace {
 
 // The accounts or budgets of the manager that the combo lists.
 template <class T>
-int trans_edit_fill_from(ZQComboBoxQt* combo, int count, const std::function<const T*(int)>& at, bool openOnly,
-                         int selectedId)
+[[nodiscard]] int trans_edit_fill_from(ZQComboBoxQt* combo, int count, const std::function<const T*(int)>& at,
+                                       bool openOnly, int selectedId)
 {
     std::vector<TransEditEntry> entries;
     for (int i = 0; i < count; ++i)

@@ -34,16 +34,16 @@ public:
     ~ZQDTransEditQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
-    int save_changes(bool closing) override;
+    [[nodiscard]] int do_update_display() override;
+    [[nodiscard]] int save_changes(bool closing) override;
     int focus_first();
     int focus_first_field() { return focus_first(); }
 
     // The accounts (budgets) by name in byte order: the open ones, or all
     // when openOnly is off, and the selected one whatever its state; a
     // selection of -1 puts a blank entry (id -1) first.
-    static int fill_account_combo(ZQZuvor* zuvor, ZQComboBoxQt* combo, bool openOnly, int selectedId);
-    static int fill_budget_combo(ZQZuvor* zuvor, ZQComboBoxQt* combo, bool openOnly, int selectedId);
+    [[nodiscard]] static int fill_account_combo(ZQZuvor* zuvor, ZQComboBoxQt* combo, bool openOnly, int selectedId);
+    [[nodiscard]] static int fill_budget_combo(ZQZuvor* zuvor, ZQComboBoxQt* combo, bool openOnly, int selectedId);
 
     // The state pictures the transaction screens share: Planned, Cleared and
     // Locked by a side's state, else Paid or Not paid by the paid flag.

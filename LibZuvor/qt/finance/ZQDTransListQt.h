@@ -52,7 +52,7 @@ public:
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
     // The refill; nothing is drawn anew before it runs.
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     // Ids in the host's order, oldest first; with newestFirst the rows read
     // from the last id to the first. A new context id scrolls the next refill
@@ -60,7 +60,7 @@ public:
     int set_transactions(ZQZuvor* db, int id, const std::vector<int>& ids, double carriedOver, bool newestFirst,
                          bool showBalance, bool showAccount, bool keepDetailsClosed, const std::string& filter);
 
-    int show_details(bool open);
+    [[nodiscard]] int show_details(bool open);
     void hide_details();
     bool details_shown() const;
     bool is_multi_select() const;
@@ -73,10 +73,10 @@ public:
     void scroll_to_end();
     // All columns but the last.
     int columns_width() const;
-    int add_select_buttons(ZQButtonBoxQt& bar);
+    [[nodiscard]] int add_select_buttons(ZQButtonBoxQt& bar);
     int ask_delete(const ZQIdList& ids);
     // The action of the details view that shows, if one does.
-    int do_entry_action(int action);
+    [[nodiscard]] int do_entry_action(int action);
 
     ZQTreeWidgetQt* tree() const;
     ZQDEntryViewQt* details_below() const;
@@ -109,9 +109,9 @@ public Q_SLOTS:
     void editor_closed(int result);
 
 private:
-    int refill();
-    int open_editor(int id);
-    int change_sides(int action);
+    [[nodiscard]] int refill();
+    [[nodiscard]] int open_editor(int id);
+    [[nodiscard]] int change_sides(int action);
     int delete_transactions(const ZQIdList& ids);
     // The first selected transaction's id, or -1.
     int first_selected() const;

@@ -34,11 +34,13 @@ public:
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
     int do_update_display() override;
-    int do_entry_action(int action) override;
+    [[nodiscard]] int do_entry_action(int action) override;
     bool takes(const ZQDEntry& entry) const override;
-    int show_entry(ZQZuvor* db, ZQDEntry* entry, int position, int count, ZQDEntryViewQt* viewer) override;
+    [[nodiscard]] int show_entry(ZQZuvor* db, ZQDEntry* entry, int position, int count,
+                                 ZQDEntryViewQt* viewer) override;
 
-    int set_entry(ZQZuvor* db, ZQDTransaction* transaction, int position, int count, ZQDEntryViewQt* viewer);
+    [[nodiscard]] int set_entry(ZQZuvor* db, ZQDTransaction* transaction, int position, int count,
+                                ZQDEntryViewQt* viewer);
     // The account or budget whose side Clear, Un-Clear and Close estimate
     // change; -1, none, at construction.
     void set_context_id(int id) { m_accountID = id; }
@@ -60,7 +62,7 @@ public Q_SLOTS:
     void paid_pressed();
 
 private:
-    int run_action(int action);
+    [[nodiscard]] int run_action(int action);
     int delete_transactions(const ZQIdList& ids);
 
     std::unique_ptr<Ui::ZQDTransViewQt> m_ui;

@@ -25,12 +25,12 @@ public:
     static const char* const TickOperation; // "Prayed Prayer"
 
     // The slot, when given, hears finished_closing(int).
-    static int open_dialog(ZQZuvor* db, int groupId, QWidget* parent, ZQSlotQt slot = ZQSlotQt());
+    [[nodiscard]] static int open_dialog(ZQZuvor* db, int groupId, QWidget* parent, ZQSlotQt slot = ZQSlotQt());
 
     ~ZQDGroupPrayerQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     int group_id() const { return m_groupId; }
     bool all_prayed() const { return m_allPrayed; }

@@ -29,8 +29,8 @@ public:
     ~ZQDPrayerEditQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int save_changes(bool closing) override;
-    int do_update_display() override;
+    [[nodiscard]] int save_changes(bool closing) override;
+    [[nodiscard]] int do_update_display() override;
 
 public Q_SLOTS:
     void on_typeCombo_idSelected(ZQId pType);
@@ -45,7 +45,7 @@ public Q_SLOTS:
     void person_selected(ZQId id);
     void replace_details();
     void confirm_replace(std::string option, const ZQTarvel::ZQId& id = ZQTarvel::ZQId());
-    int display_needed();
+    [[nodiscard]] int display_needed();
     void dialog_opened();
 
 private:

@@ -23,13 +23,13 @@ class ZQDPrayerEmailQt : public ZQDialogQt
     Q_OBJECT
 public:
     // The caller keeps the list alive until the dialog has closed.
-    static int open_dialog(ZQZuvor* zuvor, const std::string& subject, const std::string& body,
-                           std::vector<int>* recipients, ZQSlotQt slot, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, const std::string& subject, const std::string& body,
+                                         std::vector<int>* recipients, ZQSlotQt slot, QWidget* parent);
 
     ~ZQDPrayerEmailQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
 public Q_SLOTS:
     void ok_pressed();

@@ -337,7 +337,7 @@ void ZQDPrayerListQt::on_prayerList_idSelected()
                 return ZQDEntryViewDlgQt::open_dialog(m_zuvor, rows, start, true, ZQSlotQt(), this);
             },
             ZQ_HERE) < ZQSevSerious)
-        do_refresh();
+        error_show(do_refresh(), ZQSevSerious);
 }
 
 void ZQDPrayerListQt::add_pressed()
@@ -348,7 +348,7 @@ void ZQDPrayerListQt::add_pressed()
             return ZQDEntryEditQt::open_prayer(m_zuvor, -1, type, -1, true, ZQSlotQt(this, "1do_refresh()"), this);
         },
         ZQ_HERE);
-    do_refresh();
+    error_show(do_refresh(), ZQSevSerious);
 }
 
 void ZQDPrayerListQt::edit_pressed()
@@ -358,13 +358,13 @@ void ZQDPrayerListQt::edit_pressed()
     if (!p || p->state() == 'D')
         return;
     zq_show_failure([this, id] { return ZQDEntryEditQt::open_dialog(m_zuvor, id, true, ZQSlotQt(), this); }, ZQ_HERE);
-    do_refresh();
+    error_show(do_refresh(), ZQSevSerious);
 }
 
 void ZQDPrayerListQt::back_to_single_mode()
 {
     m_ui->prayerList->set_mode(0, 0);
-    do_refresh();
+    error_show(do_refresh(), ZQSevSerious);
 }
 
 void ZQDPrayerListQt::mark_ticked(bool review, const char* operation)
@@ -432,7 +432,7 @@ void ZQDPrayerListQt::next_review_type()
         type->mark_reviewed();
         zq_show_failure([this] { return m_zuvor->write_session(TypeReviewOperation); }, ZQ_HERE);
     }
-    do_refresh();
+    error_show(do_refresh(), ZQSevSerious);
 }
 
 void ZQDPrayerListQt::delete_pressed()
@@ -457,7 +457,7 @@ void ZQDPrayerListQt::confirm_delete(std::string option, const ZQId& id)
     if (option != YesAnswer || !p || p->state() == 'D')
         return;
     if (zq_show_failure([&prayers, p] { return prayers.delete_prayer(*p); }, ZQ_HERE) < ZQSevSerious)
-        do_refresh();
+        error_show(do_refresh(), ZQSevSerious);
 }
 
 void ZQDPrayerListQt::delete_multi()
@@ -478,7 +478,7 @@ void ZQDPrayerListQt::confirm_delete_prayer(std::string option, const ZQIdList& 
                 continue;
             if (zq_show_failure([&prayers, p] { return prayers.delete_prayer(*p); }, ZQ_HERE) >= ZQSevSerious)
                 return;
-            do_refresh();
+            error_show(do_refresh(), ZQSevSerious);
         }
     }
     back_to_single_mode();

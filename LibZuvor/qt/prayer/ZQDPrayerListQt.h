@@ -35,17 +35,18 @@ public:
     // Refills the list with the prayers of the person and type (-1: any),
     // with the asked columns in the order tick, Base, Score, Rev, Pray,
     // Type, then the summaries under the type's name.
-    static int fill_prayer_list(ZQTreeWidgetQt* list, ZQZuvor* zuvor, int personId, int typeId, bool tickColumn,
-                                bool personPrefix, bool typeColumn, bool revColumn, bool prayColumn, bool scoreColumn,
-                                bool baseColumn);
+    [[nodiscard]] static int fill_prayer_list(ZQTreeWidgetQt* list, ZQZuvor* zuvor, int personId, int typeId,
+                                              bool tickColumn, bool personPrefix, bool typeColumn, bool revColumn,
+                                              bool prayColumn, bool scoreColumn, bool baseColumn);
     // The list of a type (-1: every type) as a page; a review goes on with
     // the queued types once the type has none due.
-    static int open_dialog(ZQZuvor* zuvor, int typeId, const std::vector<int>& reviewQueue, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, int typeId, const std::vector<int>& reviewQueue,
+                                         QWidget* parent);
 
     ~ZQDPrayerListQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     int type_id() const { return m_typeId; }
     bool review_marked() const { return m_reviewMarked; }
@@ -63,7 +64,7 @@ public Q_SLOTS:
     void delete_multi();
     void confirm_delete_prayer(std::string option, const ZQTarvel::ZQIdList& ids);
     void edit_pressed();
-    int do_refresh();
+    [[nodiscard]] int do_refresh();
 
 private:
     ZQDPrayerListQt(ZQZuvor* zuvor, int typeId, const std::vector<int>& reviewQueue, QWidget* parent);

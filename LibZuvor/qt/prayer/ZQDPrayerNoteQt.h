@@ -28,12 +28,11 @@ public:
     static const char* const PersonPrompt;    // "Select the person for the update."
 
     // The note with the id as a page of the parent's stack (else modal).
-    static int open_dialog(ZQZuvor* zuvor, int noteId, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, int noteId, QWidget* parent);
     ~ZQDPrayerNoteQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
     int do_update_display() override;
-    int note_id() const { return m_noteId; }
 
 public Q_SLOTS:
     void close_pressed();

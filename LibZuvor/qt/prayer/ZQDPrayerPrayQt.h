@@ -34,13 +34,13 @@ public:
     static constexpr int NarrowBarWidth = 500;
 
     // A maximum count below 1 walks the whole list. An empty list opens nothing.
-    static int open_dialog(ZQZuvor* db, const ZQIdList& ids, int start, bool immediate, int maxCount,
-                           QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* db, const ZQIdList& ids, int start, bool immediate, int maxCount,
+                                         QWidget* parent);
 
     ~ZQDPrayerPrayQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
     // The page's prayer as stored now; none once it is gone.
     ZQDPrayer* prayer() const;
@@ -73,7 +73,7 @@ private:
     ZQDPrayerPrayQt(ZQZuvor* db, const ZQIdList& ids, QWidget* parent);
 
     // The session's change to the page's prayer, committed at once.
-    int commit_change();
+    [[nodiscard]] int commit_change();
     // Shows a failure; true while the severity lets the slot go on.
     static bool goes_on(int status, const std::string& location);
     int fill_bars();

@@ -26,7 +26,7 @@ public:
 
     // The schedule must outlive the editor; as a page of the parent's stack
     // this returns at once, else once the editor has closed.
-    static int open_dialog(ZQDPrayerSchedule* schedule, const ZQDate& baseDate, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQDPrayerSchedule* schedule, const ZQDate& baseDate, QWidget* parent);
 
     ZQDPrayerScheduleEditQt(ZQDPrayerSchedule* schedule, const ZQDate& baseDate, QWidget* parent);
     ~ZQDPrayerScheduleEditQt() override;
@@ -48,7 +48,7 @@ public Q_SLOTS:
 
 private:
     void update_panels();
-    int edit_rule();
+    [[nodiscard]] int edit_rule();
 
     std::unique_ptr<Ui::ZQDPrayerScheduleEditQt> m_ui;
     ZQDPrayerSchedule* m_schedule;

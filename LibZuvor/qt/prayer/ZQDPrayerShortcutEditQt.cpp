@@ -46,7 +46,8 @@ ZQDPrayerShortcutEditQt::~ZQDPrayerShortcutEditQt()
 {
     if (m_editing && m_zuvor) {
         try {
-            m_zuvor->cancel_edit(m_id);
+            (void)m_zuvor->cancel_edit(
+                m_id); // A destructor has no caller to tell; the edit is thrown away all the same.
         } catch (const ZQErrDetails&) {
             // Reported where it happened; a destructor passes nothing on.
         }
@@ -72,7 +73,7 @@ int ZQDPrayerShortcutEditQt::open_dialog(ZQZuvor* zuvor, int id, const std::stri
     ZQDPrayerShortcutEditQt* dialog = new ZQDPrayerShortcutEditQt(zuvor, shortcut, receiver);
     dialog->m_editing = true;
     if (!slot.empty() && receiver)
-        ZQSlotQt(receiver, slot).connect(dialog, SIGNAL(edit_complete(int)));
+        ZQ_CHECK(ZQSlotQt(receiver, slot).connect(dialog, SIGNAL(edit_complete(int))));
     const int opened = ZQWidgetMgrQt::open_as_page(dialog, ZQFlags<ZQPage>());
     if (error_is_failure(opened)) {
         const int context = error_add_context(ZQ_HERE);

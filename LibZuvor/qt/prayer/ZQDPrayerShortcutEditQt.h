@@ -25,15 +25,13 @@ public:
 
     // A negative id makes a new shortcut. The slot (Qt's string form, may be
     // empty) of the receiver, which is also the parent, gets edit_complete.
-    static int open_dialog(ZQZuvor* zuvor, int id, const std::string& slot, QWidget* receiver);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, int id, const std::string& slot, QWidget* receiver);
 
     ~ZQDPrayerShortcutEditQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int save_changes(bool closing) override;
-    int do_update_display() override;
-
-    int shortcut_id() const { return m_id; }
+    [[nodiscard]] int save_changes(bool closing) override;
+    [[nodiscard]] int do_update_display() override;
 
 Q_SIGNALS:
     void edit_complete(int id);

@@ -43,7 +43,7 @@ int ZQDPrayerShortcutListQt::open_dialog(ZQZuvor* zuvor, const std::string& slot
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: zuvor != nullptr");
     ZQDPrayerShortcutListQt* list = new ZQDPrayerShortcutListQt(zuvor, slot, receiver);
     if (!slot.empty() && receiver)
-        ZQSlotQt(receiver, slot).connect(list, SIGNAL(shortcut_selected(int)));
+        ZQ_CHECK(ZQSlotQt(receiver, slot).connect(list, SIGNAL(shortcut_selected(int))));
     ZQ_CHECK(ZQWidgetMgrQt::open_as_page(list, ZQFlags<ZQPage>()));
     return ZQErrC_ok;
 }

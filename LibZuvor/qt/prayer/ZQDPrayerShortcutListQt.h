@@ -21,12 +21,12 @@ class ZQDPrayerShortcutListQt : public ZQDialogQt
 public:
     // The receiver's slot (Qt's string form) gets the picked id; the
     // receiver is also the parent.
-    static int open_dialog(ZQZuvor* zuvor, const std::string& slot, QWidget* receiver);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, const std::string& slot, QWidget* receiver);
 
     ~ZQDPrayerShortcutListQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
 
 Q_SIGNALS:
     void shortcut_selected(int id);

@@ -24,7 +24,7 @@ public:
     static const char* const DeleteAnswer; // "Delete#Shortcut:d"
 
     // A negative shortcut id opens nothing.
-    static int open_dialog(ZQZuvor* zuvor, int shortcutId, int typeId, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, int shortcutId, int typeId, QWidget* parent);
 
     ~ZQDPrayerShortcutViewQt() override;
 

@@ -76,7 +76,8 @@ ZQDPrayerTypeEditQt::~ZQDPrayerTypeEditQt()
 {
     if (m_editing && m_zuvor) {
         try {
-            m_zuvor->cancel_edit(m_id);
+            (void)m_zuvor->cancel_edit(
+                m_id); // A destructor has no caller to tell; the edit is thrown away all the same.
         } catch (const ZQErrDetails&) {
             // Reported where it happened; a destructor passes nothing on.
         }
@@ -101,7 +102,8 @@ int ZQDPrayerTypeEditQt::open_dialog(ZQZuvor* zuvor, int typeId, bool editMode, 
         if (error_is_failure(begun)) {
             // A type made for this editor does not outlive its refusal.
             if (creating)
-                zuvor->delete_object(type->id(), std::string());
+                (void)zuvor->delete_object(type->id(),
+                                           std::string()); // Already failing: the refusal is the failure returned.
             return error_add_context(ZQ_HERE);
         }
     }
@@ -139,7 +141,7 @@ void ZQDPrayerTypeEditQt::add_edit_buttons()
     if (m_ui->buttonBox->isVisible()) {
         buttons.first->show();
         buttons.second->show();
-        m_ui->buttonBox->update_layout();
+        error_show(m_ui->buttonBox->update_layout(), ZQSevSerious);
     }
 }
 

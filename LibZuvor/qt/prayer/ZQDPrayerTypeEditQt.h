@@ -26,14 +26,14 @@ public:
     static const char* const DeleteAnswer;    // "Delete#Shortcut:d"
 
     // A negative id in edit mode makes a new type.
-    static int open_dialog(ZQZuvor* zuvor, int typeId, bool editMode, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, int typeId, bool editMode, QWidget* parent);
 
     ZQDPrayerTypeEditQt(ZQZuvor* zuvor, ZQDPrayerType* type, bool editMode, QWidget* parent);
     ~ZQDPrayerTypeEditQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int save_changes(bool closing) override;
-    int do_update_display() override;
+    [[nodiscard]] int save_changes(bool closing) override;
+    [[nodiscard]] int do_update_display() override;
 
     int type_id() const { return m_id; }
     bool edit_mode() const { return m_editMode; }
@@ -56,7 +56,7 @@ private:
     void add_edit_buttons();
     // Ids of shortcuts deleted while the type was under edit come back with
     // its backup: they go again.
-    int drop_dead_shortcuts();
+    [[nodiscard]] int drop_dead_shortcuts();
 
     std::unique_ptr<Ui::ZQDPrayerTypeEditQt> m_ui;
     ZQZuvor* m_zuvor;

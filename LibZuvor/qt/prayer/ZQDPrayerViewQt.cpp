@@ -367,7 +367,7 @@ void ZQDPrayerViewQt::open_editor(const std::function<int(const ZQDPrayer&)>& op
     const int severity = zq_show_failure([&] { return open(*shown); }, ZQ_HERE);
     if (severity < ZQSevSerious)
         m_emailReminder = true;
-    update_needed();
+    error_show(update_needed(), ZQSevSerious);
 }
 
 void ZQDPrayerViewQt::edit_pressed()
@@ -428,7 +428,7 @@ void ZQDPrayerViewQt::email_closed(int result)
         shown->set_email_ids(m_emailList);
         zq_show_failure([this] { return commit(EmailOperation); }, ZQ_HERE);
     }
-    update_needed();
+    error_show(update_needed(), ZQSevSerious);
 }
 
 void ZQDPrayerViewQt::url_pressed()
@@ -443,7 +443,7 @@ void ZQDPrayerViewQt::url_pressed()
         if (!link.empty())
             zq_show_failure([this, link] { return open_contact_link(link); }, ZQ_HERE);
     }
-    update_needed();
+    error_show(update_needed(), ZQSevSerious);
 }
 
 void ZQDPrayerViewQt::count_set(const QString& text)

@@ -46,15 +46,16 @@ public:
     ~ZQDPrayerViewQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
     void reset_position() override;
     bool takes(const ZQDEntry& entry) const override;
-    int show_entry(ZQZuvor* db, ZQDEntry* entry, int position, int count, ZQDEntryViewQt* viewer) override;
+    [[nodiscard]] int show_entry(ZQZuvor* db, ZQDEntry* entry, int position, int count,
+                                 ZQDEntryViewQt* viewer) override;
 
-    int set_prayer(ZQZuvor* db, ZQDPrayer* prayer, int position, int count, ZQDEntryViewQt* viewer);
+    [[nodiscard]] int set_prayer(ZQZuvor* db, ZQDPrayer* prayer, int position, int count, ZQDEntryViewQt* viewer);
     // The shown prayer as stored now, or none.
     ZQDPrayer* prayer() const;
-    int queue_review_due();
+    [[nodiscard]] int queue_review_due();
     bool email_reminder() const { return m_emailReminder; }
 
 public Q_SLOTS:
@@ -77,28 +78,28 @@ public Q_SLOTS:
     void shortcut_triggered();
     void shortcut_update();
     void shortcut_go_next();
-    int update_needed();
+    [[nodiscard]] int update_needed();
     void quick_note();
 
 private:
     // Runs an opener of an editor for the shown prayer, then reminds of the e-mail.
     void open_editor(const std::function<int(const ZQDPrayer&)>& open);
     // The rows of the history: open events, updates, completed events.
-    int fill_history(const ZQDPrayer& shown);
+    [[nodiscard]] int fill_history(const ZQDPrayer& shown);
     // The type's shortcuts as buttons, or three and a menu behind "More".
-    int fill_shortcut_bar(const ZQDPrayer& shown);
+    [[nodiscard]] int fill_shortcut_bar(const ZQDPrayer& shown);
     // The shortcut that a button or menu entry of that text names now; none
     // once it was deleted or renamed.
     ZQDPrayerShortcut* named_shortcut(const ZQDPrayer& shown, const QString& text) const;
     // The run of the shortcut of that name: apply, then details, update, next.
     void run_shortcut(const QString& text);
     // The prayer's change of a one-click action, committed under its name.
-    int commit(const char* operation);
+    [[nodiscard]] int commit(const char* operation);
     // Shows a failure; true while the severity lets the action go on.
     static bool goes_on(int status, const std::string& location);
     void set_count_label(int count);
     // The pray-today choice that the update and event editors start from.
-    int choose_today();
+    [[nodiscard]] int choose_today();
 
     std::unique_ptr<Ui::ZQDPrayerViewQt> m_ui;
     bool m_emailReminder = false;

@@ -44,8 +44,8 @@ public:
     // A plain stored object of an earlier build under the zuvor, kept as a
     // food or a record, becomes an object of its class.
     static int adopt_plain(std::unique_ptr<ZQDBObject>& object, int zuvorId, int version);
-    virtual int serialise(ZQObject& owner, std::istream* in, std::ostream* out, const std::string& prefix,
-                          int version);
+    [[nodiscard]] virtual int serialise(ZQObject& owner, std::istream* in, std::ostream* out, const std::string& prefix,
+                                        int version);
     // Every member to its default and the value kinds rebuilt; the containers are left alone.
     void reset(bool full);
     // The table of value kinds in its fixed order, with the metric or the other default units.

@@ -1150,13 +1150,14 @@ void ZQCalMgr::defaults_stage_one()
     }
     // Failures were reported where they happened; the rest still comes.
     for (const DefaultExercise& e : DefaultExercises)
-        add_exercise(e.name, e.mets);
+        (void)add_exercise(e.name, e.mets); // Reported where it failed; the other defaults still come.
 }
 
 void ZQCalMgr::defaults_stage_two()
 {
     for (const DefaultTarget& d : StageTwoTargets)
-        add_default_target(d.name, d.food, d.kind, d.units, std::string(), d.exclude);
+        (void)add_default_target(d.name, d.food, d.kind, d.units, std::string(),
+                                 d.exclude); // Reported where it failed; the other defaults still come.
     for (int i = 0; i < target_count(); ++i) {
         ZQDCalTarget* t = target_at(i);
         if (!t || t->state() == 'D')
@@ -1308,8 +1309,8 @@ int ZQCalMgr::init_defaults(int level)
     if (level < 2)
         defaults_stage_two();
     if (level < 3) {
-        add_default_target("VO2 Max", false, 105, 202, std::string(), true);
-        add_default_target("Blood Oxygenation", false, 107, 700, std::string(), true);
+        ZQ_CHECK(add_default_target("VO2 Max", false, 105, 202, std::string(), true));
+        ZQ_CHECK(add_default_target("Blood Oxygenation", false, 107, 700, std::string(), true));
     }
     defaults_special_objects();
     return level < 3 ? 3 : level;

@@ -106,7 +106,7 @@ public:
     // Day figures. The pass over a date recomputes the calculated bounds and
     // the day and week figures of every target; it fails only when the
     // fasting plan's factors cannot be worked out.
-    int update_day_figures(const ZQDate& date);
+    [[nodiscard]] int update_day_figures(const ZQDate& date);
     // The day's (minimum, maximum) of the target: for a balanced period what
     // is left of the period's bounds spread over its days left, -1 for no
     // bound and -999 for a maximum already exceeded.
@@ -147,7 +147,7 @@ public:
     // Adds every record's value for each row's target into the table (by its
     // wall-clock start; the stored start must lie in the table's range), then
     // sets the measurement targets' rows to their measurement series.
-    int fill_totals_table(ZQDateTable& table, int periodKind) const;
+    [[nodiscard]] int fill_totals_table(ZQDateTable& table, int periodKind) const;
     // The divisor of each cell of a totals table: the column's length in days
     // for Distance, Time and Count, the records with a value for Speed, and
     // the days with any record for the other targets.
@@ -181,9 +181,9 @@ public:
 
     // Each gives the new object to the caller at once and adds it to the zuvor
     // inside the caller's transaction.
-    int add_input(ZQDInput*& out, bool food);
-    int add_meal(ZQDMeal*& out);
-    int add_target(ZQDCalTarget*& out);
+    [[nodiscard]] int add_input(ZQDInput*& out, bool food);
+    [[nodiscard]] int add_meal(ZQDMeal*& out);
+    [[nodiscard]] int add_target(ZQDCalTarget*& out);
     // Every input's and one-off input's entries match the targets that apply to it.
     int update_input_targets();
     // One place up or down in the display order; always succeeds.
@@ -194,12 +194,12 @@ public:
     // The module's default objects by the file's defaults version (3 is
     // current): exercises, targets, and on every call the special slots and
     // inputs whose ids are unset or name no live object of their class.
-    int init_defaults(int level) override;
+    [[nodiscard]] int init_defaults(int level) override;
     // A target of the value kind unless one exists; the category only when not empty.
-    int add_default_target(const std::string& name, bool food, int valueKind, int units,
-                           const std::string& category, bool exclude);
+    [[nodiscard]] int add_default_target(const std::string& name, bool food, int valueKind, int units,
+                                         const std::string& category, bool exclude);
     // A calculated exercise of the METs, served by the session.
-    int add_exercise(const std::string& name, double mets);
+    [[nodiscard]] int add_exercise(const std::string& name, double mets);
 
     // The value kind of the code; none for a code the table does not hold.
     const ZQDCalValue* value_kind(int code) const;
@@ -213,7 +213,7 @@ public:
     ZQDCalPage& day_page() const;
     // Every input's totals and recent-use score, the day figures for the
     // page's date, every input rated against every target, and the page.
-    int refresh(int level) override;
+    [[nodiscard]] int refresh(int level) override;
     // The quantity to propose for the input in the meal slot from the
     // quantities entered there before, the record being edited left out; 1
     // without any.
@@ -241,7 +241,7 @@ public:
     // Load-time passes. The repair brings the inputs' entries, the slots'
     // last updates, a long past due date and planned whole-day records back
     // in step; the settings are taken from another zuvor, ids included.
-    int repair() override;
+    [[nodiscard]] int repair() override;
     int copy_settings(const ZQZuvor& other) override;
     // The day from which the slot's records are incomplete (a due planned
     // record's time); end of time when they are complete.
@@ -257,22 +257,22 @@ public:
     // (now for a time-now slot from today on). A record of the input already
     // at that moment takes one more serving instead, and the caller keeps
     // the one-off input; a new record takes it over.
-    int add_to_slot(const ZQDate& date, int mealId, int inputId, bool planned, std::unique_ptr<ZQDInput>& oneOff,
-                    ZQDRecord*& out);
+    [[nodiscard]] int add_to_slot(const ZQDate& date, int mealId, int inputId, bool planned,
+                                  std::unique_ptr<ZQDInput>& oneOff, ZQDRecord*& out);
     // Past days at the target's slot time (the date itself without a slot), else the current minute.
-    int add_measurement_at_slot(const ZQDate& date, int targetId, double value, ZQDMeasurement*& out);
+    [[nodiscard]] int add_measurement_at_slot(const ZQDate& date, int targetId, double value, ZQDMeasurement*& out);
     // An input (from the source zuvor's manager when given) or, from this
     // zuvor, a record; newId stays -1 when the id names neither.
-    int copy_object(int id, ZQCalMgr* source, int& newId);
+    [[nodiscard]] int copy_object(int id, ZQCalMgr* source, int& newId);
     // Whether some target counts the tracker's exercise category.
     bool has_daily_exercise_target() const;
     bool has_day_so_far_exercise_target() const;
 
     // Merging and deleting; the records that named the object keep their meaning.
-    int merge_inputs(const ZQDInput& kept, const ZQDInput& merged);
-    int delete_input(int id);
+    [[nodiscard]] int merge_inputs(const ZQDInput& kept, const ZQDInput& merged);
+    [[nodiscard]] int delete_input(int id);
     // Refused while no other slot of its kind takes its records.
-    int delete_meal_slot(int id);
+    [[nodiscard]] int delete_meal_slot(int id);
     // The records with a valid time that use the input, its stored id or a
     // one-off copy of it, in container order.
     void records_of_input(ZQPtrArray<ZQDRecord>& out, int id) const;
@@ -280,7 +280,7 @@ public:
     // Input copies and servings.
     // The input of another zuvor, its amounts moved to this zuvor's targets;
     // the first input of the same external id is reused when its content is the same.
-    int import_input(const ZQDInput& source, ZQCalMgr& sourceMgr, int& outId);
+    [[nodiscard]] int import_input(const ZQDInput& source, ZQCalMgr& sourceMgr, int& outId);
     // The external input's amounts of the targets both zuvors have, and its external id.
     int copy_amounts_from_external(ZQDInput& input, const ZQDInput& external, ZQCalMgr& externalMgr);
     // The new serving without rescaling the input; the recipes that use it
@@ -306,13 +306,13 @@ public:
     void set_suggest_count(int count);
     void set_target_goals(bool on);
     // Commits the details entered as one transaction.
-    int finish_user_details(bool done);
+    [[nodiscard]] int finish_user_details(bool done);
     // The holder's own objects for the caller to change; the zuvor is marked first.
     ZQDCalFast& fast_for_edit();
     ZQDWeightGoal& weight_goal_for_edit();
     ZQDTracker& tracker_for_edit();
     // The day page's date, then a refresh for it.
-    int show_day(const ZQDate& date);
+    [[nodiscard]] int show_day(const ZQDate& date);
     // Ignored for an id that is no target.
     void set_target_ranking(int id, int ranking);
     // The kind's default unit too when the kind is known.
@@ -328,14 +328,14 @@ public:
     // value kind named in the header ("Protein,GRAM" with a unit). A line
     // equal to an existing input is skipped; a failing line keeps the inputs
     // added before it. Stops between lines when its thread is asked to stop.
-    int import_food_csv(const std::string& fileName, bool food);
+    [[nodiscard]] int import_food_csv(const std::string& fileName, bool food);
     // The same import in steps, for a caller that keeps its thread free
     // between them: begin opens the file and reads its header; each step adds
     // up to that many lines, each new input with its targets' entries, until
     // the import says it has finished. A failing line ends it with the
     // inputs added before it kept.
-    int begin_food_import(const std::string& fileName, bool food, ZQCalFoodImport& import);
-    int step_food_import(ZQCalFoodImport& import, int lines);
+    [[nodiscard]] int begin_food_import(const std::string& fileName, bool food, ZQCalFoodImport& import);
+    [[nodiscard]] int step_food_import(ZQCalFoodImport& import, int lines);
     // The distinct categories of the live foods (or exercises), in byte order.
     std::vector<std::string> input_categories(bool food) const;
     // The inputs of exactly the category whose best rating's bit is set in
@@ -354,7 +354,7 @@ private:
 
     // The input's totals after its ingredients', each input once per pass
     // (seen holds those done or under way); depth levels of ingredients down.
-    int recalculate_in_order(ZQDInput& input, std::unordered_set<const ZQDInput*>& seen, int depth);
+    [[nodiscard]] int recalculate_in_order(ZQDInput& input, std::unordered_set<const ZQDInput*>& seen, int depth);
 
     // The UTC day of a date as one ordered number; special dates come after every real one.
     static std::int64_t utc_day_key(const ZQDate& d) { return std::int64_t(d.year()) * 400 + d.day_of_year(); }
@@ -384,9 +384,9 @@ private:
 private:
     template <class T>
     T* find_as(int id) const;
-    int add_new(std::unique_ptr<ZQDBObject>& object, const std::string& tag);
+    [[nodiscard]] int add_new(std::unique_ptr<ZQDBObject>& object, const std::string& tag);
     // A copy of the input added under "i", every input's entries then brought in line.
-    int add_input_copy(const ZQDInput& input, int& outId);
+    [[nodiscard]] int add_input_copy(const ZQDInput& input, int& outId);
     // The moment of a record of the slot on the date's day.
     ZQDate slot_time(const ZQDMeal& meal, const ZQDate& date) const;
     // The last record of the slot and input at the moment, every such one raised by a serving.

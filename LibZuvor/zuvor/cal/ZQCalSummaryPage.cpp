@@ -32,7 +32,7 @@ double band_bound(double stored, int unit)
 
 } // namespace
 
-int cal_summary_table(const ZQZuvor& zuvor, ZQTable& table, int intervalKind, int daysBack)
+[[nodiscard]] int cal_summary_table(const ZQZuvor& zuvor, ZQTable& table, int intervalKind, int daysBack)
 {
     const ZQCalMgr& mgr = zuvor.cal_mgr();
     table.clear();
@@ -58,8 +58,8 @@ int cal_summary_table(const ZQZuvor& zuvor, ZQTable& table, int intervalKind, in
         const ZQDCalTarget& t = *targets.get(k);
         ids.push_back(t.id());
         table.set_row_header(ZQTableEntry(t.name(), ZQId(t.id(), -1, -1), white, -1), k);
-        table.set_row_handler(
-            new ZQDataHandlerRange(band_bound(t.minimum(), t.units()), band_bound(t.maximum(), t.units())), k);
+        ZQ_CHECK(table.set_row_handler(
+            new ZQDataHandlerRange(band_bound(t.minimum(), t.units()), band_bound(t.maximum(), t.units())), k));
     }
 
     ZQDateTable totals;

@@ -36,7 +36,7 @@ public:
     void set_date(const ZQDate& date) { m_date = date; }
     // Everything again for the date, from the targets' day figures (worked out
     // before for that date) and the zuvor's records and measurements.
-    int build(ZQZuvor& zuvor);
+    [[nodiscard]] int build(ZQZuvor& zuvor);
 
     const ZQDate& date() const { return m_date; }
     double exercise_energy() const { return m_exerciseEnergy; }
@@ -64,8 +64,8 @@ public:
 private:
     void clear_content();
     void build_target_row(ZQZuvor& zuvor, const ZQDCalTarget& target);
-    int build_groups(ZQZuvor& zuvor, const ZQDate& date, const ZQPtrArray<ZQDCalTarget>& targets, bool food,
-                     bool exercise);
+    [[nodiscard]] int build_groups(ZQZuvor& zuvor, const ZQDate& date, const ZQPtrArray<ZQDCalTarget>& targets,
+                                   bool food, bool exercise);
 
     ZQDate m_date;
     double m_exerciseEnergy;

@@ -26,11 +26,11 @@ public:
     ~ZQDInput() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     // The input's own keys, without the stored-object part.
-    int serialise_members(std::istream* in, std::ostream* out, const std::string& prefix, int version);
+    [[nodiscard]] int serialise_members(std::istream* in, std::ostream* out, const std::string& prefix, int version);
     void register_class() override;
-    int replace_id(int oldId, int newId) override;
+    [[nodiscard]] int replace_id(int oldId, int newId) override;
     // The targets and recipe links alone, unstamped; true when one changed.
     bool replace_member_ids(int oldId, int newId);
     bool uses_specs() const override { return false; }
@@ -101,7 +101,7 @@ public:
     bool fill_unknown_amounts(ZQCalMgr& mgr);
     void remap_targets(ZQCalMgr& from, ZQCalMgr& to);
     // Each entry's total with the recipe's ingredients, depth levels down.
-    int recalculate_totals(ZQCalMgr& mgr, int depth);
+    [[nodiscard]] int recalculate_totals(ZQCalMgr& mgr, int depth);
 
     bool uses_mets(ZQCalMgr& mgr) const;
     bool can_use_mets(ZQCalMgr& mgr) const;

@@ -17,9 +17,9 @@ public:
     ~ZQDMeasurement() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
-    int replace_id(int oldId, int newId) override;
+    [[nodiscard]] int replace_id(int oldId, int newId) override;
     bool uses_specs() const override { return false; }
     char kind_letter() const override { return ZQKindMeasurement; }
 

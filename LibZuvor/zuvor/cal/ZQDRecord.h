@@ -23,11 +23,11 @@ public:
     ~ZQDRecord() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     // The record's own keys, the moment of the older forms included; no base part.
-    int serialise_members(std::istream* in, std::ostream* out, const std::string& prefix, int version);
+    [[nodiscard]] int serialise_members(std::istream* in, std::ostream* out, const std::string& prefix, int version);
     void register_class() override;
-    int replace_id(int oldId, int newId) override;
+    [[nodiscard]] int replace_id(int oldId, int newId) override;
     bool uses_specs() const override { return false; }
     char kind_letter() const override { return ZQKindRecord; }
 

@@ -26,7 +26,7 @@ public:
     ~ZQDWeightGoal() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
 
     static int create(ZQObject** out, const ZQObject* source);
@@ -69,10 +69,10 @@ public:
     int build_plan(ZQZuvor& zuvor, bool resetRates, int fromStep);
     // Builds the plan when it has fewer than two steps or its lists differ in length.
     int ensure_plan(ZQZuvor& zuvor);
-    int insert_step(ZQZuvor& zuvor, int index, bool shift);
-    int remove_step(ZQZuvor& zuvor, int index, bool shift);
-    int reset_step_date(ZQZuvor& zuvor, int index);
-    int reset_step_weight(ZQZuvor& zuvor, int index, bool gaining);
+    [[nodiscard]] int insert_step(ZQZuvor& zuvor, int index, bool shift);
+    [[nodiscard]] int remove_step(ZQZuvor& zuvor, int index, bool shift);
+    [[nodiscard]] int reset_step_date(ZQZuvor& zuvor, int index);
+    [[nodiscard]] int reset_step_weight(ZQZuvor& zuvor, int index, bool gaining);
 
     // The daily change needed now to be back on the plan within the reaction
     // time, between the target and the largest rate; 0 when the goal is off,

@@ -154,7 +154,7 @@ int ZQNuttab::start_load(const ZQZuvor& source, const std::string& path)
             if (t->state() != 'D')
                 old.push_back(t->id());
     for (int id : old)
-        delete_object(id, std::string());
+        ZQ_CHECK(delete_object(id, std::string()));
     const ZQCalMgr& from = source.cal_mgr();
     for (int i = 0; i < from.target_count(); ++i) {
         const ZQDCalTarget* t = from.target_at(i);

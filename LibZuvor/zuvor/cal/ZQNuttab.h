@@ -36,16 +36,16 @@ public:
     // Rebuilds the database empty with the source zuvor's targets and starts
     // the loader: from the CSV file at path, or from the NUTTAB files when it
     // is empty. ZQErrC_ok and nothing done while a load runs.
-    int start_load(const ZQZuvor& source, const std::string& path);
+    [[nodiscard]] int start_load(const ZQZuvor& source, const std::string& path);
     // ZQErrC_ok once loaded; ZQErrC_okNotFinished while loading or before a
     // load; a failed load's status once, then ZQErrC_ok.
-    int load_status();
+    [[nodiscard]] int load_status();
     // Whether the loader runs now (load_status also answers ZQErrC_okNotFinished before any load).
     bool is_loading() const { return m_loader.isRunning(); }
     // The loader's work; the user data is the NUTTAB database as a ZQDatabase.
-    static int load_foods(void* userData);
-    int read_food_file();
-    int read_values_file();
+    [[nodiscard]] static int load_foods(void* userData);
+    [[nodiscard]] int read_food_file();
+    [[nodiscard]] int read_values_file();
     // The texts between pairs of double quotes; anything outside them is
     // ignored and a quote left open drops its text.
     static void split_quoted_fields(const std::string& line, std::vector<std::string>& out);
@@ -59,7 +59,7 @@ public:
 private:
     static void end_instance();
     // load_foods on its database.
-    int load_now();
+    [[nodiscard]] int load_now();
     bool loaded() const;
     void set_loaded(bool on);
 

@@ -21,8 +21,8 @@ public:
 
     // One dump for the stored part and the transaction-set part.
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
-    int serialise_members(std::istream* in, std::ostream* out, const std::string& prefix, int version);
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise_members(std::istream* in, std::ostream* out, const std::string& prefix, int version);
     void register_class() override;
 
     static int create(ZQObject** out, const ZQObject* source);

@@ -27,10 +27,10 @@ public:
     ~ZQDTransaction() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     // The side ids and the link follow a renumbering without a stamp of their own.
-    int replace_id(int oldId, int newId) override;
+    [[nodiscard]] int replace_id(int oldId, int newId) override;
     bool uses_specs() const override { return false; }
     char kind_letter() const override { return ZQKindTransaction; }
     const ZQDateRepeat& repeat() const override { return m_repeat; }
@@ -101,10 +101,11 @@ public:
     void set_budget_cleared(bool cleared);
     void set_planned(bool planned);
     int reopen();
-    int copy_for_occurrence(const ZQDTransaction& source, const ZQDateSlot& slot, bool keepCleared, bool link);
+    [[nodiscard]] int copy_for_occurrence(const ZQDTransaction& source, const ZQDateSlot& slot, bool keepCleared,
+                                          bool link);
     // Moves a repeating transaction to its first occurrence still to come and
     // appends the ones that have passed.
-    int advance(std::vector<ZQDateSlot>& passed);
+    [[nodiscard]] int advance(std::vector<ZQDateSlot>& passed);
 
 private:
     void copy_members(const ZQDTransaction& other);

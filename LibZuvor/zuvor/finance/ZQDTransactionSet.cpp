@@ -20,7 +20,7 @@ ZQDate plus_seconds(const ZQDate& date, int seconds)
 }
 
 // Sorts [first, count) by start, keeping equal starts in their order.
-int sort_by_start(ZQPtrArray<ZQDTransaction>& list, int first)
+[[nodiscard]] int sort_by_start(ZQPtrArray<ZQDTransaction>& list, int first)
 {
     if (list.count() - first < 2)
         return ZQErrC_ok;

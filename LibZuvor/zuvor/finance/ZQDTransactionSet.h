@@ -29,16 +29,16 @@ public:
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
 
     // A transaction for the next merge; the set never owns it.
-    int add(ZQDTransaction* transaction);
+    [[nodiscard]] int add(ZQDTransaction* transaction);
     // Empties the new list and keeps the stable part; with all, forgets the
     // stable part too, so that the next merge rebuilds it.
     void clear(bool all);
-    int compute_totals(int ownerId, const ZQDate& boundary, const ZQDateSlot& window);
+    [[nodiscard]] int compute_totals(int ownerId, const ZQDate& boundary, const ZQDateSlot& window);
     // The transactions that pass matches_window for the owner, in list order;
     // with sortFlag 1 in order of the owner's side time instead. The output
     // must not own its elements.
-    int select(int low1, int high1, int low2, int high2, const ZQDateSlot& window,
-               ZQPtrArray<ZQDTransaction>& out, int sortFlag);
+    [[nodiscard]] int select(int low1, int high1, int low2, int high2, const ZQDateSlot& window,
+                             ZQPtrArray<ZQDTransaction>& out, int sortFlag);
 
     double balance() const { return m_balance; }
     double span_total() const { return m_breakdown; }

@@ -35,8 +35,8 @@ public:
 
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
     // The view settings among the zuvor's own entries; a missing tag keeps its value.
-    virtual int serialise(ZQZuvor& zuvor, std::istream* in, std::ostream* out, const std::string& prefix,
-                          int version);
+    [[nodiscard]] virtual int serialise(ZQZuvor& zuvor, std::istream* in, std::ostream* out, const std::string& prefix,
+                                        int version);
     virtual void reset(bool all);
     // The view settings from the user settings; the refresh stamp to none.
     void load_view_settings(int unused = 0);
@@ -58,7 +58,7 @@ public:
     // Clear, un-clear, not an estimate and paid, on the transactions where
     // each may run; edit and delete are the screens' own. A failure to pay
     // one is passed up, the transactions before it changed.
-    static int apply_action(ZQZuvor& zuvor, int kind, const ZQIdList& selection, int contextId);
+    [[nodiscard]] static int apply_action(ZQZuvor& zuvor, int kind, const ZQIdList& selection, int contextId);
 
     ZQDBContainer<ZQDAccount>& accounts() { return m_accounts; }
     const ZQDBContainer<ZQDAccount>& accounts() const { return m_accounts; }

@@ -33,7 +33,7 @@ public:
     ~ZQFinanceMgr() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int repair() override;
+    [[nodiscard]] int repair() override;
     int after_link() override { return rebuild_sets(); }
     int rebuild() override { return rebuild_sets(); }
     // A transaction counts; accounts and budgets alone do not.
@@ -41,33 +41,33 @@ public:
     // Due repeats roll over and duplicated copies go at the first refresh,
     // and at every one of level 2, once the cloud copies allow changes; the
     // balances follow any change since the last computation.
-    int refresh(int level) override;
+    [[nodiscard]] int refresh(int level) override;
     // The sets and balances computed again when anything changed since the
     // last computation (and always while the module's own set is empty).
-    int update_balances();
+    [[nodiscard]] int update_balances();
     // Planned transactions due, bills to pay, accounts short of money and
     // budgets over their limit.
     ZQPtrArray<ZQNotifyItem>* reminders() override;
 
     // Rolls every due repeating transaction forward until none is due.
-    int rollover();
+    [[nodiscard]] int rollover();
     // ZQErrC_okNotFinished when it left copies of passed occurrences behind.
-    int rollover_transaction(ZQDTransaction& transaction, bool markPaid);
+    [[nodiscard]] int rollover_transaction(ZQDTransaction& transaction, bool markPaid);
     // Copies at the repeat's occurrences (the transaction then stops
     // repeating), or count - 1 copies on the transaction's own date.
-    int expand_repeat(ZQDTransaction& transaction, int count, bool useRepeat, bool numberCopies);
+    [[nodiscard]] int expand_repeat(ZQDTransaction& transaction, int count, bool useRepeat, bool numberCopies);
     // A paid transaction becomes unpaid. An unpaid one is paid now; when it
     // repeats, the payment stays behind as a copy and the bill moves on unpaid.
-    int mark_paid(ZQDTransaction& transaction);
+    [[nodiscard]] int mark_paid(ZQDTransaction& transaction);
 
     // Every set, the manager's own included, emptied for the next refresh.
     int rebuild_sets();
 
     // A new default object in the zuvor. On a failure out is null and the
     // object the database did not take is gone.
-    int new_account(ZQDAccount*& out);
-    int new_budget(ZQDBudget*& out);
-    int new_transaction(int type, ZQDTransaction*& out);
+    [[nodiscard]] int new_account(ZQDAccount*& out);
+    [[nodiscard]] int new_budget(ZQDBudget*& out);
+    [[nodiscard]] int new_transaction(int type, ZQDTransaction*& out);
 
     ZQDAccount* find_account(int id) const;
     ZQDBudget* find_budget(int id) const;
@@ -97,8 +97,8 @@ public:
     double net_total(int account, int budget, int accountState, int budgetState, const ZQDateSlot& span) const;
     // The selection of the set of all transactions (id -1), of an account or
     // of a budget. The output must not own its elements.
-    int transactions(int id, int low1, int high1, int low2, int high2, const ZQDateSlot& window,
-                     ZQPtrArray<ZQDTransaction>& out, int sortFlag);
+    [[nodiscard]] int transactions(int id, int low1, int high1, int low2, int high2, const ZQDateSlot& window,
+                                   ZQPtrArray<ZQDTransaction>& out, int sortFlag);
     ZQIdList transaction_ids(int id, int low1, int high1, int low2, int high2, const ZQDateSlot& window,
                              int sortFlag);
     // Matching transactions, latest first.
@@ -130,8 +130,8 @@ public:
                                   const std::string& breakdown) const;
     // The result of that query; emptied when no transaction has a date. On
     // a failure the result keeps what it held.
-    int report_table(bool isAccount, int objectId, const std::string& reportKind, const std::string& breakdown,
-                     ZQQueryResult& result);
+    [[nodiscard]] int report_table(bool isAccount, int objectId, const std::string& reportKind,
+                                   const std::string& breakdown, ZQQueryResult& result);
     // The HTML of the yearly and monthly summaries with their largest
     // expenses and incomes, written into output.
     std::string& summary_page(std::string& output, ZQFlags<ZQSummary> parts) const;
@@ -145,10 +145,10 @@ public:
                                   const std::string& summary) const;
 
 private:
-    int remove_duplicates();
-    int compute_balances();
+    [[nodiscard]] int remove_duplicates();
+    [[nodiscard]] int compute_balances();
     ZQDateSlot breakdown_span(const ZQDate& now, const ZQDate& endOfToday) const;
-    int add_new(std::unique_ptr<ZQDBObject>& object, const char* tag);
+    [[nodiscard]] int add_new(std::unique_ptr<ZQDBObject>& object, const char* tag);
     // The transactions in container order.
     std::vector<ZQDTransaction*> all_transactions() const;
     int lock_cleared(int id, bool budgetSides);

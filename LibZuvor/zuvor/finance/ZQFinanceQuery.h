@@ -35,18 +35,18 @@ public:
     ~ZQFinanceQuery() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     static int create(ZQObject** out, const ZQObject* source);
 
     // The engine's values first, then the finance values of the row's first
     // object; a finance value of a row without an object stays empty.
-    int lookup_value(const ZQDatabase& db, const std::vector<ZQDBObject*>& objects, const ZQQueryCond& cond,
-                     std::string& value) override;
+    [[nodiscard]] int lookup_value(const ZQDatabase& db, const std::vector<ZQDBObject*>& objects,
+                                   const ZQQueryCond& cond, std::string& value) override;
     // The base's reading of a condition's range, kept for the texts while
     // the current moment (date_now(), which the texts are read against)
     // stays the same: every row of a report reads each column's range.
-    int set_parameters(const ZQQueryCond& cond) override;
+    [[nodiscard]] int set_parameters(const ZQQueryCond& cond) override;
 
     // Into the account or budget minus out of it over the range; -1 for any.
     // With both -1, incomes minus expenses: only sides with an account and a
@@ -59,8 +59,9 @@ public:
 private:
     // Takes the module's transactions again when the zuvor is another one or
     // anything in it changed since they were taken.
-    int take_transactions(const ZQZuvor& zuvor);
-    int finance_value(const ZQZuvor& zuvor, const ZQDBObject* first, const std::string& name, std::string& value);
+    [[nodiscard]] int take_transactions(const ZQZuvor& zuvor);
+    [[nodiscard]] int finance_value(const ZQZuvor& zuvor, const ZQDBObject* first, const std::string& name,
+                                    std::string& value);
     void forget_transactions();
     // Calls visit for each transaction of the list whose date the range holds, in order.
     template <class Visit>

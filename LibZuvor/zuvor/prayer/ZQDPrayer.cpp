@@ -126,7 +126,7 @@ void ZQDPrayer::reset(bool alsoBase)
     m_upd.clear();
     m_type = -1;
     m_person = -1;
-    m_schedule.reset(true);
+    (void)m_schedule.reset(true); // A cleared rule has no exclusions to prune, so it cannot fail.
     m_email.clear();
     m_lastDetails = ZQDate::END_OF_TIME;
     m_lastReview = ZQDate::END_OF_TIME;
@@ -142,9 +142,9 @@ void ZQDPrayer::reset(bool alsoBase)
     m_prayerGroup = -1;
     // Once each: a second entry would count every child twice.
     if (container(m_journals.tag()) != &m_journals)
-        add_container(&m_journals);
+        (void)add_container(&m_journals); // A member's address: never null.
     if (container(m_events.tag()) != &m_events)
-        add_container(&m_events);
+        (void)add_container(&m_events); // A member's address: never null.
 }
 
 void ZQDPrayer::register_class()
@@ -185,7 +185,7 @@ int ZQDPrayer::serialise_members(std::istream* in, std::ostream* out, const std:
     const bool v10 = version >= 10;
     const ZQDate& eot = ZQDate::END_OF_TIME;
     if (in)
-        m_schedule.reset(true); // a record without one gives the default
+        ZQ_CHECK(m_schedule.reset(true)); // a record without one gives the default
     if (!v10) {
         ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "summary", m_summary, true));
         ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "details", m_text, true));

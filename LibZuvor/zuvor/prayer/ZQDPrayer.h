@@ -35,10 +35,10 @@ public:
     ~ZQDPrayer() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
-    int replace_id(int oldId, int newId) override;
-    char kind_letter() const override { return 'Y'; }
+    [[nodiscard]] int replace_id(int oldId, int newId) override;
+    char kind_letter() const override { return ZQKindPrayer; }
 
     static int create(ZQObject** out, const ZQObject* source);
     void reset(bool alsoBase);
@@ -64,7 +64,6 @@ public:
     // Updates that files before version 10 embedded in the record.
     const ZQPtrArray<ZQDJournal>& embedded_updates() const { return m_upd; }
     ZQDBContainer<ZQDJournal>& journals() { return m_journals; }
-    ZQDBContainer<ZQDEvent>& event_list() { return m_events; }
 
     void set_auto_review(bool on) { m_autoReview = on; }
     void set_urgent(bool on) { m_urgent = on; }
@@ -99,15 +98,15 @@ public:
     void raise_prayer_count(int count, bool focus);
     void end_focus();
     void start_day();
-    int refresh(const ZQDPrayerType* type);
+    [[nodiscard]] int refresh(const ZQDPrayerType* type);
     // The details become a new update of the prayer, dated when they were
     // written; the caller saves the prayer.
-    int details_to_update(ZQZuvor& zuvor);
-    int upgrade_updates(int version, ZQDatabase& database);
+    [[nodiscard]] int details_to_update(ZQZuvor& zuvor);
+    [[nodiscard]] int upgrade_updates(int version, ZQDatabase& database);
 
 private:
     void copy_members(const ZQDPrayer& other);
-    int serialise_members(std::istream* in, std::ostream* out, const std::string& prefix, int version);
+    [[nodiscard]] int serialise_members(std::istream* in, std::ostream* out, const std::string& prefix, int version);
 
     ZQDBContainer<ZQDJournal> m_journals;
     ZQDBContainer<ZQDEvent> m_events;

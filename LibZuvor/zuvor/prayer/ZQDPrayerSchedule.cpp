@@ -29,13 +29,13 @@ struct RegisterSchedule {
 
 ZQDPrayerSchedule::ZQDPrayerSchedule() : m_urgency(DefaultUrgency), m_decrement(0.0), m_event(false)
 {
-    reset(false);
+    (void)reset(false); // A cleared rule has no exclusions to prune, so it cannot fail.
 }
 
 ZQDPrayerSchedule::ZQDPrayerSchedule(const ZQDPrayerSchedule& other)
     : ZQObject(other), ZQRepeatConfig(other), m_urgency(DefaultUrgency), m_decrement(0.0), m_event(false)
 {
-    reset(false);
+    (void)reset(false); // A cleared rule has no exclusions to prune, so it cannot fail.
     *this = other;
 }
 

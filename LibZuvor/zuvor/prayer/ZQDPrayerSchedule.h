@@ -19,12 +19,12 @@ public:
     ~ZQDPrayerSchedule() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
     int capabilities() const override;
 
     static int create(ZQObject** out, const ZQObject* source);
-    int reset(bool alsoBase);
+    [[nodiscard]] int reset(bool alsoBase);
 
     double urgency() const { return m_urgency; }
     void set_urgency(double urgency) { m_urgency = urgency; }

@@ -81,7 +81,7 @@ void ZQDPrayerShortcut::reset(bool alsoBase)
     m_name.clear();
     m_newType = -1;
     m_modFunction = NoChange;
-    m_schedule.reset(true);
+    (void)m_schedule.reset(true); // A cleared rule has no exclusions to prune, so it cannot fail.
     m_manualPrayer = LeaveAutomatic;
     m_editDetails = false;
     m_addUpdate = false;
@@ -141,7 +141,7 @@ int ZQDPrayerShortcut::serialise_members(std::istream* in, std::ostream* out, co
     if (in) {
         m_name.clear();
         m_description.clear();
-        m_schedule.reset(true); // a record without one gives the default
+        ZQ_CHECK(m_schedule.reset(true)); // a record without one gives the default
     }
     ZQ_CHECK(zq_srl_string(*this, in, out, prefix, v10 ? "n" : "name", m_name, false));
     ZQ_CHECK(zq_srl_value(*this, in, out, prefix, v10 ? "t" : "newType", ZQSrlValue<int>(m_newType, -1)));

@@ -25,16 +25,16 @@ public:
     ~ZQDPrayerShortcut() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
-    int replace_id(int oldId, int newId) override;
+    [[nodiscard]] int replace_id(int oldId, int newId) override;
     // A shortcut never takes a user object spec.
     bool uses_specs() const override { return false; }
 
     static int create(ZQObject** out, const ZQObject* source);
     void reset(bool alsoBase);
     // The members alone, for a record whose stored-object part is read already.
-    int serialise_members(std::istream* in, std::ostream* out, const std::string& prefix, int version);
+    [[nodiscard]] int serialise_members(std::istream* in, std::ostream* out, const std::string& prefix, int version);
 
     // The choices of the urgency change and of the manual choice, by value.
     static const ZQIdString& urgency_functions();

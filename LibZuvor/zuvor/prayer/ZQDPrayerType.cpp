@@ -73,7 +73,7 @@ void ZQDPrayerType::reset(bool alsoBase)
     if (alsoBase)
         ZQDBObject::reset();
     m_name.clear();
-    m_schedule.reset(true);
+    (void)m_schedule.reset(true); // A cleared rule has no exclusions to prune, so it cannot fail.
     m_reviewCount = 0;
     m_lastReview = ZQDate::END_OF_TIME;
     m_prayerCount = DefaultPrayerCount;
@@ -114,7 +114,7 @@ int ZQDPrayerType::serialise_members(std::istream* in, std::ostream* out, const 
     const ZQDate& eot = ZQDate::END_OF_TIME;
     if (in) {
         m_name.clear();
-        m_schedule.reset(true); // a record without one gives the default
+        ZQ_CHECK(m_schedule.reset(true)); // a record without one gives the default
     }
     ZQ_CHECK(zq_srl_string(*this, in, out, prefix, v10 ? "n" : "Name", m_name, false));
     ZQ_CHECK(zq_srl_object(*this, in, out, prefix, v10 ? "s" : "schedule",

@@ -23,14 +23,14 @@ public:
     ~ZQDPrayerType() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
     void register_class() override;
-    int replace_id(int oldId, int newId) override;
+    [[nodiscard]] int replace_id(int oldId, int newId) override;
 
     static int create(ZQObject** out, const ZQObject* source);
     void reset(bool alsoBase);
     // The members alone, for a record whose stored-object part is read already.
-    int serialise_members(std::istream* in, std::ostream* out, const std::string& prefix, int version);
+    [[nodiscard]] int serialise_members(std::istream* in, std::ostream* out, const std::string& prefix, int version);
 
     std::string name() const { return m_name; }
     const ZQDPrayerSchedule& schedule() const { return m_schedule; }

@@ -24,8 +24,8 @@ public:
     virtual ~ZQPrayerData();
 
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
-    virtual int serialise(ZQZuvor& zuvor, std::istream* in, std::ostream* out, const std::string& prefix,
-                          int version);
+    [[nodiscard]] virtual int serialise(ZQZuvor& zuvor, std::istream* in, std::ostream* out, const std::string& prefix,
+                                        int version);
     virtual void reset(bool all);
     void reset_settings();
     void assign_settings(const ZQPrayerData& other);

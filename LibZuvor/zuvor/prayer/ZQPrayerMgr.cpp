@@ -156,7 +156,7 @@ int ZQPrayerMgr::new_prayer(ZQDPrayer*& prayer, int typeId)
 namespace {
 
 template <class T>
-int add_under_zuvor(ZQZuvor& zuvor, const char* tag, T*& out)
+[[nodiscard]] int add_under_zuvor(ZQZuvor& zuvor, const char* tag, T*& out)
 {
     out = nullptr;
     T* made = new T;

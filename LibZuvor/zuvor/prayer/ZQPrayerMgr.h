@@ -26,8 +26,8 @@ public:
     ~ZQPrayerMgr() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int refresh(int level) override;
-    int upgrade_step() override;
+    [[nodiscard]] int refresh(int level) override;
+    [[nodiscard]] int upgrade_step() override;
     ZQPtrArray<ZQNotifyItem>* reminders() override;
     int copy_settings(const ZQZuvor& other) override;
 
@@ -47,11 +47,11 @@ public:
     bool type_needs_review(int typeId) const;
 
     // Creation and deletion; nothing is committed by the adds.
-    int new_prayer(ZQDPrayer*& prayer, int typeId);
-    int new_prayer_type(ZQDPrayerType*& type);
-    int new_shortcut(ZQDPrayerShortcut*& shortcut);
-    int delete_prayer(const ZQDPrayer& prayer);
-    int delete_shortcut(int shortcutId, int typeId);
+    [[nodiscard]] int new_prayer(ZQDPrayer*& prayer, int typeId);
+    [[nodiscard]] int new_prayer_type(ZQDPrayerType*& type);
+    [[nodiscard]] int new_shortcut(ZQDPrayerShortcut*& shortcut);
+    [[nodiscard]] int delete_prayer(const ZQDPrayer& prayer);
+    [[nodiscard]] int delete_shortcut(int shortcutId, int typeId);
 
     // Selection.
     int select_daily();

@@ -71,7 +71,7 @@ struct ImportTemplateZuvor
     ~ImportTemplateZuvor()
     {
         if (zuvor.is_loaded())
-            zuvor.close();
+            (void)zuvor.close(); // clean-up
     }
     int project(const std::string& title)
     {

@@ -29,7 +29,7 @@ struct EntryFixture
         work = t.time_type("Work");
         admin = t.time_type("Admin");
         day.set_name("Weekday");
-        day.add_entry(new DayTypeEntry(9 * 3600, 12 * 3600, work->id(), "morning"));
+        ZQ_EXPECT_OK(day.add_entry(new DayTypeEntry(9 * 3600, 12 * 3600, work->id(), "morning")));
     }
     ScreenTestZuvor t;
     TimeType* work = nullptr;
@@ -129,7 +129,7 @@ private Q_SLOTS:
             });
             click_bar_button(d, "Ok");
         });
-        DayTypeEntryQt::open_dialog(&f.t.zuvor, &f.day, -1, nullptr);
+        QCOMPARE(DayTypeEntryQt::open_dialog(&f.t.zuvor, &f.day, -1, nullptr), ZQErrC_ok);
         QCOMPARE(box.title, QString("Time Range"));
         QCOMPARE(afterStart, shownStart);
         QCOMPARE(afterEnd, shownEnd);
@@ -150,7 +150,7 @@ private Q_SLOTS:
             });
             click_bar_button(d, "Ok");
         });
-        DayTypeEntryQt::open_dialog(&f.t.zuvor, &f.day, -1, nullptr);
+        QCOMPARE(DayTypeEntryQt::open_dialog(&f.t.zuvor, &f.day, -1, nullptr), ZQErrC_ok);
         QCOMPARE(box.title, QString("Invalid Time"));
         QVERIFY(box.message.contains("soonish"));
         QVERIFY(stillOpen);
@@ -186,7 +186,7 @@ private Q_SLOTS:
             shown = d->findChild<ZQComboBoxQt*>("timeTypeCombo")->currentText();
             click_bar_button(d, "Ok");
         });
-        DayTypeEntryQt::open_dialog(&f.t.zuvor, &f.day, 0, nullptr);
+        QCOMPARE(DayTypeEntryQt::open_dialog(&f.t.zuvor, &f.day, 0, nullptr), ZQErrC_ok);
         QCOMPARE(shown, QString("Admin"));
         QCOMPARE(f.day.get_entry(0)->time_type(), f.admin->id());
     }
@@ -203,7 +203,7 @@ private Q_SLOTS:
             save_screen(d, "daytypeentry");
             click_bar_button(d, "Ok");
         });
-        DayTypeEntryQt::open_dialog(&f.t.zuvor, &f.day, -1, nullptr);
+        QCOMPARE(DayTypeEntryQt::open_dialog(&f.t.zuvor, &f.day, -1, nullptr), ZQErrC_ok);
         const int w = f.work->id();
         QCOMPARE(slices(f.day),
                  (QStringList{QString("07:00-08:30 %1 early").arg(w), QString("09:00-12:00 %1 morning").arg(w)}));
@@ -211,7 +211,7 @@ private Q_SLOTS:
             type_into(d, "startField", "6:00");
             click_bar_button(d, "Ok");
         });
-        DayTypeEntryQt::open_dialog(&f.t.zuvor, &f.day, 1, nullptr);
+        QCOMPARE(DayTypeEntryQt::open_dialog(&f.t.zuvor, &f.day, 1, nullptr), ZQErrC_ok);
         QCOMPARE(slices(f.day),
                  (QStringList{QString("06:00-12:00 %1 morning").arg(w), QString("07:00-08:30 %1 early").arg(w)}));
     }
@@ -223,7 +223,7 @@ private Q_SLOTS:
             type_into(d, "startField", "10:00");
             QTest::keyClick(d, Qt::Key_Escape);
         });
-        DayTypeEntryQt::open_dialog(&f.t.zuvor, &f.day, 0, nullptr);
+        QCOMPARE(DayTypeEntryQt::open_dialog(&f.t.zuvor, &f.day, 0, nullptr), ZQErrC_ok);
         QCOMPARE(slices(f.day), QStringList{QString("09:00-12:00 %1 morning").arg(f.work->id())});
     }
 };

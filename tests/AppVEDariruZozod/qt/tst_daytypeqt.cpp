@@ -53,8 +53,8 @@ struct DayFixture
         DayType* d = new DayType;
         d->set_name(name);
         for (const Slice& s : slices)
-            d->add_entry(new DayTypeEntry(s.start, s.end, s.type, ""));
-        calendar.add_day_type(d);
+            ZQ_EXPECT_OK(d->add_entry(new DayTypeEntry(s.start, s.end, s.type, "")));
+        ZQ_EXPECT_OK(calendar.add_day_type(d));
         return d;
     }
     int index_of(const ResourceCalendar& calendar, const std::string& name) const
@@ -222,7 +222,7 @@ private Q_SLOTS:
     {
         DayFixture f;
         f.standard->get_entry(1)->set_comment("afternoon");
-        f.standard->add_entry(new DayTypeEntry(17 * H, 18 * H, f.admin->id(), ""));
+        QCOMPARE(f.standard->add_entry(new DayTypeEntry(17 * H, 18 * H, f.admin->id(), "")), ZQErrC_ok);
         QStringList seen;
         QString page;
         zq_when_modal_shown<DayTypeQt>([&](DayTypeQt* d) {
@@ -271,7 +271,8 @@ private Q_SLOTS:
                 answer_box<DayTypeQt>(box, [](DayTypeQt* d2) { click_bar_button(d2, "Cancel"); });
             click_bar_button(d, "Ok");
         });
-        DayTypeQt::open_dialog(&f.t.zuvor, f.main, ZQId(f.index_of(*f.main, "Split"), -1, -1), nullptr);
+        QCOMPARE(DayTypeQt::open_dialog(&f.t.zuvor, f.main, ZQId(f.index_of(*f.main, "Split"), -1, -1), nullptr),
+                 ZQErrC_ok);
         if (message.isEmpty()) {
             QCOMPARE(box.count, 0);
             QCOMPARE(shown(*day), before);
@@ -336,7 +337,8 @@ private Q_SLOTS:
                 again << combo_current(d, qPrintable(QString("day%1Combo").arg(i)));
             click_bar_button(d, "Ok");
         });
-        DayTypeQt::open_dialog(&f.t.zuvor, f.main, ZQId(f.index_of(*f.main, "Weekend"), -1, -1), nullptr);
+        QCOMPARE(DayTypeQt::open_dialog(&f.t.zuvor, f.main, ZQId(f.index_of(*f.main, "Weekend"), -1, -1), nullptr),
+                 ZQErrC_ok);
         const QString s = "Standard Work Day", w = "Weekend";
         // No "Default" entry on the default calendar.
         QCOMPARE(texts, (QStringList{s, w}));
@@ -360,7 +362,7 @@ private Q_SLOTS:
             save_screen(d, "daytype_links_resource");
             click_bar_button(d, "Ok");
         });
-        DayTypeQt::open_dialog(&f.t.zuvor, f.own, ZQId(-1, -1, -1), nullptr);
+        QCOMPARE(DayTypeQt::open_dialog(&f.t.zuvor, f.own, ZQId(-1, -1, -1), nullptr), ZQErrC_ok);
         QCOMPARE(monday, (QStringList{"Default (Standard Work Day)", "Short Day"}));
         QCOMPARE(sunday, (QStringList{"Default (Weekend)", "Short Day"}));
         QCOMPARE(current, QString("Default (Standard Work Day)"));
@@ -377,7 +379,7 @@ private Q_SLOTS:
             wednesday = combo_texts(d, "day3Combo");
             click_bar_button(d, "Cancel");
         });
-        DayTypeQt::open_dialog(&f.t.zuvor, f.own, ZQId(0, -1, -1), nullptr);
+        QCOMPARE(DayTypeQt::open_dialog(&f.t.zuvor, f.own, ZQId(0, -1, -1), nullptr), ZQErrC_ok);
         QCOMPARE(wednesday, (QStringList{"Default", "Short Day"}));
     }
 
@@ -401,7 +403,9 @@ private Q_SLOTS:
                 press(d2, "Import the time from another day type");
             });
         });
-        DayTypeQt::open_dialog(&f.t.zuvor, f.main, ZQId(f.index_of(*f.main, "Standard Work Day"), -1, -1), nullptr);
+        QCOMPARE(
+            DayTypeQt::open_dialog(&f.t.zuvor, f.main, ZQId(f.index_of(*f.main, "Standard Work Day"), -1, -1), nullptr),
+            ZQErrC_ok);
         QCOMPARE(added.size(), 3);
         QCOMPARE(choices, (QStringList{"Standard Work Day", "Weekend"}));
         QCOMPARE(imported, (QStringList{"08:00|12:00|04:00/08:00|Work|", "13:00|17:00|04:00/08:00|Work|"}));
@@ -419,7 +423,8 @@ private Q_SLOTS:
             });
             press(d, "Import the time from another day type");
         });
-        DayTypeQt::open_dialog(&f.t.zuvor, f.main, ZQId(f.index_of(*f.main, "Weekend"), -1, -1), nullptr);
+        QCOMPARE(DayTypeQt::open_dialog(&f.t.zuvor, f.main, ZQId(f.index_of(*f.main, "Weekend"), -1, -1), nullptr),
+                 ZQErrC_ok);
         QCOMPARE(shown(*f.weekend), QString("%1 Weekend: 08:00-12:00 %2, 13:00-17:00 %2 []")
                                         .arg(f.weekend->id())
                                         .arg(f.work->id()));
@@ -439,7 +444,9 @@ private Q_SLOTS:
             });
             press(d, "Delete the selected entry.");
         });
-        DayTypeQt::open_dialog(&f.t.zuvor, f.main, ZQId(f.index_of(*f.main, "Standard Work Day"), -1, -1), nullptr);
+        QCOMPARE(
+            DayTypeQt::open_dialog(&f.t.zuvor, f.main, ZQId(f.index_of(*f.main, "Standard Work Day"), -1, -1), nullptr),
+            ZQErrC_ok);
         QCOMPARE(box.title, QString("Delete Time Type"));
         QCOMPARE(box.message, QString("Are you sure you want to delete?"));
         QCOMPARE(after, QStringList{"13:00|17:00|04:00/04:00|Work|"});
@@ -455,7 +462,9 @@ private Q_SLOTS:
             answer_box<DayTypeQt>(box, [&](DayTypeQt* d2) { click_bar_button(d2, "Ok"); });
             QTest::keyClick(time_list(d), Qt::Key_Delete);
         });
-        DayTypeQt::open_dialog(&f.t.zuvor, f.main, ZQId(f.index_of(*f.main, "Standard Work Day"), -1, -1), nullptr);
+        QCOMPARE(
+            DayTypeQt::open_dialog(&f.t.zuvor, f.main, ZQId(f.index_of(*f.main, "Standard Work Day"), -1, -1), nullptr),
+            ZQErrC_ok);
         QCOMPARE(box.count, 1);
         QCOMPARE(shown(*f.standard), QString("%1 Standard Work Day: 08:00-12:00 %2 []").arg(f.standard->id()).arg(f.work->id()));
     }
@@ -467,7 +476,7 @@ private Q_SLOTS:
         QString message;
         int code = 0;
         try {
-            DayTypeQt::open_dialog(&f.t.zuvor, f.main, ZQId(5, -1, -1), nullptr);
+            QCOMPARE(DayTypeQt::open_dialog(&f.t.zuvor, f.main, ZQId(5, -1, -1), nullptr), ZQErrC_ok);
         } catch (const ZQErrDetails& d) {
             message = qs(d.detail(0));
             code = d.code();
@@ -493,7 +502,9 @@ private Q_SLOTS:
             click_bar_button(entry, "Ok");
         });
         const QStringList before = shown(*f.main);
-        DayTypeQt::open_dialog(&f.t.zuvor, f.main, ZQId(f.index_of(*f.main, "Standard Work Day"), 1, -1), nullptr);
+        QCOMPARE(
+            DayTypeQt::open_dialog(&f.t.zuvor, f.main, ZQId(f.index_of(*f.main, "Standard Work Day"), 1, -1), nullptr),
+            ZQErrC_ok);
         QVERIFY(!dayTypeShown);
         QCOMPARE(seen, (QStringList{"08:00|12:00|04:00/07:30|Work|", "13:00|16:30|03:30/07:30|Work|"}));
         QCOMPARE(shown(*f.main), before);
@@ -507,7 +518,7 @@ private Q_SLOTS:
             type_into(d, "nameField", "Saturday");
             add_slice(d, "10:00", "11:00", [&](DayTypeQt* d2) { click_bar_button(d2, "Ok"); });
         });
-        DayTypeQt::open_dialog(&f.t.zuvor, f.main, ZQId(index, -1, -1), nullptr);
+        QCOMPARE(DayTypeQt::open_dialog(&f.t.zuvor, f.main, ZQId(index, -1, -1), nullptr), ZQErrC_ok);
         QCOMPARE(shown(*f.main->get_day_type(index)),
                  QString("%1 Saturday: 10:00-11:00 %2 []").arg(f.weekend->id()).arg(f.admin->id()));
     }

@@ -231,7 +231,7 @@ private Q_SLOTS:
                 save_screen(d, "properties");
             QTest::mouseClick(zq_bar_button(d, button), Qt::LeftButton);
         });
-        dialog->open_settings(0);
+        QCOMPARE(dialog->open_settings(0), ZQErrC_ok);
         const ZuvorSettings& settings = db.zuvor.get_settings();
         QCOMPARE(settings.work_hours(), stored);
         QCOMPARE(settings.has_multiple_people(), multi);

@@ -29,10 +29,10 @@ struct EventFixture
         if (withDayTypes) {
             DayType* holiday = new DayType;
             holiday->set_name("Public Holiday");
-            calendar.add_day_type(holiday);
+            ZQ_EXPECT_OK(calendar.add_day_type(holiday));
             DayType* half = new DayType;
             half->set_name("Half Day");
-            calendar.add_day_type(half);
+            ZQ_EXPECT_OK(calendar.add_day_type(half));
             holidayId = holiday->id();
             halfId = half->id();
         }
@@ -45,7 +45,7 @@ struct EventFixture
         e->set_date(ZQDateSlot(from, to, true));
         e->set_day_type(holidayId);
         e->set_comment(comment);
-        calendar.add_entry(e);
+        QCOMPARE(calendar.add_entry(e), ZQErrC_ok);
     }
     ScreenTestZuvor t;
     ResourceCalendar calendar;
@@ -161,7 +161,7 @@ private Q_SLOTS:
         f.calendar.get_entry(0)->set_day_type(f.halfId);
         f.calendar.get_entry(0)->set_applies_on(3, false);
         ResourceCalEntryQt dialog(&f.t.zuvor, &f.calendar, 0, nullptr);
-        dialog.do_update_display();
+        QCOMPARE(dialog.do_update_display(), ZQErrC_ok);
         QCOMPARE(field(&dialog, "startField")->text(), qs(day2026(6, 1).format("%D")));
         QCOMPARE(field(&dialog, "endField")->text(), qs(day2026(6, 3).format("%D")));
         QCOMPARE(field(&dialog, "commentField")->text(), QString("leave"));
@@ -218,7 +218,7 @@ private Q_SLOTS:
             type_into(d, "endField", end);
             click_bar_button(d, "Ok");
         });
-        ResourceCalEntryQt::open_dialog(&f.t.zuvor, &f.calendar, -1, nullptr);
+        QCOMPARE(ResourceCalEntryQt::open_dialog(&f.t.zuvor, &f.calendar, -1, nullptr), ZQErrC_ok);
         const QStringList got = events(f.calendar);
         QCOMPARE(got.size(), 3);
         QVERIFY2(got.at(1).startsWith(stored + " "), qPrintable(got.join(" | ")));
@@ -237,7 +237,7 @@ private Q_SLOTS:
             save_screen(d, "resourcecalentry");
             click_bar_button(d, "Ok");
         });
-        ResourceCalEntryQt::open_dialog(&f.t.zuvor, &f.calendar, -1, nullptr);
+        QCOMPARE(ResourceCalEntryQt::open_dialog(&f.t.zuvor, &f.calendar, -1, nullptr), ZQErrC_ok);
         const QString h = QString::number(f.holidayId);
         const QStringList three{"2026-06-01 00:00:00..2026-06-03 00:00:00 " + h + " 0123456 leave",
                                 "2026-06-10 12:00:00..2026-06-12 12:00:00 " + h + " 0123456 course",
@@ -250,7 +250,7 @@ private Q_SLOTS:
             type_into(d, "endField", qs(day2026(6, 26).format("%D")));
             click_bar_button(d, "Ok");
         });
-        ResourceCalEntryQt::open_dialog(&f.t.zuvor, &f.calendar, 0, nullptr);
+        QCOMPARE(ResourceCalEntryQt::open_dialog(&f.t.zuvor, &f.calendar, 0, nullptr), ZQErrC_ok);
         const QStringList edited = events(f.calendar);
         QCOMPARE(edited.at(0), QString("2026-06-25 12:00:00..2026-06-26 12:00:00 " + h + " 0123456 leave"));
         QCOMPARE(edited.mid(1), three.mid(1));
@@ -264,7 +264,7 @@ private Q_SLOTS:
             click_tick(d, 0);
             click_bar_button(d, "Ok");
         });
-        ResourceCalEntryQt::open_dialog(&f.t.zuvor, &f.calendar, 1, nullptr);
+        QCOMPARE(ResourceCalEntryQt::open_dialog(&f.t.zuvor, &f.calendar, 1, nullptr), ZQErrC_ok);
         QCOMPARE(events(f.calendar).at(1),
                  QString("2026-06-20 12:00:00..2026-06-20 12:00:00 %1 12345 fair").arg(f.holidayId));
     }
@@ -293,7 +293,7 @@ private Q_SLOTS:
                 click_bar_button(d2, "Ok");
             });
         });
-        ResourceCalEntryQt::open_dialog(&f.t.zuvor, &f.calendar, 0, nullptr);
+        QCOMPARE(ResourceCalEntryQt::open_dialog(&f.t.zuvor, &f.calendar, 0, nullptr), ZQErrC_ok);
         QCOMPARE(start, qs(day2026(6, 4).format("%D %T")));
         QVERIFY2(start.contains(' '), qPrintable(start));
         QCOMPARE(end, qs(day2026(6, shownEndDay).format("%D")));
@@ -311,7 +311,7 @@ private Q_SLOTS:
                 click_bar_button(d2, "Ok");
             });
         });
-        ResourceCalEntryQt::open_dialog(&f.t.zuvor, &f.calendar, 0, nullptr);
+        QCOMPARE(ResourceCalEntryQt::open_dialog(&f.t.zuvor, &f.calendar, 0, nullptr), ZQErrC_ok);
         QCOMPARE(end, qs(day2026(6, 5).format("%D %T")));
         QVERIFY(events(f.calendar).at(0).startsWith("2026-06-01 12:00:00..2026-06-05 00:00:00 "));
     }
@@ -328,7 +328,7 @@ private Q_SLOTS:
                 QTest::keyClick(d2, Qt::Key_Escape);
             });
         });
-        ResourceCalEntryQt::open_dialog(&f.t.zuvor, &f.calendar, 0, nullptr);
+        QCOMPARE(ResourceCalEntryQt::open_dialog(&f.t.zuvor, &f.calendar, 0, nullptr), ZQErrC_ok);
         QVERIFY(browsed);
         QCOMPARE(events(f.calendar), before);
     }
@@ -342,7 +342,7 @@ private Q_SLOTS:
             type_into(d, "startField", qs(day2026(6, 9).format("%D")));
             click_bar_button(d, "Ok");
         });
-        ResourceCalEntryQt::open_dialog(&f.t.zuvor, &f.calendar, -1, nullptr);
+        QCOMPARE(ResourceCalEntryQt::open_dialog(&f.t.zuvor, &f.calendar, -1, nullptr), ZQErrC_ok);
         QCOMPARE(count, 0);
         QCOMPARE(events(f.calendar).at(1), QString("2026-06-09 12:00:00..2026-06-09 12:00:00 -1 0123456 "));
     }
@@ -375,7 +375,7 @@ private Q_SLOTS:
             });
             click_bar_button(d, "Ok");
         });
-        ResourceCalEntryQt::open_dialog(&f.t.zuvor, &f.calendar, 0, nullptr);
+        QCOMPARE(ResourceCalEntryQt::open_dialog(&f.t.zuvor, &f.calendar, 0, nullptr), ZQErrC_ok);
         QCOMPARE(box.count, 1);
         QCOMPARE(box.title, QString("Invalid Date"));
         QCOMPARE(box.message, message);

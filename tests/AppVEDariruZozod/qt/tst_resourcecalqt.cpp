@@ -77,8 +77,8 @@ struct CalFixture
         const int holiday = add(own, "Holiday");
         add(own, "Spare");
         const int shortDay = add(own, "Short Day");
-        own.find_day_type(shortDay)->add_entry(new DayTypeEntry(9 * H, 13 * H, work, "mornings"));
-        own.find_day_type(shortDay)->add_entry(new DayTypeEntry(14 * H, 15 * H, -1, ""));
+        ZQ_EXPECT_OK(own.find_day_type(shortDay)->add_entry(new DayTypeEntry(9 * H, 13 * H, work, "mornings")));
+        ZQ_EXPECT_OK(own.find_day_type(shortDay)->add_entry(new DayTypeEntry(14 * H, 15 * H, -1, "")));
         const int weekend = add(own, "Weekend");
         const int linked = add(own, "Linked");
         own.find_day_type(linked)->set_link(1, holiday);
@@ -101,7 +101,7 @@ struct CalFixture
     {
         DayType* d = new DayType;
         d->set_name(name);
-        calendar.add_day_type(d);
+        ZQ_EXPECT_OK(calendar.add_day_type(d));
         return d->id();
     }
     static void event(ResourceCalendar& calendar, const ZQDate& from, const ZQDate& to, int type,
@@ -111,7 +111,7 @@ struct CalFixture
         e->set_date(ZQDateSlot(from, to, true));
         e->set_day_type(type);
         e->set_comment(comment);
-        calendar.add_entry(e);
+        QCOMPARE(calendar.add_entry(e), ZQErrC_ok);
     }
     Zuvor& zuvor() const { return z->zuvor; }
     // Looked up afresh: a rebuild from the journal replaces the objects.
@@ -349,7 +349,7 @@ private Q_SLOTS:
                 text = combo(d, "resourceCombo")->currentText() + ": " + day_rows(d).join(", ");
                 click_bar_button(d, "Close");
             });
-            ResourceCalQt::open_dialog(&t.zuvor, id, ZQSlotQt(), nullptr);
+            ZQ_EXPECT_OK(ResourceCalQt::open_dialog(&t.zuvor, id, ZQSlotQt(), nullptr));
             return text;
         };
         QCOMPARE(shown(-1), QString("Una: Una's Day"));

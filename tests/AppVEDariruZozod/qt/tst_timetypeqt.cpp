@@ -229,7 +229,7 @@ private Q_SLOTS:
         QString message;
         int code = 0;
         try {
-            TimeTypeQt::open_dialog(&f.zuvor(), entryId, nullptr);
+            QCOMPARE(TimeTypeQt::open_dialog(&f.zuvor(), entryId, nullptr), ZQErrC_ok);
         } catch (const ZQErrDetails& d) {
             message = qs(d.detail(0));
             code = d.code();

@@ -482,7 +482,7 @@ private Q_SLOTS:
         DependFixture f;
         ZQVariable* derived = new ZQVariable("Depend_Title");
         derived->set_derived(true);
-        f.task()->add_variable(derived);
+        QCOMPARE(f.task()->add_variable(derived), ZQErrC_ok);
         f.commit();
         bool enabled = true, buttonEnabled = false;
         QStringList after;

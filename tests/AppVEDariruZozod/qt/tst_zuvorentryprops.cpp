@@ -343,7 +343,7 @@ private Q_SLOTS:
         QCOMPARE(depends(task), QList<int>{f.id("Other")});
         QCOMPARE(restarted.find_entry(f.id("Kid 2"))->parent_id(), f.id("Task"));
         QVERIFY(!restarted.find_entry(f.id("Old")) || restarted.find_entry(f.id("Old"))->state() == 'D');
-        restarted.close();
+        QCOMPARE(restarted.close(), ZQErrC_ok);
     }
 
     // No keeps the variables; Yes removes them, the warning goes and the

@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestSupport.h"
 #include "tests/AppVEDariruZozod/qt/EntryEditorTest.h"
 #include "LibDate/date/ZQDateRepeat.h"
 #include "LibDatabase/db/ZQDBIndex.h"
@@ -125,11 +126,11 @@ private Q_SLOTS:
     void a_failed_set_up_leaves_nothing_locked()
     {
         EditorFixture f;
-        const int status =
-            zq_caught_code([&] {
-                ZuvorEntryQt::edit_entry(&f.zuvor(), &f.data, nullptr, f.z->id("Task"), -1, false,
-                                         ZQSlotQt(&f.results, "1no_such_slot(int)"), nullptr);
-            });
+        const int status = zq_caught_code([&] {
+            // The refusal is expected: what the test looks at is what it leaves.
+            (void)ZuvorEntryQt::edit_entry(&f.zuvor(), &f.data, nullptr, f.z->id("Task"), -1, false,
+                                           ZQSlotQt(&f.results, "1no_such_slot(int)"), nullptr);
+        });
         Q_UNUSED(status);
         QVERIFY(!f.entry("Task")->is_locked());
         QCOMPARE(zq_alive<ZuvorEntryQt>(), 0);
@@ -693,7 +694,7 @@ private Q_SLOTS:
         ZuvorEntry* again = restarted.find_entry(outerId);
         QVERIFY(again);
         QVERIFY(!again->bookmark());
-        restarted.close();
+        ZQ_EXPECT_OK(restarted.close());
     }
 
     // The quick note opens the notes bar of the window that shows the data

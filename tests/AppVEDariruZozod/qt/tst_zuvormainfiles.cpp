@@ -3,6 +3,7 @@
 // opened twice), Quit, the preferences dialog and its recalculation
 // triggers, the panel that folds on narrow windows and the Query menu's
 // entries.
+#include "tests/support/ZQTestSupport.h"
 #include "tests/support/screen/ZQModalStep.h"
 #include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
 #include "tests/AppVEDariruZozod/qt/ZuvorMainWindowFixture.h"
@@ -51,11 +52,6 @@
 using namespace ZQTarvel;
 
 namespace {
-
-QString qs(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // The standard file dialog as the tests answer it: each request is kept,
 // each answer is the given path (empty: the user cancelled).
@@ -428,7 +424,7 @@ private Q_SLOTS:
         QVERIFY(!reread.get_session_entry());
         QCOMPARE(saved->get_spent().get_sessions().count(), 1);
         QCOMPARE(saved->get_spent().get_sessions().total_duration().total_seconds(), 1800);
-        reread.close();
+        ZQ_EXPECT_OK(reread.close());
     }
 
     void unsubmitted_timesheet_only_asks()

@@ -1,6 +1,7 @@
 // The planner's main window as the factory makes it on a data file: what
 // construction leaves, the buttons each tab shows, the start after the
 // load, the notification kinds, the application menu and closing.
+#include "tests/support/ZQTestSupport.h"
 #include "tests/support/screen/ZQModalStep.h"
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
 #include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
@@ -686,7 +687,7 @@ private Q_SLOTS:
         QVERIFY(!saved->get_spent().is_running());
         QVERIFY(!reread.get_session_entry());
         QCOMPARE(saved->get_spent().get_sessions().count(), 1);
-        reread.close();
+        ZQ_EXPECT_OK(reread.close());
     }
 };
 

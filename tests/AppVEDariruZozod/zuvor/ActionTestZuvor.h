@@ -87,7 +87,7 @@ struct ActionZuvor {
     std::map<std::string, int> ids;
 
     explicit ActionZuvor(const QString& path) { status = zuvor.create_file(path.toStdString(), true); }
-    ~ActionZuvor() { zuvor.close(); }
+    ~ActionZuvor() { (void)zuvor.close(); } // clean-up
 
     ZuvorEntry* add(const std::string& title, char kind = ZQKindTask, const std::string& parent = std::string())
     {

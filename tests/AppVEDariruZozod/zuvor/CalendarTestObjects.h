@@ -3,6 +3,7 @@
 // a clock pinned at 10 June 2026, 14:00 UTC (a Wednesday), time types entered
 // straight into a database, slot texts of a set group, and the stored form
 // at a file version.
+#include "tests/support/ZQTestSupport.h"
 #include "tests/AppVEDariruZozod/zuvor/StoredText.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/dateset/ZQDateSetGroup.h"
@@ -43,7 +44,7 @@ inline TimeType* add_time_type(ZQDatabase& db, int id, const std::string& name)
     TimeType* t = new TimeType;
     t->set_id(id, date_now(), true);
     t->set_name(name);
-    db.enter_object(t);
+    ZQ_EXPECT_OK(db.enter_object(t));
     return t;
 }
 

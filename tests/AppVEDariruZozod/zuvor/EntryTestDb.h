@@ -1,6 +1,7 @@
 #pragma once
 // A database that files top-level planner entries the way the planner's
 // zuvor does, with entries made by title and kind, for the aspect tests.
+#include "tests/support/ZQTestSupport.h"
 #include "LibDate/calendar/ZQCalendar.h"
 #include "LibDatabase/db/ZQDBCheckItem.h"
 #include "LibDatabase/db/ZQDBChecker.h"
@@ -39,7 +40,7 @@ inline ZuvorEntry* add_test_entry(ZQDatabase& db, ZQDBObject* under, const std::
 class EntryDb : public ZQDatabase
 {
 public:
-    EntryDb() : m_roots(ZuvorEntryTag) { add_container(&m_roots); }
+    EntryDb() : m_roots(ZuvorEntryTag) { ZQ_EXPECT_OK(add_container(&m_roots)); }
 
     // A new entry under parent (the top level for null).
     ZuvorEntry* add(const std::string& title, ZuvorEntry* parent = nullptr, bool complete = false,
@@ -98,9 +99,9 @@ private:
 // variable Log, which trigger_log reads.
 inline void log_session_triggers(ZuvorEntry& e)
 {
-    e.add_variable(new ZQVariable("Log", "", true));
-    e.add_script(new ZQDBScript("on_start", "ZQSet('Log', ZQGet('Log') + 'start;');"));
-    e.add_script(new ZQDBScript("on_stop", "ZQSet('Log', ZQGet('Log') + 'stop;');"));
+    ZQ_EXPECT_OK(e.add_variable(new ZQVariable("Log", "", true)));
+    ZQ_EXPECT_OK(e.add_script(new ZQDBScript("on_start", "ZQSet('Log', ZQGet('Log') + 'start;');")));
+    ZQ_EXPECT_OK(e.add_script(new ZQDBScript("on_stop", "ZQSet('Log', ZQGet('Log') + 'stop;');")));
 }
 
 inline std::string trigger_log(ZuvorEntry& e)

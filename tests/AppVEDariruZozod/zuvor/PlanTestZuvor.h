@@ -2,6 +2,7 @@
 // A planner zuvor for the planning tests, on the test's own ZQTestClock: the
 // time type "Work", one resource and the default calendar (Monday to Friday,
 // 09:00-17:00 Work); tasks and appointments made by title.
+#include "tests/support/ZQTestSupport.h"
 #include "tests/AppVEDariruZozod/zuvor/EntryTestDb.h"
 #include "tests/AppVEDariruZozod/zuvor/PlanTestTime.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -35,7 +36,7 @@ public:
             add(type, ZuvorTimeTypeTag);
         }
         m_resource = add_resource();
-        zuvor.edit_calendar().create_defaults(CalendarDefaults::ZuvorCalendar, m_work);
+        ZQ_EXPECT_OK(zuvor.edit_calendar().create_defaults(CalendarDefaults::ZuvorCalendar, m_work));
     }
 
     Resource* add_resource()
@@ -89,7 +90,7 @@ public:
     void set_priority(ZuvorEntry* e, double priority)
     {
         e->priority_pair().calc = priority;
-        e->get_priority().finish_priority(zuvor);
+        QCOMPARE(e->get_priority().finish_priority(zuvor), ZQErrC_ok);
     }
 
     Zuvor zuvor;

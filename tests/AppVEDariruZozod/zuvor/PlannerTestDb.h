@@ -52,7 +52,7 @@ struct PlannerTestZuvor {
     ~PlannerTestZuvor()
     {
         if (zuvor.is_loaded())
-            zuvor.close();
+            (void)zuvor.close(); // clean-up
     }
 
     // Deleting and merging go through the store: they need a data file.

@@ -41,7 +41,7 @@ struct RecalcTestZuvor {
     {
         zuvor.stop_background();
         if (zuvor.is_loaded())
-            zuvor.close();
+            (void)zuvor.close(); // clean-up
     }
 
     // The new file, with the load-time step that readies a zuvor for planning.

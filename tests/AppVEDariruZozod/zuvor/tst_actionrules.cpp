@@ -259,7 +259,7 @@ private slots:
         std::string text = "keep";
         QVERIFY(!mgr.can_execute("Undo", ZQId(), &param, text));
         QCOMPARE(text, std::string("keep"));
-        back.close();
+        QCOMPARE(back.close(), ZQErrC_ok);
     }
 
     void a_set_id_replaces_the_selection()
@@ -285,7 +285,8 @@ private slots:
         const int code = zq_caught_code([&] { m_z->mgr.can_execute("Complete", ZQId(), &other, text); });
         QCOMPARE(code % 100000, ZQErrC_DynamicCast % 100000);
         QCOMPARE(error_severity(code), 3);
-        const int executed = zq_caught_code([&] { m_z->mgr.execute("Complete", &other, ""); });
+        const int executed = zq_caught_code(
+            [&] { (void)m_z->mgr.execute("Complete", &other, ""); }); // the report it throws is what the test looks at
         QCOMPARE(executed % 100000, ZQErrC_DynamicCast % 100000);
     }
 };

@@ -219,13 +219,16 @@ private Q_SLOTS:
     {
         ZQErrorCapture capture;
         DayType d;
-        QCOMPARE(zq_caught_code([&] { d.add_entry(nullptr); }), 300000 + ZQErrC_Assert);
+        QCOMPARE(zq_caught_code([&] { (void)d.add_entry(nullptr); }),
+                 300000 + ZQErrC_Assert); // the report it throws is what the test looks at
         QVERIFY(capture.text().find("Assertion Failed: nentry != nullptr") != std::string::npos);
         QCOMPARE(d.entry_count(), 0);
         QCOMPARE(d.add_entry(new DayTypeEntry(9 * H, 17 * H, 1, std::string())), 0);
-        QCOMPARE(zq_caught_code([&] { d.remove_entry(1); }), 300000 + ZQErrC_ArrayBounds);
+        QCOMPARE(zq_caught_code([&] { (void)d.remove_entry(1); }),
+                 300000 + ZQErrC_ArrayBounds); // the report it throws is what the test looks at
         QVERIFY(capture.text().find("Index 1 is out of range.") != std::string::npos);
-        QCOMPARE(zq_caught_code([&] { d.remove_entry(-1); }), 300000 + ZQErrC_ArrayBounds);
+        QCOMPARE(zq_caught_code([&] { (void)d.remove_entry(-1); }),
+                 300000 + ZQErrC_ArrayBounds); // the report it throws is what the test looks at
         QCOMPARE(d.entry_count(), 1);
         QVERIFY(d.get_entry(1) == nullptr);
         QVERIFY(d.get_entry(-1) == nullptr);
@@ -236,10 +239,10 @@ private Q_SLOTS:
     void total_time_per_time_type()
     {
         DayType d;
-        d.add_entry(new DayTypeEntry(9 * H, 12 * H, 1, std::string()));
-        d.add_entry(new DayTypeEntry(13 * H, 17 * H, 1, std::string()));
-        d.add_entry(new DayTypeEntry(18 * H, 20 * H, 2, std::string()));
-        d.add_entry(new DayTypeEntry(22 * H, 21 * H, 1, std::string())); // reversed: zero
+        QCOMPARE(d.add_entry(new DayTypeEntry(9 * H, 12 * H, 1, std::string())), ZQErrC_ok);
+        QCOMPARE(d.add_entry(new DayTypeEntry(13 * H, 17 * H, 1, std::string())), ZQErrC_ok);
+        QCOMPARE(d.add_entry(new DayTypeEntry(18 * H, 20 * H, 2, std::string())), ZQErrC_ok);
+        QCOMPARE(d.add_entry(new DayTypeEntry(22 * H, 21 * H, 1, std::string())), ZQErrC_ok); // reversed: zero
         QCOMPARE(d.total_time(1).total_seconds(), 7 * H);
         QCOMPARE(d.total_time(2).total_seconds(), 2 * H);
         QCOMPARE(d.total_time(3).total_seconds(), 0);
@@ -273,8 +276,8 @@ private Q_SLOTS:
         work->set_name("Work");
         auto* weekend = new DayType;
         weekend->set_name("Weekend");
-        calendar.add_day_type(work);    // id 0
-        calendar.add_day_type(weekend); // id 1
+        QCOMPARE(calendar.add_day_type(work), ZQErrC_ok);    // id 0
+        QCOMPARE(calendar.add_day_type(weekend), ZQErrC_ok); // id 1
         calendar.set_standard_day(0, 1);
         calendar.set_standard_day(1, 0);
         calendar.set_standard_day(3, 0);
@@ -291,7 +294,7 @@ private Q_SLOTS:
         DayType d;
         d.set_id(3);
         d.set_name("Short");
-        d.add_entry(new DayTypeEntry(9 * H, 13 * H, 1, "Morning"));
+        QCOMPARE(d.add_entry(new DayTypeEntry(9 * H, 13 * H, 1, "Morning")), ZQErrC_ok);
         d.set_link(1, 2);
         DayType copy(d);
         QCOMPARE(copy.id(), 3);
@@ -310,8 +313,8 @@ private Q_SLOTS:
         DayType importer;
         importer.set_id(8);
         importer.set_name("Mine");
-        importer.add_entry(new DayTypeEntry(1 * H, 2 * H, 1, std::string()));
-        importer.add_entry(new DayTypeEntry(3 * H, 4 * H, 1, std::string()));
+        QCOMPARE(importer.add_entry(new DayTypeEntry(1 * H, 2 * H, 1, std::string())), ZQErrC_ok);
+        QCOMPARE(importer.add_entry(new DayTypeEntry(3 * H, 4 * H, 1, std::string())), ZQErrC_ok);
         importer.import_entries(d);
         QCOMPARE(importer.id(), 8);
         QCOMPARE(importer.name(), std::string("Mine"));
@@ -325,8 +328,8 @@ private Q_SLOTS:
         DayType d;
         d.set_id(2);
         d.set_name("Long Day");
-        d.add_entry(new DayTypeEntry(13 * H, 20 * H, 5, "Afternoon"));
-        d.add_entry(new DayTypeEntry(8 * H, 12 * H, 4, std::string()));
+        QCOMPARE(d.add_entry(new DayTypeEntry(13 * H, 20 * H, 5, "Afternoon")), ZQErrC_ok);
+        QCOMPARE(d.add_entry(new DayTypeEntry(8 * H, 12 * H, 4, std::string())), ZQErrC_ok);
         d.set_link(0, 1);
         const std::string text = stored_text(d, 15);
         const std::string expected = "{DayType\n!id!2\n!name!Long Day\n"
@@ -367,13 +370,13 @@ private Q_SLOTS:
         gone->set_state('D');
 
         DayType d;
-        d.add_entry(new DayTypeEntry(9 * H, 12 * H, 10, std::string()));
-        d.add_entry(new DayTypeEntry(13 * H, 15 * H, 12, std::string()));
-        d.add_entry(new DayTypeEntry(19 * H, 18 * H, 11, std::string())); // reversed ends
-        d.add_entry(new DayTypeEntry(20 * H, 21 * H, -1, std::string()));
-        d.add_entry(new DayTypeEntry(21 * H, 22 * H, 13, std::string()));
-        d.add_entry(new DayTypeEntry(22 * H, 23 * H, 99, std::string()));
-        d.add_entry(new DayTypeEntry(23 * H, 24 * H, TimeTypeBlocking, std::string()));
+        QCOMPARE(d.add_entry(new DayTypeEntry(9 * H, 12 * H, 10, std::string())), ZQErrC_ok);
+        QCOMPARE(d.add_entry(new DayTypeEntry(13 * H, 15 * H, 12, std::string())), ZQErrC_ok);
+        QCOMPARE(d.add_entry(new DayTypeEntry(19 * H, 18 * H, 11, std::string())), ZQErrC_ok); // reversed ends
+        QCOMPARE(d.add_entry(new DayTypeEntry(20 * H, 21 * H, -1, std::string())), ZQErrC_ok);
+        QCOMPARE(d.add_entry(new DayTypeEntry(21 * H, 22 * H, 13, std::string())), ZQErrC_ok);
+        QCOMPARE(d.add_entry(new DayTypeEntry(22 * H, 23 * H, 99, std::string())), ZQErrC_ok);
+        QCOMPARE(d.add_entry(new DayTypeEntry(23 * H, 24 * H, TimeTypeBlocking, std::string())), ZQErrC_ok);
 
         const ZQDate dayStart(2026, 5, 10, 0, 0, 0, 0, 0); // 11 June 2026
         const ZQDateDetails details(dayStart, ZONE_KEEP);

@@ -68,7 +68,7 @@ ZQVariable* add_variable(ZuvorEntry& e, const std::string& name, const std::stri
     ZQVariable* v = new ZQVariable(name, value, true);
     v->set_constraint(constraint);
     v->set_private(hidden);
-    e.add_variable(v);
+    ZQ_EXPECT_OK(e.add_variable(v));
     return v;
 }
 

@@ -111,8 +111,8 @@ private slots:
         once.set_auto_baseline(EntryBaseline::AutoHours);
         follow.set_auto_baseline(EntryBaseline::AutoFollowHours);
         for (double d : {4.0, 6.0, 3.0}) {
-            once.apply_auto_baseline(hours(d), kSlot);
-            follow.apply_auto_baseline(hours(d), kSlot);
+            ZQ_EXPECT_OK(once.apply_auto_baseline(hours(d), kSlot));
+            ZQ_EXPECT_OK(follow.apply_auto_baseline(hours(d), kSlot));
             QVERIFY(once.get_duration_orig() == hours(4.0));
             QVERIFY(follow.get_duration_orig() == hours(d));
         }

@@ -36,7 +36,7 @@ void add_variable(ZuvorEntry& e, const std::string& name, const std::string& val
 {
     ZQVariable* v = new ZQVariable(name, value, true);
     v->set_derived(derived);
-    e.add_variable(v);
+    QCOMPARE(e.add_variable(v), ZQErrC_ok);
 }
 
 } // namespace

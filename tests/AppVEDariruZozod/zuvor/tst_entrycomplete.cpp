@@ -53,10 +53,10 @@ bool same(const ZQDate& a, const ZQDate& b)
 ZuvorEntry* logging_entry(EntryDb& db, const std::string& title, ZuvorEntry* parent = nullptr, char kind = ZQKindTask)
 {
     ZuvorEntry* e = db.add(title, parent, false, kind);
-    e->add_variable(new ZQVariable("Log", "", true));
+    ZQ_EXPECT_OK(e->add_variable(new ZQVariable("Log", "", true)));
     for (const char* action : {"complete", "reopen", "stop"})
-        e->add_script(new ZQDBScript(std::string("on_") + action,
-                                     std::string("ZQSet('Log', ZQGet('Log') + '") + action + ";');"));
+        ZQ_EXPECT_OK(e->add_script(new ZQDBScript(std::string("on_") + action,
+                                                  std::string("ZQSet('Log', ZQGet('Log') + '") + action + ";');")));
     return e;
 }
 

@@ -216,7 +216,9 @@ private slots:
     {
         EntryDue loose;
         ZQErrorCapture capture;
-        const int code = zq_caught_code([&] { loose.init_from_parent(nullptr, nullptr, 1); });
+        const int code = zq_caught_code([&] {
+            (void)loose.init_from_parent(nullptr, nullptr, 1);
+        }); // the report it throws is what the test looks at
         QCOMPARE(code % 100000, ZQErrC_Assert);
         QVERIFY(capture.text().find("Assertion Failed: get_parent( ) != nullptr") != std::string::npos);
     }
@@ -354,23 +356,23 @@ private slots:
         QCOMPARE(kid.get_due().get_progress(), 0.0);
         p.parent->get_due().set_auto_progress(EntryDue::ProgressFromRange);
         p.parent->due_pair().calc = day2025(3, 10, 13);
-        p.parent->get_due().calc_auto_progress(true);
+        QCOMPARE(p.parent->get_due().calc_auto_progress(true), ZQErrC_ok);
         QCOMPARE(p.parent->get_due().get_progress(), 0.0);
-        kid.get_due().calc_auto_progress(true);
+        QCOMPARE(kid.get_due().calc_auto_progress(true), ZQErrC_ok);
         QCOMPARE(kid.get_due().get_progress(), 50.0);
 
         // Range mode without a due date gives 0 %.
         auto e = detached_entry(ZQKindTask, 6);
         e->get_due().set_progress(40.0);
         e->get_due().set_auto_progress(EntryDue::ProgressFromRange);
-        e->get_due().calc_auto_progress(true);
+        QCOMPARE(e->get_due().calc_auto_progress(true), ZQErrC_ok);
         QCOMPARE(e->get_due().get_progress(), 0.0);
 
         // Spent mode with no duration and nothing spent.
         auto s = detached_entry(ZQKindTask, 7);
         s->get_due().set_auto_progress(EntryDue::ProgressFromSpent);
         s->get_due().set_progress(30.0);
-        s->get_due().calc_auto_progress(true);
+        QCOMPARE(s->get_due().calc_auto_progress(true), ZQErrC_ok);
         QCOMPARE(s->get_due().get_progress(), 0.0);
         QVERIFY(!s->is_complete());
     }

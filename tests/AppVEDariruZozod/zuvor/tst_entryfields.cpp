@@ -53,8 +53,8 @@ struct Fields : DisplayTestZuvor {
 // An entry whose "reopen" trigger appends to its variable Log.
 void log_reopen(ZuvorEntry& e)
 {
-    e.add_variable(new ZQVariable("Log", "", true));
-    e.add_script(new ZQDBScript("on_reopen", "ZQSet('Log', ZQGet('Log') + 'reopen;');"));
+    ZQ_EXPECT_OK(e.add_variable(new ZQVariable("Log", "", true)));
+    ZQ_EXPECT_OK(e.add_script(new ZQDBScript("on_reopen", "ZQSet('Log', ZQGet('Log') + 'reopen;');")));
 }
 
 } // namespace
@@ -217,7 +217,7 @@ private slots:
         complete->set_spec("100");
         complete->set_derived(true);
         complete->set_sys_value(true);
-        task.add_variable(complete);
+        ZQ_EXPECT_OK(task.add_variable(complete));
         set(task, "Complete", "100");
         // Moved on to the next occurrence once, open again.
         QVERIFY(task.get_due().get_due_orig() > day2026(6, 10, 17));

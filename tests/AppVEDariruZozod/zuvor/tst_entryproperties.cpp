@@ -407,7 +407,8 @@ void TestEntryProperties::without_an_owner()
 {
     EntryProperties loose;
     ZQErrorCapture capture;
-    QCOMPARE(zq_caught_code([&] { loose.update_alerts(); }) % 100000, ZQErrC_Assert);
+    QCOMPARE(zq_caught_code([&] { (void)loose.update_alerts(); }) % 100000,
+             ZQErrC_Assert); // the report it throws is what the test looks at
 }
 
 void TestEntryProperties::alerts_follow_the_zuvor_settings_data()

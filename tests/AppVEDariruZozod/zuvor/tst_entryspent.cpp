@@ -200,7 +200,9 @@ private slots:
         EntryDb db;
         ZuvorEntry* e = db.add("Task");
         ZQErrorCapture capture;
-        const int code = zq_caught_code([&] { e->get_spent().record_time(march5(0, 0), ZQDuration(3600), 1); });
+        const int code = zq_caught_code([&] {
+            (void)e->get_spent().record_time(march5(0, 0), ZQDuration(3600), 1);
+        }); // the report it throws is what the test looks at
         QCOMPARE(code, 300000 + ZQErrC_Assert);
         QVERIFY(capture.text().find("Assertion Failed: zuvor != nullptr") != std::string::npos);
         QCOMPARE(e->get_spent().get_sessions().count(), 0);

@@ -84,8 +84,8 @@ struct Project {
     {
         std::unique_ptr<ZQDBObject> object(new ZQObjectSpec("Plan"));
         ZQObjectSpec* spec = static_cast<ZQObjectSpec*>(object.get());
-        spec->add_var_spec(new ZQVarSpec("Keep"));
-        spec->add_child(new ZQObjectSpecChild("Plan", "", "must", true));
+        ZQ_EXPECT_OK(spec->add_var_spec(new ZQVarSpec("Keep")));
+        ZQ_EXPECT_OK(spec->add_child(new ZQObjectSpecChild("Plan", "", "must", true)));
         if (error_is_failure(db.add_object(object, &db, "OS", "", -1, "")))
             return nullptr;
         project->set_spec_id(spec->id());
@@ -223,8 +223,8 @@ private slots:
         QVERIFY(f.ok);
         QVERIFY(f.give_spec());
         f.project->duration_pair().orig.set_percent(50.0);
-        f.project->add_variable(new ZQVariable("Keep", "1", true));
-        f.project->add_variable(new ZQVariable("Extra", "2", true));
+        ZQ_EXPECT_OK(f.project->add_variable(new ZQVariable("Keep", "1", true)));
+        ZQ_EXPECT_OK(f.project->add_variable(new ZQVariable("Extra", "2", true)));
         ZuvorEntry* a = f.db["A"];
         ZuvorEntry* a1 = f.db.add("A1", a, true);
         QVERIFY(a1);

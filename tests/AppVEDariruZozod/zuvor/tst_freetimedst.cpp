@@ -61,7 +61,7 @@ private Q_SLOTS:
         QCOMPARE(m_calendar.create_defaults(CalendarDefaults::ZuvorCalendar, work), 0);
         // Weekends get a late-morning slot, so the change days themselves show.
         DayType* weekend = m_calendar.find_day_type_by_name("Weekend");
-        weekend->add_entry(new DayTypeEntry(10 * H, 12 * H, 1, std::string()));
+        ZQ_EXPECT_OK(weekend->add_entry(new DayTypeEntry(10 * H, 12 * H, 1, std::string())));
     }
     void cleanupTestCase() { delete m_db; }
 

@@ -66,7 +66,7 @@ struct Fixture {
     ~Fixture()
     {
         if (zuvor.is_loaded())
-            zuvor.close();
+            (void)zuvor.close(); // clean-up
     }
     std::string path(const char* name) const { return dir.path().toStdString() + "/" + name; }
     bool csv(const QByteArray& text) const { return test_write_file(QString::fromStdString(definition.file()), text); }

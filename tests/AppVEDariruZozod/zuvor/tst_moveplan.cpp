@@ -82,7 +82,7 @@ struct MoveFixture {
         ZQCalendar day;
         const ZQDateSlot window(at(0), at(23, 59), false);
         for (int i = 0; i < f.zuvor.root_entry_count(); ++i)
-            f.zuvor.get_root_entry(i)->get_plan().add_to_calendar(window, day, resource->id());
+            ZQ_EXPECT_OK(f.zuvor.get_root_entry(i)->get_plan().add_to_calendar(window, day, resource->id()));
         return f.zuvor.move_planned_session(e->id(), zuvor_sub_item_id(index, 'p'), direction, day);
     }
 };

@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestSupport.h"
 #include "tests/AppVEDariruZozod/zuvor/HeldWorker.h"
 #include "tests/AppVEDariruZozod/zuvor/RecalcTestZuvor.h"
 #include "tests/support/ZQTestClock.h"
@@ -39,8 +40,8 @@ namespace {
 ZuvorEntry* logging_entry(Zuvor& zuvor)
 {
     ZuvorEntry* e = zuvor.create_entry(nullptr, "", -1);
-    e->add_variable(new ZQVariable("Log", "", true));
-    e->add_script(new ZQDBScript("on_recalculate", "ZQSet('Log', ZQGet('Log') + 'ran;');"));
+    ZQ_EXPECT_OK(e->add_variable(new ZQVariable("Log", "", true)));
+    ZQ_EXPECT_OK(e->add_script(new ZQDBScript("on_recalculate", "ZQSet('Log', ZQGet('Log') + 'ran;');")));
     return e;
 }
 

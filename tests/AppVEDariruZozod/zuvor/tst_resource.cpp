@@ -151,8 +151,8 @@ private Q_SLOTS:
         QVERIFY(r.last_update() > stamp);
         DayType* late = new DayType;
         late->set_name("Late");
-        late->add_entry(new DayTypeEntry(13 * H, 21 * H, 1, std::string()));
-        own.add_day_type(late);
+        QCOMPARE(late->add_entry(new DayTypeEntry(13 * H, 21 * H, 1, std::string())), ZQErrC_ok);
+        QCOMPARE(own.add_day_type(late), ZQErrC_ok);
         own.set_standard_day(3, late->id());
 
         QCOMPARE(compute(r, at(3, 3), at(3, 5, 23, 59, 59)), 0);
@@ -222,7 +222,7 @@ private Q_SLOTS:
         r.set_user_name("Robin");
         r.set_summary("not stored");
         r.set_start_date(at(2, 1));
-        r.edit_calendar().create_defaults(ZQFlags<CalendarDefaults>(), nullptr);
+        QCOMPARE(r.edit_calendar().create_defaults(ZQFlags<CalendarDefaults>(), nullptr), ZQErrC_ok);
         QCOMPARE(compute(r, at(3, 2), at(3, 6)), 0);
         const std::string text = stored_text(r, version);
         QVERIFY2(text.rfind("{Resource\n!start!", 0) == 0, text.c_str());
@@ -277,7 +277,7 @@ private Q_SLOTS:
         r.set_id(9, date_now(), true);
         r.set_user_name("Kim");
         r.set_end_date(at(4, 1));
-        r.edit_calendar().create_defaults(ZQFlags<CalendarDefaults>(), nullptr);
+        QCOMPARE(r.edit_calendar().create_defaults(ZQFlags<CalendarDefaults>(), nullptr), ZQErrC_ok);
         QCOMPARE(compute(r, at(3, 2), at(3, 6, 23, 59, 59)), 0);
         Resource copy(r);
         QCOMPARE(copy.id(), 9);

@@ -35,7 +35,7 @@ DayType* day_type(const std::string& name, int start = -1, int end = -1, int tim
     DayType* d = new DayType;
     d->set_name(name);
     if (start >= 0)
-        d->add_entry(new DayTypeEntry(start, end, timeType, std::string()));
+        ZQ_EXPECT_OK(d->add_entry(new DayTypeEntry(start, end, timeType, std::string())));
     return d;
 }
 
@@ -176,7 +176,8 @@ private Q_SLOTS:
         QCOMPARE(c.find_day_type(9)->name(), std::string("Beta"));
         QVERIFY(c.find_day_type(2) == nullptr);
 
-        QCOMPARE(zq_caught_code([&] { c.add_day_type(nullptr); }), 300000 + ZQErrC_Assert);
+        QCOMPARE(zq_caught_code([&] { (void)c.add_day_type(nullptr); }),
+                 300000 + ZQErrC_Assert);  // the report it throws is what the test looks at
         QCOMPARE(c.remove_day_type(4), 0); // ignored
         QCOMPARE(c.remove_day_type(-1), 0);
         QCOMPARE(c.day_type_count(), 4);
@@ -194,7 +195,8 @@ private Q_SLOTS:
         QCOMPARE(c.add_entry(exception(at(3, 1), at(3, 2), 0, "March")), 0);
         QCOMPARE(c.get_entry(0)->comment(), std::string("New Year"));
         QCOMPARE(c.get_entry(2)->comment(), std::string("May"));
-        QCOMPARE(zq_caught_code([&] { c.remove_entry(3); }), 300000 + ZQErrC_ArrayBounds);
+        QCOMPARE(zq_caught_code([&] { (void)c.remove_entry(3); }),
+                 300000 + ZQErrC_ArrayBounds); // the report it throws is what the test looks at
         QVERIFY2(capture.text().find("Element 3 out of bounds (3 items)") != std::string::npos, capture.text().c_str());
         QCOMPARE(c.entry_count(), 3);
         QCOMPARE(c.remove_entry(1), 0);
@@ -207,15 +209,15 @@ private Q_SLOTS:
         ResourceCalendar c;
         defaults(c);
         DayType* linked = day_type("Linked");
-        c.add_day_type(linked); // id 4
+        QCOMPARE(c.add_day_type(linked), ZQErrC_ok); // id 4
         DayType* extra = day_type("Extra", 18 * H, 20 * H, 2);
-        c.add_day_type(extra); // id 5
+        QCOMPARE(c.add_day_type(extra), ZQErrC_ok); // id 5
         const DayType* leave = c.find_day_type_by_name("On Leave");
         const DayType* holiday = c.find_day_type_by_name("Public Holiday");
         QVERIFY(c.is_day_type_used(*c.find_day_type_by_name("Weekend")));
         QVERIFY(!c.is_day_type_used(*leave));
         QVERIFY(!c.is_day_type_used(*holiday));
-        c.add_entry(exception(at(12, 25), at(12, 25, 23, 59, 59), holiday->id()));
+        QCOMPARE(c.add_entry(exception(at(12, 25), at(12, 25, 23, 59, 59), holiday->id())), ZQErrC_ok);
         QVERIFY(c.is_day_type_used(*holiday));
         linked->set_link(2, leave->id());
         QVERIFY(c.is_day_type_used(*leave));
@@ -266,7 +268,7 @@ private Q_SLOTS:
             exception(at(3, 1), at(3, 10, 23, 59, 59), c.find_day_type_by_name("Public Holiday")->id());
         for (int weekday = 0; weekday < 7; ++weekday)
             holiday->set_applies_on(weekday, weekday == 1);
-        c.add_entry(holiday);
+        QCOMPARE(c.add_entry(holiday), ZQErrC_ok);
         ZQDateSetGroup group;
         WorkDayList list;
         QCOMPARE(fill(c, at(3, 1), at(3, 14, 23, 59, 59), group, list), 0);
@@ -282,14 +284,14 @@ private Q_SLOTS:
     {
         ResourceCalendar c;
         defaults(c);
-        c.add_day_type(day_type("A", 10 * H, 11 * H)); // id 4
-        c.add_day_type(day_type("B", 12 * H, 13 * H)); // id 5
-        c.add_day_type(day_type("C", 14 * H, 15 * H)); // id 6
+        QCOMPARE(c.add_day_type(day_type("A", 10 * H, 11 * H)), ZQErrC_ok); // id 4
+        QCOMPARE(c.add_day_type(day_type("B", 12 * H, 13 * H)), ZQErrC_ok); // id 5
+        QCOMPARE(c.add_day_type(day_type("C", 14 * H, 15 * H)), ZQErrC_ok); // id 6
         // A covers the whole week; B starts on Wednesday; C and A start together on Friday.
-        c.add_entry(exception(at(3, 2), at(3, 8, 23, 59, 59), 4));
-        c.add_entry(exception(at(3, 4), at(3, 5, 23, 59, 59), 5));
-        c.add_entry(exception(at(3, 6), at(3, 6, 23, 59, 59), 6));
-        c.add_entry(exception(at(3, 6), at(3, 6, 23, 59, 59), 4));
+        QCOMPARE(c.add_entry(exception(at(3, 2), at(3, 8, 23, 59, 59), 4)), ZQErrC_ok);
+        QCOMPARE(c.add_entry(exception(at(3, 4), at(3, 5, 23, 59, 59), 5)), ZQErrC_ok);
+        QCOMPARE(c.add_entry(exception(at(3, 6), at(3, 6, 23, 59, 59), 6)), ZQErrC_ok);
+        QCOMPARE(c.add_entry(exception(at(3, 6), at(3, 6, 23, 59, 59), 4)), ZQErrC_ok);
         // The sort leaves equal starts reversed: find which is first now.
         const int firstAtFriday = c.get_entry(2)->day_type();
         ZQDateSetGroup group;
@@ -306,9 +308,9 @@ private Q_SLOTS:
         defaults(c);
         const int holiday = c.find_day_type_by_name("Public Holiday")->id();
         // Ends exactly at the start of Wednesday: Tuesday only.
-        c.add_entry(exception(at(3, 3), at(3, 4), holiday));
+        QCOMPARE(c.add_entry(exception(at(3, 3), at(3, 4), holiday)), ZQErrC_ok);
         // Starts at 23:00 on Thursday: Friday on.
-        c.add_entry(exception(at(3, 5, 23), at(3, 6, 23, 59, 59), holiday));
+        QCOMPARE(c.add_entry(exception(at(3, 5, 23), at(3, 6, 23, 59, 59), holiday)), ZQErrC_ok);
         ZQDateSetGroup group;
         WorkDayList list;
         QCOMPARE(fill(c, at(3, 2), at(3, 6, 23, 59, 59), group, list), 0);
@@ -329,14 +331,14 @@ private Q_SLOTS:
         QFETCH(QString, slot);
         ResourceCalendar fallback;
         defaults(fallback);
-        fallback.add_day_type(day_type("B", 12 * H, 13 * H)); // id 4 there
+        QCOMPARE(fallback.add_day_type(day_type("B", 12 * H, 13 * H)), ZQErrC_ok); // id 4 there
         if (defaultException)
-            fallback.add_entry(exception(at(3, 1), at(3, 31), 4));
+            QCOMPARE(fallback.add_entry(exception(at(3, 1), at(3, 31), 4)), ZQErrC_ok);
 
         ResourceCalendar own;
-        own.add_day_type(day_type("A", 10 * H, 11 * H)); // id 0 here
-        own.add_entry(exception(at(3, 1), at(3, 31), 0));     // valid, but starts earlier
-        own.add_entry(exception(at(3, 2), at(3, 31), 42));    // latest start, no such day type
+        QCOMPARE(own.add_day_type(day_type("A", 10 * H, 11 * H)), ZQErrC_ok);   // id 0 here
+        QCOMPARE(own.add_entry(exception(at(3, 1), at(3, 31), 0)), ZQErrC_ok);  // valid, but starts earlier
+        QCOMPARE(own.add_entry(exception(at(3, 2), at(3, 31), 42)), ZQErrC_ok); // latest start, no such day type
         ZQDateSetGroup group;
         WorkDayList list;
         QCOMPARE(fill(own, at(3, 4), at(3, 4, 23, 59, 59), group, list, &fallback), 0);
@@ -348,7 +350,7 @@ private Q_SLOTS:
         ResourceCalendar fallback;
         defaults(fallback);
         ResourceCalendar own;
-        own.add_day_type(day_type("Late", 13 * H, 21 * H)); // id 0
+        QCOMPARE(own.add_day_type(day_type("Late", 13 * H, 21 * H)), ZQErrC_ok); // id 0
         own.set_standard_day(3, 0);
         own.set_standard_day(4, 7); // no such day type here: the default calendar's
         ZQDateSetGroup group;
@@ -378,10 +380,10 @@ private Q_SLOTS:
         DayType* plain = day_type("Plain", 12 * H, 13 * H);
         DayType* b = day_type("B", 14 * H, 15 * H);
         DayType* end = day_type("End", 16 * H, 17 * H);
-        c.add_day_type(a);     // 0
-        c.add_day_type(plain); // 1
-        c.add_day_type(b);     // 2
-        c.add_day_type(end);   // 3
+        QCOMPARE(c.add_day_type(a), ZQErrC_ok);     // 0
+        QCOMPARE(c.add_day_type(plain), ZQErrC_ok); // 1
+        QCOMPARE(c.add_day_type(b), ZQErrC_ok);     // 2
+        QCOMPARE(c.add_day_type(end), ZQErrC_ok);   // 3
         c.set_standard_day(3, a->id());
         if (link == "plain")
             a->set_link(3, plain->id());
@@ -439,11 +441,11 @@ private Q_SLOTS:
         ResourceCalendar c;
         defaults(c);
         DayType* linked = day_type("Linked");
-        c.add_day_type(linked);
+        QCOMPARE(c.add_day_type(linked), ZQErrC_ok);
         linked->set_link(1, 0);
         ResourceCalEntry* e = exception(at(8, 3), at(8, 14, 23, 59, 59), 3, "Summer");
         e->set_applies_on(6, false);
-        c.add_entry(e);
+        QCOMPARE(c.add_entry(e), ZQErrC_ok);
         const std::string text = stored_text(c);
         QVERIFY(text.rfind("{ResourceCalendar\n!standardDay!1\n!standardDay!0\n", 0) == 0);
         const size_t day = text.find("@dayType\n{DayType\n");
@@ -498,8 +500,8 @@ private Q_SLOTS:
     void exceptions_as_calendar_items()
     {
         ResourceCalendar c;
-        c.add_entry(exception(at(8, 3, 10), at(8, 14, 12), 0, "Summer"));
-        c.add_entry(new ResourceCalEntry); // still at end of time: not shown
+        QCOMPARE(c.add_entry(exception(at(8, 3, 10), at(8, 14, 12), 0, "Summer")), ZQErrC_ok);
+        QCOMPARE(c.add_entry(new ResourceCalEntry), ZQErrC_ok); // still at end of time: not shown
         ZQCalendar calendar;
         QCOMPARE(c.add_to_calendar(&calendar), 0);
         QCOMPARE(calendar.count(), 1);

@@ -100,7 +100,8 @@ private slots:
         // The variant in force may be given again; another one is refused.
         QCOMPARE(Zuvor::set_application_variant(0), 0);
         ZQErrorCapture capture;
-        QVERIFY(zq_caught_code([] { Zuvor::set_application_variant(1); }) != 0);
+        QVERIFY(zq_caught_code([] { (void)Zuvor::set_application_variant(1); }) !=
+                0); // the report it throws is what the test looks at
         QCOMPARE(Zuvor::application_variant(), 0);
         std::unique_ptr<ZQDatabase> made(zuvor.create("ZQTarvelProject"));
         QVERIFY(dynamic_cast<Zuvor*>(made.get()));
@@ -199,7 +200,9 @@ private slots:
         else
             object.reset(new TimeType);
         ZQErrorCapture capture;
-        const int code = zq_caught_code([&] { zuvor.add_object(object, &zuvor, tag.toStdString(), "", -1, ""); });
+        const int code = zq_caught_code([&] {
+            (void)zuvor.add_object(object, &zuvor, tag.toStdString(), "", -1, "");
+        }); // the report it throws is what the test looks at
         const int total = zuvor.resources().count() + zuvor.time_types().count();
         if (fits) {
             QCOMPARE(code, 0);
@@ -251,7 +254,8 @@ private slots:
         ZQErrorCapture capture;
         ZQDBObject other;
         ZQObject* none = nullptr;
-        QCOMPARE(zq_caught_code([&] { Zuvor::create_object(&none, &other); }), 300000 + ZQErrC_DynamicCast);
+        QCOMPARE(zq_caught_code([&] { (void)Zuvor::create_object(&none, &other); }),
+                 300000 + ZQErrC_DynamicCast); // the report it throws is what the test looks at
         QVERIFY(!none);
         QVERIFY(capture.text().find("Dynamic cast to Zuvor failed.") != std::string::npos);
     }

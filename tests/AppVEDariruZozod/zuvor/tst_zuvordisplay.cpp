@@ -73,7 +73,8 @@ void TestZuvorDisplay::images_empty_until_installed()
     QCOMPARE(ZuvorDisplay::baseline_state_image(*task), std::string());
     {
         ZQErrorCapture capture;
-        QVERIFY(zq_caught_code([] { ZuvorDisplay::set_entry_images({"only one"}); }) != 0);
+        QVERIFY(zq_caught_code([] { (void)ZuvorDisplay::set_entry_images({"only one"}); }) !=
+                0); // the report it throws is what the test looks at
     }
     QCOMPARE(ZuvorDisplay::kind_image('p'), std::string());
     QVERIFY(ZuvorDisplay::set_entry_images(numbered_images()) == ZQErrC_ok);
@@ -533,8 +534,8 @@ void TestZuvorDisplay::notifications_of_live_entries()
     DisplayTestZuvor t;
     ZuvorEntry* live = t.entry("Live", ZQKindTask);
     ZuvorEntry* gone = t.entry("Gone", ZQKindTask);
-    live->add_notify_item(new ZQNotifyItem("Live is overdue", ZQId(live->id()), 900, 1.0));
-    gone->add_notify_item(new ZQNotifyItem("Gone is overdue", ZQId(gone->id()), 900, 1.0));
+    QCOMPARE(live->add_notify_item(new ZQNotifyItem("Live is overdue", ZQId(live->id()), 900, 1.0)), ZQErrC_ok);
+    QCOMPARE(gone->add_notify_item(new ZQNotifyItem("Gone is overdue", ZQId(gone->id()), 900, 1.0)), ZQErrC_ok);
     gone->set_state('D');
     ZQNotifyList list;
     list.begin_update();

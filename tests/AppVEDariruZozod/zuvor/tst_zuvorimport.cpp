@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(zuvor.delete_object(aId, "Delete"), 0);
         QCOMPARE(list.find_by_name("ToA")->entry(), -1);
         QCOMPARE(list.find_by_name("ToA")->spec(), -1);
-        zuvor.close();
+        QCOMPARE(zuvor.close(), ZQErrC_ok);
     }
 };
 

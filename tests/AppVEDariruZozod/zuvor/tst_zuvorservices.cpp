@@ -220,7 +220,7 @@ private slots:
         ZQErrorCapture capture;
         std::string message;
         try {
-            f.zuvor.collect_entries(ZQDateSlot(ZQDate::StartOfTime), list, 0, 0);
+            QCOMPARE(f.zuvor.collect_entries(ZQDateSlot(ZQDate::StartOfTime), list, 0, 0), ZQErrC_ok);
         } catch (const ZQErrDetails& d) {
             QCOMPARE(d.code(), ZQErrC_ArrayEmpty);
             message = d.detail(0);

@@ -48,7 +48,8 @@ private slots:
         Zuvor zuvor;
         QCOMPARE(Zuvor::set_application_variant(1), 0);
         ZQErrorCapture capture;
-        QCOMPARE(zq_caught_code([] { Zuvor::set_application_variant(0); }) / 100000, 3);
+        QCOMPARE(zq_caught_code([] { (void)Zuvor::set_application_variant(0); }) / 100000,
+                 3); // the report it throws is what the test looks at
         QVERIFY(capture.text().find("once a zuvor exists") != std::string::npos);
         QCOMPARE(Zuvor::application_variant(), 1);
         QCOMPARE(Zuvor().app_type(), std::string("ZQTarvelProject"));

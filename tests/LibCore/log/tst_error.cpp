@@ -321,19 +321,19 @@ private Q_SLOTS:
         g_dialogs = 0;
 
         (void)error_report_user(ZQErrC_FileName, "x:1", "pending"); // The report is what the test looks at.
-        QCOMPARE(error_show(ZQErrC_okCancel, 2), 0);
-        QCOMPARE(error_show(-1, 2), 0);
+        QCOMPARE(error_show(ZQErrC_okCancel, ZQSevSerious), ZQSevOutcome);
+        QCOMPARE(error_show(-1, ZQSevSerious), ZQSevOutcome);
         QCOMPARE(g_dialogs, 0);
         QVERIFY(ZQError::instance()->has_error());
 
         int s = error_report_serious(ZQErrC_FileOpen, "x:2", "second");
-        QCOMPARE(error_show(s, 2), 2);
+        QCOMPARE(error_show(s, ZQSevSerious), ZQSevSerious);
         QCOMPARE(g_dialogs, 1);
         QCOMPARE(g_dialogQuit, 2);
         QVERIFY(!ZQError::instance()->has_error()); // every pending report cleared
 
         // A failure status with nothing pending shows nothing.
-        QCOMPARE(error_show(100000 + ZQErrC_FileOpen, 2), 0);
+        QCOMPARE(error_show(100000 + ZQErrC_FileOpen, ZQSevSerious), ZQSevOutcome);
         QCOMPARE(g_dialogs, 1);
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
     }
@@ -383,7 +383,7 @@ private Q_SLOTS:
         QCOMPARE(qs(log), QString("inter;inter;inter;delayed;"));
         QCOMPARE(error_flush_handlers(false), 200000 + ZQErrC_Error);
         QCOMPARE(qs(log), QString("inter;inter;inter;delayed;inter;"));
-        error_show(200000 + ZQErrC_Error, 2);
+        error_show(200000 + ZQErrC_Error, ZQSevSerious);
         QCOMPARE(qs(log), QString("inter;inter;inter;delayed;inter;inter;delayed;"));
         (void)ZQError::instance()->remove_handler(&inter);   // The handler list is what the test looks at.
         (void)ZQError::instance()->remove_handler(&delayed); // The handler list is what the test looks at.
@@ -451,7 +451,7 @@ private Q_SLOTS:
             std::this_thread::yield();
         QVERIFY(!ZQError::instance()->has_error()); // the worker's report is not ours
         int s = error_report_serious(ZQErrC_FileOpen, "m:1", "main failure");
-        QCOMPARE(error_show(s, 2), 2);
+        QCOMPARE(error_show(s, ZQSevSerious), ZQSevSerious);
         stage = 2;
         worker.join();
         QCOMPARE(workerSeesFailure, 1);

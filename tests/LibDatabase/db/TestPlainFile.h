@@ -1,6 +1,7 @@
 #pragma once
 // Small fixtures of the tests that open one data file from several sides:
 // the text of a plain data file, and the status of a step that may throw.
+#include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDatabase/db/ZQDBObject.h"
 #include "LibDatabase/db/ZQDatabase.h"
@@ -19,7 +20,7 @@ inline std::string test_plain_data_file()
     ZQDBObject* o = new ZQDBObject;
     o->set_id(db.next_unique_id(), date_now(), true);
     o->attach(&db, "", "disk", &db);
-    db.enter_object(o);
+    ZQ_EXPECT_OK(db.enter_object(o));
     std::ostringstream out;
     if (error_is_failure(db.load("", ZQOpen::SkipLeftoverCheck, "")) ||
         error_is_failure(db.write_file(out, 0, false, std::string())))

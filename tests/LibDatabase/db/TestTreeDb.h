@@ -3,6 +3,7 @@
 // A small tree store for tests: nodes with one container of children, "CH", under a database whose
 // top-level container's tag is chosen by the test.
 
+#include "tests/support/ZQTestSupport.h"
 #include "LibDatabase/db/ZQDBContainer.h"
 #include "LibDatabase/db/ZQDatabase.h"
 
@@ -37,7 +38,7 @@ public:
 private:
     void init()
     {
-        add_container(&m_children);
+        QCOMPARE(add_container(&m_children), ZQErrC_ok);
         TestNode::register_class();
     }
     ZQDBContainer<ZQDBObject> m_children{"CH"};
@@ -54,7 +55,7 @@ public:
     explicit TestTreeDB(const std::string& name = "Test", const std::string& topTag = "TOP")
         : ZQDatabase(name), m_name(name), m_top(topTag)
     {
-        static_cast<ZQDBObject&>(*this).add_container(&m_top);
+        ZQ_EXPECT_OK(static_cast<ZQDBObject&>(*this).add_container(&m_top));
     }
     ~TestTreeDB() override { m_top.clear(); }
     // Scratch databases (imports, verification) are trees of the same shape.

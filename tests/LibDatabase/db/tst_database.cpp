@@ -64,7 +64,7 @@ T* add(ZQDatabase& db, T* object, ZQDBObject* parent, const std::string& contain
         object->attach(&db, containerTag, memberTag, &db);
     if (ZQDBContainerBase* c = static_cast<ZQDBObject&>(db).container(containerTag))
         c->add(object);
-    db.enter_object(object);
+    ZQ_EXPECT_OK(db.enter_object(object));
     return object;
 }
 
@@ -287,9 +287,9 @@ private slots:
         add(db, new ZQObjectSpec("Base"), &db, "OS", "");
         ZQObjectSpec* derived = add(db, new ZQObjectSpec("Derived"), &db, "OS", "");
         derived->add_inherit("Base");
-        derived->add_child(new ZQObjectSpecChild("Step", "", "Steps"));
+        QCOMPARE(derived->add_child(new ZQObjectSpecChild("Step", "", "Steps")), ZQErrC_ok);
         ZQObjectSpec* project = add(db, new ZQObjectSpec("Project"), &db, "OS", "");
-        project->add_child(new ZQObjectSpecChild("Step", "", "Part"));
+        QCOMPARE(project->add_child(new ZQObjectSpecChild("Step", "", "Part")), ZQErrC_ok);
         ZQObjectSpec* self = add(db, new ZQObjectSpec("Self"), &db, "OS", "");
         self->add_inherit("Self");
         std::string text = before.toStdString();
@@ -303,11 +303,11 @@ private slots:
         const char* values[] = {" Red", "Red\t", "red", "  \n", "Blue"};
         for (const char* v : values) {
             ZQDBObject* o = add(db, new ZQDBObject, &db, "", "");
-            o->add_variable(new ZQVariable("Colour", v, true));
+            QCOMPARE(o->add_variable(new ZQVariable("Colour", v, true)), ZQErrC_ok);
         }
         ZQDBObject* other = add(db, new ZQDBObject, &db, "", "");
-        other->add_variable(new ZQVariable("Size", "Green", true));
-        static_cast<ZQDBObject&>(db).add_variable(new ZQVariable("Colour", "Amber", true));
+        QCOMPARE(other->add_variable(new ZQVariable("Size", "Green", true)), ZQErrC_ok);
+        QCOMPARE(static_cast<ZQDBObject&>(db).add_variable(new ZQVariable("Colour", "Amber", true)), ZQErrC_ok);
 
         std::vector<std::string> list = {"stale"};
         QCOMPARE(db.variable_values("Colour", list), ZQErrC_ok);
@@ -348,7 +348,7 @@ private slots:
         QVERIFY(!db.any_object_locked());
         QCOMPARE(b->lock(7), ZQErrC_ok);
         QVERIFY(db.any_object_locked());
-        b->unlock();
+        QCOMPARE(b->unlock(), ZQErrC_ok);
         QVERIFY(!db.any_object_locked());
 
         QCOMPARE(db.replace_id_everywhere(a->id(), 42), ZQErrC_ok);
@@ -377,10 +377,10 @@ private slots:
         QCOMPARE(objectId, -1);
         QCOMPARE(specId, -1);
 
-        spec->add_script(fine);
-        spec->add_script(specBad);
-        obj->add_script(objBad);
-        static_cast<ZQDBObject&>(db).add_script(dbBad);
+        QCOMPARE(spec->add_script(fine), ZQErrC_ok);
+        QCOMPARE(spec->add_script(specBad), ZQErrC_ok);
+        QCOMPARE(obj->add_script(objBad), ZQErrC_ok);
+        QCOMPARE(static_cast<ZQDBObject&>(db).add_script(dbBad), ZQErrC_ok);
 
         QCOMPARE(db.next_script_error(nullptr, objectId, specId), specBad);
         QCOMPARE(specId, spec->id());
@@ -425,11 +425,11 @@ private slots:
     {
         ZQDatabase db;
         // The synchronised folder has no cloud file on this desktop.
-        db.adopt_external(new ZQExternalDB('i', "data.zqd"));
+        QCOMPARE(db.adopt_external(new ZQExternalDB('i', "data.zqd")), ZQErrC_ok);
         QCOMPARE(db.linked_state(), 1);
         QVERIFY(!db.linked_has_news());
         QVERIFY(!db.linked_busy());
-        db.adopt_external(new FakeCopy('i', 4, true, true));
+        QCOMPARE(db.adopt_external(new FakeCopy('i', 4, true, true)), ZQErrC_ok);
         QVERIFY(db.linked_has_news());
         QVERIFY(db.linked_busy());
     }
@@ -437,9 +437,9 @@ private slots:
     void linked_copies_by_kind()
     {
         ZQDatabase db;
-        db.adopt_external(new FakeCopy('g', 4));
-        db.adopt_external(new FakeCopy('l', 4));
-        db.adopt_external(new FakeCopy('g', 2));
+        QCOMPARE(db.adopt_external(new FakeCopy('g', 4)), ZQErrC_ok);
+        QCOMPARE(db.adopt_external(new FakeCopy('l', 4)), ZQErrC_ok);
+        QCOMPARE(db.adopt_external(new FakeCopy('g', 2)), ZQErrC_ok);
         QVERIFY(db.external_at(-1) == nullptr);
         QVERIFY(db.external_at(3) == nullptr);
         QCOMPARE(db.find_external('g'), db.external_at(0));
@@ -470,8 +470,8 @@ private slots:
 
         FakeCopy* first = new FakeCopy('l', 4);
         first->set_details("Merged 2 objects.");
-        db.adopt_external(first);
-        db.adopt_external(new ZQExternalDB('i', "x.zqd"));
+        QCOMPARE(db.adopt_external(first), ZQErrC_ok);
+        QCOMPARE(db.adopt_external(new ZQExternalDB('i', "x.zqd")), ZQErrC_ok);
         const std::string expected = "File: data.zqd\n\nMerged 2 objects.\n"
                                      "No complete reload from File: data.zqd yet.\n"
                                      "No write to File: data.zqd yet.\n\n"
@@ -540,7 +540,7 @@ private slots:
         ZQDatabase source("Notes");
         add(source, new ZQDBObject, &source, "", "");
         add(source, new ZQDBObject, &source, "", "");
-        source.adopt_external(new FakeCopy('l', 2));
+        QCOMPARE(source.adopt_external(new FakeCopy('l', 2)), ZQErrC_ok);
         source.set_note_url("https://example.org/n");
         source.post_update();
 
@@ -569,7 +569,9 @@ private slots:
         ZQErrorCapture capture;
         ZQObject* made = nullptr;
         ZQDBObject plain;
-        const int code = zq_caught_code([&] { ZQDatabase::create_function(&made, &plain); });
+        const int code = zq_caught_code([&] {
+            (void)ZQDatabase::create_function(&made, &plain);
+        }); // the report it throws is what the test looks at
         QCOMPARE(code % 100000, ZQErrC_DynamicCast);
         QVERIFY(made == nullptr);
         QVERIFY(capture.text().find("Dynamic cast to ZQDatabase failed.") != std::string::npos);

@@ -31,7 +31,7 @@ T* add(ZQDatabase& db, T* object, ZQDBObject* parent, const std::string& contain
     object->attach(parent ? parent : static_cast<ZQDBObject*>(&db), containerTag, memberTag, &db);
     if (ZQDBContainerBase* c = static_cast<ZQDBObject&>(db).container(containerTag))
         c->add(object);
-    db.enter_object(object);
+    ZQ_EXPECT_OK(db.enter_object(object));
     return object;
 }
 
@@ -58,9 +58,9 @@ struct Fixture {
     Fixture()
     {
         task = add(db, new ZQObjectSpec("Task"), nullptr, "OS", "");
-        task->add_var_spec(new ZQVarSpec("Name", "", false, true));
-        task->add_var_spec(new ZQVarSpec("Due"));
-        task->add_child(new ZQObjectSpecChild("Task", "", "Step"));
+        ZQ_EXPECT_OK(task->add_var_spec(new ZQVarSpec("Name", "", false, true)));
+        ZQ_EXPECT_OK(task->add_var_spec(new ZQVarSpec("Due")));
+        ZQ_EXPECT_OK(task->add_child(new ZQObjectSpecChild("Task", "", "Step")));
         plain = add(db, new ZQObjectSpec("Plain"), nullptr, "OS", "");
     }
     ZQDBObject* object(ZQDBObject* parent = nullptr, const char* member = "", ZQObjectSpec* spec = nullptr)
@@ -92,9 +92,9 @@ private slots:
     {
         Fixture f;
         ZQDBObject* o = f.object(nullptr, "", f.task);
-        o->add_variable(new ZQVariable("Name", "Write", true));
-        o->add_variable(new ZQVariable("Colour", "red", true));
-        o->add_variable(new ZQVariable("Size", "L", true));
+        QCOMPARE(o->add_variable(new ZQVariable("Name", "Write", true)), ZQErrC_ok);
+        QCOMPARE(o->add_variable(new ZQVariable("Colour", "red", true)), ZQErrC_ok);
+        QCOMPARE(o->add_variable(new ZQVariable("Size", "L", true)), ZQErrC_ok);
         QCOMPARE(f.db.checker().run(1, false), ZQErrC_ok);
         QCOMPARE(f.db.checker().item_count(), 1);
         const ZQDBCheckItem* item = f.db.checker().item_at(0);
@@ -109,7 +109,7 @@ private slots:
 
         // Without a spec there is nothing to compare with.
         ZQDBObject* loose = f.object();
-        loose->add_variable(new ZQVariable("Colour", "red", true));
+        QCOMPARE(loose->add_variable(new ZQVariable("Colour", "red", true)), ZQErrC_ok);
         QVERIFY(!f.db.checker().extra_variable_names(loose->id(), names));
         QVERIFY(names.empty());
         QVERIFY(!f.db.checker().extra_variable_names(999, names));
@@ -119,9 +119,9 @@ private slots:
     {
         Fixture f;
         ZQDBObject* o = f.object(nullptr, "", f.task);
-        o->add_variable(new ZQVariable("Colour", "red", true));
-        o->add_variable(new ZQVariable("Name", "Write", true));
-        o->add_variable(new ZQVariable("Size", "L", true));
+        QCOMPARE(o->add_variable(new ZQVariable("Colour", "red", true)), ZQErrC_ok);
+        QCOMPARE(o->add_variable(new ZQVariable("Name", "Write", true)), ZQErrC_ok);
+        QCOMPARE(o->add_variable(new ZQVariable("Size", "L", true)), ZQErrC_ok);
         const std::int64_t before = o->last_update();
         QCOMPARE(f.db.checker().remove_extra_variables(o->id()), ZQErrC_ok);
         QCOMPARE(o->variable_count(), 1);
@@ -133,7 +133,7 @@ private slots:
 
         // Without a spec, or for an unknown id, nothing is touched.
         ZQDBObject* loose = f.object();
-        loose->add_variable(new ZQVariable("Colour", "red", true));
+        QCOMPARE(loose->add_variable(new ZQVariable("Colour", "red", true)), ZQErrC_ok);
         QCOMPARE(f.db.checker().remove_extra_variables(loose->id()), ZQErrC_ok);
         QCOMPARE(loose->variable_count(), 1);
         QCOMPARE(f.db.checker().remove_extra_variables(999), ZQErrC_ok);
@@ -199,8 +199,11 @@ private slots:
         QFETCH(bool, finding);
         Fixture f;
         ZQDBObject* o = f.object();
-        o->add_variable(variable("Owner", zq_flag_if(initialised, Var::Initialised) | zq_flag_if(prompt, Var::Prompt) | zq_flag_if(derived, Var::Derived)));
-        o->add_variable(variable("Room", Var::Prompt));
+        QCOMPARE(
+            o->add_variable(variable("Owner", zq_flag_if(initialised, Var::Initialised) |
+                                                  zq_flag_if(prompt, Var::Prompt) | zq_flag_if(derived, Var::Derived))),
+            ZQErrC_ok);
+        QCOMPARE(o->add_variable(variable("Room", Var::Prompt)), ZQErrC_ok);
         o->mark_modified(ZQ_HERE, true);
         QCOMPARE(f.db.checker().check_all(), ZQErrC_ok);
         QCOMPARE(f.db.checker().item_count(), 1);
@@ -216,14 +219,14 @@ private slots:
     {
         Fixture f;
         ZQDBObject* o = f.object();
-        o->add_variable(variable("Owner", Var::Prompt));
+        QCOMPARE(o->add_variable(variable("Owner", Var::Prompt)), ZQErrC_ok);
         QCOMPARE(o->lock(-1), ZQErrC_ok);
         QCOMPARE(f.db.checker().run(0, true), ZQErrC_ok);
         QCOMPARE(f.db.checker().item_count(), 0);
         // The clean run moved the timing on.
         QVERIFY(f.db.checker().last_check_count() >= 0);
 
-        o->unlock();
+        QCOMPARE(o->unlock(), ZQErrC_ok);
         o->mark_modified(ZQ_HERE, true);
         QCOMPARE(f.db.checker().run(0, false), ZQErrC_ok);
         QCOMPARE(f.shorts(), (std::vector<std::string>{"Unfilled variables"}));
@@ -241,8 +244,8 @@ private slots:
         QVERIFY(f.db.checker().last_check_time() > 0);
 
         // Faults slipped in without a change stamp stay unseen...
-        a->add_variable(variable("Owner", Var::Prompt));
-        b->add_variable(variable("Owner", Var::Prompt));
+        QCOMPARE(a->add_variable(variable("Owner", Var::Prompt)), ZQErrC_ok);
+        QCOMPARE(b->add_variable(variable("Owner", Var::Prompt)), ZQErrC_ok);
         QCOMPARE(f.db.checker().run(0, false), ZQErrC_ok);
         QCOMPARE(f.db.checker().item_count(), 0);
         QCOMPARE(f.db.checker().run(0, true), ZQErrC_ok);
@@ -282,13 +285,13 @@ private slots:
         ZQDBObject* a = f.object(parent, "Bad", f.plain);
         ZQDBObject* b = f.object(parent, "Step", f.plain);
         ZQDBObject* c = f.object(nullptr, "", f.plain);
-        c->add_variable(new ZQVariable("Colour", "red", true));
+        QCOMPARE(c->add_variable(new ZQVariable("Colour", "red", true)), ZQErrC_ok);
         f.db.checker().add_item(*b, g_circular, "Circular Dependancy", "B depends on itself.");
         QCOMPARE(f.db.checker().run(0, true), ZQErrC_ok);
         QCOMPARE(f.shorts(), (std::vector<std::string>{"Circular Dependancy", "Not valid child", "Extra variables"}));
 
         if (change == "extra") {
-            b->add_variable(new ZQVariable("Size", "L", true));
+            QCOMPARE(b->add_variable(new ZQVariable("Size", "L", true)), ZQErrC_ok);
             b->mark_modified(ZQ_HERE, true);
         } else if (change == "fixed") {
             QCOMPARE(c->remove_variable(0), ZQErrC_ok);
@@ -330,7 +333,7 @@ private slots:
         std::vector<ZQDBObject*> objects;
         for (int i = 0; i < 3000; ++i) {
             objects.push_back(f.object(nullptr, "", f.plain));
-            objects.back()->add_variable(new ZQVariable("Colour", "red", true));
+            QCOMPARE(objects.back()->add_variable(new ZQVariable("Colour", "red", true)), ZQErrC_ok);
         }
         QCOMPARE(f.db.checker().run(0, true), ZQErrC_ok);
         QCOMPARE(f.db.checker().item_count(), 3000);
@@ -349,7 +352,7 @@ private slots:
         ZQDBObject* o = f.object();
         f.db.checker().add_item(*o, g_circular, "Circular Dependancy", "A depends on itself.");
         ZQDBObject* extra = f.object(nullptr, "", f.plain);
-        extra->add_variable(new ZQVariable("Colour", "red", true));
+        QCOMPARE(extra->add_variable(new ZQVariable("Colour", "red", true)), ZQErrC_ok);
         QCOMPARE(f.db.checker().run(0, true), ZQErrC_ok);
         QCOMPARE(f.shorts(), (std::vector<std::string>{"Circular Dependancy", "Extra variables"}));
         QCOMPARE(f.db.checker().last_check_count(), std::int64_t(-10000));
@@ -370,8 +373,8 @@ private slots:
     {
         Fixture f;
         ZQExternalDB* copy = new ZQExternalDB('g', "data.zqd");
-        f.db.adopt_external(copy);
-        f.db.adopt_external(new ZQExternalDB('l', "data.zqd"));
+        QCOMPARE(f.db.adopt_external(copy), ZQErrC_ok);
+        QCOMPARE(f.db.adopt_external(new ZQExternalDB('l', "data.zqd")), ZQErrC_ok);
         QCOMPARE(f.db.checker().check_all(), ZQErrC_ok);
         QCOMPARE(f.db.checker().item_count(), 0);
         copy->m_dbWarning = true;
@@ -389,7 +392,7 @@ private slots:
     {
         Fixture f;
         ZQDBObject* o = f.object(nullptr, "", f.plain);
-        o->add_variable(new ZQVariable("Colour", "red", true));
+        QCOMPARE(o->add_variable(new ZQVariable("Colour", "red", true)), ZQErrC_ok);
         o->set_state('D');
         QCOMPARE(f.db.checker().check_all(), ZQErrC_ok);
         QCOMPARE(f.db.checker().item_count(), 0);
@@ -442,7 +445,7 @@ private slots:
     {
         Fixture f;
         ZQDBObject* o = f.object(nullptr, "", f.plain);
-        o->add_variable(new ZQVariable("Colour", "red", true));
+        QCOMPARE(o->add_variable(new ZQVariable("Colour", "red", true)), ZQErrC_ok);
         ZQDBChecker& c = f.db.checker();
         c.add_item(*o, g_circular, "Circular Dependancy", "x");
         c.init();

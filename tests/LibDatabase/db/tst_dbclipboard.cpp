@@ -221,7 +221,9 @@ private slots:
         QCOMPARE(operations(*m_db).last(), QString("Paste objects"));
 
         ZQErrorCapture capture;
-        const int code = zq_caught_code([&] { clip.paste_as_spec(target, pasted, "Tasks", "Task"); });
+        const int code = zq_caught_code([&] {
+            (void)clip.paste_as_spec(target, pasted, "Tasks", "Task");
+        }); // the report it throws is what the test looks at
         QCOMPARE(code, 300000 + ZQErrC_NullPointer);
         QVERIFY(capture.text().find("No object on the clipboard.") != std::string::npos);
         QCOMPARE(m_db->journal().count(), commits + 1);
@@ -298,7 +300,9 @@ private slots:
         ZQDBObject* target = m_db->find_object(m_target);
         ZQPtrArray<ZQDBObject> pasted;
         ZQErrorCapture capture;
-        const int code = zq_caught_code([&] { clip.paste(target, pasted, dropSpec ? "Tasks" : ""); });
+        const int code = zq_caught_code([&] {
+            (void)clip.paste(target, pasted, dropSpec ? "Tasks" : "");
+        }); // the report it throws is what the test looks at
         QCOMPARE(code, 300000 + ZQErrC_NullPointer);
         QVERIFY(capture.text().find("Missing spec or member tag.") != std::string::npos);
         // Pasted before the failure stays pasted; the clipboard and the cut list keep their ids.
@@ -430,8 +434,11 @@ private slots:
         stranger.set_id(m_target, date_now(), true);
         ZQPtrArray<ZQDBObject> pasted;
         ZQErrorCapture capture;
-        QCOMPARE(zq_caught_code([&] { clip.paste(&stranger, pasted, "Tasks"); }), 300000 + ZQErrC_ObjectIdNotFound);
-        QCOMPARE(zq_caught_code([&] { clip.paste_as_spec(&stranger, pasted, "Tasks", "Task"); }),
+        QCOMPARE(zq_caught_code([&] { (void)clip.paste(&stranger, pasted, "Tasks"); }),
+                 300000 + ZQErrC_ObjectIdNotFound); // the report it throws is what the test looks at
+        QCOMPARE(zq_caught_code([&] {
+                     (void)clip.paste_as_spec(&stranger, pasted, "Tasks", "Task");
+                 }), // the report it throws is what the test looks at
                  300000 + ZQErrC_ObjectIdNotFound);
         QCOMPARE(m_db->find_object(m_a)->parent_id(), m_db->id());
         QVERIFY(clip.has_objects());

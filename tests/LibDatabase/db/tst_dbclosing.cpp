@@ -22,7 +22,7 @@ ZQDBObject* add_object(ZQDatabase& db, const std::string& memberTag)
     ZQDBObject* o = new ZQDBObject;
     o->set_id(db.next_unique_id(), date_now(), true);
     o->attach(&db, "", memberTag, &db);
-    db.enter_object(o);
+    ZQ_EXPECT_OK(db.enter_object(o));
     return o;
 }
 
@@ -113,9 +113,9 @@ private:
         ZQErrorCapture capture;
         const ZQErrDetails report = caught_report([&] {
             if (readOnly)
-                db.open_read_only(path, ZQSession::Keep);
+                QCOMPARE(db.open_read_only(path, ZQSession::Keep), ZQErrC_ok);
             else
-                db.open(path, ZQOpen::KeepSession, "");
+                QCOMPARE(db.open(path, ZQOpen::KeepSession, ""), ZQErrC_ok);
         });
         QCOMPARE(report.code(), ZQErrC_CorruptDatabase);
         QVERIFY(!db.is_loaded());
@@ -220,11 +220,13 @@ private slots:
         QVERIFY(write_text(path + ".old", m_small.substr(0, block_ends(m_small)[1])));
         ZQDatabase db("Plain");
         ZQErrorCapture capture;
-        const int caught = zq_caught_code([&] { db.open(path, ZQOpen::KeepSession | ZQOpen::CleanLeftovers, ""); });
+        const int caught = zq_caught_code([&] {
+            (void)db.open(path, ZQOpen::KeepSession | ZQOpen::CleanLeftovers, "");
+        }); // the report it throws is what the test looks at
         QVERIFY(caught != 0 || !db.is_loaded());
         QVERIFY(!QFile::exists(QString::fromStdString(path)));
         QVERIFY(QFile::exists(QString::fromStdString(path + ".old")));
-        db.close();
+        ZQ_EXPECT_OK(db.close());
 
         const std::string whole = fresh_path();
         QVERIFY(write_text(whole + ".old", m_small));

@@ -70,8 +70,8 @@ private slots:
         asked->set_prompt(true);
         ZQVariable* derived = new ZQVariable("Sum");
         derived->set_derived(true);
-        o.add_variable(asked);
-        o.add_variable(derived);
+        ZQ_EXPECT_OK(o.add_variable(asked));
+        ZQ_EXPECT_OK(o.add_variable(derived));
         const std::int64_t stamp = o.last_update();
 
         QCOMPARE(o.begin_edit(9, true), 0);
@@ -87,7 +87,8 @@ private slots:
 
         // The backup went with the commit.
         ZQErrorCapture capture;
-        QCOMPARE(zq_caught_code([&] { o.restore_backup(); }), 300000 + ZQErrC_ObjectNotLocked);
+        QCOMPARE(zq_caught_code([&] { (void)o.restore_backup(); }),
+                 300000 + ZQErrC_ObjectNotLocked); // the report it throws is what the test looks at
         QVERIFY(capture.text().find("The object 4 was not locked.") != std::string::npos);
 
         // An object in no database is not stamped by a commit.
@@ -101,7 +102,7 @@ private slots:
     {
         ZQDBObject o;
         o.set_id(6, kEarlier, true);
-        o.add_variable(new ZQVariable("Price", "10", true));
+        QCOMPARE(o.add_variable(new ZQVariable("Price", "10", true)), ZQErrC_ok);
         o.add_link(3, "Dep");
         const ZQDate before = o.modify_time();
         QCOMPARE(o.begin_edit(2, true), 0);
@@ -131,10 +132,11 @@ private slots:
         ZQErrorCapture capture;
         ZQDBObject o;
         o.set_id(5, kEarlier, true);
-        o.add_variable(new ZQVariable("Price", "10", true));
+        ZQ_EXPECT_OK(o.add_variable(new ZQVariable("Price", "10", true)));
         QCOMPARE(o.begin_edit(1, false), 0);
         o.set_variable("Price", "20");
-        QCOMPARE(zq_caught_code([&] { o.begin_edit(2, true); }), 300000 + ZQErrC_ObjectLocked);
+        QCOMPARE(zq_caught_code([&] { (void)o.begin_edit(2, true); }),
+                 300000 + ZQErrC_ObjectLocked); // the report it throws is what the test looks at
         QVERIFY(capture.text().find("Could not lock for ID 2") != std::string::npos);
         QVERIFY(!o.is_creating());
         QVERIFY(o.is_locked());
@@ -148,21 +150,25 @@ private slots:
         ZQDBObject o;
         o.set_id(7, kEarlier, true);
         const std::int64_t stamp = o.last_update();
-        QCOMPARE(zq_caught_code([&] { o.commit_edit(); }), 300000 + ZQErrC_ObjectNotLocked);
+        QCOMPARE(zq_caught_code([&] { (void)o.commit_edit(); }),
+                 300000 + ZQErrC_ObjectNotLocked); // the report it throws is what the test looks at
         QVERIFY(capture.text().find("The object 7 was not locked.") != std::string::npos);
         QCOMPARE(o.last_update(), stamp);
 
         // Locked by someone else's hand, with no backup.
         QCOMPARE(o.lock(3), 0);
-        QCOMPARE(zq_caught_code([&] { o.commit_edit(); }), 300000 + ZQErrC_NullPointer);
-        QCOMPARE(zq_caught_code([&] { o.restore_backup(); }), 300000 + ZQErrC_NullPointer);
+        QCOMPARE(zq_caught_code([&] { (void)o.commit_edit(); }),
+                 300000 + ZQErrC_NullPointer); // the report it throws is what the test looks at
+        QCOMPARE(zq_caught_code([&] { (void)o.restore_backup(); }),
+                 300000 + ZQErrC_NullPointer); // the report it throws is what the test looks at
         QVERIFY(capture.text().find("The object 7 was not backed up.") != std::string::npos);
         QVERIFY(o.is_locked());
         QCOMPARE(o.unlock(), 0);
 
         // No copy can be made: the object is left idle.
         OddClone odd;
-        QCOMPARE(zq_caught_code([&] { odd.begin_edit(1, false); }), 300000 + ZQErrC_DynamicCast);
+        QCOMPARE(zq_caught_code([&] { (void)odd.begin_edit(1, false); }),
+                 300000 + ZQErrC_DynamicCast); // the report it throws is what the test looks at
         QVERIFY(capture.text().find("Could not duplicate this object.") != std::string::npos);
         QVERIFY(!odd.is_locked());
     }
@@ -171,7 +177,7 @@ private slots:
     {
         OptionStore store;
         Flagged o;
-        o.add_variable(new ZQVariable("Price", "10", true));
+        QCOMPARE(o.add_variable(new ZQVariable("Price", "10", true)), ZQErrC_ok);
         QCOMPARE(o.begin_edit(1, false), 0);
         o.set_variable("Price", "11");
         g_flags.clear();

@@ -50,7 +50,7 @@ ZQDBObject* add_object(ZQDatabase& db, int parentId = 0)
         ZQDBObject* p = db.find_object(parentId);
         o->attach(p, "", "", &db);
     }
-    db.enter_object(o);
+    ZQ_EXPECT_OK(db.enter_object(o));
     return o;
 }
 
@@ -282,8 +282,9 @@ private slots:
         QVERIFY(db.session_exists(std::string()) == (leftover == "session"));
         QVERIFY(db.session_exists(path) == (leftover == "session"));
         ZQErrorCapture capture;
-        const int caught =
-            zq_caught_code([&] { db.check_leftovers(zq_flag_if(keepSession, ZQLeftovers::KeepSession)); });
+        const int caught = zq_caught_code([&] {
+            (void)db.check_leftovers(zq_flag_if(keepSession, ZQLeftovers::KeepSession));
+        }); // the report it throws is what the test looks at
         QCOMPARE(caught != 0, refused);
         if (refused) {
             QCOMPARE(caught % 100000, ZQErrC_Intermediate);
@@ -327,7 +328,8 @@ private slots:
         if (dataFile && !keepSession && !damaged)
             QCOMPARE(db.check_leftovers(ZQFlags<ZQLeftovers>()), ZQErrC_ok);
         if (damaged)
-            QCOMPARE(zq_caught_code([&] { db.check_leftovers(ZQFlags<ZQLeftovers>()); }) % 100000, ZQErrC_Intermediate);
+            QCOMPARE(zq_caught_code([&] { (void)db.check_leftovers(ZQFlags<ZQLeftovers>()); }) % 100000,
+                     ZQErrC_Intermediate); // the report it throws is what the test looks at
     }
 
     void close_forgets_the_file()

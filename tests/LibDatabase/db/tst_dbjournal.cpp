@@ -129,7 +129,8 @@ private slots:
         ZQDBIndex journal;
         journal.set_file_name(path);
         ZQErrorCapture capture;
-        const int caught = zq_caught_code([&] { journal.read(); });
+        const int caught =
+            zq_caught_code([&] { (void)journal.read(); }); // the report it throws is what the test looks at
         QCOMPARE(error_severity(caught), 3);
         QVERIFY2(capture.text().find(message.toStdString()) != std::string::npos, capture.text().c_str());
         QCOMPARE(qs(states(journal)), readSoFar);

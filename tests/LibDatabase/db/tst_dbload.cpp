@@ -46,7 +46,7 @@ ZQDBObject* add_object(ZQDatabase& db, const std::string& memberTag = std::strin
     ZQDBObject* o = new ZQDBObject;
     o->set_id(db.next_unique_id(), date_now(), true);
     o->attach(&db, "", memberTag, &db);
-    db.enter_object(o);
+    ZQ_EXPECT_OK(db.enter_object(o));
     return o;
 }
 
@@ -103,7 +103,7 @@ ZQObjectSpec* add_spec(ZQDatabase& db, const std::string& name, const std::strin
     s->set_definition_text(text);
     s->set_id(db.next_unique_id(), date_now(), true);
     s->attach(&db, "OS", "", &db);
-    db.enter_object(s);
+    ZQ_EXPECT_OK(db.enter_object(s));
     return s;
 }
 
@@ -147,7 +147,7 @@ private slots:
     {
         ZQDatabase db("Plain");
         ZQDBObject* o = add_object(db);
-        o->add_script(new ZQDBScript("on_startup", "throw 'started';"));
+        QCOMPARE(o->add_script(new ZQDBScript("on_startup", "throw 'started';")), ZQErrC_ok);
         QCOMPARE(db.load("", ZQOpen::SkipLeftoverCheck, ""), ZQErrC_ok);
         QVERIFY(db.is_loaded());
         QVERIFY(db.file_name().empty());
@@ -184,7 +184,8 @@ private slots:
         QVERIFY(!db.has_unsaved_changes());
 
         ZQErrorCapture capture;
-        const ZQErrDetails twice = caught_report([&] { db.open(path, ZQOpen::KeepSession, ""); });
+        const ZQErrDetails twice = caught_report(
+            [&] { (void)db.open(path, ZQOpen::KeepSession, ""); }); // the report it throws is what the test looks at
         QCOMPARE(twice.code(), ZQErrC_DatabaseAlreadyLoaded);
         QCOMPARE(twice.detail(0), "Database file " + path + " already loaded.");
         QVERIFY(db.is_loaded());
@@ -205,7 +206,8 @@ private slots:
         QVERIFY(write_text(path, "not a data file\n"));
         ZQDatabase db("Plain");
         ZQErrorCapture capture;
-        const ZQErrDetails report = caught_report([&] { db.open(path, ZQOpen::KeepSession, ""); });
+        const ZQErrDetails report = caught_report(
+            [&] { (void)db.open(path, ZQOpen::KeepSession, ""); }); // the report it throws is what the test looks at
         QCOMPARE(report.code(), ZQErrC_NotADatabase);
         QCOMPARE(report.severity(), 3);
         QCOMPARE(report.detail(1), path + " contains invalid data.");
@@ -381,17 +383,17 @@ private slots:
         const std::string path = fresh_path();
         VersionedDB source;
         ZQDBObject* live = add_object(source, "live");
-        live->add_script(new ZQDBScript("on_startup", "throw 'started';"));
+        QCOMPARE(live->add_script(new ZQDBScript("on_startup", "throw 'started';")), ZQErrC_ok);
         ZQDBObject* gone = add_object(source, "gone");
-        gone->add_script(new ZQDBScript("on_startup", "throw 'started';"));
+        QCOMPARE(gone->add_script(new ZQDBScript("on_startup", "throw 'started';")), ZQErrC_ok);
         gone->set_state('D');
         ZQDBObject* other = add_object(source, "other");
-        other->add_script(new ZQDBScript("on_create", "throw 'created';"));
+        QCOMPARE(other->add_script(new ZQDBScript("on_create", "throw 'created';")), ZQErrC_ok);
         ZQObjectSpec* spec = new ZQObjectSpec("Shape");
         spec->set_id(source.next_unique_id(), date_now(), true);
         spec->attach(&source, "OS", "", &source);
-        spec->add_script(new ZQDBScript("on_startup", "throw 'started';"));
-        source.enter_object(spec);
+        QCOMPARE(spec->add_script(new ZQDBScript("on_startup", "throw 'started';")), ZQErrC_ok);
+        QCOMPARE(source.enter_object(spec), ZQErrC_ok);
         std::string text = test_without_closing(text_of(source));
         // An object whose parent is gone.
         text += "@O:\n{ZQDBObject\n!I!40\n!P!77\n!M!lost\n}\n";
@@ -525,7 +527,7 @@ private slots:
             q->set_text(text);
             q->set_id(source.next_unique_id(), date_now(), true);
             q->attach(&source, "QU", "", &source);
-            source.enter_object(q);
+            QCOMPARE(source.enter_object(q), ZQErrC_ok);
         };
         add_query("Broken", "Field: Title=T, From=e;");
         add_query("Good", "Field: Title=T, From=e, Value=x;");

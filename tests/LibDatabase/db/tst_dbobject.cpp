@@ -223,14 +223,15 @@ private slots:
         QCOMPARE(o.alert_state(), 3);
         o.set_alert_state(2, false);
         QCOMPARE(o.alert_state(), 2);
-        o.add_notify_item(new ZQNotifyItem("first", ZQId(1), 1, 0, ZQDate()));
-        o.add_notify_item(new ZQNotifyItem("second", ZQId(1), 1, 0, ZQDate()));
+        QCOMPARE(o.add_notify_item(new ZQNotifyItem("first", ZQId(1), 1, 0, ZQDate())), ZQErrC_ok);
+        QCOMPARE(o.add_notify_item(new ZQNotifyItem("second", ZQId(1), 1, 0, ZQDate())), ZQErrC_ok);
         ZQNotifyList list;
         list.begin_update();
         QCOMPARE(o.post_notify_items(list), 0);
         QCOMPARE(posted_messages(list), (std::vector<std::string>{"first", "second"}));
         ZQErrorCapture capture;
-        QCOMPARE(zq_caught_code([&] { o.add_notify_item(nullptr); }), 300000 + ZQErrC_Assert);
+        QCOMPARE(zq_caught_code([&] { (void)o.add_notify_item(nullptr); }),
+                 300000 + ZQErrC_Assert); // the report it throws is what the test looks at
         QCOMPARE(o.notify_count(), 2);
         o.clear_notify_items();
         QCOMPARE(o.notify_count(), 0);
@@ -242,8 +243,8 @@ private slots:
         ZQDBObject root;
         ZQDBContainer<Note> notes("NO");
         ZQDBContainer<ZQDBObject> all("e");
-        root.add_container(&notes);
-        root.add_container(&all);
+        QCOMPARE(root.add_container(&notes), ZQErrC_ok);
+        QCOMPARE(root.add_container(&all), ZQErrC_ok);
         Note n1, n2;
         n1.set_id(1, date_now(), true);
         n2.set_id(2, date_now(), true);
@@ -268,7 +269,8 @@ private slots:
         ZQPtrArray<ZQDBObject> found;
         QCOMPARE(root.children_with_tag("idea", found), 0);
         QCOMPARE(found.count(), 2);
-        QCOMPARE(zq_caught_code([&] { root.children_with_tag("todo", found); }), 300000 + ZQErrC_ArrayFull);
+        QCOMPARE(zq_caught_code([&] { (void)root.children_with_tag("todo", found); }),
+                 300000 + ZQErrC_ArrayFull); // the report it throws is what the test looks at
         QCOMPARE(found.count(), 3);
         found.clear();
 
@@ -284,17 +286,17 @@ private slots:
         ZQDBObject top;
         top.set_id(1, date_now(), true);
         top.add_link(12, "Parent");
-        top.add_variable(new ZQVariable("Due", "today", true));
-        top.add_script(new ZQDBScript("report", "print(1)"));
+        ZQ_EXPECT_OK(top.add_variable(new ZQVariable("Due", "today", true)));
+        ZQ_EXPECT_OK(top.add_script(new ZQDBScript("report", "print(1)")));
         Note* leaf = new Note;
         leaf->attach(&top, "NO", "leaf", nullptr);
         ZQDBObject* mid = new ZQDBObject;
         mid->attach(&top, "e", "mid", nullptr);
-        mid->push_front_child(leaf);
+        ZQ_EXPECT_OK(mid->push_front_child(leaf));
         ZQDBObject* first = new ZQDBObject;
         first->attach(&top, "e", "first", nullptr);
-        top.push_front_child(mid);
-        top.push_front_child(first);
+        ZQ_EXPECT_OK(top.push_front_child(mid));
+        ZQ_EXPECT_OK(top.push_front_child(first));
         QCOMPARE(top.child_count(), 2);
         QCOMPARE(top.child_at(0)->member_tag(), std::string("first"));
 
@@ -323,7 +325,8 @@ private slots:
         ZQDBObject empty;
         QVERIFY(!empty.pop_front_child());
         ZQErrorCapture capture;
-        QCOMPARE(zq_caught_code([&] { top.push_front_child(nullptr); }), 300000 + ZQErrC_Assert);
+        QCOMPARE(zq_caught_code([&] { (void)top.push_front_child(nullptr); }),
+                 300000 + ZQErrC_Assert); // the report it throws is what the test looks at
     }
 
     void assign_stamps_even_itself()
@@ -357,13 +360,13 @@ private slots:
         ZQDBObject o;
         o.bind(nullptr, &db);
         o.set_spec_id(20);
-        spec.add_script(new ZQDBScript("report", "spec"));
-        spec.add_script(new ZQDBScript("specOnly", "spec"));
-        db.self.add_script(new ZQDBScript("report", "db"));
-        db.self.add_script(new ZQDBScript("dbOnly", "db"));
-        dbSpec.add_script(new ZQDBScript("dbSpecOnly", "dbspec"));
+        QCOMPARE(spec.add_script(new ZQDBScript("report", "spec")), ZQErrC_ok);
+        QCOMPARE(spec.add_script(new ZQDBScript("specOnly", "spec")), ZQErrC_ok);
+        QCOMPARE(db.self.add_script(new ZQDBScript("report", "db")), ZQErrC_ok);
+        QCOMPARE(db.self.add_script(new ZQDBScript("dbOnly", "db")), ZQErrC_ok);
+        QCOMPARE(dbSpec.add_script(new ZQDBScript("dbSpecOnly", "dbspec")), ZQErrC_ok);
         QCOMPARE(o.find_script("report")->script(), std::string("spec"));
-        o.add_script(new ZQDBScript("report", "own"));
+        QCOMPARE(o.add_script(new ZQDBScript("report", "own")), ZQErrC_ok);
         QCOMPARE(o.find_script("report")->script(), std::string("own"));
         QCOMPARE(o.find_script("specOnly")->script(), std::string("spec"));
         QCOMPARE(o.find_script("dbOnly")->script(), std::string("db"));
@@ -381,17 +384,17 @@ private slots:
         db.specs[20] = &spec;
         db.specs[30] = &dbSpec;
         db.self.set_spec_id(30);
-        db.self.add_script(new ZQDBScript("dbA"));
-        db.self.add_script(new ZQDBScript("on_startup"));
-        dbSpec.add_script(new ZQDBScript("on_create"));
-        dbSpec.add_script(new ZQDBScript("dbSpecB"));
-        spec.add_script(new ZQDBScript("on_edit"));
-        spec.add_script(new ZQDBScript("specC"));
+        QCOMPARE(db.self.add_script(new ZQDBScript("dbA")), ZQErrC_ok);
+        QCOMPARE(db.self.add_script(new ZQDBScript("on_startup")), ZQErrC_ok);
+        QCOMPARE(dbSpec.add_script(new ZQDBScript("on_create")), ZQErrC_ok);
+        QCOMPARE(dbSpec.add_script(new ZQDBScript("dbSpecB")), ZQErrC_ok);
+        QCOMPARE(spec.add_script(new ZQDBScript("on_edit")), ZQErrC_ok);
+        QCOMPARE(spec.add_script(new ZQDBScript("specC")), ZQErrC_ok);
         ZQDBObject o;
         o.bind(nullptr, &db);
         o.set_spec_id(20);
-        o.add_script(new ZQDBScript("ownD"));
-        o.add_script(new ZQDBScript("on_edit"));
+        QCOMPARE(o.add_script(new ZQDBScript("ownD")), ZQErrC_ok);
+        QCOMPARE(o.add_script(new ZQDBScript("on_edit")), ZQErrC_ok);
         ZQPtrArray<ZQDBScript> list;
         (void)list.set_manage_deletion(false); // A new array: only a filled one refuses.
         QCOMPARE(o.collect_scripts(list), 0);
@@ -403,7 +406,8 @@ private slots:
         ZQPtrArray<ZQDBScript> owning;
         owning.add(new ZQDBScript("stale"));
         o.bind(nullptr, nullptr);
-        QCOMPARE(zq_caught_code([&] { o.collect_scripts(owning); }), 300000 + ZQErrC_ArrayFull);
+        QCOMPARE(zq_caught_code([&] { (void)o.collect_scripts(owning); }),
+                 300000 + ZQErrC_ArrayFull); // the report it throws is what the test looks at
         QCOMPARE(names(owning), std::vector<std::string>{"ownD"});
         QVERIFY(!owning.manage_deletion());
     }
@@ -413,9 +417,9 @@ private slots:
         ZQDBObject o;
         o.attach(nullptr, "", "", nullptr);
         QCOMPARE(o.run_trigger_script("edit"), 0);
-        o.add_script(new ZQDBScript("on_edit", "var a = 1;\nthrow 'stopped';"));
-        o.add_script(new ZQDBScript("on_create", "1"));
-        o.add_script(new ZQDBScript("edit", "throw 'not a trigger';"));
+        QCOMPARE(o.add_script(new ZQDBScript("on_edit", "var a = 1;\nthrow 'stopped';")), ZQErrC_ok);
+        QCOMPARE(o.add_script(new ZQDBScript("on_create", "1")), ZQErrC_ok);
+        QCOMPARE(o.add_script(new ZQDBScript("edit", "throw 'not a trigger';")), ZQErrC_ok);
 
         // A script that ends on an exception is an outcome for the trigger, not a failure.
         QCOMPARE(o.run_trigger_script("edit"), 0);
@@ -434,8 +438,8 @@ private slots:
     void scripts_list()
     {
         ZQDBObject o;
-        o.add_script(new ZQDBScript("a"));
-        o.add_script(new ZQDBScript("b"));
+        QCOMPARE(o.add_script(new ZQDBScript("a")), ZQErrC_ok);
+        QCOMPARE(o.add_script(new ZQDBScript("b")), ZQErrC_ok);
         QCOMPARE(o.remove_script(5), 0);
         QCOMPARE(o.remove_script(-1), 0);
         QCOMPARE(o.script_count(), 2);

@@ -89,7 +89,7 @@ private slots:
         o.add_link(12, "Parent");
         o.add_link(4, "Dep");
         o.set_spec_id(9);
-        o.add_variable(new ZQVariable("Price", "12.50", true));
+        ZQ_EXPECT_OK(o.add_variable(new ZQVariable("Price", "12.50", true)));
         o.set_modify_time(kModified);
         const std::string expected = "{ZQDBObject\n"
                                      "!I!5\n"
@@ -224,7 +224,7 @@ private slots:
         ZQVariable* v = new ZQVariable(tag, value, initialised);
         v->set_derived(kind == 1);
         v->set_sys_value(kind == 2);
-        o.add_variable(v);
+        QCOMPARE(o.add_variable(v), ZQErrC_ok);
         const std::string text = record(o);
         QCOMPARE(text, "{TestPrefixed\n" + line + "}\n");
         if (line.empty())
@@ -246,8 +246,8 @@ private slots:
         asked->set_prompt(true);
         ZQVariable* open = new ZQVariable("Open");
         open->set_prompt(true);
-        o.add_variable(asked);
-        o.add_variable(open);
+        ZQ_EXPECT_OK(o.add_variable(asked));
+        ZQ_EXPECT_OK(o.add_variable(open));
         QCOMPARE(zq_read_object_text("{ZQDBObject\n!V!Open#0 \n!V!New#1 n\n}\n", o, 0), 0);
         QVERIFY(asked->is_initialised());
         QVERIFY(!open->is_initialised());
@@ -318,22 +318,22 @@ private slots:
         ZQDBObject top;
         top.set_id(1, kCreated, true);
         top.add_link(12, "Parent");
-        top.add_variable(new ZQVariable("Due", "today\nlate", true));
-        top.add_variable(new ZQVariable("Open", "", false));
+        ZQ_EXPECT_OK(top.add_variable(new ZQVariable("Due", "today\nlate", true)));
+        ZQ_EXPECT_OK(top.add_variable(new ZQVariable("Open", "", false)));
         Prefixed* leaf = new Prefixed;
         leaf->set_id(3, kCreated, true);
         leaf->attach(&top, "NO", "leaf", nullptr);
         leaf->add_link(1, "Up");
-        leaf->add_variable(new ZQVariable("Size", "3", true));
+        ZQ_EXPECT_OK(leaf->add_variable(new ZQVariable("Size", "3", true)));
         ZQDBObject* mid = new ZQDBObject;
         mid->set_id(2, kModified, true);
         mid->attach(&top, "e", "mid", nullptr);
         mid->set_spec_id(40);
-        mid->push_front_child(leaf);
+        ZQ_EXPECT_OK(mid->push_front_child(leaf));
         ZQDBObject* first = new ZQDBObject;
         first->attach(&top, "e", "first", nullptr);
-        top.push_front_child(mid);
-        top.push_front_child(first);
+        ZQ_EXPECT_OK(top.push_front_child(mid));
+        ZQ_EXPECT_OK(top.push_front_child(first));
 
         const std::string text = record(top);
         ZQObject* read = nullptr;

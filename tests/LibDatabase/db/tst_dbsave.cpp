@@ -57,7 +57,7 @@ ZQDBObject* add_object(ZQDatabase& db)
     ZQDBObject* o = new ZQDBObject;
     o->set_id(db.next_unique_id(), date_now(), true);
     o->attach(&db, "", "", &db);
-    db.enter_object(o);
+    ZQ_EXPECT_OK(db.enter_object(o));
     o->mark_modified(ZQ_HERE, true);
     return o;
 }

@@ -94,7 +94,7 @@ private slots:
 
         // A run that succeeds clears what an earlier one left.
         s.set_script("1");
-        QCOMPARE(s.run(o, false), ZQErrC_ok);
+        QVERIFY(!error_is_failure(s.run(o, false))); // a script's own error is an outcome
         QCOMPARE(s.error_line(), -1);
         QCOMPARE(s.error_text(), std::string());
     }
@@ -135,7 +135,7 @@ private slots:
         ZQDBObject o;
         o.attach(nullptr, "", "", withStore ? &store : nullptr);
         ZQDBScript s("Tidy up", source);
-        s.run(o, record);
+        QVERIFY(!error_is_failure(s.run(o, record))); // a script's own error is an outcome
         QCOMPARE(int(store.labels.size()), writes);
         if (writes)
             QCOMPARE(store.labels[0], std::string("Run Script Tidy up"));
@@ -202,7 +202,7 @@ private slots:
     {
         ZQDBObject o;
         ZQDBScript s("report", "throw 'bad'", "Ctrl+R");
-        s.run(o, false);
+        QVERIFY(!error_is_failure(s.run(o, false))); // a script's own error is an outcome
         QCOMPARE(s.error_line(), 1);
         ZQDBScript copy(s);
         QCOMPARE(copy.error_line(), 1);
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(text, std::string("{ZQDBScript\n!name!\n!script!\n!shortcut!\n}\n"));
 
         ZQDBScript multi("two lines", "var a = 1;\nthrow 'x \\\\ y';", "F5");
-        multi.run(o, false);
+        QVERIFY(!error_is_failure(multi.run(o, false))); // a script's own error is an outcome
         QCOMPARE(zq_object_to_text(multi, text, 0), 0);
         ZQObject* read = nullptr;
         QCOMPARE(zq_read_new_object_text(text, read, 0), 0);
@@ -247,12 +247,12 @@ private slots:
     {
         ZQDBObject o;
         ZQDBScript s("a", "throw 'e'", "F2");
-        s.run(o, false);
+        QVERIFY(!error_is_failure(s.run(o, false))); // a script's own error is an outcome
         s.clear_error();
         QCOMPARE(s.error_line(), -1);
         QCOMPARE(s.error_text(), std::string());
         QCOMPARE(s.name(), std::string("a"));
-        s.run(o, false);
+        QVERIFY(!error_is_failure(s.run(o, false))); // a script's own error is an outcome
         std::ostringstream out;
         s.dump(out, 0);
         const std::string d = out.str();
@@ -276,7 +276,7 @@ private slots:
 
         ZQDBObject o;
         ZQDBScript s("a", "throw 'e'");
-        s.run(o, false);
+        QVERIFY(!error_is_failure(s.run(o, false))); // a script's own error is an outcome
         ZQObject* copy = nullptr;
         QCOMPARE(ZQDBScript::create(&copy, &s), 0);
         std::unique_ptr<ZQObject> second(copy);

@@ -59,7 +59,7 @@ std::string data_file()
         m->set_id(db.next_unique_id(), date_now(), true);
         m->attach(&db, "", "", &db);
         m->set_spec_id(10 * id);
-        db.enter_object(m);
+        ZQ_EXPECT_OK(db.enter_object(m));
     }
     std::ostringstream out;
     if (error_is_failure(db.load("", ZQOpen::SkipLeftoverCheck, "")) ||
@@ -809,9 +809,12 @@ private slots:
         QVERIFY(!QFile::exists(qs(p.session)));
         QCOMPARE(db.journal().count(), 0);
         ZQErrorCapture capture;
-        QCOMPARE(zq_caught_code([&] { db.undo(); }) % 100000, ZQErrC_DatabaseReadOnly);
-        QCOMPARE(zq_caught_code([&] { db.discard_session_file(std::string()); }) % 100000, ZQErrC_DatabaseReadOnly);
-        QCOMPARE(zq_caught_code([&] { db.append_session("X"); }) % 100000, ZQErrC_DatabaseReadOnly);
+        QCOMPARE(zq_caught_code([&] { (void)db.undo(); }) % 100000,
+                 ZQErrC_DatabaseReadOnly); // the report it throws is what the test looks at
+        QCOMPARE(zq_caught_code([&] { (void)db.discard_session_file(std::string()); }) % 100000,
+                 ZQErrC_DatabaseReadOnly); // the report it throws is what the test looks at
+        QCOMPARE(zq_caught_code([&] { (void)db.append_session("X"); }) % 100000,
+                 ZQErrC_DatabaseReadOnly); // the report it throws is what the test looks at
     }
 
     // A process killed at a random point while it commits (and saves)

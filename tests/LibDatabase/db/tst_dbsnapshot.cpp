@@ -56,7 +56,7 @@ int put(ZQDatabase& db, int parentId)
     node->set_id(db.next_unique_id(), date_now(), true);
     ZQDBObject* parent = db.find_object(parentId);
     node->attach(parent, parent == &db ? "TOP" : "CH", "Item", &db);
-    db.enter_object(node);
+    ZQ_EXPECT_OK(db.enter_object(node));
     return node->id();
 }
 
@@ -152,7 +152,8 @@ private slots:
         QCOMPARE(reader.open_read_only(path, ZQFlags<ZQSession>()), ZQErrC_ok);
         reader.set_backup_count(0);
         ZQErrorCapture capture;
-        const int code = zq_caught_code([&] { reader.take_snapshot(false); });
+        const int code = zq_caught_code(
+            [&] { (void)reader.take_snapshot(false); }); // the report it throws is what the test looks at
         QCOMPARE(code, 300000 + ZQErrC_DatabaseReadOnly);
         QCOMPARE(reader.backup_count(), 0);
         QVERIFY(reader.last_backup().is_start_of_time());
@@ -259,10 +260,13 @@ private slots:
         QVERIFY(error_is_failure(db.export_file(unwritable, nullptr, false)));
         QCOMPARE(pending_message(), "Could not create the file " + unwritable);
         TreeDB idle;
-        QCOMPARE(zq_caught_code([&] { idle.export_file(out, nullptr, false); }), 300000 + ZQErrC_DatabaseNotLoaded);
+        QCOMPARE(zq_caught_code([&] { (void)idle.export_file(out, nullptr, false); }),
+                 300000 + ZQErrC_DatabaseNotLoaded); // the report it throws is what the test looks at
         TreeDB reader;
         QCOMPARE(reader.open_read_only(path, ZQFlags<ZQSession>()), ZQErrC_ok);
-        QCOMPARE(zq_caught_code([&] { reader.export_file(std::string(), &text, false); }),
+        QCOMPARE(zq_caught_code([&] {
+                     (void)reader.export_file(std::string(), &text, false);
+                 }), // the report it throws is what the test looks at
                  300000 + ZQErrC_DatabaseReadOnly);
     }
 
@@ -452,7 +456,8 @@ private slots:
         std::string text;
         QCOMPARE(db.export_file(std::string(), &text, false), ZQErrC_ok);
         const int readerCount = reader.object_count();
-        QCOMPARE(zq_caught_code([&] { reader.import_file(std::string(), &text); }), 300000 + ZQErrC_DatabaseReadOnly);
+        QCOMPARE(zq_caught_code([&] { (void)reader.import_file(std::string(), &text); }),
+                 300000 + ZQErrC_DatabaseReadOnly); // the report it throws is what the test looks at
         QCOMPARE(reader.object_count(), readerCount);
     }
 

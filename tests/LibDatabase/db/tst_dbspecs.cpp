@@ -29,7 +29,7 @@ namespace {
 class Entry : public ZQDBObject
 {
 public:
-    Entry() { add_container(&m_kids); }
+    Entry() { ZQ_EXPECT_OK(add_container(&m_kids)); }
     ~Entry() override { m_kids.clear(); }
     bool has_spec_children() const override { return true; }
     ZQDBContainer<ZQDBObject> m_kids{"E"};
@@ -39,7 +39,7 @@ public:
 class Plain : public ZQDBObject
 {
 public:
-    Plain() { add_container(&m_kids); }
+    Plain() { ZQ_EXPECT_OK(add_container(&m_kids)); }
     ~Plain() override { m_kids.clear(); }
     ZQDBContainer<ZQDBObject> m_kids{"E"};
 };
@@ -55,7 +55,7 @@ T* put(ZQDatabase& db, T* object, ZQDBObject* parent, const std::string& contain
     object->attach(p, containerTag, memberTag, &db);
     if (ZQDBContainerBase* c = p->container(containerTag))
         c->add(object);
-    db.enter_object(object);
+    ZQ_EXPECT_OK(db.enter_object(object));
     return object;
 }
 
@@ -81,7 +81,7 @@ ZQObjectSpecChild* slot(ZQObjectSpec& owner, const ZQObjectSpec* childSpec, cons
                                     defaultSpec ? defaultSpec->name() : "", memberTag, mandatory, array, addCreate);
     c->set_spec_id(childSpec ? childSpec->id() : -1);
     c->set_default_spec_id(defaultSpec ? defaultSpec->id() : c->spec_id());
-    owner.add_child(c);
+    ZQ_EXPECT_OK(owner.add_child(c));
     return c;
 }
 
@@ -176,7 +176,7 @@ struct Family {
 class CountingDB : public ZQDatabase
 {
 public:
-    CountingDB() : ZQDatabase("Test") { static_cast<ZQDBObject&>(*this).add_container(&m_top); }
+    CountingDB() : ZQDatabase("Test") { ZQ_EXPECT_OK(static_cast<ZQDBObject&>(*this).add_container(&m_top)); }
     ~CountingDB() override { m_top.clear(); }
     int spec_added(ZQObjectSpec* spec) override
     {
@@ -464,7 +464,7 @@ private slots:
     {
         ZQDatabase db;
         Plain* o = put(db, new Plain, nullptr, "");
-        o->add_variable(new ZQVariable("Kept", "", true));
+        QCOMPARE(o->add_variable(new ZQVariable("Kept", "", true)), ZQErrC_ok);
         {
             ZQErrorCapture capture;
             QCOMPARE(zq_caught_code([&] { db.apply_spec(o, -1, false); }), 300000 + ZQErrC_Error);
@@ -483,7 +483,7 @@ private slots:
         QCOMPARE(o->spec_id(), -1);
 
         ZQObjectSpec* fallback = spec(db, "Default");
-        fallback->add_var_spec(new ZQVarSpec("Title"));
+        QCOMPARE(fallback->add_var_spec(new ZQVarSpec("Title")), ZQErrC_ok);
         QCOMPARE(db.apply_spec(o, -1, false), 0);
         QCOMPARE(o->spec_id(), fallback->id());
         QVERIFY(o->find_variable("Title"));
@@ -641,13 +641,13 @@ private slots:
         // are not its children and keep their spec.
         ZQDBContainer<ZQDBObject> all("DB:E");
         Family f;
-        static_cast<ZQDBObject&>(f.db).add_container(&all);
+        QCOMPARE(static_cast<ZQDBObject&>(f.db).add_container(&all), ZQErrC_ok);
         ZQObjectSpec* top = spec(f.db, "TopLevel");
         slot(*top, f.task, "Object", Slot::Array);
         Plain* outer = put(f.db, new Plain, nullptr, "", "Object");
         Plain* inner = put(f.db, new Plain, outer, "E", "Object");
-        all.add(outer);
-        all.add(inner);
+        QCOMPARE(all.add(outer), ZQErrC_ok);
+        QCOMPARE(all.add(inner), ZQErrC_ok);
         outer->set_spec_id(f.note->id());
         inner->set_spec_id(f.note->id());
         QCOMPARE(f.db.apply_spec(&f.db, top->id(), false), 0);
@@ -683,11 +683,11 @@ private slots:
         Family f;
         // The database's own object counts like every other.
         f.db.set_spec_id(f.task->id());
-        f.db.add_variable(new ZQVariable("Owner", "Cy", true));
+        QCOMPARE(f.db.add_variable(new ZQVariable("Owner", "Cy", true)), ZQErrC_ok);
         auto owner = [&](ZQObjectSpec* s, const std::string& value, ZQDBObject* parent = nullptr) {
             Plain* o = put(f.db, new Plain, parent, "E");
             o->set_spec_id(s ? s->id() : -1);
-            o->add_variable(new ZQVariable("Owner", value, true));
+            ZQ_EXPECT_OK(o->add_variable(new ZQVariable("Owner", value, true)));
             return o;
         };
         Plain* ann = owner(f.task, "  Ann ");
@@ -818,8 +818,10 @@ private slots:
         // The delete operations take only their own kind of object.
         {
             ZQErrorCapture capture;
-            QCOMPARE(zq_caught_code([&] { db->delete_spec(q->id()); }), 300000 + ZQErrC_ObjectIdNotFound);
-            QCOMPARE(zq_caught_code([&] { db->delete_query(t->id()); }), 300000 + ZQErrC_ObjectIdNotFound);
+            QCOMPARE(zq_caught_code([&] { (void)db->delete_spec(q->id()); }),
+                     300000 + ZQErrC_ObjectIdNotFound); // the report it throws is what the test looks at
+            QCOMPARE(zq_caught_code([&] { (void)db->delete_query(t->id()); }),
+                     300000 + ZQErrC_ObjectIdNotFound); // the report it throws is what the test looks at
         }
         QCOMPARE(db->query_count(), 1);
         QCOMPARE(db->spec_count(), specs + 1);
@@ -863,7 +865,7 @@ private slots:
         Item* gone = add_item(*db);
         QVERIFY(a && b && gone);
         gone->set_state('D');
-        db->checker().run(0, true);
+        QCOMPARE(db->checker().run(0, true), ZQErrC_ok);
         QCOMPARE(db->reapply_specs(), 0);
         const int fallback = db->spec_id_for_name("Default");
         QVERIFY(fallback >= 0);
@@ -886,7 +888,8 @@ private slots:
         QVERIFY(broken && later);
         broken->set_spec_id(4711);
         ZQErrorCapture capture;
-        QCOMPARE(zq_caught_code([&] { db->reapply_specs(); }), 300000 + ZQErrC_Error);
+        QCOMPARE(zq_caught_code([&] { (void)db->reapply_specs(); }),
+                 300000 + ZQErrC_Error); // the report it throws is what the test looks at
         QVERIFY(capture.text().find("Could not find the object spec for ID " + std::to_string(broken->id())) !=
                 std::string::npos);
         QCOMPARE(later->spec_id(), -1);

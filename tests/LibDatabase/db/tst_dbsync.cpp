@@ -75,7 +75,7 @@ class TestDBSync : public QObject
         o->attach(&db, "", "", &db);
         if (refersTo >= 0)
             o->add_link(refersTo, "ref");
-        db.enter_object(o);
+        ZQ_EXPECT_OK(db.enter_object(o));
         o->mark_modified(ZQ_HERE, true);
         return o;
     }

@@ -176,8 +176,9 @@ private slots:
         ZQDBObject* raw = object.get();
 
         ZQErrorCapture capture;
-        const int code = zq_caught_code(
-            [&] { db.add_object(object, parent, containerTag.toStdString(), "m", -1, std::string()); });
+        const int code = zq_caught_code([&] {
+            QCOMPARE(db.add_object(object, parent, containerTag.toStdString(), "m", -1, std::string()), ZQErrC_ok);
+        });
         QCOMPARE(code, 300000 + ZQErrC_NullPointer);
         QVERIFY2(capture.text().find(message.toStdString()) != std::string::npos, capture.text().c_str());
         QCOMPARE(object.get(), raw);
@@ -195,18 +196,20 @@ private slots:
     {
         TreeDB db;
         ZQDBContainer<ZQDBNote> notesOnly("DB:CH");
-        static_cast<ZQDBObject&>(db).add_container(&notesOnly);
+        QCOMPARE(static_cast<ZQDBObject&>(db).add_container(&notesOnly), ZQErrC_ok);
         Node* top = add(db, nullptr);
         QVERIFY(top);
         std::unique_ptr<ZQDBObject> object(new Node());
         ZQErrorCapture capture;
-        const int code = zq_caught_code([&] { db.add_object(object, top, "CH", "m", -1, std::string()); });
+        const int code = zq_caught_code([&] {
+            (void)db.add_object(object, top, "CH", "m", -1, std::string());
+        }); // the report it throws is what the test looks at
         QCOMPARE(code, 300000 + ZQErrC_DynamicCast);
         QVERIFY(capture.text().find("Could not cast object ID 2 to ZQDBObject.") != std::string::npos);
         QVERIFY(object);
         QCOMPARE(top->children(), 0);
         QVERIFY(!db.find_object(2));
-        static_cast<ZQDBObject&>(db).clear_containers();
+        QCOMPARE(static_cast<ZQDBObject&>(db).clear_containers(), ZQErrC_ok);
     }
 
     void adding_a_copy_gives_fresh_ids_depth_first()
@@ -218,11 +221,11 @@ private slots:
         Node* root = detached(40, "r");
         Node* a = detached(41, "a");
         Node* b = detached(42, "b");
-        a->push_front_child(detached(44, "a2"));
-        a->push_front_child(detached(43, "a1"));
-        b->push_front_child(detached(45, "b1"));
-        root->push_front_child(b);
-        root->push_front_child(a);
+        QCOMPARE(a->push_front_child(detached(44, "a2")), ZQErrC_ok);
+        QCOMPARE(a->push_front_child(detached(43, "a1")), ZQErrC_ok);
+        QCOMPARE(b->push_front_child(detached(45, "b1")), ZQErrC_ok);
+        QCOMPARE(root->push_front_child(b), ZQErrC_ok);
+        QCOMPARE(root->push_front_child(a), ZQErrC_ok);
         std::unique_ptr<ZQDBObject> copy(root);
 
         QCOMPARE(db.add_object(copy, top, "CH", "r", -1, std::string()), 0);
@@ -251,7 +254,7 @@ private slots:
     {
         TreeDB db;
         ZQObjectSpec* spec = new ZQObjectSpec("Task");
-        spec->add_var_spec(new ZQVarSpec("Due"));
+        ZQ_EXPECT_OK(spec->add_var_spec(new ZQVarSpec("Due")));
         std::unique_ptr<ZQDBObject> owned(spec);
         QCOMPARE(db.add_object(owned, &db, "OS", std::string(), -1, std::string()), 0);
         QCOMPARE(db.find_spec(spec->id()), spec);
@@ -259,7 +262,7 @@ private slots:
         Node* root = detached(40, "r");
         Node* child = detached(41, "c");
         child->set_spec_id(spec->id());
-        root->push_front_child(child);
+        ZQ_EXPECT_OK(root->push_front_child(child));
         std::unique_ptr<ZQDBObject> copy(root);
         QCOMPARE(db.add_object(copy, &db, "TOP", "r", spec->id(), std::string()), 0);
         QCOMPARE(root->spec_id(), spec->id());
@@ -326,12 +329,18 @@ private slots:
         std::unique_ptr<ZQDBObject> copy;
         ZQErrorCapture capture;
         const int code = 300000 + ZQErrC_DatabaseNotLoaded;
-        QCOMPARE(zq_caught_code([&] { db.begin_edit(top->id(), false, -1); }), code);
-        QCOMPARE(zq_caught_code([&] { db.finish_edit(top->id(), "x"); }), code);
-        QCOMPARE(zq_caught_code([&] { db.cancel_edit(top->id()); }), code);
-        QCOMPARE(zq_caught_code([&] { db.delete_object(top->id(), "x"); }), code);
-        QCOMPARE(zq_caught_code([&] { db.delete_tree(top->id(), copy, false); }), code);
-        QCOMPARE(zq_caught_code([&] { db.extract_tree(top->id(), copy); }), code);
+        QCOMPARE(zq_caught_code([&] { (void)db.begin_edit(top->id(), false, -1); }),
+                 code); // the report it throws is what the test looks at
+        QCOMPARE(zq_caught_code([&] { (void)db.finish_edit(top->id(), "x"); }),
+                 code); // the report it throws is what the test looks at
+        QCOMPARE(zq_caught_code([&] { (void)db.cancel_edit(top->id()); }),
+                 code); // the report it throws is what the test looks at
+        QCOMPARE(zq_caught_code([&] { (void)db.delete_object(top->id(), "x"); }),
+                 code); // the report it throws is what the test looks at
+        QCOMPARE(zq_caught_code([&] { (void)db.delete_tree(top->id(), copy, false); }),
+                 code); // the report it throws is what the test looks at
+        QCOMPARE(zq_caught_code([&] { (void)db.extract_tree(top->id(), copy); }),
+                 code); // the report it throws is what the test looks at
         QVERIFY(capture.text().find("Database file  not loaded.") != std::string::npos);
         QVERIFY(!top->is_locked());
         QCOMPARE(top->state(), 'N');
@@ -345,10 +354,12 @@ private slots:
         QVERIFY(top);
         top->set_variable("Name", "changed");
         ZQErrorCapture capture;
-        QCOMPARE(zq_caught_code([&] { db->finish_edit(top->id(), "Edit"); }), 300000 + ZQErrC_ObjectNotLocked);
+        QCOMPARE(zq_caught_code([&] { (void)db->finish_edit(top->id(), "Edit"); }),
+                 300000 + ZQErrC_ObjectNotLocked); // the report it throws is what the test looks at
         QVERIFY(capture.text().find("The object " + std::to_string(top->id()) + " was not locked.") != std::string::npos);
         QCOMPARE(operations(*db), QStringList{"Add"});
-        QCOMPARE(zq_caught_code([&] { db->begin_edit(99, false, -1); }), 300000 + ZQErrC_ObjectIdNotFound);
+        QCOMPARE(zq_caught_code([&] { (void)db->begin_edit(99, false, -1); }),
+                 300000 + ZQErrC_ObjectIdNotFound); // the report it throws is what the test looks at
         QVERIFY(capture.text().find("Could not edit - Object ID 99 not found.") != std::string::npos);
     }
 
@@ -361,7 +372,8 @@ private slots:
         QCOMPARE(db->begin_edit(top->id(), false, -1), 0);
         QVERIFY(top->is_locked());
         ZQErrorCapture capture;
-        QCOMPARE(zq_caught_code([&] { db->begin_edit(top->id(), true, -1); }), 300000 + ZQErrC_ObjectLocked);
+        QCOMPARE(zq_caught_code([&] { (void)db->begin_edit(top->id(), true, -1); }),
+                 300000 + ZQErrC_ObjectLocked); // the report it throws is what the test looks at
         QVERIFY(capture.text().find("Could not lock for ID -1") != std::string::npos);
         top->set_variable("Name", "Ann");
         QCOMPARE(db->finish_edit(top->id(), "Rename"), 0);
@@ -462,7 +474,8 @@ private slots:
         QCOMPARE(db->begin_edit(top->id(), false, -1), 0);
         const int id = ownObject ? 0 : top->id();
         ZQErrorCapture capture;
-        const int code = zq_caught_code([&] { db->delete_object(id, "Delete"); });
+        const int code = zq_caught_code(
+            [&] { (void)db->delete_object(id, "Delete"); }); // the report it throws is what the test looks at
         if (ownObject) {
             QCOMPARE(code, 300000 + ZQErrC_ObjectIdNotFound);
             QVERIFY(capture.text().find("Could not delete - Object ID 0 not found.") != std::string::npos);
@@ -492,7 +505,8 @@ private slots:
         QCOMPARE(db->begin_edit(edited->id(), false, 5), 0);
         std::unique_ptr<ZQDBObject> copy;
         ZQErrorCapture capture;
-        QCOMPARE(zq_caught_code([&] { db->delete_tree(top->id(), copy, true); }), 300000 + ZQErrC_ObjectLocked);
+        QCOMPARE(zq_caught_code([&] { (void)db->delete_tree(top->id(), copy, true); }),
+                 300000 + ZQErrC_ObjectLocked); // the report it throws is what the test looks at
         QVERIFY(!copy);
         // Children are walked last to first: these went before the refusal.
         QCOMPARE(middle->state(), 'D');
@@ -687,7 +701,8 @@ private slots:
 
         // A refused replacement leaves the present object in place.
         std::unique_ptr<ZQDBObject> refused(new Node());
-        QVERIFY(zq_caught_code([&] { db.replace_object(id, refused, "XX", "", -1, std::string()); }) != 0);
+        QVERIFY(zq_caught_code([&] { (void)db.replace_object(id, refused, "XX", "", -1, std::string()); }) !=
+                0); // the report it throws is what the test looks at
         QVERIFY(refused);
         QCOMPARE(db.find_object(id), replacement);
         QCOMPARE(top->children(), 1);

@@ -49,7 +49,7 @@ ZQDBObject* add(ZQDatabase& db)
     ZQDBObject* object = new ZQDBObject;
     object->set_id(db.next_unique_id(), date_now(), true);
     object->attach(&db, "", "", &db);
-    db.enter_object(object);
+    ZQ_EXPECT_OK(db.enter_object(object));
     return object;
 }
 

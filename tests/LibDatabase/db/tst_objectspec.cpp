@@ -77,8 +77,10 @@ private slots:
         QVERIFY(!spec.refers_to("Task"));
 
         ZQErrorCapture capture;
-        QCOMPARE(zq_caught_code([&] { spec.add_var_spec(nullptr); }), 300000 + ZQErrC_Assert);
-        QCOMPARE(zq_caught_code([&] { spec.add_child(nullptr); }), 300000 + ZQErrC_Assert);
+        QCOMPARE(zq_caught_code([&] { (void)spec.add_var_spec(nullptr); }),
+                 300000 + ZQErrC_Assert); // the report it throws is what the test looks at
+        QCOMPARE(zq_caught_code([&] { (void)spec.add_child(nullptr); }),
+                 300000 + ZQErrC_Assert); // the report it throws is what the test looks at
         QCOMPARE(spec.var_spec_count(), 2);
         QCOMPARE(spec.child_count(), 2);
     }
@@ -94,8 +96,8 @@ private slots:
     {
         QFETCH(int, index);
         ZQObjectSpec spec("S");
-        spec.add_var_spec(new ZQVarSpec("A"));
-        spec.add_child(new ZQObjectSpecChild("S", "", "c"));
+        QCOMPARE(spec.add_var_spec(new ZQVarSpec("A")), ZQErrC_ok);
+        QCOMPARE(spec.add_child(new ZQObjectSpecChild("S", "", "c")), ZQErrC_ok);
         spec.add_inherit("B");
         QVERIFY(!spec.var_spec_at(index));
         QVERIFY(!spec.child_at(index));
@@ -105,21 +107,21 @@ private slots:
     void merging_a_base()
     {
         ZQObjectSpec base("Base");
-        base.add_var_spec(new ZQVarSpec("Price", "10"));
-        base.add_var_spec(new ZQVarSpec("Owner", "$<User>", true, false, true));
-        base.add_var_spec(new ZQVarSpec("Colour", "red"));
-        base.add_child(new ZQObjectSpecChild("Note", "", "notes"));
-        base.add_child(new ZQObjectSpecChild("Item", "", "items", false, true));
-        base.add_script(new ZQDBScript("report", "base"));
-        base.add_script(new ZQDBScript("on_edit", "base"));
+        QCOMPARE(base.add_var_spec(new ZQVarSpec("Price", "10")), ZQErrC_ok);
+        QCOMPARE(base.add_var_spec(new ZQVarSpec("Owner", "$<User>", true, false, true)), ZQErrC_ok);
+        QCOMPARE(base.add_var_spec(new ZQVarSpec("Colour", "red")), ZQErrC_ok);
+        QCOMPARE(base.add_child(new ZQObjectSpecChild("Note", "", "notes")), ZQErrC_ok);
+        QCOMPARE(base.add_child(new ZQObjectSpecChild("Item", "", "items", false, true)), ZQErrC_ok);
+        QCOMPARE(base.add_script(new ZQDBScript("report", "base")), ZQErrC_ok);
+        QCOMPARE(base.add_script(new ZQDBScript("on_edit", "base")), ZQErrC_ok);
         base.add_inherit("Root");
         base.add_inherit("Own");
 
         ZQObjectSpec spec("Own");
-        spec.add_var_spec(new ZQVarSpec("Price", "20")); // defined by the text: kept
-        spec.add_var_spec(new ZQVarSpec("Owner", "", false, false, true)); // bare system value
-        spec.add_child(new ZQObjectSpecChild("Memo", "", "notes"));
-        spec.add_script(new ZQDBScript("report", "own"));
+        QCOMPARE(spec.add_var_spec(new ZQVarSpec("Price", "20")), ZQErrC_ok); // defined by the text: kept
+        QCOMPARE(spec.add_var_spec(new ZQVarSpec("Owner", "", false, false, true)), ZQErrC_ok); // bare system value
+        QCOMPARE(spec.add_child(new ZQObjectSpecChild("Memo", "", "notes")), ZQErrC_ok);
+        QCOMPARE(spec.add_script(new ZQDBScript("report", "own")), ZQErrC_ok);
         spec.add_inherit("Base");
 
         // An object sharing the bare definition sees the inherited one.
@@ -209,8 +211,8 @@ private slots:
         spec.set_definition_text("inherits Base;\nvar x;");
         spec.set_base_only(true);
         spec.add_inherit("Base");
-        spec.add_var_spec(new ZQVarSpec("x"));
-        spec.add_child(new ZQObjectSpecChild("Note", "", "notes"));
+        ZQ_EXPECT_OK(spec.add_var_spec(new ZQVarSpec("x")));
+        ZQ_EXPECT_OK(spec.add_child(new ZQObjectSpecChild("Note", "", "notes")));
         spec.set_source("defs.zqo", 40);
         spec.set_id(7, ZQDate(2024, 1, 1, 0, 0, 0, 0, 0), true);
         std::string text;
@@ -278,10 +280,10 @@ private slots:
     void copies_clear_and_create()
     {
         ZQObjectSpec spec("Task");
-        spec.add_var_spec(new ZQVarSpec("x", "1"));
-        spec.add_child(new ZQObjectSpecChild("Note", "", "notes"));
+        QCOMPARE(spec.add_var_spec(new ZQVarSpec("x", "1")), ZQErrC_ok);
+        QCOMPARE(spec.add_child(new ZQObjectSpecChild("Note", "", "notes")), ZQErrC_ok);
         spec.add_inherit("Base");
-        spec.add_script(new ZQDBScript("report"));
+        QCOMPARE(spec.add_script(new ZQDBScript("report")), ZQErrC_ok);
         spec.set_definition_text("var x;");
         spec.set_defunct(true);
         spec.set_source("defs.zqo", 3);

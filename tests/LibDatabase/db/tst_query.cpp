@@ -228,7 +228,7 @@ private slots:
             q->set_text(texts[i]);
             q->attach(&db, "QU", "", &db);
             db.queries().add(q);
-            db.enter_object(q);
+            QCOMPARE(db.enter_object(q), ZQErrC_ok);
         }
         std::ostringstream out;
         QCOMPARE(db.write_file(out, 0, false, std::string()), 0);
@@ -324,9 +324,11 @@ private slots:
         ZQQuery q;
         QCOMPARE(q.add_condition(new ZQQueryCondNum("e", "Cost", "", 1, 2, 0)), 0);
         QCOMPARE(q.add_field(new ZQQueryField("T", "e", "Cost", "")), 0);
-        QCOMPARE(zq_caught_code([&] { q.add_condition(nullptr); }), 300000 + ZQErrC_Assert);
+        QCOMPARE(zq_caught_code([&] { (void)q.add_condition(nullptr); }),
+                 300000 + ZQErrC_Assert); // the report it throws is what the test looks at
         QCOMPARE(qs(ZQError::instance()->detail_text(0)), QString("Assertion Failed: nentry != nullptr"));
-        QCOMPARE(zq_caught_code([&] { q.add_field(nullptr); }), 300000 + ZQErrC_Assert);
+        QCOMPARE(zq_caught_code([&] { (void)q.add_field(nullptr); }),
+                 300000 + ZQErrC_Assert); // the report it throws is what the test looks at
         QCOMPARE(q.condition_count(), 1);
         QCOMPARE(q.field_count(), 1);
         QVERIFY(q.condition_at(1) == nullptr);

@@ -29,7 +29,7 @@ ZQObjectSpec* add_spec(ZQDatabase& db, const std::string& name)
     spec->set_id(db.next_unique_id(), date_now(), true);
     spec->attach(&db, "OS", "", &db);
     static_cast<ZQDBObject&>(db).container("OS")->add(spec);
-    db.enter_object(spec);
+    ZQ_EXPECT_OK(db.enter_object(spec));
     return spec;
 }
 

@@ -14,10 +14,10 @@ namespace {
 // row text ("a|b|c"), then the headers.
 void fill(ZQQueryResult& result, const std::vector<std::string>& titles, const std::vector<std::string>& rows)
 {
-    result.clear_contents();
+    ZQ_EXPECT_OK(result.clear_contents());
     for (const std::string& t : titles) {
         ZQQueryField f(t, "e", t, "");
-        result.add_field(&f);
+        ZQ_EXPECT_OK(result.add_field(&f));
     }
     for (std::size_t r = 0; r < rows.size(); ++r) {
         ZQQueryId* ids = new ZQQueryId();
@@ -32,7 +32,7 @@ void fill(ZQQueryResult& result, const std::vector<std::string>& titles, const s
             start = bar + 1;
         }
     }
-    result.set_headers();
+    ZQ_EXPECT_OK(result.set_headers());
 }
 
 std::string row_text(const ZQQueryResult& result, int r)
@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(result.row_id_count(), 0);
         QCOMPARE(column_titles(result), std::string("B"));
         fill(result, {"A", "B"}, {"x|1"});
-        result.clear_contents();
+        QCOMPARE(result.clear_contents(), ZQErrC_ok);
         QCOMPARE(result.row_count(), 0);
         QVERIFY(result.use_row_headers());
     }
@@ -169,12 +169,12 @@ private slots:
         QFETCH(std::string, titles);
         ZQQueryResult result;
         result.set_use_row_headers(false);
-        result.clear_contents();
+        QCOMPARE(result.clear_contents(), ZQErrC_ok);
         ZQQueryField name("Name", "e", "Name", "");
         ZQQueryField series("%m-%d %H:%M:%S", "e+b", "Cost", "Kind=x", kind, "2026-01-01 0:00", "2026-04-01 0:00", division);
         QCOMPARE(result.add_field(&name), 0);
         QCOMPARE(result.add_field(&series), 0);
-        result.set_headers();
+        QCOMPARE(result.set_headers(), ZQErrC_ok);
         QCOMPARE(column_titles(result), titles);
         if (result.field_count() == 4) {
             QCOMPARE(result.field(2)->date_range().start().utc_text(), std::string("2026-02-01 00:00:00"));
@@ -297,7 +297,7 @@ private slots:
         QCOMPARE(copy.prompts().size(), std::size_t(2));
         QCOMPARE(row_text(copy, 1), std::string("b:2"));
 
-        result.clear_contents();
+        QCOMPARE(result.clear_contents(), ZQErrC_ok);
         QCOMPARE(result.prompts().size(), std::size_t(2)); // prompts outlive a clear
         QCOMPARE(copy.row_id_count(), 2);
         copy.set_use_row_headers(false);

@@ -36,27 +36,27 @@ struct Tree {
     ZQDBObject kid2;
     Tree()
     {
-        top.add_variable(new ZQVariable("Up", "high", true));
-        top.add_script(new ZQDBScript("atTop", "throw 'ran on top';"));
+        ZQ_EXPECT_OK(top.add_variable(new ZQVariable("Up", "high", true)));
+        ZQ_EXPECT_OK(top.add_script(new ZQDBScript("atTop", "throw 'ran on top';")));
         o.attach(&top, "C", "item", nullptr);
-        o.add_variable(new ZQVariable("Name", "Smith", true));
-        o.add_variable(new ZQVariable("Empty", "", true));
-        o.add_container(&kids);
+        ZQ_EXPECT_OK(o.add_variable(new ZQVariable("Name", "Smith", true)));
+        ZQ_EXPECT_OK(o.add_variable(new ZQVariable("Empty", "", true)));
+        ZQ_EXPECT_OK(o.add_container(&kids));
         kid1.set_id(1, ZQDate::END_OF_TIME, true);
         kid2.set_id(2, ZQDate::END_OF_TIME, true);
         kid1.attach(&o, "K", "kid", nullptr);
         kid2.attach(&o, "K", "kid", nullptr);
-        kids.add(&kid1);
-        kids.add(&kid2);
-        kid2.add_script(new ZQDBScript("mark", "throw 'kid2';"));
-        o.add_script(new ZQDBScript("mark", "throw 'self';"));
-        o.add_script(new ZQDBScript("quiet", "1"));
+        ZQ_EXPECT_OK(kids.add(&kid1));
+        ZQ_EXPECT_OK(kids.add(&kid2));
+        ZQ_EXPECT_OK(kid2.add_script(new ZQDBScript("mark", "throw 'kid2';")));
+        ZQ_EXPECT_OK(o.add_script(new ZQDBScript("mark", "throw 'self';")));
+        ZQ_EXPECT_OK(o.add_script(new ZQDBScript("quiet", "1")));
     }
     // Runs a script on o; answers its error text ("" when it ended normally).
     std::string run(const std::string& source)
     {
         ZQDBScript s("test", source);
-        s.run(o, false);
+        ZQ_EXPECT_OK(s.run(o, false));
         return s.error_text();
     }
 };
@@ -127,16 +127,16 @@ struct Store {
         plain = put(db, new ZQDBObject, "");
         for (ZQDBObject* o : {a, b, gone})
             o->set_spec_id(task->id());
-        a->add_variable(new ZQVariable("Title", "Buy Milk", true));
-        b->add_variable(new ZQVariable("Title", "Buy milk and bread", true));
-        gone->add_variable(new ZQVariable("Title", "buy milk", true));
+        ZQ_EXPECT_OK(a->add_variable(new ZQVariable("Title", "Buy Milk", true)));
+        ZQ_EXPECT_OK(b->add_variable(new ZQVariable("Title", "Buy milk and bread", true)));
+        ZQ_EXPECT_OK(gone->add_variable(new ZQVariable("Title", "buy milk", true)));
         gone->set_state('D');
-        plain->add_variable(new ZQVariable("Other", "milk", true));
+        ZQ_EXPECT_OK(plain->add_variable(new ZQVariable("Other", "milk", true)));
     }
     std::string run_on(ZQDBObject& o, const std::string& source)
     {
         ZQDBScript s("caller", source);
-        s.run(o, false);
+        ZQ_EXPECT_OK(s.run(o, false));
         return s.error_text();
     }
 };
@@ -176,7 +176,7 @@ struct CreatingStore {
     std::string run_on(ZQDBObject& o, const std::string& source)
     {
         ZQDBScript s("caller", source);
-        s.run(o, false);
+        ZQ_EXPECT_OK(s.run(o, false));
         return s.error_text();
     }
 };
@@ -237,7 +237,7 @@ private slots:
         ZQVariable* greeting = new ZQVariable("Greeting", "", false);
         greeting->set_derived(true);
         greeting->set_spec("Dear $<Name>");
-        t.o.add_variable(greeting);
+        QCOMPARE(t.o.add_variable(greeting), ZQErrC_ok);
         QCOMPARE(t.run("throw ZQSet('Name', 'Jones');"), std::string("Name"));
         QCOMPARE(t.o.find_variable("Name")->value(), std::string("Jones"));
         QCOMPARE(greeting->value(), std::string("Dear Jones"));
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(t.run("ZQSet('Up', 'low');"), std::string("Error: Unknown variable Up"));
         QCOMPARE(t.top.find_variable("Up")->value(), std::string("high"));
         // A value a called script sets is seen by the caller.
-        t.o.add_script(new ZQDBScript("rename", "ZQSet('Name', 'Brown');"));
+        QCOMPARE(t.o.add_script(new ZQDBScript("rename", "ZQSet('Name', 'Brown');")), ZQErrC_ok);
         QCOMPARE(t.run("ZQCallSelf('rename'); throw ZQGet('Name');"), std::string("Brown"));
     }
 
@@ -285,10 +285,10 @@ private slots:
     void call_all_and_by_id()
     {
         Store s;
-        s.b->add_script(new ZQDBScript("tag", "throw 'b';"));
-        s.gone->add_script(new ZQDBScript("tag", "throw 'gone';"));
+        QCOMPARE(s.b->add_script(new ZQDBScript("tag", "throw 'b';")), ZQErrC_ok);
+        QCOMPARE(s.gone->add_script(new ZQDBScript("tag", "throw 'gone';")), ZQErrC_ok);
         ZQObjectSpec* idle = put(s.db, new ZQObjectSpec("Idle"), "OS");
-        idle->add_script(new ZQDBScript("idle", "throw 'spec';"));
+        QCOMPARE(idle->add_script(new ZQDBScript("idle", "throw 'spec';")), ZQErrC_ok);
         QCOMPARE(s.run_on(*s.a, "ZQCallAll('tag', 0);"), std::string());
         QCOMPARE(s.b->find_script("tag")->error_text(), std::string("b"));
         QCOMPARE(s.gone->find_script("tag")->error_line(), -1);
@@ -298,11 +298,11 @@ private slots:
         QCOMPARE(s.run_on(*s.a, "ZQCallAll('idle', 1);"), std::string());
         QCOMPARE(idle->find_script("idle")->error_line(), -1);
         // A spec's script is found by the objects of that spec.
-        s.task->add_script(new ZQDBScript("bySpec", "throw 'spec';"));
+        QCOMPARE(s.task->add_script(new ZQDBScript("bySpec", "throw 'spec';")), ZQErrC_ok);
         QCOMPARE(s.run_on(*s.a, "ZQCallAll('bySpec', 0);"), std::string());
         QCOMPARE(s.task->find_script("bySpec")->error_text(), std::string("spec"));
 
-        s.plain->add_script(new ZQDBScript("byId", "throw 'plain';"));
+        QCOMPARE(s.plain->add_script(new ZQDBScript("byId", "throw 'plain';")), ZQErrC_ok);
         QCOMPARE(s.run_on(*s.a, "ZQCallID('byId', " + std::to_string(s.plain->id()) + "); ZQCallID('byId', 999);"),
                  std::string());
         QCOMPARE(s.plain->find_script("byId")->error_text(), std::string("plain"));
@@ -426,10 +426,10 @@ private slots:
         QFETCH(std::string, error);
         QFETCH(std::string, spec);
         Store s;
-        s.task->add_var_spec(new ZQVarSpec("Due"));
+        QCOMPARE(s.task->add_var_spec(new ZQVarSpec("Due")), ZQErrC_ok);
         ZQObjectSpec* meeting = put(s.db, new ZQObjectSpec("Meeting"), "OS");
         meeting->add_inherit("Task");
-        meeting->add_var_spec(new ZQVarSpec("Room"));
+        QCOMPARE(meeting->add_var_spec(new ZQVarSpec("Room")), ZQErrC_ok);
         put(s.db, new ZQObjectSpec("Note"), "OS");
         for (const char* heir : {"Template", "Old"})
             put(s.db, new ZQObjectSpec(heir), "OS")->add_inherit("Task");
@@ -465,18 +465,18 @@ private slots:
         auto* slot = new ZQObjectSpecChild("Step", "", "step", false, true, false);
         slot->set_spec_id(step->id());
         slot->set_default_spec_id(step->id());
-        s.task->add_child(slot);
+        QCOMPARE(s.task->add_child(slot), ZQErrC_ok);
         auto* onCreate = new ZQObjectSpecChild("Part", "", "part", false, false, true);
         onCreate->set_spec_id(part->id());
         onCreate->set_default_spec_id(part->id());
-        check->add_child(onCreate);
+        QCOMPARE(check->add_child(onCreate), ZQErrC_ok);
 
-        s.a->add_container(&s.kids);
+        QCOMPARE(s.a->add_container(&s.kids), ZQErrC_ok);
         EntryObject* child = new EntryObject;
         child->set_id(s.db.next_unique_id(), date_now(), true);
         child->attach(s.a, "K", "step", &s.db);
-        s.kids.add(child);
-        s.db.enter_object(child);
+        QCOMPARE(s.kids.add(child), ZQErrC_ok);
+        QCOMPARE(s.db.enter_object(child), ZQErrC_ok);
         child->set_spec_id(s.task->id());
 
         QCOMPARE(s.run_on(*child, "ZQSetSpec('Task');"), std::string("Error: Cannot set the spec to Task."));
@@ -512,7 +512,7 @@ private slots:
         // Every child that has the script runs it; the first one alone with all 0.
         QCOMPARE(t.run("ZQCallChild('mark', 'kid', 1);"), std::string());
         QCOMPARE(t.kid2.find_script("mark")->error_text(), std::string("kid2"));
-        t.kid1.add_script(new ZQDBScript("mark", "throw 'kid1';"));
+        QCOMPARE(t.kid1.add_script(new ZQDBScript("mark", "throw 'kid1';")), ZQErrC_ok);
         t.kid2.find_script("mark")->clear_error();
         QCOMPARE(t.run("ZQCallChild('mark', 'kid', 0);"), std::string());
         QCOMPARE(t.kid1.find_script("mark")->error_text(), std::string("kid1"));
@@ -523,12 +523,12 @@ private slots:
     {
         Tree t;
         ZQDBScript* loop = new ZQDBScript("loop", "ZQCallSelf('loop');\n1;");
-        t.o.add_script(loop);
+        QCOMPARE(t.o.add_script(loop), ZQErrC_ok);
         QCOMPARE(loop->run(t.o, false), ZQErrC_ok);
         QCOMPARE(loop->error_line(), -1);
         // Caught at each level, the depth error still ends the chain.
         ZQDBScript* relay = new ZQDBScript("relay", "try { ZQCallSelf('relay'); } catch (e) { throw e; }");
-        t.o.add_script(relay);
+        QCOMPARE(t.o.add_script(relay), ZQErrC_ok);
         QCOMPARE(relay->run(t.o, false), ZQErrC_ok);
     }
 

@@ -60,16 +60,16 @@ struct Family {
     ZQDBObject kid2;
     Family()
     {
-        parent.add_variable(new ZQVariable("Started", "0", true));
-        parent.add_container(&kids);
+        ZQ_EXPECT_OK(parent.add_variable(new ZQVariable("Started", "0", true)));
+        ZQ_EXPECT_OK(parent.add_container(&kids));
         kid1.set_id(1, ZQDate::END_OF_TIME, true);
         kid2.set_id(2, ZQDate::END_OF_TIME, true);
         for (ZQDBObject* kid : {&kid1, &kid2}) {
             kid->attach(&parent, "K", "kid", nullptr);
-            kids.add(kid);
-            kid->add_script(new ZQDBScript("spin", "ZQCallParent('count');\nfor (;;) {}"));
+            ZQ_EXPECT_OK(kids.add(kid));
+            ZQ_EXPECT_OK(kid->add_script(new ZQDBScript("spin", "ZQCallParent('count');\nfor (;;) {}")));
         }
-        parent.add_script(new ZQDBScript("count", "ZQSet('Started', Number(ZQGet('Started')) + 1);"));
+        ZQ_EXPECT_OK(parent.add_script(new ZQDBScript("count", "ZQSet('Started', Number(ZQGet('Started')) + 1);")));
     }
 };
 

@@ -53,11 +53,11 @@ struct DataFile {
         item = new ZQDBObject;
         item->set_id(db.next_unique_id(), date_now(), true);
         item->attach(&db, "", "", &db);
-        db.enter_object(item);
+        ZQ_EXPECT_OK(db.enter_object(item));
         if (withScripts) {
-            db.add_script(new ZQDBScript("on_startup", "throw 'startup';"));
-            item->add_script(new ZQDBScript("on_create", "throw 'create';"));
-            item->add_script(new ZQDBScript("menu", "throw 'menu';"));
+            ZQ_EXPECT_OK(db.add_script(new ZQDBScript("on_startup", "throw 'startup';")));
+            ZQ_EXPECT_OK(item->add_script(new ZQDBScript("on_create", "throw 'create';")));
+            ZQ_EXPECT_OK(item->add_script(new ZQDBScript("menu", "throw 'menu';")));
         }
     }
     // The error text of the menu script's run ("menu" when it ran) and its status.
@@ -169,7 +169,7 @@ private slots:
         f.item->find_script("menu")->set_script("throw 'menu';");
         QCOMPARE(f.run_menu().second, std::string("menu"));
         QCOMPARE(asker.questions.size(), size_t(1));
-        f.item->add_script(new ZQDBScript("imported", "1"));
+        QCOMPARE(f.item->add_script(new ZQDBScript("imported", "1")), ZQErrC_ok);
         QCOMPARE(f.run_menu().first, ZQErrC_okScriptsNotTrusted);
         QCOMPARE(asker.questions.size(), size_t(2));
         QCOMPARE(asker.questions[1], f.path + "|changed");
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(zq_expand_text(*plain.item, text, false, nullptr), ZQErrC_okFinished);
         QCOMPARE(text, std::string("3 items"));
         // A script the user then adds in the program keeps that trust.
-        plain.item->add_script(new ZQDBScript("menu", "throw 'menu';"));
+        QCOMPARE(plain.item->add_script(new ZQDBScript("menu", "throw 'menu';")), ZQErrC_ok);
         QCOMPARE(ZQScriptTrust::record_edit(plain.db), 0);
         QCOMPARE(plain.run_menu().second, std::string("menu"));
 
@@ -232,7 +232,7 @@ private slots:
         for (const bool trusted : {false, true}) {
             ZQScriptTrust::reset_run_state();
             DataFile f(next_path());
-            f.item->add_script(new ZQDBScript("caller", "ZQCallSelf('menu');"));
+            QCOMPARE(f.item->add_script(new ZQDBScript("caller", "ZQCallSelf('menu');")), ZQErrC_ok);
             if (trusted)
                 QCOMPARE(ZQScriptTrust::trust(f.db), 0);
             int status = 0;

@@ -19,7 +19,7 @@ namespace {
 ZQVariable* add(ZQDBObject& o, const std::string& tag, const std::string& value, bool initialised = true)
 {
     ZQVariable* v = new ZQVariable(tag, value, initialised);
-    o.add_variable(v);
+    ZQ_EXPECT_OK(o.add_variable(v));
     return v;
 }
 
@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(again, first);
         // Without a cache every segment is computed afresh.
         std::string fresh = "$=(Math.random())";
-        zq_expand_text(o, fresh, false, nullptr);
+        QVERIFY(!error_is_failure(zq_expand_text(o, fresh, false, nullptr)));
         QVERIFY(fresh != cache.entry_at(0).second);
     }
 
@@ -367,9 +367,9 @@ private slots:
         QFETCH(bool, serialised);
         ZQObjectSpec spec("Person");
         spec.set_id(42, ZQDate::END_OF_TIME, false);
-        spec.add_var_spec(new ZQVarSpec("Name", "Anon"));
-        spec.add_var_spec(new ZQVarSpec("Greeting", "Dear $<Name>", true));
-        spec.add_var_spec(new ZQVarSpec("Note", "$<Nobody>"));
+        QCOMPARE(spec.add_var_spec(new ZQVarSpec("Name", "Anon")), ZQErrC_ok);
+        QCOMPARE(spec.add_var_spec(new ZQVarSpec("Greeting", "Dear $<Name>", true)), ZQErrC_ok);
+        QCOMPARE(spec.add_var_spec(new ZQVarSpec("Note", "$<Nobody>")), ZQErrC_ok);
 
         ZQDBObject o;
         if (serialised)
@@ -401,7 +401,7 @@ private slots:
     void apply_spec_refused()
     {
         ZQObjectSpec spec("Person");
-        spec.add_var_spec(new ZQVarSpec("Name"));
+        QCOMPARE(spec.add_var_spec(new ZQVarSpec("Name")), ZQErrC_ok);
         ZQObjectSpec other("Other");
         ZQErrorCapture capture;
         QCOMPARE(zq_caught_code([&] { other.apply_spec(spec); }), 300000 + ZQErrC_InvalidObjectSpec);

@@ -105,15 +105,17 @@ private slots:
         ZQLockable l;
         QVERIFY(!l.is_locked());
         QCOMPARE(l.lock_id(), -1);
-        std::string text = caught_text([&] { l.unlock(); });
+        std::string text = caught_text([&] { (void)l.unlock(); }); // the report it throws is what the test looks at
         QVERIFY2(text.find("Object already unlocked.") != std::string::npos, text.c_str());
-        QCOMPARE(zq_caught_code([&] { l.unlock(); }), 300000 + ZQErrC_ObjectNotLocked);
+        QCOMPARE(zq_caught_code([&] { (void)l.unlock(); }),
+                 300000 + ZQErrC_ObjectNotLocked); // the report it throws is what the test looks at
 
         QCOMPARE(l.lock(5), 0);
         QVERIFY(l.is_locked());
-        text = caught_text([&] { l.lock(5); });
+        text = caught_text([&] { (void)l.lock(5); }); // the report it throws is what the test looks at
         QVERIFY2(text.find("Could not lock for ID 5") != std::string::npos, text.c_str());
-        QCOMPARE(zq_caught_code([&] { l.lock(9); }), 300000 + ZQErrC_ObjectLocked);
+        QCOMPARE(zq_caught_code([&] { (void)l.lock(9); }),
+                 300000 + ZQErrC_ObjectLocked); // the report it throws is what the test looks at
         QCOMPARE(l.lock_id(), 5);
         QVERIFY(l.is_locked());
 
@@ -129,7 +131,7 @@ private slots:
     void copied_lock_is_free_and_dump()
     {
         ZQLockable l;
-        l.lock(3);
+        QCOMPARE(l.lock(3), ZQErrC_ok);
         ZQLockable c(l);
         QVERIFY(!c.is_locked());
         std::ostringstream s;

@@ -151,12 +151,12 @@ private slots:
     void lookup_along_parents()
     {
         ZQDBObject top, parent, child;
-        top.add_variable(new ZQVariable("Top", "t", true));
-        parent.add_variable(new ZQVariable("A", "pa", true));
-        parent.add_variable(new ZQVariable("Due_Date", "pd", true));
-        parent.add_variable(new ZQVariable("C", "pc", true));
-        child.add_variable(new ZQVariable("A", "ca", true));
-        child.add_variable(new ZQVariable("B", "cb", true));
+        QCOMPARE(top.add_variable(new ZQVariable("Top", "t", true)), ZQErrC_ok);
+        QCOMPARE(parent.add_variable(new ZQVariable("A", "pa", true)), ZQErrC_ok);
+        QCOMPARE(parent.add_variable(new ZQVariable("Due_Date", "pd", true)), ZQErrC_ok);
+        QCOMPARE(parent.add_variable(new ZQVariable("C", "pc", true)), ZQErrC_ok);
+        QCOMPARE(child.add_variable(new ZQVariable("A", "ca", true)), ZQErrC_ok);
+        QCOMPARE(child.add_variable(new ZQVariable("B", "cb", true)), ZQErrC_ok);
         parent.set_id(2, kEarlier, true);
         parent.attach(&top, "e", "", nullptr);
         child.attach(&parent, "e", "", nullptr);
@@ -181,11 +181,11 @@ private slots:
     {
         Recorder parent;
         parent.set_id(1, kEarlier, true);
-        parent.add_variable(new ZQVariable("Only", "old", true));
+        QCOMPARE(parent.add_variable(new ZQVariable("Only", "old", true)), ZQErrC_ok);
         Recorder o;
         o.set_id(2, kEarlier, true);
         o.attach(&parent, "e", "", nullptr);
-        o.add_variable(new ZQVariable("Due:Alarm", "5", false));
+        QCOMPARE(o.add_variable(new ZQVariable("Due:Alarm", "5", false)), ZQErrC_ok);
         o.set_modify_time(kEarlier);
         parent.set_modify_time(kEarlier);
         const std::int64_t stamp = o.last_update();
@@ -255,10 +255,11 @@ private slots:
         QFETCH(std::string, value);
         QFETCH(bool, initialised);
         ZQDBObject o;
-        o.add_variable(new ZQVariable("Keep", "k", true));
+        QCOMPARE(o.add_variable(new ZQVariable("Keep", "k", true)), ZQErrC_ok);
         if (!valid) {
             ZQErrorCapture capture;
-            QCOMPARE(zq_caught_code([&] { o.read_variable_line(line); }), 300000 + ZQErrC_FileLineInvalid);
+            QCOMPARE(zq_caught_code([&] { (void)o.read_variable_line(line); }),
+                     300000 + ZQErrC_FileLineInvalid); // the report it throws is what the test looks at
             QVERIFY(capture.text().find("Invalid embedded variable " + line) != std::string::npos);
             QCOMPARE(o.variable_count(), 1);
             return;
@@ -281,13 +282,13 @@ private slots:
     void recomputation()
     {
         ZQDBObject o;
-        o.add_variable(defined("A", "$<B>x", true));
-        o.add_variable(defined("B", "y", true));
-        o.add_variable(defined("C", "$<D>", true));
-        o.add_variable(defined("D", "$<C>", true));
-        o.add_variable(defined("Asked", "", false, true));
-        o.add_variable(defined("Uses", "<$<Asked>>", true));
-        o.add_variable(defined("Init", "$<B>1", false));
+        ZQ_EXPECT_OK(o.add_variable(defined("A", "$<B>x", true)));
+        ZQ_EXPECT_OK(o.add_variable(defined("B", "y", true)));
+        ZQ_EXPECT_OK(o.add_variable(defined("C", "$<D>", true)));
+        ZQ_EXPECT_OK(o.add_variable(defined("D", "$<C>", true)));
+        ZQ_EXPECT_OK(o.add_variable(defined("Asked", "", false, true)));
+        ZQ_EXPECT_OK(o.add_variable(defined("Uses", "<$<Asked>>", true)));
+        ZQ_EXPECT_OK(o.add_variable(defined("Init", "$<B>1", false)));
         o.trigger_variable_update();
         QCOMPARE(o.update_derived_variables(), 0);
         QVERIFY(!o.trigger_update_vars());
@@ -328,10 +329,10 @@ private slots:
         computed->set_sys_value(true);
         ZQVariable* waiting = defined("Ref", "$<Missing>", true);
         waiting->set_sys_value(true);
-        o.add_variable(given);
-        o.add_variable(computed);
-        o.add_variable(waiting);
-        o.add_variable(new ZQVariable("Name", "Ann", true));
+        ZQ_EXPECT_OK(o.add_variable(given));
+        ZQ_EXPECT_OK(o.add_variable(computed));
+        ZQ_EXPECT_OK(o.add_variable(waiting));
+        ZQ_EXPECT_OK(o.add_variable(new ZQVariable("Name", "Ann", true)));
         QCOMPARE(o.update_derived_variables(), 0);
         QCOMPARE(given->value(), std::string("$<Owner>")); // the base keeps no data of its own
         QVERIFY(given->is_initialised());
@@ -359,9 +360,9 @@ private slots:
         QFETCH(int, offset);
         QFETCH(std::string, numbered);
         ZQDBObject o;
-        o.add_variable(new ZQVariable("Title", value, true));
+        QCOMPARE(o.add_variable(new ZQVariable("Title", value, true)), ZQErrC_ok);
         ZQVariable* derived = defined("Sum", "#1", true);
-        o.add_variable(derived);
+        QCOMPARE(o.add_variable(derived), ZQErrC_ok);
         QCOMPARE(o.assign_auto_numbers(offset), 0);
         QCOMPARE(o.find_variable("Title")->value(), numbered);
         QCOMPARE(derived->value(), std::string("#1")); // computed values are left alone
@@ -374,7 +375,7 @@ private slots:
         for (int i = 0; i < 150; ++i)
             value += "#1 ";
         ZQDBObject o;
-        o.add_variable(new ZQVariable("Many", value, true));
+        ZQ_EXPECT_OK(o.add_variable(new ZQVariable("Many", value, true)));
         QCOMPARE(o.assign_auto_numbers(1), 0);
         const std::string& out = o.find_variable("Many")->value();
         QCOMPARE(static_cast<int>(std::count(out.begin(), out.end(), '#')), 50);

@@ -41,7 +41,10 @@ int main(int argc, char** argv)
     ZQDBObject* o = new ZQDBObject;
     o->set_id(db.next_unique_id(), date_now(), true);
     o->attach(&db, "", "driver", &db);
-    db.enter_object(o);
+    if (error_is_failure(db.enter_object(o))) {
+        std::cout << "enter failed" << std::endl;
+        return 1;
+    }
     if (error_is_failure(db.write_session("Driver change"))) {
         std::cout << "commit failed" << std::endl;
         return 1;

@@ -180,7 +180,7 @@ protected:
     {
         m_window.reset();
         if (m_db->is_loaded())
-            m_db->close();
+            QCOMPARE(m_db->close(), ZQErrC_ok);
         m_db.reset();
         m_answers.reset();
         ZQError::instance()->clear();

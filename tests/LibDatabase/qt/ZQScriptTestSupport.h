@@ -3,6 +3,7 @@
 // database object carries two scripts of its own (the second with the error
 // of a failed run) and the spec Task with two system scripts, and an entry of
 // kind Task with its own two scripts.
+#include "tests/support/ZQTestSupport.h"
 #include "tests/LibDatabase/qt/ZQEditorTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDatabase/db/ZQDBObject.h"
@@ -33,19 +34,19 @@ struct ScriptFixture : EditorFixture {
         if (db.resolve_spec(task, nullptr) != ZQErrC_ok || task->script_count() != 2)
             return false;
         db.set_spec_id(task->id());
-        db.add_script(new ZQDBScript("first", "a = 1;", "F"));
+        ZQ_EXPECT_OK(db.add_script(new ZQDBScript("first", "a = 1;", "F")));
         ZQDBScript* failed = new ZQDBScript("second", "b = c;", "S");
         failed->m_errorLine = 12;
         failed->m_errorText = "ReferenceError: c is not defined";
-        db.add_script(failed);
+        ZQ_EXPECT_OK(db.add_script(failed));
         entry = new ZQDBObject;
         entry->set_id(db.next_unique_id(), date_now(), true);
         entry->attach(&db, "", "", &db);
         if (db.enter_object(entry) != ZQErrC_ok)
             return false;
         entry->set_spec_id(task->id());
-        entry->add_script(new ZQDBScript("mine", "m = 1;", "M"));
-        entry->add_script(new ZQDBScript("yours", "n = 2;", "N"));
+        ZQ_EXPECT_OK(entry->add_script(new ZQDBScript("mine", "m = 1;", "M")));
+        ZQ_EXPECT_OK(entry->add_script(new ZQDBScript("yours", "n = 2;", "N")));
         db.mark_modified(ZQ_HERE, true);
         entry->mark_modified(ZQ_HERE, true);
         return db.write_session("Fixture scripts") == ZQErrC_ok;

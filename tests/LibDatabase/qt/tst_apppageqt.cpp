@@ -40,7 +40,7 @@ public:
     {
         m_db->set_file_name(file.toStdString());
         setCentralWidget(new QWidget);
-        ZQApplicationQt::instance()->add_db_manager(this);
+        ZQ_EXPECT_OK(ZQApplicationQt::instance()->add_db_manager(this));
     }
     ~RecordingWindow() override { ZQApplicationQt::instance()->remove_db_manager(this); }
 

@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestSupport.h"
 #include "tests/LibDatabase/qt/ZQDBManagerTestSupport.h"
 #include "tests/support/screen/ZQModalLookout.h"
 #include "LibCore/application/ZQApplication.h"
@@ -98,7 +99,7 @@ class TestDBManagerNotify : public QObject
     {
         auto* script = new ZQDBScript("check", "x(");
         script->m_errorText = "SyntaxError";
-        holder->add_script(script);
+        ZQ_EXPECT_OK(holder->add_script(script));
         return script;
     }
 

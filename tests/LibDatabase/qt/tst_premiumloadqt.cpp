@@ -93,7 +93,7 @@ class TestPremiumLoadQt : public QObject
         wizard->set_restore_geometry(false);
         connect(wizard, &ZQDialogQt::finished_closing, this, [&results](int r) { results << r; });
         zq_when_modal_shown<ZQPremiumLoadQt>(step);
-        ZQDialogQt::open_dialog(wizard);
+        ZQ_EXPECT_OK(ZQDialogQt::open_dialog(wizard));
         return results;
     }
 

@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestSupport.h"
 #include "tests/LibDatabase/qt/ZQEditorTestSupport.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "LibGui/base/ZQTableEntry.h"
@@ -24,7 +25,7 @@ struct Row {
 // every entry of row i carrying (i, -1, -1) as a run leaves them.
 void fill_result(ZQQueryResult& result, const std::vector<std::string>& headers, const std::vector<Row>& rows)
 {
-    result.clear_contents();
+    ZQ_EXPECT_OK(result.clear_contents());
     for (std::size_t c = 0; c < headers.size(); ++c)
         result.set_column_header(ZQTableEntry(headers[c]), static_cast<int>(c));
     for (std::size_t r = 0; r < rows.size(); ++r) {

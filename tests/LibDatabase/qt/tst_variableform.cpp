@@ -46,7 +46,7 @@ ZQVariable* add_var(ZQDBObject& object, const std::string& tag, const std::strin
 {
     auto* v = new ZQVariable(ZQVarSpec(tag, std::string(), false, false, false, false, false, code, param), value,
                              true);
-    object.add_variable(v);
+    ZQ_EXPECT_OK(object.add_variable(v));
     return v;
 }
 

@@ -233,7 +233,8 @@ private Q_SLOTS:
         std::string detail;
         int code = 0;
         try {
-            spec.fit_columns(100, 0, true, widths_of(actual), widths_of(contents), out, minW, maxW, scroll);
+            QCOMPARE(spec.fit_columns(100, 0, true, widths_of(actual), widths_of(contents), out, minW, maxW, scroll),
+                     ZQErrC_ok);
         } catch (const ZQErrDetails& d) {
             code = d.full_code();
             detail = d.detail(0);

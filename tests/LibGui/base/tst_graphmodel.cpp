@@ -282,7 +282,7 @@ private Q_SLOTS:
         ZQTimeGraphSource s;
         s.add_value(jan(2), 1);
         s.add_value(shifted, 2);
-        s.build_points(ZQPoints::MergeDates);
+        QCOMPARE(s.build_points(ZQPoints::MergeDates), ZQErrC_ok);
         QCOMPARE(s.points().count(), 2);
     }
 
@@ -291,7 +291,7 @@ private Q_SLOTS:
         ZQTimeGraphSource s;
         s.add_value(jan(2), 5, "a");
         s.add_value(jan(2), 3, "b");
-        s.build_points(ZQFlags<ZQPoints>());
+        QCOMPARE(s.build_points(ZQFlags<ZQPoints>()), ZQErrC_ok);
         QCOMPARE(s.points().count(), 2);
         // Equal dates come out in reverse order of adding.
         QCOMPARE(qs(s.points().get(0)->label()), QString("b"));
@@ -304,7 +304,7 @@ private Q_SLOTS:
         s.add_value(jan(3), 3);
         s.add_value(jan(1), 1);
         s.add_value(jan(2), 2);
-        s.build_points(ZQPoints::RunningTotal);
+        QCOMPARE(s.build_points(ZQPoints::RunningTotal), ZQErrC_ok);
         QCOMPARE(s.points().count(), 3);
         const double ys[] = {1, 3, 6};
         for (int i = 0; i < 3; ++i) {
@@ -331,7 +331,7 @@ private Q_SLOTS:
         QFETCH(double, yMax);
         ZQTimeGraphSource s;
         s.add_value(jan(7), value);
-        s.build_points(ZQPoints::MergeDates);
+        QCOMPARE(s.build_points(ZQPoints::MergeDates), ZQErrC_ok);
         const ZQRect& r = s.extents();
         QCOMPARE(r.x_min(), -1.0);
         QCOMPARE(r.x_max(), 1.0);
@@ -346,7 +346,7 @@ private Q_SLOTS:
     {
         ZQTimeGraphSource s;
         s.add_value(jan(1), 1, "lbl");
-        s.build_points(ZQPoints::MergeDates);
+        QCOMPARE(s.build_points(ZQPoints::MergeDates), ZQErrC_ok);
         ZQGraph g;
         g.fit_extents(s);
         std::ostringstream out;

@@ -458,7 +458,7 @@ private Q_SLOTS:
         ZQNotifyList each;
         ReferenceList model;
         for (ZQNotifyList* list : {&bulk, &each})
-            list->add_scheme(new ZQNotifyScheme(300, "Tray", 80, "", true, ZQColour()));
+            ZQ_EXPECT_OK(list->add_scheme(new ZQNotifyScheme(300, "Tray", 80, "", true, ZQColour())));
         for (int cycle = 0; cycle < 6; ++cycle) {
             bulk.begin_update();
             each.begin_update();
@@ -546,7 +546,7 @@ private Q_SLOTS:
         QCOMPARE(qs(messages(list.notifications())), QString("Overdue"));
         QVERIFY(list.snoozes().empty());
         // Another object is not snoozed.
-        list.snooze("Overdue", ZQId(7, 1, 3), at(999999));
+        QCOMPARE(list.snooze("Overdue", ZQId(7, 1, 3), at(999999)), ZQErrC_ok);
         QCOMPARE(qs(messages(list.notifications())), QString("Overdue"));
     }
 
@@ -561,7 +561,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, endOfTime);
         ZQNotifyList list;
-        list.snooze("Clash", ZQId(1), endOfTime ? ZQDate::END_OF_TIME : ZQDate::UNSET);
+        QCOMPARE(list.snooze("Clash", ZQId(1), endOfTime ? ZQDate::END_OF_TIME : ZQDate::UNSET), ZQErrC_ok);
         m_clock->set(Base + 200LL * 366 * 86400);
         list.begin_update();
         list.post(item("Clash", 1, 200, ZQDate::END_OF_TIME, ZQId(1)));
@@ -605,7 +605,9 @@ private Q_SLOTS:
         QFETCH(bool, kept);
         g_trayMessages = true;
         ZQNotifyList list;
-        list.add_scheme(new ZQNotifyScheme(registered ? 600 : 601, "Reminder", response, "", true, ZQColour()));
+        QCOMPARE(
+            list.add_scheme(new ZQNotifyScheme(registered ? 600 : 601, "Reminder", response, "", true, ZQColour())),
+            ZQErrC_ok);
         list.begin_update();
         list.post(item("Now", 1, 600, at(0)));
         list.post(item("Later", 1, 600, at(60)));
@@ -628,7 +630,7 @@ private Q_SLOTS:
     {
         g_trayMessages = true;
         ZQNotifyList list;
-        list.add_scheme(new ZQNotifyScheme(700, "Reminder", 80, "", false, ZQColour()));
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(700, "Reminder", 80, "", false, ZQColour())), ZQErrC_ok);
         list.begin_update();
         list.post(item("Second", 1, 700, at(600)));
         list.post(item("First", 1, 700, at(120)));
@@ -652,9 +654,9 @@ private Q_SLOTS:
             ZQNotifyList list;
             QCOMPARE(list.load_settings(), ZQErrC_ok);
             QVERIFY(list.use_tray());
-            list.add_scheme(new ZQNotifyScheme(200, "Item overdue", 100, "", true, ZQColour()));
-            list.add_scheme(new ZQNotifyScheme(300, "Clash", 20, "", false, ZQColour()));
-            list.add_scheme(new ZQNotifyScheme(400, "Reminder", 20, "", true, ZQColour()));
+            QCOMPARE(list.add_scheme(new ZQNotifyScheme(200, "Item overdue", 100, "", true, ZQColour())), ZQErrC_ok);
+            QCOMPARE(list.add_scheme(new ZQNotifyScheme(300, "Clash", 20, "", false, ZQColour())), ZQErrC_ok);
+            QCOMPARE(list.add_scheme(new ZQNotifyScheme(400, "Reminder", 20, "", true, ZQColour())), ZQErrC_ok);
             list.find_scheme(200)->set_response(80);
             list.find_scheme(300)->set_response(80);
             list.scheme_at(2)->set_response(40);
@@ -672,10 +674,10 @@ private Q_SLOTS:
         ZQNotifyList list;
         list.load_settings();
         QVERIFY(!list.use_tray());
-        list.add_scheme(new ZQNotifyScheme(200, "Item overdue", 100, "", true, ZQColour()));
-        list.add_scheme(new ZQNotifyScheme(300, "Clash", 100, "", false, ZQColour()));
-        list.add_scheme(new ZQNotifyScheme(400, "Reminder", 100, "", true, ZQColour()));
-        list.add_scheme(new ZQNotifyScheme(900, "Never saved", 100, "", true, ZQColour()));
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(200, "Item overdue", 100, "", true, ZQColour())), ZQErrC_ok);
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(300, "Clash", 100, "", false, ZQColour())), ZQErrC_ok);
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(400, "Reminder", 100, "", true, ZQColour())), ZQErrC_ok);
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(900, "Never saved", 100, "", true, ZQColour())), ZQErrC_ok);
         QCOMPARE(list.find_scheme(200)->response(), 40);
         QCOMPARE(list.find_scheme(300)->response(), 20);
         QCOMPARE(list.find_scheme(400)->response(), 40);
@@ -684,7 +686,7 @@ private Q_SLOTS:
         // An unreadable response presents nothing; the tray setting reads as a number.
         QCOMPARE(store->set_system("NotifyScheme901", "often"), ZQErrC_ok);
         QCOMPARE(store->set_system("UseSystemTray", "2"), ZQErrC_ok);
-        list.add_scheme(new ZQNotifyScheme(901, "Odd", 100, "", true, ZQColour()));
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(901, "Odd", 100, "", true, ZQColour())), ZQErrC_ok);
         QCOMPARE(list.find_scheme(901)->response(), 0);
         QVERIFY(!list.find_scheme(901)->shows_in_list());
         list.load_settings();
@@ -696,9 +698,9 @@ private Q_SLOTS:
         ZQNotifyList list;
         QVERIFY(!list.has_icon());
         QCOMPARE(list.scheme_count(), 0);
-        list.add_scheme(new ZQNotifyScheme(200, "Item overdue", 100, "", true, ZQColour()));
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(200, "Item overdue", 100, "", true, ZQColour())), ZQErrC_ok);
         QVERIFY(!list.has_icon());
-        list.add_scheme(new ZQNotifyScheme(300, "Clash", 100, "clash.png", true, ZQColour()));
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(300, "Clash", 100, "clash.png", true, ZQColour())), ZQErrC_ok);
         QVERIFY(list.has_icon());
         QCOMPARE(list.scheme_count(), 2);
         QCOMPARE(list.scheme_at(1)->id(), 300);
@@ -707,14 +709,15 @@ private Q_SLOTS:
         QVERIFY(!list.find_scheme(301));
         {
             ZQErrorCapture capture;
-            QCOMPARE(zq_caught_code([&] { list.add_scheme(nullptr); }), 300000 + ZQErrC_Assert);
+            QCOMPARE(zq_caught_code([&] { (void)list.add_scheme(nullptr); }),
+                     300000 + ZQErrC_Assert); // the report it throws is what the test looks at
             QVERIFY(qs(capture.text()).contains("Assertion Failed: nentry != nullptr"));
         }
         QCOMPARE(list.scheme_count(), 2);
 
         list.begin_update();
         list.post(item("Overdue"));
-        list.snooze("Other", ZQId(1), at(60));
+        QCOMPARE(list.snooze("Other", ZQId(1), at(60)), ZQErrC_ok);
         list.set_use_tray(false);
         list.set_tray_icon("tray.png");
         std::ostringstream s;

@@ -32,7 +32,7 @@ bool is_plain(const ZQDataHandler* h)
 std::string csv_of(const ZQTable& t)
 {
     std::ostringstream s;
-    t.write_csv(s);
+    ZQ_EXPECT_OK(t.write_csv(s));
     return s.str();
 }
 
@@ -135,7 +135,7 @@ private Q_SLOTS:
         t.set_column_header(ZQTableEntry("h"), -1);
         t.set_row_header(ZQTableEntry("h"), -1);
         ZQDataHandler* old = t.row_handler(0);
-        t.set_row_handler(new ZQDataHandlerRange(0, 1), -1);
+        QCOMPARE(t.set_row_handler(new ZQDataHandlerRange(0, 1), -1), ZQErrC_ok);
         QCOMPARE(t.column_count(), 1);
         QCOMPARE(t.row_count(), 1);
         QVERIFY(is_default_cell(t.cell(0, 0)));
@@ -153,7 +153,7 @@ private Q_SLOTS:
         t.set_row_header(ZQTableEntry("R3"), 3);
         QCOMPARE(t.row_count(), 4);
         QCOMPARE(t.column_count(), 3);
-        t.set_row_handler(new ZQDataHandlerRange(0, 10), 5);
+        QCOMPARE(t.set_row_handler(new ZQDataHandlerRange(0, 10), 5), ZQErrC_ok);
         QCOMPARE(t.row_count(), 6);
         QVERIFY(dynamic_cast<ZQDataHandlerRange*>(t.row_handler(5)));
         QCOMPARE(qs(t.cell(2, 3).text()), QString()); // every row has a cell per column
@@ -187,7 +187,7 @@ private Q_SLOTS:
         QCOMPARE(t.column_count(), 1);
         QCOMPARE(t.row_count(), 1);
 
-        t.set_column_handler(new ZQDataHandlerRange(0, 1), 0);
+        QCOMPARE(t.set_column_handler(new ZQDataHandlerRange(0, 1), 0), ZQErrC_ok);
         t.set_cell(ZQTableEntry("keep"), 0, 1);
         t.set_cell(ZQTableEntry("gone"), 2, 1);
         QCOMPARE(t.column_count(), 3);
@@ -320,7 +320,7 @@ private Q_SLOTS:
         t.set_cell(ZQTableEntry("b"), 1, 0);
         t.set_cell(ZQTableEntry("c"), 2, 1);
         t.set_column_header(ZQTableEntry("H2"), 2);
-        t.set_column_handler(new ZQDataHandlerRange(0, 1), 2);
+        QCOMPARE(t.set_column_handler(new ZQDataHandlerRange(0, 1), 2), ZQErrC_ok);
         t.remove_column(5);
         t.remove_column(-1);
         QCOMPARE(t.column_count(), 3);
@@ -521,8 +521,8 @@ private Q_SLOTS:
     {
         ZQTable t;
         t.set_cell(ZQTableEntry("5"), 0, 0);
-        t.set_column_handler(new ZQDataHandlerRange(0, 1), 0); // 5 is above: red
-        t.set_row_handler(new ZQDataHandlerRange(10, 20), 0);  // 5 is below: blue
+        QCOMPARE(t.set_column_handler(new ZQDataHandlerRange(0, 1), 0), ZQErrC_ok); // 5 is above: red
+        QCOMPARE(t.set_row_handler(new ZQDataHandlerRange(10, 20), 0), ZQErrC_ok);  // 5 is below: blue
         t.set_cell(ZQTableEntry("5"), 0, 0);
         QVERIFY(same_colour(t.cell(0, 0).colour(), 80, 80, 100));
         auto* col = dynamic_cast<ZQDataHandlerRange*>(t.column_handler(0));
@@ -539,8 +539,8 @@ private Q_SLOTS:
         t.set_column_header(ZQTableEntry("C"), 0);
         t.set_row_header(ZQTableEntry("R"), 1);
         t.set_use_row_headers(false);
-        t.set_row_handler(new ZQDataHandlerRange(0, 1), 0);
-        t.set_row_handler(new ZQDataHandlerRange(0, 1), 1);
+        QCOMPARE(t.set_row_handler(new ZQDataHandlerRange(0, 1), 0), ZQErrC_ok);
+        QCOMPARE(t.set_row_handler(new ZQDataHandlerRange(0, 1), 1), ZQErrC_ok);
         t.set_cell(ZQTableEntry("5"), 0, 1);
         QVERIFY(same_colour(t.cell(0, 1).colour(), 100, 80, 80));
 
@@ -586,14 +586,15 @@ private Q_SLOTS:
         ZQTable t;
         ZQDataHandler* old = t.row_handler(0);
         ZQErrorCapture capture;
-        QCOMPARE(zq_caught_code([&] { t.set_row_handler(nullptr, 0); }), Internal + ZQErrC_NullPointer);
+        QCOMPARE(zq_caught_code([&] { (void)t.set_row_handler(nullptr, 0); }),
+                 Internal + ZQErrC_NullPointer); // the report it throws is what the test looks at
         QCOMPARE(t.row_handler(0), old);
     }
 
     void dump_lists_members()
     {
         ZQTable t;
-        t.set_row_handler(new ZQDataHandlerRange(0, 10), 0);
+        QCOMPARE(t.set_row_handler(new ZQDataHandlerRange(0, 10), 0), ZQErrC_ok);
         t.set_cell(ZQTableEntry("cell text"), 1, 0);
         std::ostringstream s;
         t.dump(s, 0);

@@ -141,7 +141,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, focus);
         DateField f(styleRow);
-        f.field->set_date(zq_tokyo(2026, 3, 9, 12));
+        QCOMPARE(f.field->set_date(zq_tokyo(2026, 3, 9, 12)), ZQErrC_ok);
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         f.type(position, typed);
         QCOMPARE(zq_focused_name(), focus);
@@ -166,7 +166,7 @@ private Q_SLOTS:
         QFETCH(QStringList, typed);
         QFETCH(ZQDate, date);
         DateField f(styleRow);
-        f.field->set_date(zq_tokyo(2025, 1, 1, 8));
+        QCOMPARE(f.field->set_date(zq_tokyo(2025, 1, 1, 8)), ZQErrC_ok);
         QSignalSpy changed(f.field, &ZQDateSelectQt::changed);
         for (int i = 0; i < 3; ++i)
             f.type(i, typed[i]);
@@ -181,11 +181,11 @@ private Q_SLOTS:
     void unset_date_empties_the_fields_silently()
     {
         DateField f(DayFirst);
-        f.field->set_date(zq_tokyo(2026, 3, 9, 12));
+        QCOMPARE(f.field->set_date(zq_tokyo(2026, 3, 9, 12)), ZQErrC_ok);
         QSignalSpy changed(f.field, &ZQDateSelectQt::changed);
-        f.field->set_date(ZQDate());
+        QCOMPARE(f.field->set_date(ZQDate()), ZQErrC_ok);
         QCOMPARE(f.texts(), QStringList({"", "", ""}));
-        f.field->set_date(ZQDate(ZQDate::EndOfTime));
+        QCOMPARE(f.field->set_date(ZQDate(ZQDate::EndOfTime)), ZQErrC_ok);
         QCOMPARE(f.texts(), QStringList({"", "", ""}));
         QCOMPARE(changed.count(), 0);
     }
@@ -193,7 +193,7 @@ private Q_SLOTS:
     void emptied_fields_clear_the_date()
     {
         DateField f(DayFirst);
-        f.field->set_date(zq_tokyo(2026, 3, 9, 12));
+        QCOMPARE(f.field->set_date(zq_tokyo(2026, 3, 9, 12)), ZQErrC_ok);
         f.empty(0);
         f.empty(1);
         QVERIFY(f.field->date().is_valid());
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QFETCH(int, styleRow);
         QFETCH(QStringList, texts);
         DateField f(styleRow);
-        f.field->set_date(zq_tokyo(2026, 3, 9, 12));
+        QCOMPARE(f.field->set_date(zq_tokyo(2026, 3, 9, 12)), ZQErrC_ok);
         QSignalSpy changed(f.field, &ZQDateSelectQt::changed);
         bool opened = false;
         zq_when_modal_shown<ZQDateTimeSelectQt>([&](ZQDateTimeSelectQt* picker) {

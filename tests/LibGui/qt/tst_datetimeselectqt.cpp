@@ -310,7 +310,7 @@ private Q_SLOTS:
         Picker p(zq_tokyo(2026, 3, 20, 9, 35, 30), true);
         p.click(p.pad(9));
         QCOMPARE(p.hms(), QString("09:00:00"));
-        p.dialog->time_edit()->set_date(zq_tokyo(2026, 3, 20, 9, 35, 30));
+        QCOMPARE(p.dialog->time_edit()->set_date(zq_tokyo(2026, 3, 20, 9, 35, 30)), ZQErrC_ok);
         p.click(p.pad(11));
         QCOMPARE(p.hms(), QString("09:55:30"));
         // Minutes may be tapped again.

@@ -157,7 +157,7 @@ private Q_SLOTS:
             plainInEditor = field->toPlainText() == "Note: Bold and red" && cursor.charFormat().fontWeight() == QFont::Normal;
             QTest::mouseClick(zq_bar_button(dialog, "Ok"), Qt::LeftButton);
         });
-        ZQDetailsEditQt::edit_details(&asker, &Asker::take, "", "Note: ", nullptr);
+        QCOMPARE(ZQDetailsEditQt::edit_details(&asker, &Asker::take, "", "Note: ", nullptr), ZQErrC_ok);
         QVERIFY(plainInEditor);
         QCOMPARE(asker.texts, QStringList{"Note: Bold and red"});
     }
@@ -172,7 +172,7 @@ private Q_SLOTS:
             dialog->update_display(true);
             QTest::mouseClick(zq_bar_button(dialog, "Ok"), Qt::LeftButton);
         });
-        ZQDetailsEditQt::edit_details(&asker, &Asker::take, "", "Task 9", nullptr);
+        QCOMPARE(ZQDetailsEditQt::edit_details(&asker, &Asker::take, "", "Task 9", nullptr), ZQErrC_ok);
         QCOMPARE(asker.texts, QStringList{"Task 9 and 12"});
     }
 

@@ -193,12 +193,15 @@ private Q_SLOTS:
             zq_save_screen(dialog, "details-long-text");
             dialog->close_dialog(ZQErrC_ok);
         });
-        ZQDetailsQt::show_details("Sync log", long_text(), ZQFlags<ZQDetailsShow>(), ZQSlotQt(), nullptr);
+        QCOMPARE(ZQDetailsQt::show_details("Sync log", long_text(), ZQFlags<ZQDetailsShow>(), ZQSlotQt(), nullptr),
+                 ZQErrC_ok);
         zq_when_modal_shown<ZQDetailsQt>([](ZQDetailsQt* dialog) {
             zq_save_screen(dialog, "details-ok-cancel");
             dialog->close_dialog(ZQErrC_okCancel);
         });
-        ZQDetailsQt::show_details("Replace the cloud copy?", LogText, ZQDetailsShow::Cancel, ZQSlotQt(), nullptr);
+        QCOMPARE(
+            ZQDetailsQt::show_details("Replace the cloud copy?", LogText, ZQDetailsShow::Cancel, ZQSlotQt(), nullptr),
+            ZQErrC_ok);
     }
 
     void as_a_page_it_opens_in_the_window_stack()

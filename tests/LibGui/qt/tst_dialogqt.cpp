@@ -235,7 +235,7 @@ private Q_SLOTS:
         QSignalSpy rejected(&dialog, &ZQDialogQt::reject_dialog);
         QSignalSpy finished(&dialog, &ZQDialogQt::finished_closing);
         QSignalSpy closed(&dialog, &ZQDialogQt::closed_dialog);
-        dialog.show_dialog();
+        QCOMPARE(dialog.show_dialog(), ZQErrC_ok);
         QCOMPARE(dialog.close_dialog(ZQErrC_ok), ZQErrC_ok);
         QCOMPARE(dialog.close_dialog(ZQErrC_okCancel), ZQErrC_ok);
         QCOMPARE(finished.count(), 2);
@@ -294,7 +294,7 @@ private Q_SLOTS:
         FormDialog dialog;
         QSignalSpy rejected(&dialog, &ZQDialogQt::reject_dialog);
         QSignalSpy finished(&dialog, &ZQDialogQt::finished_closing);
-        dialog.show_dialog();
+        QCOMPARE(dialog.show_dialog(), ZQErrC_ok);
         QCOMPARE(dialog.accept_changes(), ZQErrC_ok);
         QCOMPARE(dialog.saves, 1);
         // Its done(ZQErrC_ok) must not reach the cancel handler.
@@ -306,7 +306,7 @@ private Q_SLOTS:
         QVERIFY(!dialog.m_closing);
 
         // A later Escape on the reopened dialog still cancels.
-        dialog.show_dialog();
+        QCOMPARE(dialog.show_dialog(), ZQErrC_ok);
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QCOMPARE(rejected.count(), 1);
         QCOMPARE(dialog.cancels, 1);
@@ -317,7 +317,7 @@ private Q_SLOTS:
         FormDialog dialog;
         dialog.setObjectName("closed");
         QSignalSpy rejected(&dialog, &ZQDialogQt::reject_dialog);
-        dialog.show_dialog();
+        QCOMPARE(dialog.show_dialog(), ZQErrC_ok);
         dialog.resize(333, 222);
         QVERIFY(dialog.close());
         QCOMPARE(rejected.count(), 1);
@@ -334,7 +334,7 @@ private Q_SLOTS:
         dialog.setObjectName("norestore");
         dialog.set_restore_geometry(false);
         dialog.resize(260, 140);
-        dialog.show_dialog();
+        QCOMPARE(dialog.show_dialog(), ZQErrC_ok);
         QCOMPARE(dialog.size(), QSize(260, 140));
         dialog.resize(270, 150);
         QCOMPARE(dialog.hide_dialog(), ZQErrC_ok);
@@ -345,7 +345,7 @@ private Q_SLOTS:
         // With restore on, the stored size comes back.
         FormDialog restored;
         restored.setObjectName("norestore");
-        restored.show_dialog();
+        QCOMPARE(restored.show_dialog(), ZQErrC_ok);
         QCOMPARE(restored.size(), QSize(270, 150));
         restored.close_dialog(ZQErrC_ok);
     }
@@ -419,7 +419,8 @@ private Q_SLOTS:
         QCOMPARE(m_app->db_manager_count(), 0);
         {
             ZQErrorCapture capture;
-            QVERIFY(zq_caught_code([&] { m_app->add_db_manager(nullptr); }) != 0
+            QVERIFY(zq_caught_code([&] { (void)m_app->add_db_manager(nullptr); }) !=
+                        0 // the report it throws is what the test looks at
                     || ZQError::instance()->has_error());
         }
         QCOMPARE(m_app->db_manager_count(), 0);

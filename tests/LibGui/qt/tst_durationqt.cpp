@@ -92,7 +92,7 @@ private Q_SLOTS:
     {
         // A cut hour text would be written back as 12 hours.
         DurationField f;
-        f.field->set_duration(ZQDuration(5, 0, 0));
+        QCOMPARE(f.field->set_duration(ZQDuration(5, 0, 0)), ZQErrC_ok);
         QSignalSpy changed(f.field, &ZQDurationQt::value_changed);
         f.type("minutesField", "7");
         QCOMPARE(f.texts(), QStringList({"120", "7", "0"}));
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QFETCH(int, days);
         QFETCH(int, total);
         DurationField f;
-        f.field->set_duration(ZQDuration(3600));
+        QCOMPARE(f.field->set_duration(ZQDuration(3600)), ZQErrC_ok);
         f.type("secondsField", seconds);
         f.type("minutesField", minutes);
         if (hours.isEmpty()) {
@@ -151,7 +151,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, focus);
         DurationField f;
-        f.field->set_duration(ZQDuration(3600));
+        QCOMPARE(f.field->set_duration(ZQDuration(3600)), ZQErrC_ok);
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         f.type(field.toLatin1().constData(), typed);
         QCOMPARE(zq_focused_name(), focus);
@@ -160,7 +160,7 @@ private Q_SLOTS:
     void long_hours_still_move_on_after_two_digits()
     {
         DurationField f;
-        f.field->set_duration(ZQDuration(5, 0, 0));
+        QCOMPARE(f.field->set_duration(ZQDuration(5, 0, 0)), ZQErrC_ok);
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         f.type("hoursField", "10");
         QCOMPARE(zq_focused_name(), QString("minutesField"));

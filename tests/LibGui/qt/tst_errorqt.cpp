@@ -253,7 +253,7 @@ private Q_SLOTS:
             QTest::mouseClick(part<QPushButton>(dialog, "okButton"), Qt::LeftButton);
         });
         const int status = error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "The name %s is taken.", "Budget");
-        QCOMPARE(error_show(status, ZQSevInternal), 1);
+        QCOMPARE(error_show(status, ZQSevInternal), ZQSevUser);
         QCOMPARE(title, QString("Warning"));
         QCOMPARE(message, QString("The name Budget is taken."));
         QVERIFY(!ZQError::instance()->has_error());

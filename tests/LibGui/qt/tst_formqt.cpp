@@ -83,18 +83,20 @@ struct ShownForm {
 
 void add_every_kind(ZQFormQt& form)
 {
-    form.add_item(new ZQFormItemQt("Reference", "ZQ-1042", true));
-    form.add_item(new ZQFormItemQt("Title", "Paint the fence", std::vector<std::string>{"Paint the shed"}));
-    form.add_item(new ZQFormItemQt("Locked", true));
-    form.add_item(new ZQFormItemQt("Guests", 12500, "%d"));
+    QCOMPARE(form.add_item(new ZQFormItemQt("Reference", "ZQ-1042", true)), ZQErrC_ok);
+    QCOMPARE(form.add_item(new ZQFormItemQt("Title", "Paint the fence", std::vector<std::string>{"Paint the shed"})),
+             ZQErrC_ok);
+    QCOMPARE(form.add_item(new ZQFormItemQt("Locked", true)), ZQErrC_ok);
+    QCOMPARE(form.add_item(new ZQFormItemQt("Guests", 12500, "%d")), ZQErrC_ok);
     auto* rate = new ZQFormItemQt();
     rate->set_number("Hourly_Rate", 1234.5, "%.2f");
-    form.add_item(rate);
-    form.add_item(new ZQFormItemQt("Due_Date", ZQDate(2026, 2, 14, 9, 30, 0, 0, 0)));
-    form.add_item(new ZQFormItemQt("Length", ZQDuration(5415)));
-    form.add_item(new ZQFormItemQt("Location", ZQGeoPoint(std::string("51.5, -0.125"))));
-    form.add_item(new ZQFormItemQt("Log_Folder", "/var/log/planner", false, "", "/var/log"));
-    form.add_item(new ZQFormItemQt("Colour", "Green", ZQFormItemQt::Choices({"Red", "Green", "Blue"})));
+    QCOMPARE(form.add_item(rate), ZQErrC_ok);
+    QCOMPARE(form.add_item(new ZQFormItemQt("Due_Date", ZQDate(2026, 2, 14, 9, 30, 0, 0, 0))), ZQErrC_ok);
+    QCOMPARE(form.add_item(new ZQFormItemQt("Length", ZQDuration(5415))), ZQErrC_ok);
+    QCOMPARE(form.add_item(new ZQFormItemQt("Location", ZQGeoPoint(std::string("51.5, -0.125")))), ZQErrC_ok);
+    QCOMPARE(form.add_item(new ZQFormItemQt("Log_Folder", "/var/log/planner", false, "", "/var/log")), ZQErrC_ok);
+    QCOMPARE(form.add_item(new ZQFormItemQt("Colour", "Green", ZQFormItemQt::Choices({"Red", "Green", "Blue"}))),
+             ZQErrC_ok);
 }
 
 } // namespace
@@ -125,8 +127,8 @@ private Q_SLOTS:
         ZQFormQt form;
         form.set_columns(columns);
         form.resize(formWidth, 100);
-        form.add_item(new ZQFormItemQt("Name", "Ann", false));
-        form.add_item(new ZQFormItemQt("Done", false));
+        QCOMPARE(form.add_item(new ZQFormItemQt("Name", "Ann", false)), ZQErrC_ok);
+        QCOMPARE(form.add_item(new ZQFormItemQt("Done", false)), ZQErrC_ok);
         QCOMPARE(form.layout_items(), ZQErrC_ok);
         // The first item's label grows by its indent to want exactly that width.
         ZQFormItemQt* name = form.find_item("Name");
@@ -145,8 +147,8 @@ private Q_SLOTS:
     {
         ZQFormQt form;
         form.resize(120, 100);
-        form.add_item(new ZQFormItemQt("A long enough label", "Ann", false));
-        form.add_item(new ZQFormItemQt("Colour", "Red", ZQFormItemQt::Choices({"Red"})));
+        QCOMPARE(form.add_item(new ZQFormItemQt("A long enough label", "Ann", false)), ZQErrC_ok);
+        QCOMPARE(form.add_item(new ZQFormItemQt("Colour", "Red", ZQFormItemQt::Choices({"Red"}))), ZQErrC_ok);
         QCOMPARE(form.layout_items(), ZQErrC_ok);
         bool mixed = false;
         QVERIFY(labels_above(form, {"A long enough label", "Colour"}, &mixed));
@@ -172,10 +174,10 @@ private Q_SLOTS:
         ZQFormQt form;
         form.set_columns(columns);
         form.resize(900, 100);
-        form.add_item(new ZQFormItemQt("B", "b", false));
-        form.add_item(new ZQFormItemQt("C", "c", false));
+        QCOMPARE(form.add_item(new ZQFormItemQt("B", "b", false)), ZQErrC_ok);
+        QCOMPARE(form.add_item(new ZQFormItemQt("C", "c", false)), ZQErrC_ok);
         QCOMPARE(form.layout_items(), ZQErrC_ok);
-        form.add_item(new ZQFormItemQt("A", "a", false), 0);
+        QCOMPARE(form.add_item(new ZQFormItemQt("A", "a", false), 0), ZQErrC_ok);
         form.find_item("B")->set_bool("B", true);
         QCOMPARE(form.layout_items(), ZQErrC_ok);
         bool mixed = false;
@@ -189,14 +191,14 @@ private Q_SLOTS:
         ShownForm shown;
         ZQFormQt& form = *shown.form;
         form.set_columns(2);
-        form.add_item(new ZQFormItemQt("Second", "", false));
-        form.add_item(new ZQFormItemQt("First", "", false), 0);
+        QCOMPARE(form.add_item(new ZQFormItemQt("Second", "", false)), ZQErrC_ok);
+        QCOMPARE(form.add_item(new ZQFormItemQt("First", "", false), 0), ZQErrC_ok);
         QCOMPARE(form.layout_items(), ZQErrC_ok);
         QCOMPARE(cell_of(form, form.find_item("First")->label_widget()), QPoint(0, 0));
         QCOMPARE(cell_of(form, form.find_item("Second")->label_widget()), QPoint(0, 1));
         // Made after the others: its place in the tab order comes with the next layout.
-        form.add_item(new ZQFormItemQt("Zeroth", "", false), 0);
-        form.add_item(new ZQFormItemQt("Third", "", false));
+        QCOMPARE(form.add_item(new ZQFormItemQt("Zeroth", "", false), 0), ZQErrC_ok);
+        QCOMPARE(form.add_item(new ZQFormItemQt("Third", "", false)), ZQErrC_ok);
         QCOMPARE(form.layout_items(), ZQErrC_ok);
         QCOMPARE(form.layout_items(), ZQErrC_ok);
         QVERIFY(shown.show_active());
@@ -213,8 +215,8 @@ private Q_SLOTS:
     {
         ShownForm shown;
         ZQFormQt& form = *shown.form;
-        form.add_item(new ZQFormItemQt("Reference", "ZQ-1", true));
-        form.add_item(new ZQFormItemQt("Title", "Paint", false));
+        QCOMPARE(form.add_item(new ZQFormItemQt("Reference", "ZQ-1", true)), ZQErrC_ok);
+        QCOMPARE(form.add_item(new ZQFormItemQt("Title", "Paint", false)), ZQErrC_ok);
         QCOMPARE(form.layout_items(), ZQErrC_ok);
         QVERIFY(shown.show_active());
         form.focus_first();
@@ -226,9 +228,9 @@ private Q_SLOTS:
     {
         ShownForm shown;
         ZQFormQt& form = *shown.form;
-        form.add_item(new ZQFormItemQt("Title", "Paint", false));
-        form.add_item(new ZQFormItemQt("Place", "Shed", false));
-        form.add_item(new ZQFormItemQt("Done", false));
+        QCOMPARE(form.add_item(new ZQFormItemQt("Title", "Paint", false)), ZQErrC_ok);
+        QCOMPARE(form.add_item(new ZQFormItemQt("Place", "Shed", false)), ZQErrC_ok);
+        QCOMPARE(form.add_item(new ZQFormItemQt("Done", false)), ZQErrC_ok);
         QCOMPARE(form.layout_items(), ZQErrC_ok);
         QVERIFY(shown.show_active());
         form.focus_first();
@@ -249,8 +251,8 @@ private Q_SLOTS:
         ZQFormQt form;
         auto* due = new ZQFormItemQt("Due_Date", "", false);
         due->set_id(7);
-        form.add_item(due);
-        form.add_item(new ZQFormItemQt("Colour", "Red", ZQFormItemQt::Choices({"Red", "Green"})));
+        QCOMPARE(form.add_item(due), ZQErrC_ok);
+        QCOMPARE(form.add_item(new ZQFormItemQt("Colour", "Red", ZQFormItemQt::Choices({"Red", "Green"}))), ZQErrC_ok);
         QCOMPARE(form.layout_items(), ZQErrC_ok);
         QSignalSpy values(&form, &ZQFormQt::value_changed);
         QSignalSpy ids(&form, &ZQFormQt::id_changed);
@@ -274,8 +276,8 @@ private Q_SLOTS:
         QFETCH(int, columns);
         ZQFormQt form;
         form.set_columns(columns);
-        form.add_item(new ZQFormItemQt("Done", false));
-        form.add_item(new ZQFormItemQt("Kept", true));
+        QCOMPARE(form.add_item(new ZQFormItemQt("Done", false)), ZQErrC_ok);
+        QCOMPARE(form.add_item(new ZQFormItemQt("Kept", true)), ZQErrC_ok);
         QCOMPARE(form.layout_items(), ZQErrC_ok);
         // Labels of 20 and 24 pixels, taller than their check boxes (or, with
         // a large font, the same four pixels apart above the tallest widget).
@@ -306,7 +308,7 @@ private Q_SLOTS:
     {
         QWidget owner;
         ZQFormQt form;
-        form.add_item(new ZQFormItemQt("Log", "", true, "", "/var"));
+        QCOMPARE(form.add_item(new ZQFormItemQt("Log", "", true, "", "/var")), ZQErrC_ok);
         QList<QWidget*> parents;
         ZQFileSelectQt::set_standard_dialog([&parents](const ZQFileSelectQt::StandardRequest& request) {
             parents << request.parent;
@@ -332,8 +334,8 @@ private Q_SLOTS:
         auto* second = new ZQFormItemQt("Name", "b", false);
         first->set_id(3);
         second->set_id(4);
-        form.add_item(first);
-        form.add_item(second);
+        QCOMPARE(form.add_item(first), ZQErrC_ok);
+        QCOMPARE(form.add_item(second), ZQErrC_ok);
         QCOMPARE(form.count(), 2);
         QCOMPARE(form.find_item("Name"), first);
         QCOMPARE(form.find_item("Nobody"), static_cast<ZQFormItemQt*>(nullptr));
@@ -356,7 +358,7 @@ private Q_SLOTS:
         QFETCH(int, position);
         QFETCH(QString, message);
         ZQFormQt form;
-        form.add_item(new ZQFormItemQt("Kept", "", false));
+        QCOMPARE(form.add_item(new ZQFormItemQt("Kept", "", false)), ZQErrC_ok);
         std::unique_ptr<ZQFormItemQt> refused(null ? nullptr : new ZQFormItemQt("Refused", "", false));
         QSignalSpy values(&form, &ZQFormQt::value_changed);
         {
@@ -376,8 +378,8 @@ private Q_SLOTS:
     void clear_deletes_the_items_and_their_widgets()
     {
         ZQFormQt form;
-        form.add_item(new ZQFormItemQt("Title", "Paint", false));
-        form.add_item(new ZQFormItemQt("Reference", "ZQ-1", true));
+        QCOMPARE(form.add_item(new ZQFormItemQt("Title", "Paint", false)), ZQErrC_ok);
+        QCOMPARE(form.add_item(new ZQFormItemQt("Reference", "ZQ-1", true)), ZQErrC_ok);
         QCOMPARE(form.layout_items(), ZQErrC_ok);
         QPointer<QWidget> field = form.find_item("Title")->field_widget();
         QPointer<QLabel> label = form.find_item("Reference")->label_widget();
@@ -386,7 +388,7 @@ private Q_SLOTS:
         QVERIFY(!field);
         QVERIFY(!label);
         QCOMPARE(form.last_field(), static_cast<QWidget*>(nullptr));
-        form.add_item(new ZQFormItemQt("Again", "", false));
+        QCOMPARE(form.add_item(new ZQFormItemQt("Again", "", false)), ZQErrC_ok);
         QCOMPARE(form.layout_items(), ZQErrC_ok);
         QCOMPARE(cell_of(form, form.find_item("Again")->label_widget()).y(), 0);
         QCOMPARE(form.last_field(), form.find_item("Again")->field_widget());
@@ -395,8 +397,8 @@ private Q_SLOTS:
     void every_added_item_gets_the_field_width_and_shows_in_the_dump()
     {
         ZQFormQt form;
-        form.add_item(new ZQFormItemQt("Title", "Paint", false));
-        form.add_item(new ZQFormItemQt("Reference", "ZQ-1", true));
+        QCOMPARE(form.add_item(new ZQFormItemQt("Title", "Paint", false)), ZQErrC_ok);
+        QCOMPARE(form.add_item(new ZQFormItemQt("Reference", "ZQ-1", true)), ZQErrC_ok);
         QCOMPARE(form.layout_items(), ZQErrC_ok);
         QCOMPARE(form.find_item("Title")->field_widget()->minimumWidth(), 100);
         QCOMPARE(form.find_item("Reference")->shown_field()->minimumWidth(), 100);

@@ -266,7 +266,7 @@ private Q_SLOTS:
     {
         ZQTable table;
         table.resize(3, 1);
-        table.set_row_handler(new ZQDataHandlerRange(3, 8), 0);
+        QCOMPARE(table.set_row_handler(new ZQDataHandlerRange(3, 8), 0), ZQErrC_ok);
         table.set_row_header(ZQTableEntry("Steps"), 0);
         const char* cells[] = {"-2", "4", "10"};
         for (int col = 0; col < 3; ++col) {
@@ -557,7 +557,7 @@ private Q_SLOTS:
         // Two rows over a week, the first with its target band.
         ZQTable table;
         table.resize(7, 2);
-        table.set_row_handler(new ZQDataHandlerRange(6000, 9000), 0);
+        QCOMPARE(table.set_row_handler(new ZQDataHandlerRange(6000, 9000), 0), ZQErrC_ok);
         const char* steps[] = {"5200", "7400", "8100", "9800", "6600", "11000", "4300"};
         const char* sleep[] = {"7:30", "6:45", "8:00", "7:15", "6:30", "9:00", "8:15"};
         for (int j = 0; j < 7; ++j) {

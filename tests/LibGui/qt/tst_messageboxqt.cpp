@@ -359,7 +359,7 @@ private Q_SLOTS:
         when_box_shown([&](ZQMessageBoxQt* box) {
             shown = box->windowTitle() + "|" + box->findChild<QLabel*>("messageField")->text();
             const QLabel* icon = box->findChild<QLabel*>("iconLabel");
-            questionIcon = icon && icon->pixmap() && !icon->pixmap()->isNull();
+            questionIcon = icon && !icon->pixmap(Qt::ReturnByValue).isNull();
             if (action == "yes")
                 QTest::mousePress(button(box, 1), Qt::LeftButton);
             else

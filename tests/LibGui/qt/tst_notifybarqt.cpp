@@ -55,7 +55,7 @@ struct Window {
         list->begin_refill();
         for (int i = 0; i < count; ++i)
             list->add_item(ZQId(i + 1, 0, 0), "Notification " + std::to_string(i + 1));
-        list->end_refill();
+        QCOMPARE(list->end_refill(), ZQErrC_ok);
         bar->update_display();
     }
 
@@ -161,9 +161,9 @@ private Q_SLOTS:
         ZQNotifyTrayQt::set_tray_check(&no_tray);
         Window w(420);
         ZQNotifyListQt list;
-        list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, "", true, ZQColour(100, 0, 0)));
-        list.add_scheme(new ZQNotifyScheme(2, "Due today", 40, "", true, ZQColour(100, 80, 0)));
-        list.add_scheme(new ZQNotifyScheme(3, "Waiting", 40, "", true, ZQColour(0, 40, 100)));
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, "", true, ZQColour(100, 0, 0))), ZQErrC_ok);
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(2, "Due today", 40, "", true, ZQColour(100, 80, 0))), ZQErrC_ok);
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(3, "Waiting", 40, "", true, ZQColour(0, 40, 100))), ZQErrC_ok);
         QCOMPARE(list.set_list_view(w.bar->list_widget(), &w.main, ""), int(ZQErrC_ok));
         connect(&list, &ZQNotifyListQt::updated, w.bar, &ZQNotifyBarQt::update_display);
         list.begin_update();
@@ -181,7 +181,7 @@ private Q_SLOTS:
         zq_save_screen(&w.main, "notifybarqt_expanded");
         // The next pass without notifications hides the bar.
         list.begin_update();
-        list.update_notifications();
+        QCOMPARE(list.update_notifications(), ZQErrC_ok);
         QVERIFY(!w.bar->isVisible());
         ZQNotifyTrayQt::set_tray_check(nullptr);
     }

@@ -101,17 +101,17 @@ private Q_SLOTS:
     void equal_priorities_keep_their_order()
     {
         ZQNotifyDialogQt dialog;
-        dialog.add_notification(alert("First", 1, 3));
-        dialog.add_notification(alert("Second", 2, 3));
-        dialog.add_notification(alert("Low", 3, 1));
+        QCOMPARE(dialog.add_notification(alert("First", 1, 3)), ZQErrC_ok);
+        QCOMPARE(dialog.add_notification(alert("Second", 2, 3)), ZQErrC_ok);
+        QCOMPARE(dialog.add_notification(alert("Low", 3, 1)), ZQErrC_ok);
         QCOMPARE(dialog.message_label()->text(), QString("First"));
-        dialog.remove_notification(alert("First", 1, 3));
+        QCOMPARE(dialog.remove_notification(alert("First", 1, 3)), ZQErrC_ok);
         QCOMPARE(dialog.message_label()->text(), QString("Second"));
         // A remove of what is not held changes nothing.
-        dialog.remove_notification(alert("Never added", 9, 3));
+        QCOMPARE(dialog.remove_notification(alert("Never added", 9, 3)), ZQErrC_ok);
         QCOMPARE(dialog.notifications().count(), 2);
         QVERIFY(!dialog.close_all_button()->isHidden());
-        dialog.remove_notification(alert("Low", 3, 1));
+        QCOMPARE(dialog.remove_notification(alert("Low", 3, 1)), ZQErrC_ok);
         QVERIFY(dialog.close_all_button()->isHidden());
     }
 
@@ -119,7 +119,7 @@ private Q_SLOTS:
     {
         ZQNotifyDialogQt dialog;
         const std::string title = "<b>Review</b> <a href=\"http://x\">budget</a> & plan";
-        dialog.add_notification(alert(title, 1, 1));
+        QCOMPARE(dialog.add_notification(alert(title, 1, 1)), ZQErrC_ok);
         QCOMPARE(dialog.message_label()->text(), QString::fromStdString(title));
         QCOMPARE(dialog.message_label()->textFormat(), Qt::PlainText);
     }
@@ -127,11 +127,11 @@ private Q_SLOTS:
     void an_active_program_window_takes_precedence()
     {
         ZQNotifyDialogQt dialog;
-        dialog.add_notification(alert("Held", 1, 1));
+        QCOMPARE(dialog.add_notification(alert("Held", 1, 1)), ZQErrC_ok);
         QVERIFY(dialog.isVisible());
         std::unique_ptr<QWidget> window = active_window();
         QVERIFY(window);
-        dialog.add_notification(alert("While working", 2, 9));
+        QCOMPARE(dialog.add_notification(alert("While working", 2, 9)), ZQErrC_ok);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.notifications().count(), 0);
     }
@@ -139,11 +139,11 @@ private Q_SLOTS:
     void the_pop_up_itself_being_active_keeps_its_alerts()
     {
         ZQNotifyDialogQt dialog;
-        dialog.add_notification(alert("Held", 1, 1));
+        QCOMPARE(dialog.add_notification(alert("Held", 1, 1)), ZQErrC_ok);
         // The user clicked into the pop-up.
         dialog.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        dialog.add_notification(alert("Next", 2, 9));
+        QCOMPARE(dialog.add_notification(alert("Next", 2, 9)), ZQErrC_ok);
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.notifications().count(), 2);
         QCOMPARE(dialog.message_label()->text(), QString("Next"));
@@ -152,8 +152,8 @@ private Q_SLOTS:
     void close_all_hides_and_drops_every_alert()
     {
         ZQNotifyDialogQt dialog;
-        dialog.add_notification(alert("One", 1, 1));
-        dialog.add_notification(alert("Two", 2, 2));
+        QCOMPARE(dialog.add_notification(alert("One", 1, 1)), ZQErrC_ok);
+        QCOMPARE(dialog.add_notification(alert("Two", 2, 2)), ZQErrC_ok);
         press(dialog, "closeAllButton");
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.notifications().count(), 0);
@@ -181,8 +181,8 @@ private Q_SLOTS:
         QTRY_VERIFY(QApplication::activeWindow() == nullptr);
         ZQNotifyDialogQt dialog;
         dialog.set_main_window(&main);
-        dialog.add_notification(alert("Low", 21, 1));
-        dialog.add_notification(alert("Meeting", 42, 5));
+        QCOMPARE(dialog.add_notification(alert("Low", 21, 1)), ZQErrC_ok);
+        QCOMPARE(dialog.add_notification(alert("Meeting", 42, 5)), ZQErrC_ok);
         QVERIFY(dialog.isVisible());
         QList<ZQId> selected;
         connect(&dialog, &ZQNotifyDialogQt::selected, [&selected](ZQId id) { selected << id; });
@@ -208,7 +208,7 @@ private Q_SLOTS:
         });
         press(dialog, "optionsButton");
         QVERIFY(asked.isEmpty());
-        dialog.add_notification(alert("Meeting", 42, 5));
+        QCOMPARE(dialog.add_notification(alert("Meeting", 42, 5)), ZQErrC_ok);
         press(dialog, "optionsButton");
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.first(), ZQId(42, 0, 0));
@@ -222,8 +222,8 @@ private Q_SLOTS:
     void a_shown_pop_up_lets_the_program_end()
     {
         ZQNotifyDialogQt dialog;
-        dialog.add_notification(alert("Overdue", 1, 5));
-        dialog.add_notification(alert("Late", 2, 3));
+        ZQ_EXPECT_OK(dialog.add_notification(alert("Overdue", 1, 5)));
+        ZQ_EXPECT_OK(dialog.add_notification(alert("Late", 2, 3)));
         std::unique_ptr<QWidget> window = active_window();
         QVERIFY(window);
         QVERIFY(dialog.isVisible());
@@ -242,9 +242,9 @@ private Q_SLOTS:
     void the_frame_close_closes_one_at_a_time()
     {
         ZQNotifyDialogQt dialog;
-        dialog.add_notification(alert("High", 1, 9));
-        dialog.add_notification(alert("Middle", 2, 5));
-        dialog.add_notification(alert("Low", 3, 1));
+        QCOMPARE(dialog.add_notification(alert("High", 1, 9)), ZQErrC_ok);
+        QCOMPARE(dialog.add_notification(alert("Middle", 2, 5)), ZQErrC_ok);
+        QCOMPARE(dialog.add_notification(alert("Low", 3, 1)), ZQErrC_ok);
         QVERIFY(!dialog.close());
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.message_label()->text(), QString("Middle"));

@@ -148,7 +148,7 @@ private Q_SLOTS:
         QFETCH(bool, messages);
         QFETCH(int, balloons);
         RecordingList list;
-        list.add_scheme(new ZQNotifyScheme(1, "Due soon", 80, "", true, ZQColour(100, 100, 0)));
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(1, "Due soon", 80, "", true, ZQColour(100, 100, 0))), ZQErrC_ok);
         s_messages = messages;
         QCOMPARE(pass(list, {note("Call the bank", 7, 1)}), int(ZQErrC_ok));
         QCOMPARE(int(list.balloons.size()), balloons);
@@ -168,7 +168,7 @@ private Q_SLOTS:
     void an_alert_goes_to_the_pop_up_until_it_is_gone()
     {
         RecordingList list;
-        list.add_scheme(new ZQNotifyScheme(2, "Appointments", 100, "", true, ZQColour(0, 0, 100)));
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(2, "Appointments", 100, "", true, ZQColour(0, 0, 100))), ZQErrC_ok);
         pass(list, {note("Dentist", 5, 2)});
         QCOMPARE(list.dialog().notifications().count(), 1);
         QVERIFY(list.dialog().isVisible());
@@ -187,7 +187,7 @@ private Q_SLOTS:
     {
         Window w;
         RecordingList list;
-        list.add_scheme(new ZQNotifyScheme(2, "Appointments", 100, "", true, ZQColour(0, 0, 100)));
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(2, "Appointments", 100, "", true, ZQColour(0, 0, 100))), ZQErrC_ok);
         QCOMPARE(list.set_list_view(w.view, &w.main, ""), int(ZQErrC_ok));
         pass(list, {note("Dentist", 5, 2)});
         QList<ZQIdList> selections;
@@ -219,8 +219,8 @@ private Q_SLOTS:
         QFETCH(bool, row);
         Window w;
         RecordingList list;
-        list.add_scheme(new ZQNotifyScheme(1, "Kind", response, "", hasList, ZQColour(0, 0, 0)));
-        list.set_list_view(w.view, &w.main, "");
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(1, "Kind", response, "", hasList, ZQColour(0, 0, 0))), ZQErrC_ok);
+        QCOMPARE(list.set_list_view(w.view, &w.main, ""), ZQErrC_ok);
         pass(list, {note("Listed?", 3, 1)});
         QCOMPARE(w.view->topLevelItemCount(), row ? 1 : 0);
         // Without rows the list view is hidden.
@@ -231,8 +231,8 @@ private Q_SLOTS:
     {
         Window w;
         RecordingList list;
-        list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, "", true, ZQColour(100, 0, 0)));
-        list.set_list_view(w.view, &w.main, "");
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, "", true, ZQColour(100, 0, 0))), ZQErrC_ok);
+        QCOMPARE(list.set_list_view(w.view, &w.main, ""), ZQErrC_ok);
         const std::string picture = ":/LibGui/images/32/Warning.png";
         pass(list, {note("Low", 1, 1, 1), note("<b>High</b> & more", 2, 1, 9), note(picture, 3, 1, 5)});
         QCOMPARE(row_texts(*w.view), QStringList({"<b>High</b> & more", QString::fromStdString(picture), "Low"}));
@@ -262,8 +262,8 @@ private Q_SLOTS:
         QFETCH(QColor, text);
         Window w;
         RecordingList list;
-        list.add_scheme(new ZQNotifyScheme(1, "Kind", 40, "", true, ZQColour(red, green, blue)));
-        list.set_list_view(w.view, &w.main, "");
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(1, "Kind", 40, "", true, ZQColour(red, green, blue))), ZQErrC_ok);
+        QCOMPARE(list.set_list_view(w.view, &w.main, ""), ZQErrC_ok);
         pass(list, {note("Coloured", 1, 1)});
         QTreeWidgetItem* row = w.view->topLevelItem(0);
         QVERIFY(row);
@@ -291,8 +291,8 @@ private Q_SLOTS:
         Window w;
         w.main.show();
         RecordingList list;
-        list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, "", true, ZQColour(100, 0, 0)));
-        list.set_list_view(w.view, &w.main, "");
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, "", true, ZQColour(100, 0, 0))), ZQErrC_ok);
+        QCOMPARE(list.set_list_view(w.view, &w.main, ""), ZQErrC_ok);
         const std::string title = "<i>Pay</i> & file taxes";
         const std::vector<ZQNotifyItem> current = {note(title, 8, 1), note("Other", 9, 1, 0)};
         pass(list, current);
@@ -340,9 +340,9 @@ private Q_SLOTS:
     void dismiss_lasts_until_the_end_of_today()
     {
         RecordingList list;
-        list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, "", true, ZQColour(100, 0, 0)));
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, "", true, ZQColour(100, 0, 0))), ZQErrC_ok);
         pass(list, {note("Taxes", 8, 1)});
-        list.set_selected(ZQIdList());
+        QCOMPARE(list.set_selected(ZQIdList()), ZQErrC_ok);
         list.item_selected(ZQId(8, 0, 0));
         list.list_action_selected(ZQNotifyListQt::dismiss_spec(), "Taxes");
         QCOMPARE(list.snoozes().count(), 1);
@@ -377,8 +377,10 @@ private Q_SLOTS:
         QFETCH(bool, shown);
         Window w;
         RecordingList list;
-        list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, schemeIcon.toStdString(), true, ZQColour(100, 0, 0)));
-        list.set_list_view(w.view, &w.main, listIcon.toStdString());
+        QCOMPARE(
+            list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, schemeIcon.toStdString(), true, ZQColour(100, 0, 0))),
+            ZQErrC_ok);
+        QCOMPARE(list.set_list_view(w.view, &w.main, listIcon.toStdString()), ZQErrC_ok);
         // The icon starts in the other state, so that the pass has to change it.
         list.tray().setIcon(QIcon(":/LibGui/images/32/Warning.png"));
         list.tray().setVisible(!shown);
@@ -398,7 +400,7 @@ private Q_SLOTS:
     void passes_within_the_delay_leave_the_last_state()
     {
         RecordingList list;
-        list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, "", true, ZQColour(100, 0, 0)));
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, "", true, ZQColour(100, 0, 0))), ZQErrC_ok);
         list.set_tray_icon(":/LibGui/images/32/Warning.png");
         pass(list, {note("Overdue task", 1, 1)});
         list.set_use_tray(false);
@@ -417,7 +419,7 @@ private Q_SLOTS:
         QCOMPARE(list.set_list_view(w.view, &w.main, ""), int(ZQErrC_ok));
         QVERIFY(!list.use_tray());
         QCOMPARE(ZQParam::instance()->set_system("UseSystemTray", ""), int(ZQErrC_ok));
-        list.set_list_view(w.view, &w.main, "");
+        QCOMPARE(list.set_list_view(w.view, &w.main, ""), ZQErrC_ok);
         QVERIFY(list.use_tray());
     }
 
@@ -436,8 +438,8 @@ private Q_SLOTS:
         QApplication::processEvents();
         QVERIFY(w.main.isMinimized());
         RecordingList list;
-        list.add_scheme(new ZQNotifyScheme(1, "Due soon", 80, "", true, ZQColour(100, 100, 0)));
-        list.set_list_view(w.view, &w.main, "");
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(1, "Due soon", 80, "", true, ZQColour(100, 100, 0))), ZQErrC_ok);
+        QCOMPARE(list.set_list_view(w.view, &w.main, ""), ZQErrC_ok);
         pass(list, {note("Call the bank", 7, 1)});
         QCOMPARE(int(list.balloons.size()), 1);
         if (resetFirst)
@@ -456,8 +458,8 @@ private Q_SLOTS:
     {
         Window w;
         RecordingList list;
-        list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, "", true, ZQColour(100, 0, 0)));
-        list.set_list_view(w.view, &w.main, "");
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, "", true, ZQColour(100, 0, 0))), ZQErrC_ok);
+        QCOMPARE(list.set_list_view(w.view, &w.main, ""), ZQErrC_ok);
         pass(list, {note("Taxes", 8, 1)});
         QList<ZQId> activated;
         QList<QPair<QPoint, ZQId>> contexts;
@@ -482,7 +484,7 @@ private Q_SLOTS:
     void reset_with_clear_forgets_the_schemes()
     {
         RecordingList list;
-        list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, "", true, ZQColour(100, 0, 0)));
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, "", true, ZQColour(100, 0, 0))), ZQErrC_ok);
         list.set_tray_icon("x.png");
         list.set_use_tray(false);
         list.reset(true);

@@ -111,7 +111,8 @@ private Q_SLOTS:
         QFETCH(QString, current);
         s_messages = messages;
         ZQNotifyList list;
-        list.add_scheme(new ZQNotifyScheme(7, "Overdue", response, "", hasList, ZQColour(100, 0, 0)));
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(7, "Overdue", response, "", hasList, ZQColour(100, 0, 0))),
+                 ZQErrC_ok);
         ZQNotifySettingsQt tab(nullptr);
         QCOMPARE(tab.set_notify_list(&list), int(ZQErrC_ok));
         QCOMPARE(tab.do_update_display(), int(ZQErrC_ok));
@@ -126,8 +127,8 @@ private Q_SLOTS:
     void a_choice_is_stored_under_the_scheme_id_when_applied()
     {
         ZQNotifyList list;
-        list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, "", true, ZQColour(100, 0, 0)));
-        list.add_scheme(new ZQNotifyScheme(3, "Appointments", 100, "", true, ZQColour(0, 0, 100)));
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, "", true, ZQColour(100, 0, 0))), ZQErrC_ok);
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(3, "Appointments", 100, "", true, ZQColour(0, 0, 100))), ZQErrC_ok);
         ZQNotifySettingsQt tab(nullptr);
         tab.set_notify_list(&list);
         tab.do_update_display();
@@ -145,12 +146,12 @@ private Q_SLOTS:
     void a_refresh_rebuilds_the_rows_from_the_list()
     {
         ZQNotifyList list;
-        list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, "", true, ZQColour(100, 0, 0)));
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, "", true, ZQColour(100, 0, 0))), ZQErrC_ok);
         ZQNotifySettingsQt tab(nullptr);
         tab.set_notify_list(&list);
         tab.do_update_display();
         choice_of(tab, 0)->setCurrentIndex(0);
-        list.add_scheme(new ZQNotifyScheme(2, "Errors", 20, "", false, ZQColour(0, 0, 0)));
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(2, "Errors", 20, "", false, ZQColour(0, 0, 0))), ZQErrC_ok);
         tab.do_update_display();
         QCOMPARE(tab.scheme_list()->topLevelItemCount(), 2);
         QCOMPARE(choice_of(tab, 0)->currentText(), QString("Show in the notification list"));
@@ -185,7 +186,9 @@ private Q_SLOTS:
         QFETCH(QString, storedAfter);
         s_tray = tray;
         ZQNotifyList list;
-        list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, schemeIcon.toStdString(), true, ZQColour(100, 0, 0)));
+        QCOMPARE(
+            list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, schemeIcon.toStdString(), true, ZQColour(100, 0, 0))),
+            ZQErrC_ok);
         list.set_tray_icon(trayIcon.toStdString());
         list.set_use_tray(useTray);
         ZQNotifySettingsQt tab(nullptr);

@@ -143,8 +143,9 @@ private Q_SLOTS:
             dialog->cancel_pressed();
         });
         Asker asker;
-        ZQNumberEditQt::ask_number(&asker, &Asker::number, "Serving size", "Grams in one serving of oat flakes:",
-                                   40.0, nullptr);
+        QCOMPARE(ZQNumberEditQt::ask_number(&asker, &Asker::number, "Serving size",
+                                            "Grams in one serving of oat flakes:", 40.0, nullptr),
+                 ZQErrC_ok);
         QCOMPARE(asker.answers.size(), 1);
     }
 };

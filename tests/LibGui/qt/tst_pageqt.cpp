@@ -92,14 +92,14 @@ private Q_SLOTS:
         page.m_mode = mode;
         page.setGeometry(0, 0, 300, 200);
         QSignalSpy finished(&page.m_animation, &QPropertyAnimation::finished);
-        page.slide_in(QRect(100, 0, 300, 200), ZQAnimatedQt::Left);
+        QCOMPARE(page.slide_in(QRect(100, 0, 300, 200), ZQAnimatedQt::Left), ZQErrC_ok);
         QCOMPARE(page.m_animation.duration(), opening ? 250 : 1);
         QCOMPARE(start_rect(page), opening ? QRect(400, 0, 300, 200) : QRect(100, 0, 300, 200));
         QCOMPARE(page.m_state, 5);
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(page.geometry(), QRect(100, 0, 300, 200));
 
-        page.slide_out(ZQAnimatedQt::Right);
+        QCOMPARE(page.slide_out(ZQAnimatedQt::Right), ZQErrC_ok);
         QCOMPARE(page.m_animation.duration(), closing ? 250 : 1);
         QCOMPARE(page.m_state, 1);
         // Even an instant move runs, so its end is always announced.
@@ -143,13 +143,13 @@ private Q_SLOTS:
         ZQWidgetQt page(&frame);
         page.setGeometry(from);
         if (move == "out")
-            page.slide_out(direction);
+            QCOMPARE(page.slide_out(direction), ZQErrC_ok);
         else if (move == "behind")
-            page.slide_behind(direction);
+            QCOMPARE(page.slide_behind(direction), ZQErrC_ok);
         else if (move == "in")
-            page.slide_in(QRect(100, 50, 300, 200), direction);
+            QCOMPARE(page.slide_in(QRect(100, 50, 300, 200), direction), ZQErrC_ok);
         else
-            page.move_page(QRect(100, 50, 300, 200));
+            QCOMPARE(page.move_page(QRect(100, 50, 300, 200)), ZQErrC_ok);
         QCOMPARE(start_rect(page), start);
         QCOMPARE(end_rect(page), end);
         QCOMPARE(page.m_animation.duration(), 250);

@@ -94,7 +94,8 @@ private Q_SLOTS:
         std::string location;
         int code = 0;
         try {
-            zq_open_picker(noDialog ? nullptr : new PickerDialog(PickerDialog::Throws), PickerPlace);
+            QCOMPARE(zq_open_picker(noDialog ? nullptr : new PickerDialog(PickerDialog::Throws), PickerPlace),
+                     ZQErrC_ok);
         } catch (const ZQErrDetails& report) {
             location = report.location();
             code = report.full_code();

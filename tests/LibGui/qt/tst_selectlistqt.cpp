@@ -51,7 +51,7 @@ private Q_SLOTS:
         list.add_choice(ZQId(1, 2, 1), "One", true);
         list.add_choice(ZQId(1, 2, 1), "One twice", true);
         list.add_choice(ZQId(2, 0, 0), "Two", false);
-        list.end_refill();
+        QCOMPARE(list.end_refill(), ZQErrC_ok);
         QCOMPARE(ticks(list.m_ticked), QStringList() << "7/-1/-1" << "1/-1/-1");
         QCOMPARE(list.topLevelItem(0)->text(1), QString("Seven"));
         QVERIFY(list.topLevelItem(0)->text(0).isEmpty());
@@ -67,7 +67,7 @@ private Q_SLOTS:
         list.begin_refill();
         for (int i = 1; i <= 5; ++i)
             list.add_choice(ZQId(i, 0, 0), "Choice " + std::to_string(i), i == 1);
-        list.end_refill();
+        QCOMPARE(list.end_refill(), ZQErrC_ok);
         list.set_ticked({3, 3, 5});
         QCOMPARE(ticks(list.m_ticked), QStringList() << "3/-1/-1" << "5/-1/-1");
         for (int i = 0; i < 5; ++i)
@@ -80,11 +80,11 @@ private Q_SLOTS:
         list.begin_refill();
         list.add_choice(ZQId(1, 0, 0), "One", true);
         list.add_choice(ZQId(2, 0, 0), "Two", true);
-        list.end_refill();
+        QCOMPARE(list.end_refill(), ZQErrC_ok);
         list.begin_refill();
         list.add_choice(ZQId(2, 0, 0), "Two", false);
         list.add_choice(ZQId(3, 0, 0), "Three", false);
-        list.end_refill();
+        QCOMPARE(list.end_refill(), ZQErrC_ok);
         QCOMPARE(ticks(list.m_ticked), QStringList() << "2/-1/-1");
         QVERIFY(shows(list.topLevelItem(0)->icon(0), CheckOn));
     }
@@ -95,7 +95,7 @@ private Q_SLOTS:
         list.begin_refill();
         list.add_choice(ZQId(1, 0, 0), "One", false);
         list.add_choice(ZQId(2, 0, 0), "Two", false);
-        list.end_refill();
+        QCOMPARE(list.end_refill(), ZQErrC_ok);
         list.resize(300, 200);
         list.show();
         QVERIFY(list.update_size() == ZQErrC_ok);
@@ -130,7 +130,7 @@ private Q_SLOTS:
         const char* names[] = {"Anna", "Ben", "Kitchen crew", "Workshop", "Delivery van"};
         for (int i = 0; i < 5; ++i)
             list->add_choice(ZQId(i + 1, 0, 0), names[i], i == 0 || i == 3);
-        list->end_refill();
+        QCOMPARE(list->end_refill(), ZQErrC_ok);
         dialog.resize(300, 240);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

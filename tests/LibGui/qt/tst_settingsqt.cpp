@@ -343,8 +343,8 @@ private Q_SLOTS:
         dialog->add_setting("Minor.A", "A", 0);
         RecordingTab* failing = new RecordingTab(dialog, ZQSevUser);
         RecordingTab* after = new RecordingTab(dialog);
-        dialog->add_tab(failing, "Failing");
-        dialog->add_tab(after, "After");
+        QCOMPARE(dialog->add_tab(failing, "Failing"), ZQErrC_ok);
+        QCOMPARE(dialog->add_tab(after, "After"), ZQErrC_ok);
         int appliedAfter = -1;
         const int result = run_dialog(dialog, 2, [&appliedAfter, after](ZQSettingsQt* d) {
             type_into(d->form()->find_item("A")->field_widget(), "a");
@@ -367,7 +367,7 @@ private Q_SLOTS:
         dialog->add_setting("Serious=Bad", "Bad", 0);
         dialog->add_setting("Serious.After", "After", 0);
         RecordingTab* tab = new RecordingTab(dialog);
-        dialog->add_tab(tab, "Page");
+        QCOMPARE(dialog->add_tab(tab, "Page"), ZQErrC_ok);
         bool openAfterOk = false;
         int applied = -1;
         const int result = run_dialog(dialog, 2, [&](ZQSettingsQt* d) {
@@ -392,8 +392,8 @@ private Q_SLOTS:
         QPointer<ZQSettingsQt> dialog = new ZQSettingsQt();
         RecordingTab* failing = new RecordingTab(dialog, ZQSevSerious);
         RecordingTab* after = new RecordingTab(dialog);
-        dialog->add_tab(failing, "Failing");
-        dialog->add_tab(after, "After");
+        QCOMPARE(dialog->add_tab(failing, "Failing"), ZQErrC_ok);
+        QCOMPARE(dialog->add_tab(after, "After"), ZQErrC_ok);
         int applied = -1;
         const int result = run_dialog(dialog, 2, [&](ZQSettingsQt* d) {
             press(d, "Ok");
@@ -416,8 +416,8 @@ private Q_SLOTS:
     void the_dump_names_each_tab()
     {
         ZQSettingsQt dialog;
-        dialog.add_tab(new RecordingTab(&dialog), "One");
-        dialog.add_tab(new RecordingTab(&dialog), "Two");
+        QCOMPARE(dialog.add_tab(new RecordingTab(&dialog), "One"), ZQErrC_ok);
+        QCOMPARE(dialog.add_tab(new RecordingTab(&dialog), "Two"), ZQErrC_ok);
         std::ostringstream out;
         dialog.dump(out, 0);
         const std::string text = out.str();
@@ -434,9 +434,11 @@ private Q_SLOTS:
         QCOMPARE(store()->set_system("Picture.Limit", "20000"), int(ZQErrC_ok));
         QCOMPARE(store()->set_system("Picture.Sound", "1"), int(ZQErrC_ok));
         ZQNotifyList list;
-        list.add_scheme(new ZQNotifyScheme(1, "Overdue tasks", 40, "", true, ZQColour(100, 0, 0)));
-        list.add_scheme(new ZQNotifyScheme(2, "Appointments", 100, "", true, ZQColour(0, 60, 100)));
-        list.add_scheme(new ZQNotifyScheme(3, "Database errors", 20, "", false, ZQColour(100, 80, 0)));
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(1, "Overdue tasks", 40, "", true, ZQColour(100, 0, 0))), ZQErrC_ok);
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(2, "Appointments", 100, "", true, ZQColour(0, 60, 100))),
+                 ZQErrC_ok);
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(3, "Database errors", 20, "", false, ZQColour(100, 80, 0))),
+                 ZQErrC_ok);
         ZQSettingsQt* dialog = new ZQSettingsQt();
         dialog->add_setting("Picture.Days", "Days to look ahead", 3);
         dialog->add_setting("Picture.Limit", "Largest journal (entries)", 3);

@@ -130,7 +130,7 @@ private Q_SLOTS:
     void emptied_hour_means_no_time()
     {
         TimeField f(true);
-        f.field->set_date(tokyo_day(9, 30, 0));
+        QCOMPARE(f.field->set_date(tokyo_day(9, 30, 0)), ZQErrC_ok);
         QSignalSpy changed(f.field, &ZQTimeSelectQt::value_changed);
         f.empty("hoursField");
         QVERIFY(f.field->date().is_end_of_time());
@@ -138,7 +138,7 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.at(0).at(0).toString(), QString());
         // The no-time duration reads back as no time: the fields empty again.
-        f.field->set_date(tokyo_day(9, 30, 0));
+        QCOMPARE(f.field->set_date(tokyo_day(9, 30, 0)), ZQErrC_ok);
         QCOMPARE(f.text("hoursField"), QString("09"));
         QCOMPARE(f.field->set_duration(ZQDuration(90000)), int(ZQErrC_ok));
         QVERIFY(f.field->date().is_end_of_time());
@@ -200,7 +200,7 @@ private Q_SLOTS:
         QFETCH(QString, ampm);
         QFETCH(int, hour);
         TimeField f(false);
-        f.field->set_date(tokyo_day(hour < 12 ? 14 : 3, 20, 0));
+        QCOMPARE(f.field->set_date(tokyo_day(hour < 12 ? 14 : 3, 20, 0)), ZQErrC_ok);
         f.combo()->setCurrentText(ampm);
         f.type("hoursField", typed);
         f.type("minutesField", "00");
@@ -214,7 +214,7 @@ private Q_SLOTS:
     void am_pm_choice_is_an_edit()
     {
         TimeField f(false);
-        f.field->set_date(tokyo_day(9, 15, 0));
+        QCOMPARE(f.field->set_date(tokyo_day(9, 15, 0)), ZQErrC_ok);
         QSignalSpy changed(f.field, &ZQTimeSelectQt::value_changed);
         f.combo()->setCurrentText("PM");
         QCOMPARE(f.details().m_hour, 21);
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QFETCH(int, minute);
         QFETCH(int, second);
         TimeField f(true, true);
-        f.field->set_date(tokyo_day(8, 20, 30));
+        QCOMPARE(f.field->set_date(tokyo_day(8, 20, 30)), ZQErrC_ok);
         f.type(field.toLatin1().constData(), typed);
         QCOMPARE(f.details().m_hour, hour);
         QCOMPARE(f.details().m_minute, minute);
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, focus);
         TimeField f(clock24, seconds);
-        f.field->set_date(tokyo_day(10, 10, 10));
+        QCOMPARE(f.field->set_date(tokyo_day(10, 10, 10)), ZQErrC_ok);
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         f.type(field.toLatin1().constData(), typed);
         QCOMPARE(zq_focused_name(), focus);
@@ -287,7 +287,7 @@ private Q_SLOTS:
     void focus_hours_selects_the_hour()
     {
         TimeField f(true);
-        f.field->set_date(tokyo_day(10, 10, 10));
+        QCOMPARE(f.field->set_date(tokyo_day(10, 10, 10)), ZQErrC_ok);
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         f.window.findChild<QLineEdit*>("other")->setFocus();
         f.field->focus_hours();
@@ -300,7 +300,7 @@ private Q_SLOTS:
         // Starting from no time, the typed time is on today in the default
         // zone, not on the first day of year 9999 in zone 0.
         TimeField f(true);
-        f.field->set_date(ZQDate(ZQDate::EndOfTime));
+        QCOMPARE(f.field->set_date(ZQDate(ZQDate::EndOfTime)), ZQErrC_ok);
         f.type("hoursField", "09");
         f.type("minutesField", "30");
         const ZQDate today = date_start_of_day(date_now());
@@ -312,13 +312,13 @@ private Q_SLOTS:
     void display_only_shows_one_text()
     {
         TimeField f(true, true);
-        f.field->set_date(tokyo_day(15, 7, 0));
+        QCOMPARE(f.field->set_date(tokyo_day(15, 7, 0)), ZQErrC_ok);
         QCOMPARE(f.field->set_display_only(true), int(ZQErrC_ok));
         QCOMPARE(f.text("hoursField"), QString::fromStdString(tokyo_day(15, 7, 0).format("%t")));
         QVERIFY(f.edit("hoursField")->isReadOnly());
         for (const char* name : {"minutesField", "secondsField", "ampmCombo", "hoursSeparator", "minutesSeparator"})
             QVERIFY2(f.field->findChild<QWidget*>(name)->isHidden(), name);
-        f.field->set_display_only(false);
+        QCOMPARE(f.field->set_display_only(false), ZQErrC_ok);
         QVERIFY(!f.edit("hoursField")->isReadOnly());
         QCOMPARE(f.text("hoursField"), QString("15"));
         QVERIFY(f.edit("minutesField")->isVisible());

@@ -37,7 +37,7 @@ std::unique_ptr<ZQTreeWidgetQt> make_tree(int rows, int mode, int modeColumn)
     tree->begin_refill();
     for (int i = 0; i < rows; ++i)
         tree->add_item(ZQId(i + 1, 0, 0), "Row " + std::to_string(i), "", "Mon");
-    tree->end_refill();
+    ZQ_EXPECT_OK(tree->end_refill());
     tree->resize(400, 300);
     tree->show();
     return tree;
@@ -136,7 +136,7 @@ private Q_SLOTS:
         // Rows of a refill carry their tick from the start.
         tree->begin_refill();
         tree->add_item(ZQId(2, 0, 0), "again", "", "");
-        tree->end_refill();
+        QCOMPARE(tree->end_refill(), ZQErrC_ok);
         QVERIFY(shows(row_at(*tree, 0)->icon(1), SelectOn));
         tree->set_mode(2, 1);
         QVERIFY(shows(row_at(*tree, 0)->icon(1), CheckOn));
@@ -355,7 +355,7 @@ private Q_SLOTS:
             tree->begin_refill();
             for (int i = 0; i < 200; ++i)
                 tree->add_item(ZQId(i + 1, 0, 0), "Row " + std::to_string(i), "Mon");
-            tree->end_refill();
+            QCOMPARE(tree->end_refill(), ZQErrC_ok);
         };
         refill();
         if (arrowSelects)
@@ -466,7 +466,7 @@ private Q_SLOTS:
         tree->begin_refill();
         for (int i = 0; i < 5; ++i)
             tree->add_item(ZQId(i + 1, 0, 0), "", tasks[i], "Mon 14 Dec");
-        tree->end_refill();
+        QCOMPARE(tree->end_refill(), ZQErrC_ok);
         dialog.resize(420, 300);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

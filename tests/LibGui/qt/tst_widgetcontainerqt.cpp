@@ -146,7 +146,7 @@ private Q_SLOTS:
         QVERIFY(bar->findChildren<ZQButtonQt*>().size() == 2);
 
         container.resize(360, 200);
-        container.show_dialog();
+        QCOMPARE(container.show_dialog(), ZQErrC_ok);
         QVERIFY(QTest::qWaitForWindowExposed(&container));
         QVERIFY(bar->isVisible());
         QVERIFY(!top->isVisible());
@@ -172,7 +172,7 @@ private Q_SLOTS:
         for (ZQButtonQt* b : container.button_box()->findChildren<ZQButtonQt*>())
             help = help || b->toolTip().startsWith("Show help for this page.");
         QVERIFY(help);
-        container.show_dialog();
+        QCOMPARE(container.show_dialog(), ZQErrC_ok);
         QVERIFY(!container.button_box()->isVisible());
         QVERIFY(!container.alternate_box()->isVisible());
         QVERIFY(page->isVisible());
@@ -264,7 +264,7 @@ private Q_SLOTS:
         ZQWidgetContainerQt container;
         NotePage* page = new NotePage;
         QCOMPARE(container.set_page("Note", page, false), ZQErrC_ok);
-        container.show_dialog();
+        QCOMPARE(container.show_dialog(), ZQErrC_ok);
         QSignalSpy finished(&container, &ZQDialogQt::finished_closing);
         page->saveStatus = severity == ZQSevUser ? error_report_user(ZQErrC_okCancel, ZQ_HERE, "The note is empty.")
                                                  : error_report_serious(ZQErrC_okCancel, ZQ_HERE, "Disk full.");

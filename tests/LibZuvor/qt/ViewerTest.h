@@ -1,6 +1,7 @@
 #pragma once
 // Fixtures of the entry viewer's tests: a viewer on screen over a zuvor of
 // events, journal entries and people, and the moves a user makes on it.
+#include "tests/support/ZQTestSupport.h"
 #include "tests/LibZuvor/qt/prayer/PrayerScreenTest.h"
 #include "tests/support/screen/ZQModalStep.h"
 #include "tests/support/screen/ZQScreenShot.h"
@@ -77,7 +78,7 @@ struct ViewerZuvor : PrayerZuvor {
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
         ZQError::instance()->clear();
         if (db)
-            db->close();
+            ZQ_EXPECT_OK(db->close());
         return quiet;
     }
 };

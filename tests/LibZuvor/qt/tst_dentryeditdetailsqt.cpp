@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestSupport.h"
 #include "tests/LibZuvor/qt/DetailsPageTest.h"
 #include "LibDate/date/ZQDuration.h"
 #include "LibDatabase/db/ZQDBObject.h"
@@ -52,7 +53,7 @@ private slots:
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
         ZQError::instance()->clear();
         if (m_zuvor.db && m_zuvor.db->is_loaded())
-            m_zuvor.db->close();
+            QCOMPARE(m_zuvor.db->close(), ZQErrC_ok);
     }
 
     // The kind's fields head the form, then the entry's own variables.
@@ -120,7 +121,7 @@ private slots:
             QCOMPARE(p.combo()->current_id(), ZQId(21, -1, -1));
             QCOMPARE(p.combo()->itemText(0), QString("Ann"));
         }
-        db.close();
+        QCOMPARE(db.close(), ZQErrC_ok);
     }
 
     // The planner offers its people for a planner entry; choosing one assigns it.
@@ -309,7 +310,7 @@ private slots:
         QVERIFY(stored);
         QCOMPARE(stored->summary(), std::string("Doctor"));
         QCOMPARE(slot_text(*stored), QString("10:00-12:30"));
-        back->close();
+        ZQ_EXPECT_OK(back->close());
     }
 
     // The title field offers the stored titles as they are when typing

@@ -72,7 +72,7 @@ private slots:
     {
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
         ZQError::instance()->clear();
-        m_zuvor.db->close();
+        QCOMPARE(m_zuvor.db->close(), ZQErrC_ok);
     }
 
     // The edited rule stays in the form until the host saves on closing:

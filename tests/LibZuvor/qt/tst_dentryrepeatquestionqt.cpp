@@ -66,7 +66,7 @@ private slots:
         end_driving();
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
         ZQError::instance()->clear();
-        m_zuvor.db->close();
+        QCOMPARE(m_zuvor.db->close(), ZQErrC_ok);
     }
 
     // Asked once, when the time of a repeating entry changed; "Yes" moves

@@ -93,7 +93,7 @@ private slots:
         end_driving();
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
         ZQError::instance()->clear();
-        m_zuvor.db->close();
+        QCOMPARE(m_zuvor.db->close(), ZQErrC_ok);
         m_planner.planner.reset();
     }
 

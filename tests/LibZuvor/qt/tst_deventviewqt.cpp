@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestSupport.h"
 #include "tests/LibZuvor/qt/ViewerTest.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibDate/date/ZQDateRepeat.h"
@@ -239,7 +240,7 @@ private slots:
         QVERIFY(stored->ack_time() == screen_test_now());
         QVERIFY(stored->modify_time() == screen_test_now());
         QVERIFY(stored->is_acknowledged());
-        back->close();
+        ZQ_EXPECT_OK(back->close());
     }
 
     void completing_a_repeating_event_moves_it_on()
@@ -264,7 +265,7 @@ private slots:
         QVERIFY(stored);
         QVERIFY(stored->time_slot().start() == moved.start());
         QVERIFY(!stored->is_complete());
-        back->close();
+        QCOMPARE(back->close(), ZQErrC_ok);
     }
 
     void completing_a_single_event_is_done()
@@ -326,7 +327,7 @@ private slots:
                 journals += j->state() != 'D';
         QCOMPARE(journals, 1);
         QVERIFY(!back->event_mgr().find_event(id));
-        back->close();
+        ZQ_EXPECT_OK(back->close());
     }
 
     void convert_answered_no_keeps_the_event()

@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestSupport.h"
 #include "tests/LibZuvor/qt/prayer/PrayerScreenTest.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibDate/date/ZQDateRepeat.h"
@@ -85,7 +86,7 @@ private slots:
         QCOMPARE(ShownErrors::count(), 0);
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
         ZQError::instance()->clear();
-        m_zuvor.db->close();
+        QCOMPARE(m_zuvor.db->close(), ZQErrC_ok);
     }
 
     // -1 shows and stores "<App Default>"; a type shows and stores its id.
@@ -207,7 +208,7 @@ private slots:
         QVERIFY(back);
         QCOMPARE(back->person_mgr().find_group(id)->summary(), std::string("Renamed"));
         m_zuvor.db = std::move(back);
-        m_zuvor.db->begin_edit(id, false, -1);
+        ZQ_EXPECT_OK(m_zuvor.db->begin_edit(id, false, -1));
     }
 
     void picture()

@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestSupport.h"
 #include "tests/LibZuvor/qt/prayer/PrayerScreenTest.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibDate/date/ZQDateRepeat.h"
@@ -75,7 +76,7 @@ private slots:
         QCOMPARE(ShownErrors::count(), 0);
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
         ZQError::instance()->clear();
-        m_zuvor.db->close();
+        QCOMPARE(m_zuvor.db->close(), ZQErrC_ok);
     }
 
     void prompt_data()
@@ -192,7 +193,7 @@ private slots:
     {
         ZQDPersonEditQt page(m_zuvor.db.get(), m_person, Prompt, false, nullptr);
         QVERIFY(!page.edit_host());
-        page.do_update_display();
+        ZQ_EXPECT_OK(page.do_update_display());
         page.show();
         field(&page, "firstNameField")->setText("Annie");
         page.ok_pressed();

@@ -344,7 +344,7 @@ private slots:
         QVERIFY(stored);
         QVERIFY(stored->reminder() == date_start_of_day(day));
         QVERIFY(stored->modify_time() > screen_test_now());
-        back->close();
+        QCOMPARE(back->close(), ZQErrC_ok);
     }
 
     void pray_and_review_are_committed_data()

@@ -706,7 +706,7 @@ private slots:
         auto entry = [&](int id) {
             ZQDEntry* e = new ZQDEntry;
             e->set_id(id, kAfter, true);
-            db.enter_object(e);
+            ZQ_EXPECT_OK(db.enter_object(e));
             return e;
         };
         ZQDEntry* a = entry(1);
@@ -714,7 +714,7 @@ private slots:
         ZQDEntry* c = entry(3);
         ZQDBObject* plain = new ZQDBObject;
         plain->set_id(4, kAfter, true);
-        db.enter_object(plain);
+        QCOMPARE(db.enter_object(plain), ZQErrC_ok);
 
         QCOMPARE(a->add_tag(db, 2), 0);
         QCOMPARE(a->add_tag(db, 3), 0);

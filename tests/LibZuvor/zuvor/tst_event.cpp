@@ -280,14 +280,16 @@ private slots:
         const int before = s.db->object_count();
         ZQDBObject orphan; // not in the database, no id
         ZQDEvent* e = reinterpret_cast<ZQDEvent*>(1);
-        QCOMPARE(zq_caught_code([&] { s.events().create_event(&orphan, e); }) % 100000, ZQErrC_NullPointer);
+        QCOMPARE(zq_caught_code([&] { (void)s.events().create_event(&orphan, e); }) % 100000,
+                 ZQErrC_NullPointer); // the report it throws is what the test looks at
         QVERIFY(!e);
         QCOMPARE(s.db->object_count(), before);
 
         // A parent without the events' container.
         ZQDatabase bare("Test");
         e = reinterpret_cast<ZQDEvent*>(1);
-        const int code = zq_caught_code([&] { s.events().create_event(&bare, e); });
+        const int code = zq_caught_code(
+            [&] { (void)s.events().create_event(&bare, e); }); // the report it throws is what the test looks at
         QCOMPARE(code % 100000, ZQErrC_NullPointer);
         QVERIFY(capture.text().find("The parent container tag a could not be located.") != std::string::npos);
         QVERIFY(!e);

@@ -85,7 +85,7 @@ private slots:
     void cleanup()
     {
         if (m_zuvor)
-            m_zuvor->close();
+            QCOMPARE(m_zuvor->close(), ZQErrC_ok);
         m_zuvor.reset();
         ZQError::instance()->clear();
     }

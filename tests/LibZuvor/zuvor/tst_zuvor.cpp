@@ -125,7 +125,8 @@ private slots:
         ZQErrorCapture capture;
         OtherObject other;
         ZQObject* none = nullptr;
-        const int code = zq_caught_code([&] { ZQZuvor::create_from(&none, &other); });
+        const int code = zq_caught_code(
+            [&] { (void)ZQZuvor::create_from(&none, &other); }); // the report it throws is what the test looks at
         QCOMPARE(code % 100000, ZQErrC_DynamicCast);
         QVERIFY(!none);
         QVERIFY(capture.text().find("Dynamic cast to ZQZuvor failed.") != std::string::npos);

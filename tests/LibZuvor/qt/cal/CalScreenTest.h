@@ -3,6 +3,7 @@
 // Energy (foods and exercises), Fat (foods), Time and Exercise Energy
 // (exercises) and Steps (exercises), foods, exercises, recipes and records,
 // and the drivers of the number entry, the pick list and message boxes.
+#include "tests/support/ZQTestSupport.h"
 #include "tests/LibZuvor/qt/ZuvorScreenTest.h"
 #include "tests/support/screen/ZQModalStep.h"
 #include "LibDatabase/db/ZQDBIndex.h"
@@ -135,7 +136,7 @@ struct CalScreenZuvor : ScreenZuvor {
             i->set_serving_units(units);
         for (const auto& a : amounts)
             i->set_target_amount(a.first, a.second, mgr(), false);
-        i->recalculate_totals(mgr(), 0);
+        ZQ_EXPECT_OK(i->recalculate_totals(mgr(), 0));
         return i;
     }
     ZQDInput* find(int id) const { return mgr().find_input(id); }
@@ -193,7 +194,7 @@ inline void cal_screen_test_end(CalScreenZuvor& z)
     end_driving();
     ZQError::set_gui_hooks(ZQErrorGuiHooks());
     ZQError::instance()->clear();
-    z.db->close();
+    QCOMPARE(z.db->close(), ZQErrC_ok);
 }
 
 // Clicks the button of the dialog's bar whose tool tip begins with the text.

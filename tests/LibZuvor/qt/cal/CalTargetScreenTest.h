@@ -57,7 +57,7 @@ struct CalScreens {
     {
         end_driving();
         if (zuvor.db && zuvor.db->is_loaded())
-            zuvor.db->close();
+            QCOMPARE(zuvor.db->close(), ZQErrC_ok);
         zuvor.db.reset();
         ZQError::instance()->clear();
     }

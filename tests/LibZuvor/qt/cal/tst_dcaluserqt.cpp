@@ -149,7 +149,7 @@ private Q_SLOTS:
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
         ZQError::instance()->clear();
         if (m_z.db)
-            m_z.db->close();
+            QCOMPARE(m_z.db->close(), ZQErrC_ok);
         m_z.db.reset();
     }
 

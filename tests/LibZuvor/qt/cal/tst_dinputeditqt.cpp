@@ -163,7 +163,7 @@ private Q_SLOTS:
         ZQLocale::instance()->set_decimal(".");
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
         ZQError::instance()->clear();
-        m_z.db->close();
+        QCOMPARE(m_z.db->close(), ZQErrC_ok);
     }
 
     void a_new_input_exists_until_cancel_data()
@@ -847,7 +847,9 @@ private Q_SLOTS:
     {
         QString message;
         try {
-            ZQDInputEditQt::open_dialog(m_z.db.get(), 999999, false, true, false, false, false, ZQSlotQt(), nullptr);
+            QCOMPARE(ZQDInputEditQt::open_dialog(m_z.db.get(), 999999, false, true, false, false, false, ZQSlotQt(),
+                                                 nullptr),
+                     ZQErrC_ok);
         } catch (const ZQErrDetails& d) {
             message = QString::fromStdString(d.detail(0));
         }

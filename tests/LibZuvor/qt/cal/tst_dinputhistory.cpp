@@ -325,7 +325,7 @@ private Q_SLOTS:
         QVERIFY(m_z.commit("Records"));
         QCOMPARE(run(recs[0]->id(), [&](ZQDInputHistory* d) {
                      click_cell(d, "Fat", 1);
-                     d->col_clicked(2);
+                     QCOMPARE(d->col_clicked(2), ZQErrC_ok);
                      close(d);
                  }),
                  int(ZQErrC_ok));

@@ -195,7 +195,7 @@ private Q_SLOTS:
         end_driving();
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
         ZQError::instance()->clear();
-        m_z.db->close();
+        QCOMPARE(m_z.db->close(), ZQErrC_ok);
     }
 
     // Serving-size dialog.

@@ -130,7 +130,7 @@ private Q_SLOTS:
         end_driving();
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
         ZQError::instance()->clear();
-        m_z.db->close();
+        QCOMPARE(m_z.db->close(), ZQErrC_ok);
     }
 
     // Editor.
@@ -233,7 +233,7 @@ private Q_SLOTS:
     {
         QString message;
         try {
-            ZQDMealEditQt::open_dialog(m_z.db.get(), 999999, nullptr);
+            QCOMPARE(ZQDMealEditQt::open_dialog(m_z.db.get(), 999999, nullptr), ZQErrC_ok);
         } catch (const ZQErrDetails& e) {
             message = QString::fromStdString(e.detail(0));
         }

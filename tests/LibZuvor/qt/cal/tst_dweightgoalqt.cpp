@@ -208,7 +208,7 @@ private Q_SLOTS:
         ZQError::instance()->clear();
         ZQLocale::instance()->set_date_style(0);
         if (m_z.db)
-            m_z.db->close();
+            QCOMPARE(m_z.db->close(), ZQErrC_ok);
         m_z.db.reset();
     }
 

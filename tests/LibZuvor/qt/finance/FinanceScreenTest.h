@@ -2,6 +2,7 @@
 // Fixtures of the finance screens' tests: a zuvor with accounts, budgets and
 // transactions made through the finance manager, and the drivers of the
 // message boxes those screens put up.
+#include "tests/support/ZQTestSupport.h"
 #include "tests/LibZuvor/qt/ZuvorScreenTest.h"
 #include "tests/support/screen/ZQModalStep.h"
 #include "LibGui/qt/ZQComboBoxQt.h"
@@ -125,7 +126,7 @@ struct FinanceScreenRun {
         const int shown = ShownErrors::count();
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
         ZQError::instance()->clear();
-        zuvor.db->close();
+        ZQ_EXPECT_OK(zuvor.db->close());
         return shown;
     }
 };

@@ -128,7 +128,7 @@ private slots:
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
         ZQError::instance()->clear();
         prayer_set_active_group(-1);
-        m_zuvor.db->close();
+        QCOMPARE(m_zuvor.db->close(), ZQErrC_ok);
     }
 
     // Still to pray first, then the prayed, each part in byte order; only

@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(ShownErrors::count(), 0);
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
         ZQError::instance()->clear();
-        m_zuvor.db->close();
+        QCOMPARE(m_zuvor.db->close(), ZQErrC_ok);
     }
 
     // The page alone under "Prayer"; OK commits every field as "Edit Prayer".

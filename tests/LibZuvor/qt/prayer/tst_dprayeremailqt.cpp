@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(ShownErrors::count(), 0);
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
         ZQError::instance()->clear();
-        m_zuvor.db->close();
+        QCOMPARE(m_zuvor.db->close(), ZQErrC_ok);
     }
 
     // Only people with an address are listed, the caller's ticked; Ok keeps

@@ -152,7 +152,7 @@ private slots:
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
         ZQError::instance()->clear();
         prayer_set_active_group(-1);
-        m_zuvor.db->close();
+        QCOMPARE(m_zuvor.db->close(), ZQErrC_ok);
     }
 
     void an_empty_list_opens_nothing()

@@ -107,7 +107,7 @@ private slots:
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
         ZQError::instance()->clear();
         m_typeEditor.reset();
-        m_zuvor.db->close();
+        QCOMPARE(m_zuvor.db->close(), ZQErrC_ok);
     }
 
     // A new shortcut shows the defaults; its Cancel leaves none behind and

@@ -96,7 +96,7 @@ private slots:
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
         ZQError::instance()->clear();
         if (m_zuvor.db)
-            m_zuvor.db->close();
+            QCOMPARE(m_zuvor.db->close(), ZQErrC_ok);
     }
 
     // A new type shows the model's defaults under "Adding New Prayer Type";

@@ -219,7 +219,7 @@ private slots:
         const ZQDPrayer* again = back->prayer_mgr().find_prayer(id);
         QVERIFY(again && again->last_review() == screen_test_now());
         QCOMPARE(again->manual_selection(), choice);
-        back->close();
+        QCOMPARE(back->close(), ZQErrC_ok);
     }
 
     // Two prayers walked with next use the pair's two pages, each reviewed.

@@ -1,6 +1,7 @@
 #pragma once
 // A zuvor with calorie targets of chosen value kinds, for the tests that need
 // the manager's look-ups.
+#include "tests/support/ZQTestSupport.h"
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
 #include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
@@ -98,7 +99,7 @@ struct CalTestZuvor : ZuvorTestDb {
             return nullptr;
         for (const auto& a : amounts)
             i->set_target_amount(a.first->id(), a.second, mgr(), false);
-        i->recalculate_totals(mgr(), 0);
+        ZQ_EXPECT_OK(i->recalculate_totals(mgr(), 0));
         return i;
     }
     // The records, or inputs, not deleted.

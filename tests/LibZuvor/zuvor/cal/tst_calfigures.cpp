@@ -254,7 +254,7 @@ private slots:
         for (double s : speeds) {
             ZQDInput* i = z.input(true);
             i->set_target_amount(speed->id(), s, z.mgr(), false);
-            i->recalculate_totals(z.mgr(), 0);
+            QCOMPARE(i->recalculate_totals(z.mgr(), 0), ZQErrC_ok);
             ZQDRecord* r = z.record(i, at(2024, 2, 9, 8));
             QVERIFY(r);
         }

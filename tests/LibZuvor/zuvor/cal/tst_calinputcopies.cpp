@@ -355,7 +355,7 @@ private slots:
         for (int special : {mgr.day_input_id(), mgr.daily_input_id()}) {
             ZQDInput* s = mgr.find_input(special);
             s->set_target_amount(t, 500, mgr, false);
-            s->recalculate_totals(mgr, 0);
+            QCOMPARE(s->recalculate_totals(mgr, 0), ZQErrC_ok);
             s->rate_target(t, 100, 10, -1, 0, 0);
             s->set_favourite(true);
             QCOMPARE(s->target_rating(t), 3);

@@ -22,7 +22,7 @@ ZQDRecord* one_off_record(CalTestZuvor& z, const std::string& name, int targetId
     if (id >= 0)
         own->set_id(id, date_now(), true);
     own->set_target_amount(targetId, amount, z.mgr(), false);
-    own->recalculate_totals(z.mgr(), 0);
+    ZQ_EXPECT_OK(own->recalculate_totals(z.mgr(), 0));
     std::unique_ptr<ZQDBObject> o(new ZQDRecord(when, 1, -1, 1, own));
     ZQDRecord* r = static_cast<ZQDRecord*>(o.get());
     if (error_is_failure(z.db->add_object(o, z.db.get(), "x", "", -1, "")))

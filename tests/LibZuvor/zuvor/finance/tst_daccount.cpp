@@ -42,7 +42,7 @@ struct Totals {
             ZQDate when = boundary;
             when.add(i == 0 ? -1 : 1, 0, 0);
             t.set_time_slot(ZQDateSlot(when));
-            account.add(&t);
+            ZQ_EXPECT_OK(account.add(&t));
         }
         return account.compute_totals(account.id(), boundary, ZQDateSlot());
     }

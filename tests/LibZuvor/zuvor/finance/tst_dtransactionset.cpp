@@ -63,7 +63,7 @@ struct Ledger {
     {
         set.clear(false);
         for (const auto& t : owned)
-            set.add(t.get());
+            ZQ_EXPECT_OK(set.add(t.get()));
         return set.compute_totals(Account, boundary, window);
     }
 };
@@ -169,7 +169,7 @@ private slots:
         auto refresh = [&](size_t n) {
             set.clear(false);
             for (size_t i = 0; i < n; ++i)
-                set.add(owned[i].get());
+                ZQ_EXPECT_OK(set.add(owned[i].get()));
             return set.compute_totals(-1, end_of_today(), ZQDateSlot());
         };
         QCOMPARE(refresh(4), ZQErrC_ok);
@@ -291,7 +291,9 @@ private slots:
         ZQPtrArray<ZQDTransaction> owning;
         owning.add(new ZQDTransaction());
         ZQErrorCapture capture;
-        const int code = zq_caught_code([&] { set.select(0, 20, 0, 20, ZQDateSlot(), owning, 0); });
+        const int code = zq_caught_code([&] {
+            (void)set.select(0, 20, 0, 20, ZQDateSlot(), owning, 0);
+        }); // the report it throws is what the test looks at
         QCOMPARE(code % 100000, ZQErrC_ArrayEmpty);
         QVERIFY(capture.text().find("Array is managed, should not be managed...") != std::string::npos);
         QCOMPARE(owning.count(), 1);
@@ -302,7 +304,8 @@ private slots:
     {
         ZQDTransactionSet set;
         ZQErrorCapture capture;
-        const int code = zq_caught_code([&] { set.add(nullptr); });
+        const int code =
+            zq_caught_code([&] { (void)set.add(nullptr); }); // the report it throws is what the test looks at
         QCOMPARE(code % 100000, ZQErrC_Assert);
         QVERIFY(capture.text().find("Assertion Failed: nentry != nullptr") != std::string::npos);
         QCOMPARE(set.compute_totals(Account, end_of_today(), ZQDateSlot()), ZQErrC_ok);

@@ -294,7 +294,9 @@ private slots:
         ZQPtrArray<ZQDTransaction> owning;
         (void)owning.set_manage_deletion(true); // A new array: only a filled one refuses.
         ZQErrorCapture capture;
-        const int code = zq_caught_code([&] { mgr().transactions(-1, 0, 100, 0, 100, ZQDateSlot(), owning, 0); });
+        const int code = zq_caught_code([&] {
+            (void)mgr().transactions(-1, 0, 100, 0, 100, ZQDateSlot(), owning, 0);
+        }); // the report it throws is what the test looks at
         QCOMPARE(code % 100000, ZQErrC_ArrayEmpty);
         QVERIFY(capture.text().find("Array is managed, should not be managed...") != std::string::npos);
     }
