@@ -119,7 +119,7 @@ ZQFinanceMainQt::ZQFinanceMainQt(ZQZuvor* zuvor, QWidget* parent)
     ZQTreeWidgetQt* list = f.accountList;
     const int em = list->fontMetrics().horizontalAdvance("M");
     list->m_colSpec.set_mode(1);
-    list->m_colSpec.add_column(ZQColumn::Resize, 8 * em, 30 * em);
+    list->m_colSpec.add_column(ZQColumn::Resize, 10 * em, 30 * em);
     list->m_colSpec.add_column(ZQColumn::Resize, 6 * em, 12 * em);
     list->set_row_menu(ZQRowMenu::Edit);
     connect(list, &ZQTreeWidgetQt::idSelected, this, &ZQFinanceMainQt::account_selected);
