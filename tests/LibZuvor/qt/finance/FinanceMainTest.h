@@ -74,6 +74,14 @@ struct FinanceMainRun : FinanceScreenRun {
     }
 };
 
+// A picture of the widget; under a scale factor the name says which.
+inline bool finance_picture(QWidget* widget, QString name)
+{
+    name.replace(", ", "-").replace(' ', '_');
+    const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
+    return zq_save_screen(widget, scale.isEmpty() ? name : name + "-" + QString::fromLatin1(scale));
+}
+
 // An action's enabled state and its two tips, as one text for a comparison.
 inline QString action_state(const QAction* a)
 {

@@ -303,7 +303,7 @@ private Q_SLOTS:
             help = QString::fromStdString(d->help_page());
             if (QCheckBox* accounts = tabs->currentWidget()->findChild<QCheckBox*>("accountTreeCheckbox"))
                 accounts->setChecked(true);
-            (void)zq_save_screen(d, "financemain-preferences");
+            (void)finance_picture(d, "financemain-preferences");
             QTest::mouseClick(bar_button(d, "Save your"), Qt::LeftButton);
         });
         w()->preferences_selected();

@@ -141,7 +141,7 @@ private Q_SLOTS:
         QVERIFY2(list->topLevelItem(0)->text(1).contains("42.50"), qPrintable(list->topLevelItem(0)->text(1)));
         QCOMPARE(w()->selection(), -1);
         QCOMPARE(embedded(), int(ShowsOverview));
-        QVERIFY(zq_save_screen(w(), "financemain-wide-overview"));
+        QVERIFY(finance_picture(w(), "financemain-wide-overview"));
     }
 
     // From 1100 pixels the selection shows beside the list; below, a
@@ -181,7 +181,7 @@ private Q_SLOTS:
                 QVERIFY(page->details_browser()->toPlainText().contains(shows == ShowsAccount ? "Bank" : "Food"));
             }
             QVERIFY(!m_run.act("actionDisplay")->isEnabled());
-            QVERIFY(zq_save_screen(w(), QString("financemain-wide-%1").arg(QTest::currentDataTag()).replace(' ', "")));
+            QVERIFY(finance_picture(w(), QString("financemain-%1").arg(QTest::currentDataTag())));
             return;
         }
         // Narrow: the selection alone shows nothing.
@@ -199,7 +199,7 @@ private Q_SLOTS:
         if (ZQDFinOwnerPageQt* page = stack_owner_page())
             QCOMPARE(page->owner_id(), pick(which));
         QTRY_VERIFY(w()->stack_page()->isVisible());
-        QVERIFY(zq_save_screen(w(), QString("financemain-narrow-%1").arg(QTest::currentDataTag()).replace(' ', "")));
+        QVERIFY(finance_picture(w(), QString("financemain-%1").arg(QTest::currentDataTag())));
     }
 
     // In a narrow window the page actions and their enabling follow the
@@ -282,7 +282,7 @@ private Q_SLOTS:
         QCOMPARE(action_state(m_run.act("actionBudgetClose")).section('|', 1, 2),
                  QString("Close|Close the budget. - Unavailable: To close, all transactions must be cleared."));
         QVERIFY(m_run.act("actionStatement")->isEnabled());
-        QVERIFY(zq_save_screen(w(), "financemain-statement"));
+        QVERIFY(finance_picture(w(), "financemain-statement"));
         ZQDStatementQt::current()->close_pressed();
         QTRY_VERIFY(!ZQDStatementQt::current());
     }
