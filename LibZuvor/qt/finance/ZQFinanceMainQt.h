@@ -86,6 +86,8 @@ public:
     QWidget* stack_page() const { return m_stackPage; }
     // The application page's entries, in order.
     std::vector<ZQAppPageItem> app_page_items();
+    // The list refilled from the accounts and budgets as stored now.
+    int fill_list();
 
 public Q_SLOTS:
     // Files, the buffer and the application.
@@ -150,7 +152,6 @@ private:
     void refresh_after(int status);
     int show_selection();
     int update_actions();
-    int fill_list();
     int do_page_action(int kind);
     int new_transaction(char type);
     int create_owner(bool account);
