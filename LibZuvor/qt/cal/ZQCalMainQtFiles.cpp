@@ -63,11 +63,11 @@ void ZQCalMainQt::build_file_menu()
     QAction* fix = new QAction("Fix &Missing Values...", this);
     fix->setObjectName("actionFixMissing");
     connect(fix, &QAction::triggered, this, &ZQCalMainQt::fix_missing);
-    m_fileMenu = ZQModuleFilesQt::build_file_menu(
-        *this,
-        {f.actionImportMyFoods, f.actionImportMyExercise, f.actionExportMyFoods, f.actionExportMyExercise,
-         f.actionExportSummary, f.actionExportBuffer, f.actionImportBuffer},
-        {fix});
+    m_fileMenu = ZQModuleFilesQt::build_file_menu(*this,
+                                                  {f.actionImportMyFoods, f.actionImportMyExercise,
+                                                   f.actionExportMyFoods, f.actionExportMyExercise,
+                                                   f.actionExportSummary, f.actionExportBuffer, f.actionImportBuffer},
+                                                  {fix});
     // Found with the menu's own entries.
     fix->setParent(m_fileMenu);
     m_recentMenu = m_fileMenu->findChild<QMenu*>("recentMenu");

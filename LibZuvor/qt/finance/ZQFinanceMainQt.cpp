@@ -366,8 +366,8 @@ void ZQFinanceMainQt::layout_changed()
     ZQTreeWidgetQt* list = m_ui->accountList;
     list->setMinimumHeight(0);
     if (any_page_shown()) {
-        list->m_colSpec.set_size_rules(ZQSizeRule::ResizeWidth | ZQSizeRule::ForceWidth | ZQSizeRule::ForceHeight,
-                                       300, 10000, 30, 10000);
+        list->m_colSpec.set_size_rules(ZQSizeRule::ResizeWidth | ZQSizeRule::ForceWidth | ZQSizeRule::ForceHeight, 300,
+                                       10000, 30, 10000);
         list->update_size();
         m_ui->listPanel->setMaximumWidth(list->maximumWidth());
     } else {

@@ -43,15 +43,15 @@ public:
     // From this width the selected page shows beside the list.
     static constexpr int WideWidth = 1100;
     static constexpr int MaxListPanelWidth = 100000;
-    static const char* const ContainerTitle;   // "Overview"
-    static const char* const BufferName;       // "ZQTarvelFinanceBuffer"
-    static const char* const OpenAccountOperation; // "Open Account"
-    static const char* const OpenBudgetOperation;  // "Open Budget"
+    static const char* const ContainerTitle;        // "Overview"
+    static const char* const BufferName;            // "ZQTarvelFinanceBuffer"
+    static const char* const OpenAccountOperation;  // "Open Account"
+    static const char* const OpenBudgetOperation;   // "Open Budget"
     static const char* const CloseAccountOperation; // "Close Account", also the question's title
     static const char* const CloseBudgetOperation;  // "Close Budget"
-    static const char* const NoSelectionTip; // "Edit the selected object: There are no selected accounts, ..."
-    static const char* const ExportMessage;  // "Export from ZQTarvel Finance complete.\n..."
-    static const char* const ImportMessage;  // "Database import complete"
+    static const char* const NoSelectionTip;        // "Edit the selected object: There are no selected accounts, ..."
+    static const char* const ExportMessage;         // "Export from ZQTarvel Finance complete.\n..."
+    static const char* const ImportMessage;         // "Database import complete"
 
     explicit ZQFinanceMainQt(ZQZuvor* zuvor, QWidget* parent = nullptr);
     ~ZQFinanceMainQt() override;

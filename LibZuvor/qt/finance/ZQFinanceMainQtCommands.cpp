@@ -80,8 +80,8 @@ void ZQFinanceMainQt::build_menus()
     for (QAction* a : {f.actionAccountCreate, f.actionAccountClose, f.actionBudgetCreate, f.actionBudgetClose})
         finance->addAction(a);
     finance->addSeparator();
-    for (QAction* a : {f.actionTransactionExpense, f.actionTransactionIncome, f.actionTransactionAccount,
-                       f.actionTransactionBudget})
+    for (QAction* a :
+         {f.actionTransactionExpense, f.actionTransactionIncome, f.actionTransactionAccount, f.actionTransactionBudget})
         finance->addAction(a);
     finance->addSeparator();
     for (QAction* a : {f.actionStatement, f.actionSummary, f.actionDisplay})

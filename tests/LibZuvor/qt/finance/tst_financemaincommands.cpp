@@ -64,10 +64,9 @@ class TestFinanceMainCommands : public QObject
     // A transaction on the owner whose sides are all locked.
     bool locked_income(ZQDBObject* owner, bool budget, double amount)
     {
-        ZQDTransaction* t = budget ? m_run.zuvor.transaction('B', "Move", amount, screen_test_at(8), m_run.pay->id(),
-                                                             owner->id())
-                                   : m_run.zuvor.transaction('I', "Gift", amount, screen_test_at(8), owner->id(),
-                                                             m_run.pay->id());
+        ZQDTransaction* t =
+            budget ? m_run.zuvor.transaction('B', "Move", amount, screen_test_at(8), m_run.pay->id(), owner->id())
+                   : m_run.zuvor.transaction('I', "Gift", amount, screen_test_at(8), owner->id(), m_run.pay->id());
         if (!t)
             return false;
         for (int side : {owner->id(), m_run.pay->id()})
@@ -112,10 +111,9 @@ private Q_SLOTS:
                                              << "Yes" << closeAccount << true;
         QTest::newRow("unused account, no") << false << "unused"
                                             << "No" << closeAccount << false;
-        QTest::newRow("closed account in use, yes")
-            << false << "closed"
-            << "Yes"
-            << "Are you sure you want to reopen this account?" << false;
+        QTest::newRow("closed account in use, yes") << false << "closed"
+                                                    << "Yes"
+                                                    << "Are you sure you want to reopen this account?" << false;
         QTest::newRow("closed account, no") << false << "closed"
                                             << "No"
                                             << "Are you sure you want to reopen this account?" << true;
@@ -148,8 +146,7 @@ private Q_SLOTS:
                 m_run.bank->set_closed(true);
         }
         if (setup.startsWith("locked")) {
-            owner = budget ? static_cast<ZQDBObject*>(m_run.zuvor.budget("Holiday"))
-                           : m_run.zuvor.account("Savings");
+            owner = budget ? static_cast<ZQDBObject*>(m_run.zuvor.budget("Holiday")) : m_run.zuvor.account("Savings");
             QVERIFY(owner);
             QVERIFY(locked_income(owner, budget, setup.section(' ', 1).toDouble()));
         }

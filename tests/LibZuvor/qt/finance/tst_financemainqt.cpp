@@ -108,9 +108,9 @@ class TestFinanceMain : public QObject
     // The display request's page has slid in over the whole width: the list is behind it.
     bool stack_page_in() const
     {
-        return QTest::qWaitFor([this] { return w()->stack_page() && w()->stack_page()->isVisible() &&
-                                               !m_run.list()->isVisible(); },
-                               20000);
+        return QTest::qWaitFor(
+            [this] { return w()->stack_page() && w()->stack_page()->isVisible() && !m_run.list()->isVisible(); },
+            20000);
     }
 
 private Q_SLOTS:
@@ -175,8 +175,8 @@ private Q_SLOTS:
             QCOMPARE(embedded(), shows);
             QVERIFY(!w()->stack_page());
             if (shows != ShowsOverview) {
-                ZQDFinOwnerPageQt* page = shows == ShowsAccount ? static_cast<ZQDFinOwnerPageQt*>(w()->account_page())
-                                                                : w()->budget_page();
+                ZQDFinOwnerPageQt* page =
+                    shows == ShowsAccount ? static_cast<ZQDFinOwnerPageQt*>(w()->account_page()) : w()->budget_page();
                 QCOMPARE(page->owner_id(), pick(which));
                 QVERIFY(page->details_browser()->toPlainText().contains(shows == ShowsAccount ? "Bank" : "Food"));
             }
