@@ -368,11 +368,11 @@ void ZQFinanceMainQt::layout_changed()
     if (any_page_shown()) {
         list->m_colSpec.set_size_rules(ZQSizeRule::ResizeWidth | ZQSizeRule::ForceWidth | ZQSizeRule::ForceHeight, 300,
                                        10000, 30, 10000);
-        list->update_size();
+        go_on(list->update_size());
         m_ui->listPanel->setMaximumWidth(list->maximumWidth());
     } else {
         list->m_colSpec.set_size_rules(ZQSizeRule::ResizeWidth, 300, 10000, 30, 10000);
-        list->update_size();
+        go_on(list->update_size());
         list->setMaximumWidth(QWIDGETSIZE_MAX);
         m_ui->listPanel->setMaximumWidth(MaxListPanelWidth);
     }
