@@ -169,7 +169,6 @@ private:
     ZQZuvor* m_zuvor = nullptr;
     QLineEdit* m_searchField = nullptr;
     QMenu* m_fileMenu = nullptr;
-    QMenu* m_appMenu = nullptr;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
     QPointer<QWidget> m_stackPage;

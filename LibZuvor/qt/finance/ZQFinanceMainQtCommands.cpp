@@ -89,8 +89,6 @@ void ZQFinanceMainQt::build_menus()
     QAction* note = finance->addAction("&Quick Note...", this, &ZQFinanceMainQt::quick_note);
     note->setObjectName("actionQuickNote");
     note->setShortcut(QKeySequence("Ctrl+J"));
-    // The application menu's own list of the finance commands.
-    m_appMenu = finance;
 
     QMenu* help = f.menuBar->addMenu("&Help");
     help->setObjectName("helpMenu");

@@ -144,6 +144,29 @@ private Q_SLOTS:
         QVERIFY(finance_picture(w(), "financemain-wide-overview"));
     }
 
+    // As trees, names that share their first word sit under a row of that
+    // word, which shows the overview; a lone name stays a row of its own.
+    void the_list_as_trees_groups_similar_names()
+    {
+        m_run.bank->set_name("Bank Savings");
+        m_run.cash->set_name("Bank Cheque");
+        m_run.zuvor.mgr().set_account_tree(true);
+        QVERIFY(m_run.zuvor.commit());
+        QVERIFY(m_run.open_window());
+        ZQTreeWidgetQt* list = m_run.list();
+        QStringList top;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            top << list->topLevelItem(i)->text(0) + "/" + QString::number(list->topLevelItem(i)->childCount());
+        QCOMPARE(top, (QStringList{"Bank/2", "Food/0", "Pay/0"}));
+        const int group = ZQTreeWidgetQt::item_id(list->topLevelItem(0)).m_id;
+        list->expandAll();
+        QVERIFY(m_run.select(m_run.cash->id()));
+        QCOMPARE(embedded(), int(ShowsAccount));
+        QVERIFY(m_run.select(group));
+        QCOMPARE(embedded(), int(ShowsOverview));
+        QVERIFY(finance_picture(w(), "financemain-tree"));
+    }
+
     // From 1100 pixels the selection shows beside the list; below, a
     // selection shows nothing and the display request opens it on the stack.
     void a_selection_shows_by_the_width_data()
