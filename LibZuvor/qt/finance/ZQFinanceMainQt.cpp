@@ -101,7 +101,7 @@ ZQFinanceMainQt::ZQFinanceMainQt(ZQZuvor* zuvor, QWidget* parent)
     app->setObjectName("appButton");
     for (QAction* a : {f.actionAccountCreate, f.actionBudgetCreate, f.actionTransactionExpense,
                        f.actionTransactionIncome, f.actionStatement})
-        bar->add_action_button(a, ZQFlags<ZQButton>());
+        bar->add_action_button(a, ZQButton::IconOnly);
     bar->add_action_button(f.actionDisplay, ZQButton::HideDisabled);
     bar->add_spacer(false);
     m_searchField = new QLineEdit(bar);

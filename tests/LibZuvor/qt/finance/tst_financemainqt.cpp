@@ -293,6 +293,11 @@ private Q_SLOTS:
         m_run.act("actionStatement")->trigger();
         QTRY_VERIFY(ZQDStatementQt::current());
         QVERIFY(QTest::qWaitFor([&] { return stack()->page_count() == 2; }, 20000));
+        ZQDStatementQt* statement = ZQDStatementQt::current();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return statement->isVisible() && statement->m_animation.state() != QAbstractAnimation::Running; },
+            20000));
+        QVERIFY(finance_picture(w(), "financemain-statement"));
         // The list is behind the statement: the selection changes as a refill would leave it.
         m_run.list()->m_selected.clear();
         m_run.list()->m_selected.add(m_run.food->make_id(-1));
@@ -305,7 +310,6 @@ private Q_SLOTS:
         QCOMPARE(action_state(m_run.act("actionBudgetClose")).section('|', 1, 2),
                  QString("Close|Close the budget. - Unavailable: To close, all transactions must be cleared."));
         QVERIFY(m_run.act("actionStatement")->isEnabled());
-        QVERIFY(finance_picture(w(), "financemain-statement"));
         ZQDStatementQt::current()->close_pressed();
         QTRY_VERIFY(!ZQDStatementQt::current());
     }
