@@ -64,15 +64,9 @@ std::unique_ptr<ZQZuvor> make_zuvor(TestHome& home, std::vector<int>& accounts, 
         ZQDate when = first;
         when.add(static_cast<int>(rng() % Days), static_cast<int>(rng() % 86400), 0);
         t->set_time_slot(ZQDateSlot(when));
+        // The account's draw first, as the two are drawn in order.
         const int account = accounts[rng() % accounts.size()];
-        const int budget = budgets[rng() % budgets.size()];
-        if (income) {
-            t->set_to_account(account);
-            t->set_to_budget(budget);
-        } else {
-            t->set_from_account(account);
-            t->set_from_budget(budget);
-        }
+        bench_finance_link(t, income, account, budgets[rng() % budgets.size()]);
     }
     if (error_is_failure(z->refresh(2)) || error_is_failure(z->write_session("Bench")))
         return nullptr;

@@ -2,6 +2,7 @@
 // Fixtures of the finance window's tests: the window on the finance screens'
 // zuvor, shown at a width and started, its actions and list by name, and
 // the journal's last operations.
+#include "tests/LibZuvor/qt/ModuleMainTest.h"
 #include "tests/LibZuvor/qt/finance/FinanceScreenTest.h"
 #include "tests/support/screen/ZQScreenShot.h"
 #include "LibCore/param/ZQParam.h"
@@ -24,19 +25,19 @@ struct FinanceMainRun : FinanceScreenRun {
     // The window on the zuvor, shown at the size and started.
     bool open_window(int width = 1200, int height = 760)
     {
-        for (const char* key : {".x", ".y", ".width", ".height", ".max"})
-            (void)ZQParam::instance()->set_system(std::string("ZQFinanceMainQt") + key, "");
-        window.reset(new ZQFinanceMainQt(db()));
-        window->set_intervals(0, 300000, 15);
-        window->resize(width, height);
-        if (window->show_window() != ZQErrC_ok || !window->started())
-            return false;
-        window->resize(width, height);
-        // A save stamps the file at the pinned moment, which hides the changes made at that moment.
-        db()->set_auto_save(false);
-        return QTest::qWaitForWindowExposed(window.get()) && window->width() == width;
+        return open_module_window(window, db(), "ZQFinanceMainQt", width, height) && window->width() == width;
     }
     void close_window() { window.reset(); }
+    // Begun with a groceries expense from Bank to Food, uncommitted; its id.
+    bool begin_with_groceries(int& groceries)
+    {
+        if (!begin())
+            return false;
+        ZQDTransaction* t =
+            zuvor.transaction('E', "Groceries", 42.5, screen_test_at(9), bank->id(), food->id(), "Market");
+        groceries = t ? t->id() : -1;
+        return t != nullptr;
+    }
 
     QAction* act(const char* name) const { return window->findChild<QAction*>(name); }
     ZQTreeWidgetQt* list() const { return window->account_list(); }

@@ -23,20 +23,6 @@
 
 using namespace ZQTarvel;
 
-namespace {
-
-void select_word(QWidget* d, const QString& word)
-{
-    QTreeWidget* list = d->findChild<ZQTreeWidgetQt*>("wordList");
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(0) == word) {
-            list->clearSelection();
-            list->topLevelItem(i)->setSelected(true);
-        }
-}
-
-} // namespace
-
 class TestFinanceMainCommands : public QObject
 {
     Q_OBJECT
@@ -78,11 +64,7 @@ private Q_SLOTS:
     void initTestCase() { QVERIFY(m_run.start("tst_financemaincommands")); }
     void init()
     {
-        QVERIFY(m_run.begin());
-        ZQDTransaction* t = m_run.zuvor.transaction('E', "Groceries", 42.5, screen_test_at(9), m_run.bank->id(),
-                                                    m_run.food->id(), "Market");
-        QVERIFY(t);
-        m_groceries = t->id();
+        QVERIFY(m_run.begin_with_groceries(m_groceries));
         finance_note_transaction().reset(true);
     }
     void cleanup()
@@ -220,28 +202,12 @@ private Q_SLOTS:
     void an_empty_recent_entry_does_nothing()
     {
         QVERIFY(m_run.open_window());
-        const std::string file = db()->file_name();
-        const int journal = m_run.journal_count();
-        QAction empty(QString(), w());
-        QVERIFY(connect(&empty, SIGNAL(triggered()), w(), SLOT(recent_seleted())));
-        empty.trigger();
-        QCOMPARE(db()->file_name(), file);
-        QVERIFY(db()->is_loaded());
-        QCOMPARE(m_run.journal_count(), journal);
-        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(empty_recent_entry_does_nothing(w(), db()));
     }
 
     void the_buffer_exchange_only_says_so_data()
     {
-        QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("export") << "actionExportBuffer"
-                                << "Export"
-                                << "Export from ZQTarvel Finance complete.\nYou can now load this data into other apps";
-        QTest::newRow("import") << "actionImportBuffer"
-                                << "Import"
-                                << "Database import complete";
+        buffer_exchange_rows("Export from ZQTarvel Finance complete.\nYou can now load this data into other apps");
     }
     void the_buffer_exchange_only_says_so()
     {

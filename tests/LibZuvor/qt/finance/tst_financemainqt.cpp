@@ -117,11 +117,7 @@ private Q_SLOTS:
     void initTestCase() { QVERIFY(m_run.start("tst_financemainqt")); }
     void init()
     {
-        QVERIFY(m_run.begin());
-        ZQDTransaction* t = m_run.zuvor.transaction('E', "Groceries", 42.5, screen_test_at(9), m_run.bank->id(),
-                                                    m_run.food->id(), "Market");
-        QVERIFY(t);
-        m_groceries = t->id();
+        QVERIFY(m_run.begin_with_groceries(m_groceries));
         QVERIFY(m_run.zuvor.commit());
     }
     void cleanup()
