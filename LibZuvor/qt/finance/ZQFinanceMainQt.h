@@ -45,8 +45,6 @@ public:
     static constexpr int MaxListPanelWidth = 100000;
     static const char* const ContainerTitle;        // "Overview"
     static const char* const BufferName;            // "ZQTarvelFinanceBuffer"
-    static const char* const OpenAccountOperation;  // "Open Account"
-    static const char* const OpenBudgetOperation;   // "Open Budget"
     static const char* const CloseAccountOperation; // "Close Account", also the question's title
     static const char* const CloseBudgetOperation;  // "Close Budget"
     static const char* const NoSelectionTip;        // "Edit the selected object: There are no selected accounts, ..."

@@ -41,8 +41,6 @@
 namespace ZQTarvel {
 
 const char* const ZQFinanceMainQt::BufferName = "ZQTarvelFinanceBuffer";
-const char* const ZQFinanceMainQt::OpenAccountOperation = "Open Account";
-const char* const ZQFinanceMainQt::OpenBudgetOperation = "Open Budget";
 const char* const ZQFinanceMainQt::CloseAccountOperation = "Close Account";
 const char* const ZQFinanceMainQt::CloseBudgetOperation = "Close Budget";
 const char* const ZQFinanceMainQt::ExportMessage =
@@ -230,7 +228,9 @@ int ZQFinanceMainQt::create_owner(bool account)
         ZQ_CHECK(ZQDAccountEditQt::create_account(m_zuvor, slot, this));
     else
         ZQ_CHECK(ZQDBudgetEditQt::create_budget(m_zuvor, slot, this));
-    ZQ_CHECK(m_zuvor->write_session(account ? OpenAccountOperation : OpenBudgetOperation));
+    // The dialog's Ok commits the new one under its creation name; whatever
+    // else it left is committed with it.
+    ZQ_CHECK(m_zuvor->write_session(account ? ZQDAccountEditQt::CreateOperation : ZQDBudgetEditQt::CreateOperation));
     return ZQErrC_ok;
 }
 
