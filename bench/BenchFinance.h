@@ -4,6 +4,7 @@
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibZuvor/zuvor/finance/ZQDAccount.h"
 #include "LibZuvor/zuvor/finance/ZQDBudget.h"
+#include "LibZuvor/zuvor/finance/ZQDTransaction.h"
 #include "LibZuvor/zuvor/finance/ZQFinanceMgr.h"
 
 #include <string>
@@ -29,4 +30,17 @@ inline bool bench_finance_sides(ZQTarvel::ZQFinanceMgr& mgr, int accountCount, i
         budgets.push_back(b->id());
     }
     return true;
+}
+
+// The transaction between the account and the budget: income comes to
+// both, an expense goes from both.
+inline void bench_finance_link(ZQTarvel::ZQDTransaction* t, bool income, int account, int budget)
+{
+    if (income) {
+        t->set_to_account(account);
+        t->set_to_budget(budget);
+    } else {
+        t->set_from_account(account);
+        t->set_from_budget(budget);
+    }
 }

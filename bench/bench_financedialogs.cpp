@@ -69,15 +69,7 @@ int main(int argc, char** argv)
         t->set_summary("Item " + std::to_string(i % 500));
         t->set_amount(1 + (i % 90));
         t->set_time_slot(ZQDateSlot(now - ZQDuration((i * 7) % 3650, (i % 24) * 3600, 0)));
-        const int account = accounts[size_t(i % accounts.size())];
-        const int budget = budgets[size_t(i % budgets.size())];
-        if (income) {
-            t->set_to_account(account);
-            t->set_to_budget(budget);
-        } else {
-            t->set_from_account(account);
-            t->set_from_budget(budget);
-        }
+        bench_finance_link(t, income, accounts[size_t(i % accounts.size())], budgets[size_t(i % budgets.size())]);
     }
     if (zuvor.refresh(2) != ZQErrC_ok || zuvor.write_session("Bench") != ZQErrC_ok)
         return 1;

@@ -47,15 +47,7 @@ bool fill(ZQFinanceMgr& mgr, std::vector<int>& accounts)
                                              i % 86400)));
         t->set_summary("Summary " + std::to_string(i % 300));
         t->set_organisation("Organisation " + std::to_string(i % 120));
-        const int account = accounts[static_cast<size_t>(i % 20)];
-        const int budget = budgets[static_cast<size_t>(i % 60)];
-        if (income) {
-            t->set_to_account(account);
-            t->set_to_budget(budget);
-        } else {
-            t->set_from_account(account);
-            t->set_from_budget(budget);
-        }
+        bench_finance_link(t, income, accounts[static_cast<size_t>(i % 20)], budgets[static_cast<size_t>(i % 60)]);
     }
     return true;
 }

@@ -17,6 +17,7 @@
 #include "LibGui/qt/ZQSlotQt.h"
 #include "LibGui/qt/ZQTableWidgetQt.h"
 #include "LibGui/qt/ZQTreeWidgetQt.h"
+#include "LibZuvor/qt/ZQModuleFilesQt.h"
 #include "LibZuvor/qt/cal/ZQDCalSettingsQt.h"
 #include "LibZuvor/zuvor/ZQZuvor.h"
 #include "LibZuvor/zuvor/cal/ZQCalFoodImport.h"
@@ -50,81 +51,48 @@ std::string ZQCalMainQt::s_openedExtDB;
 
 namespace {
 
-std::string cal_file_filter()
-{
-    return "*" + ZQApplication::instance()->extension();
-}
+const ZQModuleFilesQt::Words CalFileWords = {"New Calorie Zuvor", "Open Calorie Zuvor", "Calorie Zuvor to import",
+                                             "Calorie"};
 
 } // namespace
 
 void ZQCalMainQt::build_file_menu()
 {
-    m_fileMenu = menuBar()->addMenu("&File");
-    m_fileMenu->setObjectName("fileMenu");
-    auto add = [this](const char* name, const QString& text, void (ZQCalMainQt::*slot)(),
-                      QKeySequence::StandardKey key = QKeySequence::UnknownKey) {
-        QAction* a = m_fileMenu->addAction(text);
-        a->setObjectName(name);
-        if (key != QKeySequence::UnknownKey)
-            a->setShortcut(key);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    add("actionNew", "&New...", &ZQCalMainQt::new_selected, QKeySequence::New);
-    add("actionOpen", "&Open...", &ZQCalMainQt::open_selected, QKeySequence::Open);
-    m_recentMenu = m_fileMenu->addMenu("&Recent Files");
-    m_recentMenu->setObjectName("recentMenu");
-    connect(m_recentMenu, &QMenu::aboutToShow, this, [this] {
-        m_recentMenu->clear();
-        go_on(fill_recent_menu(m_recentMenu, this, SLOT(recent_seleted())));
-    });
-    add("actionImport", "&Import...", &ZQCalMainQt::import_selected);
-    add("actionSave", "&Save", &ZQCalMainQt::save_selected, QKeySequence::Save);
-    add("actionSaveAs", "Save &As...", &ZQCalMainQt::saveas_selected, QKeySequence::SaveAs);
-    add("actionExport", "&Export...", &ZQCalMainQt::export_selected);
-    m_fileMenu->addSeparator();
     // The form's own actions reach their slots by name.
     Ui::ZQCalMainQt& f = *m_ui;
-    for (QAction* a : {f.actionImportMyFoods, f.actionImportMyExercise, f.actionExportMyFoods, f.actionExportMyExercise,
-                       f.actionExportSummary, f.actionExportBuffer, f.actionImportBuffer})
-        m_fileMenu->addAction(a);
-    m_fileMenu->addSeparator();
-    add("actionFixMissing", "Fix &Missing Values...", &ZQCalMainQt::fix_missing);
-    add("actionPreferences", "&Preferences...", &ZQCalMainQt::preferences_selected, QKeySequence::Preferences);
-    m_fileMenu->addSeparator();
-    add("actionQuit", "&Quit", &ZQCalMainQt::quit_selected, QKeySequence::Quit);
+    QAction* fix = new QAction("Fix &Missing Values...", this);
+    fix->setObjectName("actionFixMissing");
+    connect(fix, &QAction::triggered, this, &ZQCalMainQt::fix_missing);
+    m_fileMenu = ZQModuleFilesQt::build_file_menu(*this,
+                                                  {f.actionImportMyFoods, f.actionImportMyExercise,
+                                                   f.actionExportMyFoods, f.actionExportMyExercise,
+                                                   f.actionExportSummary, f.actionExportBuffer, f.actionImportBuffer},
+                                                  {fix});
+    // Found with the menu's own entries.
+    fix->setParent(m_fileMenu);
+    m_recentMenu = m_fileMenu->findChild<QMenu*>("recentMenu");
 }
 
 // The data-file commands.
 
 void ZQCalMainQt::new_selected()
 {
-    if (go_on(select_new_file("New Calorie Zuvor", cal_file_filter(), ZQDBManager::default_database_path("Calorie"),
-                              true)))
-        go_on(update_display(true));
+    ZQModuleFilesQt::new_file(*this, CalFileWords);
 }
 
 void ZQCalMainQt::open_selected()
 {
-    if (go_on(select_open_file("Open Calorie Zuvor", cal_file_filter(), true)))
-        go_on(update_display(true));
+    ZQModuleFilesQt::open_file(*this, CalFileWords);
 }
 
 void ZQCalMainQt::recent_seleted()
 {
-    const QAction* action = qobject_cast<const QAction*>(sender());
-    const std::string path = action ? action->text().toStdString() : std::string();
-    if (path.empty())
-        return;
-    const int status = load_file(path, m_zuvor->file_name(), false, true);
-    if (go_on(status) && status == ZQErrC_ok)
-        go_on(update_display(true));
+    ZQModuleFilesQt::recent_file(*this, sender());
 }
 
 void ZQCalMainQt::import_selected()
 {
-    if (go_on(import_file("Calorie Zuvor to import", cal_file_filter(), m_zuvor->file_name(), true, false)))
-        go_on(update_display(true));
+    ZQModuleFilesQt::import_file(*this, CalFileWords);
 }
 
 void ZQCalMainQt::save_selected()
@@ -140,7 +108,7 @@ void ZQCalMainQt::saveas_selected()
 
 void ZQCalMainQt::export_selected()
 {
-    go_on(export_file(ZQApplication::instance()->extension(), std::string()));
+    ZQModuleFilesQt::export_file(*this);
 }
 
 void ZQCalMainQt::quit_selected()
@@ -170,15 +138,13 @@ void ZQCalMainQt::poll_quit()
 
 void ZQCalMainQt::on_actionExportBuffer_triggered()
 {
-    error_show(export_buffer(BufferName), ZQSevSerious);
-    ZQMessageBoxQt::show_message("Export", "Export of data complete.\nYou can now load this data into another app",
-                                 this);
+    ZQModuleFilesQt::exchange_buffer(*this, true, BufferName,
+                                     "Export of data complete.\nYou can now load this data into another app");
 }
 
 void ZQCalMainQt::on_actionImportBuffer_triggered()
 {
-    error_show(import_buffer(BufferName, 0), ZQSevSerious);
-    ZQMessageBoxQt::show_message("Import", "Database import complete", this);
+    ZQModuleFilesQt::exchange_buffer(*this, false, BufferName, "Database import complete");
 }
 
 // CSV.
@@ -307,34 +273,19 @@ int ZQCalMainQt::open_preferences()
     ZQParam* param = ZQParam::instance();
     s_openedExtDB = param->get_system(ExtDBKey, std::string());
     ZQ_CHECK(param->set_system(DayMealPeriodKey, mgr().day_period().to_hms_text(true)));
-    // The dialog deletes itself once closed.
-    ZQSettingsQt* dialog = new ZQSettingsQt(this);
+    ZQSettingsQt* dialog = nullptr;
+    ZQ_CHECK(ZQModuleFilesQt::make_preferences(
+        *this, m_zuvor, [this](ZQSettingsQt* parent) { return new ZQDCalSettingsQt(m_zuvor, parent); },
+        ":/LibGui/images/32/Home.png", "Calorie settings", "cal_settings.html", dialog));
     dialog->setObjectName("calPreferences");
-    auto fail = [dialog](int status) {
-        delete dialog;
-        return status;
-    };
-    if (error_is_failure(dialog->add_tab(new ZQDCalSettingsQt(m_zuvor, dialog), ":/LibGui/images/32/Home.png")) ||
-        error_is_failure(dialog->add_tab(new ZQLocaleQt(dialog), ":/LibGui/images/32/Clock.png")) ||
-        error_is_failure(dialog->add_notify_tab(&get_notify_list())) ||
-        error_is_failure(ZQDBSettingsFormQt::add_settings_pages(dialog, m_zuvor, this, true)) ||
-        error_is_failure(dialog->set_help("cal_settings.html")))
-        return fail(error_add_context(ZQ_HERE));
     dialog->add_setting(EditTransferredKey, "Edit foods when brought from food database", ZQSettingsEntry::BoolType);
     dialog->add_setting(WebSearchKey, "Default URL for web search.", ZQSettingsEntry::PlainTextType);
     dialog->add_setting(ExtDBKey, "External Database (CSV file) instead of NUTTAB", ZQSettingsEntry::PathType);
     dialog->add_setting(ShowDetailsKey, "Show details after one off food/exercise", ZQSettingsEntry::BoolType);
     dialog->add_setting(DayMealPeriodKey, "Time between 'day so far' reminders", ZQSettingsEntry::PlainTextType);
     connect(dialog, &ZQDialogQt::finished_closing, this, &ZQCalMainQt::settings_changed);
-    // The tabs show pictures only: the first gets one too, and each a tip.
-    QTabWidget* tabs = dialog->tab_widget();
-    tabs->setTabIcon(0, QIcon(":/LibGui/images/32/Settings.png"));
-    const char* tips[] = {"Settings", "Calorie settings", "Dates and times", "Notifications", "Data file", "Cloud"};
-    for (int i = 0; i < tabs->count() && i < int(sizeof tips / sizeof *tips); ++i)
-        tabs->setTabToolTip(i, tips[i]);
-    tabs->setCurrentIndex(1);
     // Labels above their fields: the address and the path get the whole width.
-    ZQ_CHECK(dialog->open_settings(1));
+    ZQ_CHECK(ZQModuleFilesQt::open_preferences(dialog));
     return ZQErrC_ok;
 }
 

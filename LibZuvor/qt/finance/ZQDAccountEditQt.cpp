@@ -13,6 +13,7 @@
 namespace ZQTarvel {
 
 const char* const ZQDAccountEditQt::EditOperation = "Edit Account";
+const char* const ZQDAccountEditQt::CreateOperation = "Open Account";
 const char* const ZQDAccountEditQt::DeleteOperation = "Delete an account.";
 
 namespace {
@@ -20,6 +21,7 @@ namespace {
 const ZQDFinObjectEditQt::Words& account_edit_words()
 {
     static const ZQDFinObjectEditQt::Words words{ZQDAccountEditQt::EditOperation,
+                                                 ZQDAccountEditQt::CreateOperation,
                                                  ZQDAccountEditQt::DeleteOperation,
                                                  "Delete Account",
                                                  "Delete this account",

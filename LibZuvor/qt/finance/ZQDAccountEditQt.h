@@ -19,6 +19,7 @@ class ZQDAccountEditQt : public ZQDFinObjectEditQt
     Q_OBJECT
 public:
     static const char* const EditOperation;   // "Edit Account"
+    static const char* const CreateOperation; // "Open Account"
     static const char* const DeleteOperation; // "Delete an account."
 
     ~ZQDAccountEditQt() override;

@@ -22,6 +22,7 @@
 namespace ZQTarvel {
 
 const char* const ZQDBudgetEditQt::EditOperation = "Edit Budget";
+const char* const ZQDBudgetEditQt::CreateOperation = "Open Budget";
 const char* const ZQDBudgetEditQt::DeleteOperation = "Delete a budget.";
 
 namespace {
@@ -29,6 +30,7 @@ namespace {
 const ZQDFinObjectEditQt::Words& budget_edit_words()
 {
     static const ZQDFinObjectEditQt::Words words{ZQDBudgetEditQt::EditOperation,
+                                                 ZQDBudgetEditQt::CreateOperation,
                                                  ZQDBudgetEditQt::DeleteOperation,
                                                  "Delete Budget",
                                                  "Delete this budget",

@@ -22,6 +22,7 @@ class ZQDBudgetEditQt : public ZQDFinObjectEditQt
 public:
     using string = std::string;
     static const char* const EditOperation;   // "Edit Budget"
+    static const char* const CreateOperation; // "Open Budget"
     static const char* const DeleteOperation; // "Delete a budget."
 
     ~ZQDBudgetEditQt() override;

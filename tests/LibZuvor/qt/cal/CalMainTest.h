@@ -2,6 +2,7 @@
 // Fixtures of the calorie window's tests: the window on a zuvor of the
 // calorie screens' fixture, shown and started, and a day with records in
 // three slots and two measurements.
+#include "tests/LibZuvor/qt/ModuleMainTest.h"
 #include "tests/LibZuvor/qt/cal/CalScreenTest.h"
 #include "tests/support/screen/ZQScreenShot.h"
 #include "LibCore/param/ZQParam.h"
@@ -42,17 +43,7 @@ struct CalMainFixture {
     // The window on the zuvor, shown at the size and started.
     bool open_window(int width = 1100, int height = 700)
     {
-        for (const char* key : {".x", ".y", ".width", ".height", ".max"})
-            (void)ZQParam::instance()->set_system(std::string("ZQCalMainQt") + key, "");
-        window.reset(new ZQCalMainQt(z.db.get()));
-        window->set_intervals(0, 300000, 15);
-        window->resize(width, height);
-        if (window->show_window() != ZQErrC_ok || !window->started())
-            return false;
-        window->resize(width, height);
-        // A save stamps the file at the pinned moment, which hides the changes made at that moment.
-        z.db->set_auto_save(false);
-        return QTest::qWaitForWindowExposed(window.get());
+        return open_module_window(window, z.db.get(), "ZQCalMainQt", width, height);
     }
     void close_window() { window.reset(); }
 

@@ -176,26 +176,12 @@ private Q_SLOTS:
     void an_empty_recent_entry_does_nothing()
     {
         QVERIFY(m_f.open_window());
-        const std::string file = m_f.z.db->file_name();
-        QAction empty(QString(), w());
-        QVERIFY(connect(&empty, SIGNAL(triggered()), w(), SLOT(recent_seleted())));
-        empty.trigger();
-        QCOMPARE(m_f.z.db->file_name(), file);
-        QVERIFY(m_f.z.db->is_loaded());
-        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(empty_recent_entry_does_nothing(w(), m_f.z.db.get()));
     }
 
     void the_buffer_exchange_only_says_so_data()
     {
-        QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("export") << "actionExportBuffer"
-                                << "Export"
-                                << "Export of data complete.\nYou can now load this data into another app";
-        QTest::newRow("import") << "actionImportBuffer"
-                                << "Import"
-                                << "Database import complete";
+        buffer_exchange_rows("Export of data complete.\nYou can now load this data into another app");
     }
     void the_buffer_exchange_only_says_so()
     {

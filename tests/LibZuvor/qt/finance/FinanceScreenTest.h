@@ -8,6 +8,7 @@
 #include "LibGui/qt/ZQComboBoxQt.h"
 #include "LibGui/qt/ZQLineEditQt.h"
 #include "LibGui/qt/ZQMessageBoxQt.h"
+#include "LibGui/qt/ZQTreeWidgetQt.h"
 #include "LibZuvor/zuvor/finance/ZQDAccount.h"
 #include "LibZuvor/zuvor/finance/ZQDBudget.h"
 #include "LibZuvor/zuvor/finance/ZQDTransaction.h"
@@ -144,6 +145,17 @@ inline QStringList combo_texts(const QComboBox* combo)
     for (int i = 0; i < combo->count(); ++i)
         texts << combo->itemText(i);
     return texts;
+}
+
+// The word of a note's free-word list selected, alone.
+inline void select_word(QWidget* note, const QString& word)
+{
+    QTreeWidget* list = note->findChild<ZQTreeWidgetQt*>("wordList");
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0) == word) {
+            list->clearSelection();
+            list->topLevelItem(i)->setSelected(true);
+        }
 }
 
 // The message box that is up: its title and text, and a click on the button

@@ -41,16 +41,6 @@ QString field_text(QWidget* d, const char* name)
     return line(d, name)->text();
 }
 
-void select_word(QWidget* d, const QString& word)
-{
-    QTreeWidget* list = d->findChild<ZQTreeWidgetQt*>("wordList");
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(0) == word) {
-            list->clearSelection();
-            list->topLevelItem(i)->setSelected(true);
-        }
-}
-
 } // namespace
 
 class TestDFinNote : public QObject
