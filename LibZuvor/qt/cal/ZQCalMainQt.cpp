@@ -211,6 +211,11 @@ ZQCalMainQt::ZQCalMainQt(ZQZuvor* zuvor, QWidget* parent)
     for (ZQTreeWidgetQt* list : {m_ui->foodList, m_ui->foodDBList, m_ui->exerciseList}) {
         list->set_mode(1, -1);
     }
+    m_feedbackTimer = new QTimer(this);
+    m_feedbackTimer->setObjectName("feedbackTimer");
+    m_feedbackTimer->setSingleShot(true);
+    m_feedbackTimer->setInterval(FeedbackDelayMs);
+    connect(m_feedbackTimer, &QTimer::timeout, this, &ZQCalMainQt::get_feedback);
     build_file_menu();
     m_ui->tabWidget->setCurrentIndex(HomeTab);
     error_show(apply_tab_state(HomeTab), ZQSevSerious);
