@@ -208,6 +208,8 @@ ZQCalMainQt::ZQCalMainQt(ZQZuvor* zuvor, QWidget* parent)
     day->setSelectionBehavior(QAbstractItemView::SelectRows);
     day->set_pass_return(false);
     m_ui->summaryTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The columns fit their dates in the plain font: a bold one would run into the next.
+    m_ui->summaryTable->horizontalHeader()->setHighlightSections(false);
     for (ZQTreeWidgetQt* list : {m_ui->foodList, m_ui->foodDBList, m_ui->exerciseList}) {
         list->set_mode(1, -1);
     }

@@ -206,6 +206,10 @@ private Q_SLOTS:
 
     void the_summary_charts_each_row_once()
     {
+        // A week of days to chart.
+        for (int d = 1; d < 7; ++d)
+            QVERIFY(m_f.z.record(*m_f.mgr().find_input(m_f.soup), cal_day(-d, 12, 40), m_f.lunch, 1 + d % 3));
+        QVERIFY(m_f.z.commit("Week"));
         QVERIFY(m_f.go_tab(ZQCalMainQt::SummaryTab));
         ZQTableWidgetQt* t = m_f.table("summaryTable");
         QVERIFY(t->rowCount() >= 2 && t->columnCount() >= 1);
