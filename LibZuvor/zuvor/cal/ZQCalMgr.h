@@ -359,8 +359,7 @@ private:
     // true) and category, in target order: one refresh asks once for each.
     using NotApplying = std::map<std::pair<bool, std::string>, std::vector<int>>;
     const std::vector<int>& not_applying(NotApplying& known, const ZQDInput& input) const;
-    int recalculate_in_order(ZQDInput& input, std::unordered_set<const ZQDInput*>& seen, NotApplying& known,
-                             int depth);
+    int recalculate_in_order(ZQDInput& input, std::unordered_set<const ZQDInput*>& seen, NotApplying& known, int depth);
 
     // The UTC day of a date as one ordered number; special dates come after every real one.
     static std::int64_t utc_day_key(const ZQDate& d) { return std::int64_t(d.year()) * 400 + d.day_of_year(); }
