@@ -742,6 +742,8 @@ int ZQCalMainQt::fill_measurements()
     ZQ_CHECK(list->end_refill());
     for (int c = 0; c < list->columnCount(); ++c)
         list->resizeColumnToContents(c);
+    // As the day table: the list takes the tab's width, not the window's width at this fill.
+    list->setMaximumWidth(QWIDGETSIZE_MAX);
     return ZQErrC_ok;
 }
 

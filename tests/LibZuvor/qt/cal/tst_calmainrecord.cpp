@@ -159,6 +159,9 @@ private Q_SLOTS:
         w()->on_dayTable_customContextMenuRequested(cell.center());
         QCOMPARE(offered.join('|'), QString("actionCopy|actionEdit|actionDelete"));
         QCOMPARE(day()->m_selected.first_id(), m_f.soupRecord);
+        // The day's lists take the tab's width whatever width the window had at an earlier fill.
+        const QWidget* split = w()->findChild<QWidget*>("daySplitter");
+        QCOMPARE(split->width(), split->parentWidget()->contentsRect().width());
         QVERIFY(zq_save_screen(w(), screen_name("calmain_day_selected")));
 
         // The measurement list: nothing over its empty part; over a row, edit
