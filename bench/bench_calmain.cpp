@@ -5,7 +5,10 @@
 //   My Foods fill and food database fill: 10,000 foods each;
 //   search keystroke: one letter more in the search field of each, refilled;
 //   typed quantity: a quantity typed into the day table, committed and redrawn;
-//   summary chart: two target rows over a year of days charted.
+//   summary chart: two target rows over a year of days charted, and every
+//   row; each with the view's painting;
+//   state digest: a hash of every food's totals, ratings and recent use and of
+//   the day table's texts after the typed quantities, to compare two builds.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_calmain [runs]
 #include "bench/BenchCalZuvor.h"
@@ -24,10 +27,12 @@
 #include "LibZuvor/zuvor/cal/ZQCalMgr.h"
 #include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
 #include "LibZuvor/zuvor/cal/ZQDInput.h"
+#include "LibZuvor/zuvor/cal/ZQDInputTarget.h"
 #include "LibZuvor/zuvor/cal/ZQDMeal.h"
 #include "LibZuvor/zuvor/cal/ZQDRecord.h"
 #include "LibZuvor/zuvor/cal/ZQNuttab.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -63,8 +68,14 @@ std::unique_ptr<ZQZuvor> make_zuvor(TestHome& home)
         return nullptr;
     ZQCalMgr& mgr = z->cal_mgr();
     mgr.cal_data().set_set_up(true);
-    if (bench_cal_targets(mgr).empty())
+    const std::vector<ZQDCalTarget*> targets = bench_cal_targets(mgr);
+    if (targets.empty())
         return nullptr;
+    // Limits for the ratings: energy and a few nutrients.
+    for (size_t k : {size_t(0), size_t(7), size_t(8), size_t(9)}) {
+        targets[k]->set_minimum(1000.0 * (k + 1));
+        targets[k]->set_maximum(3000.0 * (k + 1));
+    }
     std::mt19937 rng(11);
     std::vector<ZQDInput*> foods;
     for (int i = 0; i < Foods; ++i) {
@@ -73,6 +84,8 @@ std::unique_ptr<ZQZuvor> make_zuvor(TestHome& home)
             return nullptr;
         in->set_name("Food " + std::to_string(i));
         in->set_category("Category " + std::to_string(i % 20));
+        for (size_t k : {size_t(0), size_t(7), size_t(8), size_t(9), size_t(10 + i % 8)})
+            in->set_target_amount(targets[k]->id(), double(rng() % 900), mgr, false);
         foods.push_back(in);
     }
     std::vector<ZQDMeal*> meals;
@@ -113,6 +126,41 @@ bool write_food_db(const QString& path, int count)
     for (int i = 0; i < count; ++i)
         f.write(QString("Group %1,Database food %2,each,1,g,%3\n").arg(i % 30).arg(i).arg(i % 9).toUtf8());
     return f.flush();
+}
+
+// What the refresh and the redraw worked out, as one number.
+std::uint64_t state_digest(const ZQCalMgr& mgr, const ZQTableWidgetQt& day)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t size) {
+        const unsigned char* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            h = (h ^ p[i]) * 1099511628211ull;
+    };
+    const auto& inputs = mgr.cal_data().inputs();
+    for (int i = 0; i < inputs.count(); ++i) {
+        const ZQDInput* in = inputs.get(i);
+        if (!in)
+            continue;
+        const double recent = in->recent();
+        const bool repeat = in->recent_repeat();
+        mix(&recent, sizeof recent);
+        mix(&repeat, sizeof repeat);
+        for (int k = 0; k < in->target_count(); ++k)
+            if (const ZQDInputTarget* t = in->target_entry_at(k)) {
+                const double total = t->total();
+                const int rating = t->rating();
+                mix(&total, sizeof total);
+                mix(&rating, sizeof rating);
+            }
+    }
+    for (int r = 0; r < day.rowCount(); ++r)
+        for (int c = 0; c < day.columnCount(); ++c)
+            if (const QTableWidgetItem* item = day.item(r, c)) {
+                const QByteArray text = item->text().toUtf8();
+                mix(text.constData(), size_t(text.size()));
+            }
+    return h;
 }
 
 } // namespace
@@ -175,6 +223,7 @@ int main(int argc, char** argv)
         }
         if (row >= 0)
             typed.print("typed quantity, committed and redrawn");
+        std::printf("state digest %016llx\n", static_cast<unsigned long long>(state_digest(z->cal_mgr(), *day)));
 
         QLineEdit* search = window.search_field();
         for (int tab : {int(ZQCalMainQt::FoodTab), int(ZQCalMainQt::FoodDBTab)}) {
@@ -199,7 +248,12 @@ int main(int argc, char** argv)
         go(ZQCalMainQt::SummaryTab);
         ZQTableWidgetQt* summary = window.findChild<ZQTableWidgetQt*>("summaryTable");
         std::printf("summary %d rows x %d columns\n", summary->rowCount(), summary->columnCount());
-        BenchStats chart;
+        QWidget* chartView = window.findChild<QWidget*>("summaryView");
+        auto paint = [&] {
+            if (QAbstractScrollArea* area = qobject_cast<QAbstractScrollArea*>(chartView))
+                area->viewport()->repaint();
+        };
+        BenchStats chart, painted, every, everyPainted;
         for (int run = 0; run < runs; ++run) {
             summary->clearSelection();
             summary->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 0), true);
@@ -207,8 +261,30 @@ int main(int argc, char** argv)
             bench_timed(chart,
                         [&] { summary->setRangeSelected(QTableWidgetSelectionRange(1, 0, 1, 0), true); });
             app.processEvents();
+            summary->clearSelection();
+            summary->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 0), true);
+            app.processEvents();
+            bench_timed(painted, [&] {
+                summary->setRangeSelected(QTableWidgetSelectionRange(1, 0, 1, 0), true);
+                paint();
+            });
+            app.processEvents();
+            summary->clearSelection();
+            app.processEvents();
+            bench_timed(every, [&] { summary->selectAll(); });
+            app.processEvents();
+            summary->clearSelection();
+            app.processEvents();
+            bench_timed(everyPainted, [&] {
+                summary->selectAll();
+                paint();
+            });
+            app.processEvents();
         }
         chart.print("summary chart of two rows");
+        painted.print("  with the view painted");
+        every.print("summary chart of every row");
+        everyPainted.print("  with the view painted");
     }
     date_set_clock(nullptr);
     return 0;

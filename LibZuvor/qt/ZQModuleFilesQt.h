@@ -56,12 +56,12 @@ public:
     // module's tab, the locale, the notifications and the data-file and cloud
     // pages, the tabs' tips and help page; none on failure.
     // The module's tab is made by the function, given the dialog.
-    static int make_preferences(ZQDBManagerQt& window, ZQDatabase* database,
+    [[nodiscard]] static int make_preferences(ZQDBManagerQt& window, ZQDatabase* database,
                                 const std::function<ZQSettingsFormQt*(ZQSettingsQt*)>& moduleTab,
                                 const std::string& icon, const std::string& moduleTip, const std::string& help,
                                 ZQSettingsQt*& dialog);
     // Opens it on the module's tab; returns once it has closed.
-    static int open_preferences(ZQSettingsQt* dialog);
+    [[nodiscard]] static int open_preferences(ZQSettingsQt* dialog);
 };
 
 } // namespace ZQTarvel

@@ -208,9 +208,16 @@ ZQCalMainQt::ZQCalMainQt(ZQZuvor* zuvor, QWidget* parent)
     day->setSelectionBehavior(QAbstractItemView::SelectRows);
     day->set_pass_return(false);
     m_ui->summaryTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The columns fit their dates in the plain font: a bold one would run into the next.
+    m_ui->summaryTable->horizontalHeader()->setHighlightSections(false);
     for (ZQTreeWidgetQt* list : {m_ui->foodList, m_ui->foodDBList, m_ui->exerciseList}) {
         list->set_mode(1, -1);
     }
+    m_feedbackTimer = new QTimer(this);
+    m_feedbackTimer->setObjectName("feedbackTimer");
+    m_feedbackTimer->setSingleShot(true);
+    m_feedbackTimer->setInterval(FeedbackDelayMs);
+    connect(m_feedbackTimer, &QTimer::timeout, this, &ZQCalMainQt::get_feedback);
     build_file_menu();
     m_ui->tabWidget->setCurrentIndex(HomeTab);
     error_show(apply_tab_state(HomeTab), ZQSevSerious);
@@ -735,6 +742,8 @@ int ZQCalMainQt::fill_measurements()
     ZQ_CHECK(list->end_refill());
     for (int c = 0; c < list->columnCount(); ++c)
         list->resizeColumnToContents(c);
+    // As the day table: the list takes the tab's width, not the window's width at this fill.
+    list->setMaximumWidth(QWIDGETSIZE_MAX);
     return ZQErrC_ok;
 }
 

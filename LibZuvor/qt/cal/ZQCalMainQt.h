@@ -27,6 +27,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QProgressDialog;
+class QTimer;
 class QToolButton;
 class QTreeWidget;
 
@@ -154,6 +155,8 @@ public:
     int fixing_record() const { return m_fixRecord; }
     // A CSV import is under way (in steps, behind its progress dialog).
     bool importing() const { return m_import != nullptr; }
+    // Runs get_feedback once, FeedbackDelayMs after a new record when no meal is missing.
+    QTimer* feedback_timer() const { return m_feedbackTimer; }
     // Quit is waiting for the food database's loader.
     bool quit_pending() const { return m_quitting; }
     // "ExtDB" as the preferences found it when they opened.
@@ -344,6 +347,7 @@ private:
     std::vector<QAction*> m_measureActions;
     std::vector<std::pair<int, std::string>> m_measureTargets;
     QWidget* m_dateControls = nullptr;
+    QTimer* m_feedbackTimer = nullptr;
     int m_flowHolds = 0;
     bool m_pollingFoodDB = false;
     // What the value editor opened here may change, for its Cancel.

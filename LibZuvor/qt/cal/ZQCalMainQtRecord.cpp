@@ -348,7 +348,7 @@ void ZQCalMainQt::new_record(int recordId)
     int anyMeal = -1;
     mgr().first_missing_record(missing, anyMeal);
     if (!missing.is_valid())
-        QTimer::singleShot(FeedbackDelayMs, this, &ZQCalMainQt::get_feedback);
+        m_feedbackTimer->start();
 }
 
 void ZQCalMainQt::note_done(int noteID)

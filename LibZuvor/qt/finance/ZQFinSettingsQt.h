@@ -26,8 +26,8 @@ public:
     ~ZQFinSettingsQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
-    int do_update_display() override;
-    int apply_settings() override;
+    [[nodiscard]] int do_update_display() override;
+    [[nodiscard]] int apply_settings() override;
 
 private:
     std::unique_ptr<Ui::ZQFinSettingsQt> m_ui;

@@ -60,9 +60,9 @@ public:
     // timers on the zuvor as it is (which its opener has loaded).
     int show_window();
 
-    int do_update_display() override;
+    [[nodiscard]] int do_update_display() override;
     // Undo and redo at once; what the views kept is looked up again.
-    int step_history(bool back) override;
+    [[nodiscard]] int step_history(bool back) override;
 
     ZQZuvor* zuvor() const { return m_zuvor; }
     ZQFinanceMgr& mgr() const;
@@ -85,7 +85,7 @@ public:
     // The application page's entries, in order.
     std::vector<ZQAppPageItem> app_page_items();
     // The list refilled from the accounts and budgets as stored now.
-    int fill_list();
+    [[nodiscard]] int fill_list();
 
 public Q_SLOTS:
     // Files, the buffer and the application.
@@ -148,17 +148,17 @@ private:
     static bool go_on(int status);
     // The slot's status shown, then the window's redraw when it may go on.
     void refresh_after(int status);
-    int show_selection();
-    int update_actions();
-    int do_page_action(int kind);
-    int new_transaction(char type);
-    int create_owner(bool account);
+    [[nodiscard]] int show_selection();
+    [[nodiscard]] int update_actions();
+    [[nodiscard]] int do_page_action(int kind);
+    [[nodiscard]] int new_transaction(char type);
+    [[nodiscard]] int create_owner(bool account);
     int ask_close(bool account);
-    int close_answered(bool account, const std::string& option, const ZQId& id);
+    [[nodiscard]] int close_answered(bool account, const std::string& option, const ZQId& id);
     // The narrow window's page for the selection, in its container on the stack.
-    int show_on_stack(ZQDFinOwnerPageQt* page, QWidget* plain);
+    [[nodiscard]] int show_on_stack(ZQDFinOwnerPageQt* page, QWidget* plain);
     void connect_page(ZQDFinOwnerPageQt* page);
-    int history_step(bool back);
+    [[nodiscard]] int history_step(bool back);
     void build_menus();
     bool any_page_shown() const;
     void hide_embedded();

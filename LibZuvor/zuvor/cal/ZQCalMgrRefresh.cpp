@@ -13,6 +13,10 @@
 #include "LibZuvor/zuvor/cal/ZQDInputLink.h"
 #include "LibZuvor/zuvor/cal/ZQDRecord.h"
 
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
 namespace ZQTarvel {
 
 namespace {
@@ -31,11 +35,16 @@ int ZQCalMgr::refresh(int)
     const ZQDate now = date_now();
     const ZQDBContainer<ZQDInput>& inputs = m_calData->inputs();
     std::unordered_set<const ZQDInput*> seen;
+    NotApplying notApplying;
+    // The inputs that find_input answers, by id, for the pass over the records.
+    std::unordered_map<int, ZQDInput*> live;
+    live.reserve(size_t(inputs.count()));
     for (int i = 0; i < inputs.count(); ++i) {
         ZQDInput* in = inputs.get(i);
         if (!in || in->state() == 'D')
             continue;
-        if (error_is_failure(recalculate_in_order(*in, seen, RecipeDepth)))
+        live.emplace(in->id(), in);
+        if (error_is_failure(recalculate_in_order(*in, seen, notApplying, RecipeDepth)))
             return error_add_context(ZQ_HERE);
         in->record_use(ZQDate::END_OF_TIME, now, 0);
     }
@@ -49,11 +58,12 @@ int ZQCalMgr::refresh(int)
         int used = r->input_id();
         if (ZQDInput* oneOff = r->one_off_input()) {
             // Its ingredients are stored inputs, all worked out above.
-            if (error_is_failure(oneOff->recalculate_totals(*this, 0)))
+            if (error_is_failure(oneOff->recalculate_totals(*this, 0, not_applying(notApplying, *oneOff))))
                 return error_add_context(ZQ_HERE);
             used = oneOff->id();
         }
-        if (ZQDInput* in = find_input(used))
+        const auto found = live.find(used);
+        if (ZQDInput* in = found != live.end() ? found->second : find_input(used))
             in->record_use(r->time_slot().start(), now, r->quantity());
     }
 
@@ -61,6 +71,8 @@ int ZQCalMgr::refresh(int)
     if (error_is_failure(update_day_figures(page.date())))
         return error_add_context(ZQ_HERE);
 
+    // Each input's entries walked once against every target's figures.
+    std::vector<ZQTargetRating> ratings;
     for (int k = 0; k < target_count(); ++k) {
         const ZQDCalTarget* t = target_at(k);
         if (!t || t->state() == 'D')
@@ -71,11 +83,14 @@ int ZQCalMgr::refresh(int)
         const double scale = hi > 0 && hi < expected ? hi / expected : 1.0;
         const double margin = hi > 0 ? hi * 0.3 * scale : t->maximum() * 0.3;
         const double share = lo > 0 ? lo * 0.05 : 0.0;
-        for (int i = 0; i < inputs.count(); ++i)
-            if (ZQDInput* in = inputs.get(i))
-                if (in->state() != 'D')
-                    in->rate_target(t->id(), lo, share, hi, margin, t->day_total());
+        ratings.push_back(ZQTargetRating{t->id(), lo, share, hi, margin, t->day_total()});
     }
+    std::sort(ratings.begin(), ratings.end(),
+              [](const ZQTargetRating& a, const ZQTargetRating& b) { return a.target < b.target; });
+    for (int i = 0; i < inputs.count(); ++i)
+        if (ZQDInput* in = inputs.get(i))
+            if (in->state() != 'D')
+                in->rate_targets(ratings);
 
     if (error_is_failure(page.build(*m_zuvor)))
         return error_add_context(ZQ_HERE);
@@ -86,16 +101,32 @@ int ZQCalMgr::refresh(int)
 // ingredient, a pass costs one step per input and link however deep or shared
 // the recipes are, and a recipe that contains itself takes the total its
 // ingredient had before.
-int ZQCalMgr::recalculate_in_order(ZQDInput& input, std::unordered_set<const ZQDInput*>& seen, int depth)
+const std::vector<int>& ZQCalMgr::not_applying(NotApplying& known, const ZQDInput& input) const
+{
+    const auto key = std::make_pair(input.food(), input.category());
+    auto found = known.find(key);
+    if (found != known.end())
+        return found->second;
+    std::vector<int>& ids = known[key];
+    for (int i = 0; i < target_count(); ++i) {
+        const ZQDCalTarget* target = target_at(i);
+        if (target && !target->applies_to(zq_cal_side(input.food()), input.category()))
+            ids.push_back(target->id());
+    }
+    return ids;
+}
+
+int ZQCalMgr::recalculate_in_order(ZQDInput& input, std::unordered_set<const ZQDInput*>& seen, NotApplying& known,
+                                   int depth)
 {
     if (!seen.insert(&input).second)
         return ZQErrC_ok;
     for (int i = 0; depth > 0 && i < input.link_count(); ++i)
         if (const ZQDInputLink* link = input.link_at(i))
             if (ZQDInput* part = find_input(link->id()))
-                if (error_is_failure(recalculate_in_order(*part, seen, depth - 1)))
+                if (error_is_failure(recalculate_in_order(*part, seen, known, depth - 1)))
                     return error_add_context(ZQ_HERE);
-    return input.recalculate_totals(*this, 0);
+    return input.recalculate_totals(*this, 0, not_applying(known, input));
 }
 
 double ZQCalMgr::suggested_quantity(int inputId, int mealId, int leaveOut) const

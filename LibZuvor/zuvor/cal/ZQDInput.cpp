@@ -475,11 +475,27 @@ void ZQDInput::remap_targets(ZQCalMgr& from, ZQCalMgr& to)
 
 int ZQDInput::recalculate_totals(ZQCalMgr& mgr, int depth)
 {
+    std::vector<int> notApplying;
     for (int i = 0; i < mgr.target_count(); ++i) {
         const ZQDCalTarget* target = mgr.target_at(i);
         if (target && !target->applies_to(zq_cal_side(m_food), m_category))
-            set_target_amount(target->id(), -1.0, mgr, false);
+            notApplying.push_back(target->id());
     }
+    return recalculate_totals(mgr, depth, notApplying);
+}
+
+int ZQDInput::recalculate_totals(ZQCalMgr& mgr, int depth, const std::vector<int>& notApplying)
+{
+    // Usually every entry of a target that does not count the input is missing already.
+    bool clear = false;
+    for (const ZQDInputTarget* t : m_target)
+        if (t && t->amount() != -1.0 &&
+            std::find(notApplying.begin(), notApplying.end(), t->target()) != notApplying.end()) {
+            clear = true;
+            break;
+        }
+    for (size_t i = 0; clear && i < notApplying.size(); ++i)
+        set_target_amount(notApplying[i], -1.0, mgr, false);
     for (ZQDInputTarget* t : m_target)
         if (t)
             t->reset_total();
@@ -577,6 +593,26 @@ void ZQDInput::rate_target(int targetId, double minimum, double smallShare, doub
 {
     if (ZQDInputTarget* t = target_entry(targetId))
         t->rate(minimum, smallShare, maximum, largePortion, soFar);
+}
+
+void ZQDInput::rate_targets(const std::vector<ZQTargetRating>& byTarget)
+{
+    // Only the first entry of a target is rated, the one target_entry finds.
+    std::vector<bool> rated(byTarget.size(), false);
+    for (ZQDInputTarget* t : m_target) {
+        if (!t)
+            continue;
+        const int id = t->target();
+        const auto found = std::lower_bound(byTarget.begin(), byTarget.end(), id,
+                                            [](const ZQTargetRating& r, int target) { return r.target < target; });
+        if (found == byTarget.end() || found->target != id)
+            continue;
+        const size_t at = size_t(found - byTarget.begin());
+        if (rated[at])
+            continue;
+        rated[at] = true;
+        t->rate(*found);
+    }
 }
 
 std::ostream& ZQDInput::dump(std::ostream& stream, int indent) const

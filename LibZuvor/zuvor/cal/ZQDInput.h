@@ -102,6 +102,8 @@ public:
     void remap_targets(ZQCalMgr& from, ZQCalMgr& to);
     // Each entry's total with the recipe's ingredients, depth levels down.
     [[nodiscard]] int recalculate_totals(ZQCalMgr& mgr, int depth);
+    // The same with the ids of the targets that do not count it, in target order.
+    [[nodiscard]] int recalculate_totals(ZQCalMgr& mgr, int depth, const std::vector<int>& notApplying);
 
     bool uses_mets(ZQCalMgr& mgr) const;
     bool can_use_mets(ZQCalMgr& mgr) const;
@@ -117,6 +119,8 @@ public:
     void record_use(const ZQDate& when, const ZQDate& now, double quantity);
     void rate_target(int targetId, double minimum, double smallShare, double maximum, double largePortion,
                      double soFar);
+    // rate_target for each of the ratings, sorted by target id, in one walk of the entries.
+    void rate_targets(const std::vector<ZQTargetRating>& byTarget);
 
 private:
     void copy_members(const ZQDInput& other);

@@ -10,6 +10,16 @@
 
 namespace ZQTarvel {
 
+// The day's figures of one target that a serving is rated against (see ZQDInputTarget::rate).
+struct ZQTargetRating {
+    int target;
+    double minimum;
+    double smallShare;
+    double maximum;
+    double largePortion;
+    double soFar;
+};
+
 class ZQDInputTarget : public ZQObject
 {
 public:
@@ -44,6 +54,7 @@ public:
     // minimum, a small share of it, the maximum (below 0: none), a large
     // portion and the total so far.
     void rate(double minimum, double smallShare, double maximum, double largePortion, double soFar);
+    void rate(const ZQTargetRating& r) { rate(r.minimum, r.smallShare, r.maximum, r.largePortion, r.soFar); }
 
 private:
     int m_target;

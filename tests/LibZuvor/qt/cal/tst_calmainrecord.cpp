@@ -1,6 +1,7 @@
 #include "tests/LibZuvor/qt/cal/CalMainTest.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQFeedbackQt.h"
 #include "LibGui/qt/ZQGraphQt.h"
 #include "LibDatabase/db/ZQDBNote.h"
 #include "LibDatabase/qt/ZQNotesToolbarQt.h"
@@ -13,6 +14,7 @@
 
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest/QtTest>
 
 using namespace ZQTarvel;
@@ -120,10 +122,22 @@ private Q_SLOTS:
 
     void the_redraw_commits_nothing()
     {
+        // A new record marked and another selected: a redraw that reached the
+        // typed-cell slot would clear both and commit.
+        w()->new_record(m_f.toastRecord);
+        w()->feedback_timer()->stop();
+        QCOMPARE(undo(), QString("Add Entry"));
+        click(m_f.record_row(m_f.soupRecord), ZQCalMainQt::NameColumn);
+        QCOMPARE(day()->m_selected.first_id(), m_f.soupRecord);
+        QSignalSpy changed(day(), &QTableWidget::cellChanged);
         const int journal = m_f.journal_count();
         for (int i = 0; i < 3; ++i)
             QCOMPARE(w()->update_now(), int(ZQErrC_ok));
+        QCOMPARE(changed.count(), 0);
         QCOMPARE(m_f.journal_count(), journal);
+        QCOMPARE(undo(), QString("Add Entry"));
+        QCOMPARE(w()->highlight(), m_f.toastRecord);
+        QCOMPARE(day()->m_selected.first_id(), m_f.soupRecord);
         QCOMPARE(m_f.mgr().find_record(m_f.toastRecord)->quantity(), 2.0);
     }
 
@@ -145,7 +159,32 @@ private Q_SLOTS:
         w()->on_dayTable_customContextMenuRequested(cell.center());
         QCOMPARE(offered.join('|'), QString("actionCopy|actionEdit|actionDelete"));
         QCOMPARE(day()->m_selected.first_id(), m_f.soupRecord);
+        // The day's lists take the tab's width whatever width the window had at an earlier fill.
+        const QWidget* split = w()->findChild<QWidget*>("daySplitter");
+        QCOMPARE(split->width(), split->parentWidget()->contentsRect().width());
         QVERIFY(zq_save_screen(w(), screen_name("calmain_day_selected")));
+
+        // The measurement list: nothing over its empty part; over a row, edit
+        // and delete, its selection left as it was.
+        ZQTreeWidgetQt* list = m_f.tree("measurementList");
+        const QPoint empty(5, list->viewport()->height() - 2);
+        QVERIFY(!list->itemAt(empty));
+        w()->on_measurementList_customContextMenuRequested(empty);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(w()->last_list(), static_cast<QWidget*>(day()));
+        offered.clear();
+        QTimer::singleShot(0, [&] {
+            if (QMenu* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : m->actions())
+                    offered << a->objectName();
+                m->close();
+            }
+        });
+        const int selected = list->m_selected.size();
+        w()->on_measurementList_customContextMenuRequested(list->visualItemRect(list->topLevelItem(1)).center());
+        QCOMPARE(offered.join('|'), QString("actionEdit|actionDelete"));
+        QCOMPARE(w()->last_list(), static_cast<QWidget*>(list));
+        QCOMPARE(list->m_selected.size(), selected);
     }
 
     void a_measurement_edit_is_committed()
@@ -170,6 +209,10 @@ private Q_SLOTS:
 
     void the_summary_charts_each_row_once()
     {
+        // A week of days to chart.
+        for (int d = 1; d < 7; ++d)
+            QVERIFY(m_f.z.record(*m_f.mgr().find_input(m_f.soup), cal_day(-d, 12, 40), m_f.lunch, 1 + d % 3));
+        QVERIFY(m_f.z.commit("Week"));
         QVERIFY(m_f.go_tab(ZQCalMainQt::SummaryTab));
         ZQTableWidgetQt* t = m_f.table("summaryTable");
         QVERIFY(t->rowCount() >= 2 && t->columnCount() >= 1);
@@ -274,14 +317,22 @@ private Q_SLOTS:
         const int id = r->id();
         QVERIFY(one_off(id));
         bool edited = false;
+        const int journal = m_f.journal_count();
+        const ZQDateSlot time = m_f.mgr().find_record(id)->time_slot();
         when_modal<ZQDValueEditQt>([&](ZQDValueEditQt* d) {
             edited = true;
             // What the editor writes at once, then Cancel.
-            m_f.mgr().find_record(id)->set_quantity(7);
+            ZQDRecord* r = m_f.mgr().find_record(id);
+            r->set_quantity(7);
+            r->set_time_slot(ZQDateSlot(cal_day(0, 3)));
             QVERIFY(QMetaObject::invokeMethod(d, "cancel_pressed"));
         });
         w()->add_meal(daily, cal_day(0));
         QVERIFY(edited);
+        QCOMPARE(m_f.journal_count(), journal);
+        QVERIFY(undo() != QString("Add Entry"));
+        QVERIFY(!w()->feedback_timer()->isActive());
+        QCOMPARE(m_f.mgr().find_record(id)->time_slot().start().to_time_t(), time.start().to_time_t());
         QCOMPARE(m_f.mgr().find_record(id)->quantity(), 1.0);
         QCOMPARE(w()->highlight(), 0);
         QCOMPARE(w()->update_holds(), 0);
@@ -294,11 +345,20 @@ private Q_SLOTS:
         ZQDRecord* r = m_f.z.record(*m_f.mgr().find_input(m_f.toast), cal_day(0, 1), dayMeal, 1);
         QVERIFY(r && m_f.z.commit("Day record"));
         const int id = r->id();
-        // Whatever the flow asks next is put away.
-        when_modal<QDialog>([](QDialog* d) { d->close(); });
+        // A new record is started: the whole day's values asked for, the update held.
+        bool asked = false;
+        int holds = -1;
+        when_modal<QDialog>([&](QDialog* d) {
+            asked = qobject_cast<ZQDValueEditQt*>(d) != nullptr;
+            holds = w()->update_holds();
+            d->close();
+        });
         w()->add_meal(dayMeal, cal_day(0));
         QVERIFY(!m_f.mgr().find_record(id) || m_f.mgr().find_record(id)->state() == 'D');
         QVERIFY(m_f.z.operations(6).contains("Clean Up"));
+        QVERIFY(asked);
+        QCOMPARE(holds, 1);
+        QTRY_COMPARE(w()->update_holds(), 0);
     }
 
     void nothing_missing_changes_nothing()
@@ -332,6 +392,50 @@ private Q_SLOTS:
             click(m_f.record_row(m_f.toastRecord), ZQCalMainQt::NameColumn);
             QVERIFY(zq_save_screen(w(), screen_name("calmain_day_new_record")));
         }
+    }
+
+    void a_new_record_offers_feedback_once_nothing_is_missing_data()
+    {
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("nothing missing") << false;
+        QTest::newRow("yesterday's breakfast missing") << true;
+    }
+    void a_new_record_offers_feedback_once_nothing_is_missing()
+    {
+        QFETCH(bool, missing);
+        if (missing) {
+            m_f.mgr().find_meal(m_f.breakfast)->set_check(true);
+            QVERIFY(m_f.z.record(*m_f.mgr().find_input(m_f.toast), cal_day(-2, 7, 40), m_f.breakfast, 1) &&
+                    m_f.z.commit("Two days ago"));
+        }
+        ZQDate found;
+        int meal = -1;
+        m_f.mgr().first_missing_record(found, meal);
+        QCOMPARE(found.is_valid(), missing);
+        // The prompt is due.
+        QCOMPARE(ZQParam::instance()->set_system(ZQFeedbackQt::DateKey, cal_day(-5).format(ZQFeedbackQt::DatePattern)),
+                 int(ZQErrC_ok));
+        QTimer* timer = w()->feedback_timer();
+        QVERIFY(!timer->isActive());
+        m_f.mgr().find_record(m_f.soupRecord)->set_quantity(3);
+        w()->new_record(m_f.soupRecord);
+        QCOMPARE(undo(), QString("Add Entry"));
+        QCOMPARE(timer->isActive(), !missing);
+        QVERIFY(timer->isSingleShot());
+        QCOMPARE(timer->interval(), 1000);
+        if (!missing) {
+            bool prompted = false;
+            QTimer look;
+            connect(&look, &QTimer::timeout, [&] {
+                if (ZQFeedbackQt* d = qobject_cast<ZQFeedbackQt*>(QApplication::activeModalWidget())) {
+                    prompted = true;
+                    d->close();
+                }
+            });
+            look.start(10);
+            QVERIFY(wait_for([&] { return prompted && !QApplication::activeModalWidget(); }));
+        }
+        QCOMPARE(ZQParam::instance()->set_system(ZQFeedbackQt::DateKey, ""), int(ZQErrC_ok));
     }
 
     void a_measurement_button_without_an_action_does_nothing()

@@ -212,6 +212,47 @@ private slots:
         QVERIFY(a->target_total(protein->id()) > 1);
     }
 
+    // Every input's entries are rated against each target's day figures, and
+    // an amount of a target that no longer counts the input is cleared.
+    void refresh_rates_every_entry_and_clears_what_no_longer_counts()
+    {
+        CalTestZuvor z;
+        QVERIFY(open(z, "ratings"));
+        ZQDCalTarget* protein = z.target(8, ZQCalSide::Food, "Protein");
+        ZQDCalTarget* fibre = z.target(9, ZQCalSide::Food, "Fibre");
+        for (ZQDCalTarget* t : {protein, fibre}) {
+            t->set_calculated(false);
+            t->set_units(100);
+            t->set_minimum(50);
+            t->set_maximum(-1);
+        }
+        ZQDInput* big = z.with_amounts(true, {{protein, 60}, {fibre, 1}});
+        ZQDInput* small = z.with_amounts(true, {{protein, 10}, {fibre, 30}});
+        z.mgr().day_page().set_date(Tuesday);
+        QCOMPARE(z.mgr().refresh(0), ZQErrC_ok);
+        QCOMPARE(protein->day_minimum(), 50.0);
+        // 3 reaches the minimum, 1 is more than a twentieth of it.
+        QCOMPARE(big->target_rating(protein->id()), 3);
+        QCOMPARE(big->target_rating(fibre->id()), 0);
+        QCOMPARE(small->target_rating(protein->id()), 1);
+        QCOMPARE(small->target_rating(fibre->id()), 1);
+
+        // Fibre now counts bread alone.
+        big->set_category("Bread");
+        small->set_category("Soups");
+        fibre->set_categories({"Bread"});
+        // Eaten today: the protein left to reach is 40.
+        QVERIFY(z.record(small, Tuesday, 1));
+        QCOMPARE(z.mgr().refresh(0), ZQErrC_ok);
+        QCOMPARE(protein->day_total(), 10.0);
+        QCOMPARE(big->target_amount(fibre->id()), 1.0);
+        QCOMPARE(small->target_amount(fibre->id()), -1.0);
+        QCOMPARE(small->target_rating(fibre->id()), 0);
+        QCOMPARE(small->target_rating(protein->id()), 1);
+        QCOMPARE(big->target_rating(protein->id()), 3);
+        QCOMPARE(small->target_amount(protein->id()), 10.0);
+    }
+
     // A balanced week whose maximum earlier days already passed: the day
     // maximum is the mark -999, and the rating takes it as a maximum of 0, so
     // any serving is too much.
