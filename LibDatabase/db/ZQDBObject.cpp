@@ -920,8 +920,16 @@ bool ZQDBObject::values_follow_self() const
 
 bool ZQDBObject::values_settled() const
 {
-    // A value written back into a field may change what another reads.
+    // A value written back into a field may change what another reads;
+    // only evaluated system values are written back.
     const ZQVariableList& vars = impl->m_variable;
+    bool writes = false;
+    for (int i = 0; i < vars.count() && !writes; ++i) {
+        const ZQVariable* v = vars.get(i);
+        writes = v && v->is_sys_value() && !((!v->is_derived() && v->is_initialised()) || is_system_variable(v->tag()));
+    }
+    if (!writes)
+        return true;
     for (int i = 0; i < vars.count(); ++i) {
         const ZQVariable* v = vars.get(i);
         if (v && v->is_sys_value() && ((!v->is_derived() && v->is_initialised()) || is_system_variable(v->tag())) &&
