@@ -680,8 +680,8 @@ void ZQDatabase::Impl::WholeRefresh::done()
 int ZQDatabase::Impl::update_noted_variables(bool& done)
 {
     done = false;
-    if (!m_valuesKnown || m_fullValueRefreshes || m_object.keys().size() != static_cast<std::size_t>(m_object.count()) ||
-        locale_forms() != m_valuesLocale)
+    if (!m_valuesKnown || m_fullValueRefreshes ||
+        m_object.keys().size() != static_cast<std::size_t>(m_object.count()) || locale_forms() != m_valuesLocale)
         return ZQErrC_ok;
     // Whatever changes from here on is noted for the next time.
     std::vector<int> noted;

@@ -92,8 +92,8 @@ class TestValueRefresh : public QObject
         {
             ZQZuvor db(ZQZuvor::TypeName);
             if (error_is_failure(db.create_file(path, false)) || !populate(db, 12) ||
-                error_is_failure(db.write_session("Fill")) || error_is_failure(db.save(ZQSave::Stamp | ZQSave::Verify)) ||
-                error_is_failure(db.close()))
+                error_is_failure(db.write_session("Fill")) ||
+                error_is_failure(db.save(ZQSave::Stamp | ZQSave::Verify)) || error_is_failure(db.close()))
                 return nullptr;
         }
         std::unique_ptr<ZQZuvor> db(new ZQZuvor(ZQZuvor::TypeName));
@@ -216,7 +216,8 @@ private slots:
                         ZQDEvent& e = static_cast<ZQDEvent&>(o);
                         e.set_text(text);
                         e.set_summary("Event " + text);
-                        e.set_time_slot(ZQDateSlot(at(2027, 2, 1 + step % 27, 8), at(2027, 2, 1 + step % 27, 11), true));
+                        e.set_time_slot(
+                            ZQDateSlot(at(2027, 2, 1 + step % 27, 8), at(2027, 2, 1 + step % 27, 11), true));
                     });
                     break;
                 case 3: // changed outside an edit and committed: noted for the next refresh
@@ -250,7 +251,8 @@ private slots:
                     const std::string name =
                         spec && spec->name() == PrayerSpec ? std::string(PrayerSpec) + "2" : PrayerSpec;
                     if (spec)
-                        status = edit(*db, spec->id(), [&](ZQDBObject& o) { static_cast<ZQObjectSpec&>(o).set_name(name); });
+                        status =
+                            edit(*db, spec->id(), [&](ZQDBObject& o) { static_cast<ZQObjectSpec&>(o).set_name(name); });
                     break;
                 }
                 case 8: // the locale's date form (and at times relative to today, below)
@@ -282,14 +284,16 @@ private slots:
                 // One edit while dates are shown relative to today.
                 ZQLocale::instance()->set_date_time_format("%C");
                 for (ZQZuvor* db : {partial.get(), whole.get()})
-                    QCOMPARE(edit(*db, prayerId, [&](ZQDBObject& o) { static_cast<ZQDPrayer&>(o).set_text(text + "c"); }),
-                             ZQErrC_ok);
+                    QCOMPARE(
+                        edit(*db, prayerId, [&](ZQDBObject& o) { static_cast<ZQDPrayer&>(o).set_text(text + "c"); }),
+                        ZQErrC_ok);
                 QCOMPARE(values_of(*partial), values_of(*whole));
                 // A day on, the same dates read otherwise.
                 m_clock->advance_days(1);
                 for (ZQZuvor* db : {partial.get(), whole.get()})
-                    QCOMPARE(edit(*db, personId, [&](ZQDBObject& o) { static_cast<ZQDPerson&>(o).set_text(text + "d"); }),
-                             ZQErrC_ok);
+                    QCOMPARE(
+                        edit(*db, personId, [&](ZQDBObject& o) { static_cast<ZQDPerson&>(o).set_text(text + "d"); }),
+                        ZQErrC_ok);
                 QCOMPARE(values_of(*partial), values_of(*whole));
                 ZQLocale::instance()->set_date_time_format(std::string());
             }

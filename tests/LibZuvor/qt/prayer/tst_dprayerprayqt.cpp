@@ -161,8 +161,8 @@ private slots:
     void the_pictures_load_data()
     {
         QTest::addColumn<QString>("path");
-        for (const char* name : {"images/32/Pray.png", "images/32/Contact.png", "images/32/Review.png",
-                                 "images/original/Clouds.png"}) {
+        for (const char* name :
+             {"images/32/Pray.png", "images/32/Contact.png", "images/32/Review.png", "images/original/Clouds.png"}) {
             QTest::newRow(name) << QString(":/ZQZuvorImages/") + name;
             QTest::newRow(qPrintable(QString("no slash ") + name)) << QString(":ZQZuvorImages/") + name;
         }
