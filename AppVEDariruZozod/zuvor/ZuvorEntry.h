@@ -55,6 +55,8 @@ public:
     // Fields by name (queries, scripts, object specs, imports). An unreadable
     // date is refused with a user error and the stored value stays.
     std::string system_text(const std::string& name, const std::string& assoc) const override;
+    // Children, totals, dependencies and resources: other objects.
+    bool system_values_read_self() const override { return false; }
     void set_system_value(const std::string& name, const std::string& assoc, const std::string& value) override;
     // Calculated fields: derived by the recalculation, never written with the record.
     bool is_system_variable(const std::string& name) const override;

@@ -881,6 +881,65 @@ int ZQDBObject::update_derived_variables()
 }
 
 namespace {
+// A value's definition that reads only the object's own variables: no
+// script, no level up, no name the object lacks (found up the parents).
+bool reads_only_own(const ZQVariableList& vars, const std::string& text)
+{
+    if (text.find("$=(") != std::string::npos)
+        return false;
+    std::string name;
+    char caseLetter = ' ';
+    int levels = 0;
+    std::size_t at = zq_find_reference(text, 0);
+    while (at < text.size()) {
+        const std::size_t close = zq_parse_reference(text, at, name, caseLetter, levels);
+        if (levels > 0 || vars.find(name) < 0)
+            return false;
+        at = zq_find_reference(text, close + 1);
+    }
+    return true;
+}
+} // namespace
+
+bool ZQDBObject::values_follow_self() const
+{
+    if (!system_values_read_self())
+        return false;
+    // The variables the update starts again from their definitions are
+    // evaluated: derived ones reading only the object itself may stay.
+    const ZQVariableList& vars = impl->m_variable;
+    for (int i = 0; i < vars.count(); ++i) {
+        const ZQVariable* v = vars.get(i);
+        if (!v || (!v->is_derived() && v->is_initialised()) || is_system_variable(v->tag()))
+            continue;
+        if (!v->is_derived() || !reads_only_own(vars, v->spec()))
+            return false;
+    }
+    return true;
+}
+
+bool ZQDBObject::values_settled() const
+{
+    // A value written back into a field may change what another reads;
+    // only evaluated system values are written back.
+    const ZQVariableList& vars = impl->m_variable;
+    bool writes = false;
+    for (int i = 0; i < vars.count() && !writes; ++i) {
+        const ZQVariable* v = vars.get(i);
+        writes = v && v->is_sys_value() && !((!v->is_derived() && v->is_initialised()) || is_system_variable(v->tag()));
+    }
+    if (!writes)
+        return true;
+    for (int i = 0; i < vars.count(); ++i) {
+        const ZQVariable* v = vars.get(i);
+        if (v && v->is_sys_value() && ((!v->is_derived() && v->is_initialised()) || is_system_variable(v->tag())) &&
+            v->value() != system_text_combined(v->tag()))
+            return false;
+    }
+    return true;
+}
+
+namespace {
 // Replaces the first "#" + digits by the digits' number plus the offset,
 // zero-padded to as many digits.
 bool replace_copy_number(std::string& text, const std::string& digits, int offset)
@@ -1009,6 +1068,9 @@ int ZQDBObject::restore_backup()
     d.m_id = keptId;
     delete d.m_backup;
     d.m_backup = nullptr;
+    // Put back unstamped: the next update must still look at its values.
+    if (d.m_database)
+        d.m_database->note_variables(*this);
     ZQ_CHECK(unlock());
     return ZQErrC_ok;
 }

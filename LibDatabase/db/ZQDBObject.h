@@ -61,6 +61,12 @@ public:
     virtual void set_system_value(const std::string& name, const std::string& assoc, const std::string& value) {}
     virtual void set_system_value_combined(const std::string& name, const std::string& value);
     virtual bool is_system_variable(const std::string& name) const { return false; }
+    // Whether system_text reads nothing but the object's own data, the
+    // locale's forms and the names of the object specs, so that its system
+    // values change only with the object. A class whose system_text reads
+    // other objects, the time or settings answers false, as the base does:
+    // it cannot tell what its classes read.
+    virtual bool system_values_read_self() const { return false; }
     virtual bool validate_value(const std::string& name, const std::string& assoc, const std::string& value,
                                 std::string& message) const
     {
@@ -147,6 +153,15 @@ public:
     // One "V" line of the record: tag "#" digit blank escaped-value.
     [[nodiscard]] int read_variable_line(const std::string& line);
     [[nodiscard]] int update_derived_variables();
+    // What an update computes reads only the object: its system values
+    // (system_values_read_self) and derived values whose definitions name
+    // only its own variables. Unless the object changes, or an update left
+    // it unsettled, a further update leaves every value as it is.
+    bool values_follow_self() const;
+    // Every system value taken from the object, as an update takes them,
+    // still reads what the object holds: nothing written back since (by a
+    // derived value into a field) changed it.
+    bool values_settled() const;
     [[nodiscard]] int assign_auto_numbers(int offset);
 
     // Edit cycle: the lock and a full backup from the beginning of an edit to its end.

@@ -265,6 +265,7 @@ int ZQDatabase::enter_object(ZQDBObject* object)
     if (!object)
         return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The supplied object was nullptr.");
     impl->m_object.add(object, object->id());
+    impl->note_values(object->id());
     // One stamped since the specs were last applied is taken by the next
     // partial pass; one from before may never have been through them here.
     if (!object->is_newer_than(impl->m_specsSettled))
@@ -307,6 +308,7 @@ void ZQDatabase::note_stamp(const ZQDBObject& object)
 {
     if (&object == this)
         return;
+    impl->note_values(object.id());
     // Every stamp so far is at most the counter now.
     if (!impl->stamps.note(object.id()))
         restart_stamp_list(zq_change_counter(false), true);
@@ -314,12 +316,17 @@ void ZQDatabase::note_stamp(const ZQDBObject& object)
 
 void ZQDatabase::note_variables(const ZQDBObject& object)
 {
-    if (&object != this)
+    if (&object != this) {
         impl->m_variableIds.insert(object.id());
+        impl->note_values(object.id());
+    }
 }
 
 void ZQDatabase::restart_stamp_list(std::int64_t from, bool keepOther)
 {
+    // The objects are gone or read again, perhaps in place and unstamped.
+    if (from == INT64_MAX)
+        impl->forget_values();
     impl->stamps.restart(from, keepOther);
 }
 

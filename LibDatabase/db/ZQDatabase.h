@@ -354,6 +354,10 @@ public:
     void set_full_spec_passes(bool on);
     // Whether the last re-application took the one pass.
     bool specs_took_one_pass() const;
+    // Off: the refresh after an edit goes over what changed since the last
+    // one and what reads more than itself. On: always over every object
+    // that holds variables (the reference the partial way is checked against).
+    void set_full_value_refreshes(bool on);
     // How many objects the last re-application went over: every one, or
     // after an undo or a redo those it read again and those changed since.
     int specs_reached() const;

@@ -4,11 +4,15 @@
 
 #include "LibDatabase/db/ZQObjectSpecChild.h"
 #include "LibDate/date/ZQDateNow.h"
+#include "LibDate/date/ZQDuration.h"
+#include "LibDate/date/ZQLocale.h"
 #include "LibCore/log/ZQError.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -506,6 +510,63 @@ int ZQDatabase::update(int mode)
     return ZQErrC_ok;
 }
 
+namespace {
+
+// What system values of the objects that read only themselves read of the
+// locale: its forms and settings as dates, a number and a duration come out
+// in them. Empty when dates are shown relative to the present day: then the
+// values follow the clock and none may be kept.
+std::string locale_forms()
+{
+    const ZQLocale& locale = *ZQLocale::instance();
+    const std::string& dates = locale.date_time_format();
+    for (std::size_t at = dates.find('%'); at != std::string::npos && at + 1 < dates.size();
+         at = dates.find('%', at + 2))
+        if (std::strchr("FCtcO", dates[at + 1]))
+            return std::string();
+    ZQDate winter;
+    ZQDate summer;
+    winter.set_from_time_t(1767268800, ZONE_DEFAULT);
+    summer.set_from_time_t(1783000800, ZONE_DEFAULT);
+    std::string forms = dates;
+    for (const std::string& part :
+         {locale.date_format(false), locale.date_format(true), locale.time_format(false), locale.time_format(true),
+          std::to_string(locale.default_zone()), std::to_string(locale.local_zone()), winter.format(std::string()),
+          summer.format(std::string()), locale.format_integer(1234567, std::string()),
+          locale.format_number(-1234.5, "%g%%"), locale.format_number(1234.5, "%0.0f"),
+          ZQDuration(3, 3723, 0).to_hms_text(false)}) {
+        forms += '\n';
+        forms += part;
+    }
+    return forms;
+}
+
+// The objects in the order of the object list.
+void in_list_order(const ZQPtrArrayIndex<ZQDBObject>& all, std::vector<ZQDBObject*>& objects)
+{
+    if (objects.size() <= 1)
+        return;
+    std::vector<std::pair<int, ZQDBObject*>> placed;
+    placed.reserve(objects.size());
+    if (objects.size() <= 4) {
+        for (ZQDBObject* o : objects)
+            placed.emplace_back(all.find(o), o);
+    } else {
+        std::unordered_set<const ZQDBObject*> wanted(objects.begin(), objects.end());
+        for (int i = 0; i < all.count() && !wanted.empty(); ++i) {
+            ZQDBObject* o = all.get(i);
+            if (wanted.erase(o))
+                placed.emplace_back(i, o);
+        }
+    }
+    std::sort(placed.begin(), placed.end());
+    objects.clear();
+    for (const auto& p : placed)
+        objects.push_back(p.second);
+}
+
+} // namespace
+
 int ZQDatabase::recalculate_variables(int id, bool notify)
 {
     Impl& d = *impl;
@@ -514,18 +575,28 @@ int ZQDatabase::recalculate_variables(int id, bool notify)
     if (id < 0 || !indexed) {
         // Every object (below the one); what holds variables is known
         // exactly afterwards.
-        if (id < 0)
+        std::unique_ptr<Impl::WholeRefresh> whole;
+        if (id < 0) {
             d.m_variableIds.clear();
+            whole.reset(new Impl::WholeRefresh(d));
+        }
         for (int i = 0; i < d.m_object.count(); ++i)
             if (ZQDBObject* o = d.m_object.get(i)) {
                 if (id >= 0 && !is_descendant(o->id(), id))
                     continue;
                 ZQ_CHECK(o->update_derived_variables());
-                if (o->variable_count(false) > 0)
+                if (o->variable_count(false) > 0) {
                     d.m_variableIds.insert(o->id());
+                    if (id < 0)
+                        d.classify_values(*o);
+                }
             }
+        if (whole)
+            whole->done();
     } else {
         ZQ_CHECK(update_listed_variables(id));
+        // Its change may not be stamped before its edit ends.
+        d.note_values(id);
     }
     if (notify)
         ZQ_CHECK(after_recalculate(2));
@@ -537,52 +608,151 @@ int ZQDatabase::update_listed_variables(int below)
     Impl& d = *impl;
     // An object with no variables that asked for no update has nothing to
     // recompute: only the listed objects are visited, in list order.
-    std::vector<std::pair<int, ZQDBObject*>> listed;
+    std::vector<ZQDBObject*> listed;
     std::vector<int> gone;
     for (int id : d.m_variableIds) {
         ZQDBObject* o = d.m_object.lookup(id);
         if (!o || o->id() != id)
             gone.push_back(id);
         else if (below < 0 || is_descendant(id, below))
-            listed.emplace_back(-1, o);
+            listed.push_back(o);
     }
     for (int id : gone)
         d.m_variableIds.erase(id);
-    if (listed.empty())
-        return ZQErrC_ok;
-    if (listed.size() > 1) {
-        if (listed.size() <= 4) {
-            for (auto& p : listed)
-                p.first = d.m_object.find(p.second);
+    std::unique_ptr<Impl::WholeRefresh> whole;
+    if (below < 0)
+        whole.reset(new Impl::WholeRefresh(d));
+    in_list_order(d.m_object, listed);
+    ZQ_CHECK(d.refresh_objects(listed));
+    if (whole)
+        whole->done();
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::Impl::refresh_objects(const std::vector<ZQDBObject*>& objects)
+{
+    for (ZQDBObject* o : objects) {
+        ZQ_CHECK(o->update_derived_variables());
+        const int id = o->id();
+        if (o->variable_count(false) == 0) {
+            m_variableIds.erase(id);
+            m_valuesOpen.erase(id);
         } else {
-            std::unordered_map<const ZQDBObject*, int> at;
-            for (const auto& p : listed)
-                at.emplace(p.second, -1);
-            for (int i = 0; i < d.m_object.count(); ++i) {
-                auto found = at.find(d.m_object.get(i));
-                if (found != at.end() && found->second < 0)
-                    found->second = i;
-            }
-            for (auto& p : listed)
-                p.first = at[p.second];
+            classify_values(*o);
         }
-        std::sort(listed.begin(), listed.end());
-    }
-    for (const auto& p : listed) {
-        ZQ_CHECK(p.second->update_derived_variables());
-        if (p.second->variable_count(false) == 0)
-            d.m_variableIds.erase(p.second->id());
     }
     return ZQErrC_ok;
+}
+
+void ZQDatabase::Impl::classify_values(const ZQDBObject& o)
+{
+    const int id = o.id();
+    if (!o.values_follow_self()) {
+        m_valuesOpen.insert(id);
+        return;
+    }
+    m_valuesOpen.erase(id);
+    // Not yet where a further update would leave it: again next time.
+    if (!o.values_settled())
+        note_values(id);
+}
+
+ZQDatabase::Impl::WholeRefresh::WholeRefresh(Impl& d) : m_d(d)
+{
+    m_d.begin_values();
+}
+
+ZQDatabase::Impl::WholeRefresh::~WholeRefresh()
+{
+    if (!m_done)
+        m_d.forget_values();
+}
+
+void ZQDatabase::Impl::WholeRefresh::done()
+{
+    m_done = true;
+    if (m_d.m_object.keys().size() == static_cast<std::size_t>(m_d.m_object.count()))
+        m_d.keep_values(locale_forms());
+    else
+        m_d.forget_values();
+}
+
+int ZQDatabase::Impl::update_noted_variables(bool& done)
+{
+    done = false;
+    if (!m_valuesKnown || m_fullValueRefreshes ||
+        m_object.keys().size() != static_cast<std::size_t>(m_object.count()) || locale_forms() != m_valuesLocale)
+        return ZQErrC_ok;
+    // Whatever changes from here on is noted for the next time.
+    std::vector<int> noted;
+    noted.swap(m_valuesNoted);
+    std::vector<ZQDBObject*> objects;
+    const auto take = [&](int id) {
+        // Gone, perhaps a spec: every dated entry's "Spec" reads the names
+        // of the specs.
+        ZQDBObject* o = m_object.lookup(id);
+        if (!o || o->id() != id || dynamic_cast<const ZQObjectSpec*>(o))
+            return false;
+        if (m_variableIds.count(id))
+            objects.push_back(o);
+        return true;
+    };
+    for (int id : noted)
+        if (!take(id)) {
+            forget_values();
+            return ZQErrC_ok;
+        }
+    for (int id : m_valuesOpen)
+        if (!take(id)) {
+            forget_values();
+            return ZQErrC_ok;
+        }
+    std::sort(objects.begin(), objects.end());
+    objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+    in_list_order(m_object, objects);
+    done = true;
+    const int status = refresh_objects(objects);
+    if (error_is_failure(status)) {
+        forget_values();
+        return error_add_context(ZQ_HERE);
+    }
+    return ZQErrC_ok;
+}
+
+void ZQDatabase::Impl::begin_values()
+{
+    m_valuesNoted.clear();
+    m_valuesOpen.clear();
+    m_valuesKnown = true;
+}
+
+void ZQDatabase::Impl::keep_values(const std::string& localeForms)
+{
+    if (!m_valuesKnown)
+        return;
+    m_valuesLocale = localeForms;
+    if (localeForms.empty())
+        forget_values();
+}
+
+void ZQDatabase::set_full_value_refreshes(bool on)
+{
+    impl->m_fullValueRefreshes = on;
 }
 
 int ZQDatabase::after_recalculate(int kind)
 {
     if (kind == 2) {
-        if (impl->m_object.keys().size() != static_cast<std::size_t>(impl->m_object.count()))
+        if (impl->m_object.keys().size() != static_cast<std::size_t>(impl->m_object.count())) {
             ZQ_CHECK(recalculate_variables(-1, false));
-        else
-            ZQ_CHECK(update_listed_variables(-1));
+        } else {
+            // Only what changed since the last refresh, and what reads more
+            // than itself, where that can be told.
+            bool done = false;
+            ZQ_CHECK(impl->update_noted_variables(done));
+            if (!done)
+                ZQ_CHECK(update_listed_variables(-1));
+        }
     }
     return ZQErrC_ok;
 }

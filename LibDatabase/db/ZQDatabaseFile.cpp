@@ -124,6 +124,8 @@ void ZQDatabase::forget_written_block(int id)
 
 void ZQDatabase::note_unstamped(const ZQDBObject& object)
 {
+    // Changed all the same.
+    impl->note_values(object.id());
     forget_written_block(object.id());
 }
 

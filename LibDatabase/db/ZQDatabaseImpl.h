@@ -67,6 +67,61 @@ struct ZQDatabase::Impl {
     // (and perhaps some that no longer do): the objects whose derived
     // variables an edit of another object may change.
     std::set<int> m_variableIds;
+    // The refresh after an edit goes over the objects stamped, put back or
+    // asking for an update since the last refresh (m_valuesNoted), and over
+    // those whose values read more than themselves (m_valuesOpen); the rest
+    // stand as the last refresh left them while the locale's forms are those
+    // it read (m_valuesLocale). m_valuesKnown clear: the next one goes over
+    // every listed object.
+    bool m_valuesKnown = false;
+    bool m_fullValueRefreshes = false;
+    std::vector<int> m_valuesNoted;
+    std::set<int> m_valuesOpen;
+    std::string m_valuesLocale;
+    void note_values(int id)
+    {
+        if (!m_valuesKnown)
+            return;
+        if (m_valuesNoted.size() >= ZQDBStampList::MaxStamps)
+            forget_values();
+        else
+            m_valuesNoted.push_back(id);
+    }
+    void forget_values()
+    {
+        m_valuesKnown = false;
+        m_valuesNoted.clear();
+        m_valuesOpen.clear();
+    }
+    // A refresh of every listed object begins (noting from now on, filling
+    // m_valuesOpen as it goes) and has gone through: what the values read of
+    // the locale (empty: nothing may be kept).
+    void begin_values();
+    void keep_values(const std::string& localeForms);
+    // The refresh of the noted and open objects; done false where it cannot
+    // be told and every listed object must be refreshed.
+    int update_noted_variables(bool& done);
+    // Refreshes the objects in the order given; one left without variables
+    // leaves the list. Records which ones read more than themselves.
+    int refresh_objects(const std::vector<ZQDBObject*>& objects);
+    // After an object's update: whether it is refreshed every time, or
+    // again next time only when it has not settled.
+    void classify_values(const ZQDBObject& o);
+    // Around a refresh of every listed object: what it leaves is kept once
+    // it has gone through, and forgotten when it stops short.
+    class WholeRefresh
+    {
+    public:
+        explicit WholeRefresh(Impl& d);
+        ~WholeRefresh();
+        WholeRefresh(const WholeRefresh&) = delete;
+        WholeRefresh& operator=(const WholeRefresh&) = delete;
+        void done();
+
+    private:
+        Impl& m_d;
+        bool m_done = false;
+    };
     std::string m_completeFile;
     std::string m_partialFile;
     std::string m_baseFile;

@@ -39,6 +39,9 @@ public:
     // The title: the summary.
     const std::string& summary() const override { return m_summary; }
     std::string system_text(const std::string& name, const std::string& assoc) const override;
+    // Its fields, the locale's forms and its spec's name: a class that
+    // reads more in its system_text says so again.
+    bool system_values_read_self() const override { return true; }
     void set_system_value(const std::string& name, const std::string& assoc, const std::string& value) override;
     bool validate_value(const std::string& name, const std::string& assoc, const std::string& value,
                         std::string& message) const override;

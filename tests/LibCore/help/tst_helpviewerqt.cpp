@@ -312,11 +312,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("page");
         for (const char* name :
-             {"zuvor_intro.html", "project_intro.html", "zuvor_treeview.html", "zuvor_dayview.html",
-              "zuvor_journalview.html", "zuvor_weekview.html", "zuvor_monthview.html", "zuvor_summaryview.html",
-              "zuvor_projectview.html", "zuvor_itemview.html", "zuvor_entryedit.html", "zuvor_manualplanning.html",
-              "zuvor_import.html", "zuvor_workhours.html", "zuvor_people.html", "zuvor_dbschema.html",
-              "zuvor_spec.html", "zuvor_query.html", "zuvor_script.html", "quick_tour.html", "manual_viewer.html"})
+             {"zuvor_intro.html",       "project_intro.html",   "zuvor_treeview.html",     "zuvor_dayview.html",
+              "zuvor_journalview.html", "zuvor_weekview.html",  "zuvor_monthview.html",    "zuvor_summaryview.html",
+              "zuvor_projectview.html", "zuvor_itemview.html",  "zuvor_entryedit.html",    "zuvor_manualplanning.html",
+              "zuvor_import.html",      "zuvor_workhours.html", "zuvor_people.html",       "zuvor_dbschema.html",
+              "zuvor_spec.html",        "zuvor_query.html",     "zuvor_script.html",       "quick_tour.html",
+              "manual_viewer.html",     "prayer_view.html",     "prayer_group_prayer.html"})
             QTest::newRow(name) << name;
     }
     void the_pages_the_screens_name_are_installed()

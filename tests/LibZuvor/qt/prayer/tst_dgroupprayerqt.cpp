@@ -141,6 +141,7 @@ private slots:
                                                    "Bob Jones: Work", "Cid Brown: Exams", "+ Dee Young: Move"}));
         QCOMPARE(prayer_active_group(), m_group);
         QCOMPARE(d->findChild<ZQButtonBoxQt*>("buttonBox")->manual(), std::string("prayer_group_prayer.html"));
+        QCOMPARE(d->help_text(), std::string("This page lets you pray in a prayer group."));
         QVERIFY(ops().isEmpty());
     }
 

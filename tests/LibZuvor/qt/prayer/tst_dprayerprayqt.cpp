@@ -8,6 +8,7 @@
 #include "LibZuvor/qt/prayer/ZQDPrayerPrayQt.h"
 #include "LibZuvor/zuvor/prayer/ZQDPrayer.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QSpacerItem>
 #include <QTimer>
@@ -155,6 +156,23 @@ private slots:
         QCOMPARE(m_zuvor.db->close(), ZQErrC_ok);
     }
 
+    // The session's pictures are the project's own resources, found with or
+    // without the slash after the colon.
+    void the_pictures_load_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const char* name :
+             {"images/32/Pray.png", "images/32/Contact.png", "images/32/Review.png", "images/original/Clouds.png"}) {
+            QTest::newRow(name) << QString(":/ZQZuvorImages/") + name;
+            QTest::newRow(qPrintable(QString("no slash ") + name)) << QString(":ZQZuvorImages/") + name;
+        }
+    }
+    void the_pictures_load()
+    {
+        QFETCH(QString, path);
+        QVERIFY2(!QImage(path).isNull(), qPrintable(path));
+    }
+
     void an_empty_list_opens_nothing()
     {
         QCOMPARE(ZQDPrayerPrayQt::open_dialog(db(), ZQIdList(), 0, true, -1, m_window.get()), ZQErrC_ok);
@@ -196,6 +214,7 @@ private slots:
         QCOMPARE(bar_items(bar(page, "buttonBox")), (QStringList{"help", "spacer", "previous", "spacer", "close"}));
         QVERIFY(bar(page, "xButtonBox")->isHidden());
         QCOMPARE(bar(page, "buttonBox")->manual(), std::string("prayer_view.html"));
+        QCOMPARE(page->help_text(), std::string("This page views a prayer in prayer mode."));
         QVERIFY(ops().isEmpty());
         page->next_pressed();
         QCOMPARE(pages(), 1);
