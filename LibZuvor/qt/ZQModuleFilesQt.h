@@ -57,9 +57,9 @@ public:
     // pages, the tabs' tips and help page; none on failure.
     // The module's tab is made by the function, given the dialog.
     [[nodiscard]] static int make_preferences(ZQDBManagerQt& window, ZQDatabase* database,
-                                const std::function<ZQSettingsFormQt*(ZQSettingsQt*)>& moduleTab,
-                                const std::string& icon, const std::string& moduleTip, const std::string& help,
-                                ZQSettingsQt*& dialog);
+                                              const std::function<ZQSettingsFormQt*(ZQSettingsQt*)>& moduleTab,
+                                              const std::string& icon, const std::string& moduleTip,
+                                              const std::string& help, ZQSettingsQt*& dialog);
     // Opens it on the module's tab; returns once it has closed.
     [[nodiscard]] static int open_preferences(ZQSettingsQt* dialog);
 };

@@ -198,7 +198,7 @@ public:
     [[nodiscard]] int init_defaults(int level) override;
     // A target of the value kind unless one exists; the category only when not empty.
     [[nodiscard]] int add_default_target(const std::string& name, bool food, int valueKind, int units,
-                           const std::string& category, bool exclude);
+                                         const std::string& category, bool exclude);
     // A calculated exercise of the METs, served by the session.
     [[nodiscard]] int add_exercise(const std::string& name, double mets);
 
@@ -258,8 +258,8 @@ public:
     // (now for a time-now slot from today on). A record of the input already
     // at that moment takes one more serving instead, and the caller keeps
     // the one-off input; a new record takes it over.
-    [[nodiscard]] int add_to_slot(const ZQDate& date, int mealId, int inputId, bool planned, std::unique_ptr<ZQDInput>& oneOff,
-                    ZQDRecord*& out);
+    [[nodiscard]] int add_to_slot(const ZQDate& date, int mealId, int inputId, bool planned,
+                                  std::unique_ptr<ZQDInput>& oneOff, ZQDRecord*& out);
     // Past days at the target's slot time (the date itself without a slot), else the current minute.
     [[nodiscard]] int add_measurement_at_slot(const ZQDate& date, int targetId, double value, ZQDMeasurement*& out);
     // An input (from the source zuvor's manager when given) or, from this
@@ -359,7 +359,8 @@ private:
     // true) and category, in target order: one refresh asks once for each.
     using NotApplying = std::map<std::pair<bool, std::string>, std::vector<int>>;
     const std::vector<int>& not_applying(NotApplying& known, const ZQDInput& input) const;
-    [[nodiscard]] int recalculate_in_order(ZQDInput& input, std::unordered_set<const ZQDInput*>& seen, NotApplying& known, int depth);
+    [[nodiscard]] int recalculate_in_order(ZQDInput& input, std::unordered_set<const ZQDInput*>& seen,
+                                           NotApplying& known, int depth);
 
     // The UTC day of a date as one ordered number; special dates come after every real one.
     static std::int64_t utc_day_key(const ZQDate& d) { return std::int64_t(d.year()) * 400 + d.day_of_year(); }
