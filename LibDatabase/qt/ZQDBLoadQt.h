@@ -134,6 +134,8 @@ private:
     void hold_report();
     void show_held_report();
     void note(const std::string& text);
+    // Something is at the name to load (a file, a link, or what a save left).
+    bool file_to_open() const;
 
     std::unique_ptr<Ui::ZQDBLoadQt> m_ui;
     ZQDatabase* m_db;
