@@ -151,9 +151,8 @@ private Q_SLOTS:
         QVERIFY(first.is_valid());
         const QString named = first.path("files/plan.zqd");
         QVERIFY(QDir().mkpath(first.path("files")));
-        QVERIFY(QFile::copy(qEnvironmentVariable("ZQ_TEST_SOURCE_DIR") +
-                                "/AppVEDariruZozod/zuvor/golden/zuvor_complete.txt",
-                            named));
+        QVERIFY(QFile::copy(
+            qEnvironmentVariable("ZQ_TEST_SOURCE_DIR") + "/AppVEDariruZozod/zuvor/golden/zuvor_complete.txt", named));
         QString wizard, file, dataDir;
         const int code = run_program({named}, [&](AppZuvor* app) {
             // Noted and rejected at once, so that the run ends rather than waits.
