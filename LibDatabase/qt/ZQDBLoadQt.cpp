@@ -127,7 +127,7 @@ int ZQDBLoadQt::load_or_create(ZQDatabase* database, const std::string& fileName
     ZQ_CHECK(failed.connect(page, SIGNAL(load_failed())));
     ZQ_CHECK(cancelled.connect(page, SIGNAL(load_cancelled())));
     cover(page, manager);
-    QTimer::singleShot(StartDelayMs, page, &ZQDBLoadQt::load_step1);
+    page->start_chain(&ZQDBLoadQt::load_step1);
     return ZQErrC_ok;
 }
 
@@ -141,8 +141,31 @@ int ZQDBLoadQt::create(ZQDatabase* database, const std::string& fileName, const 
     ZQ_CHECK(failed.connect(page, SIGNAL(load_failed())));
     ZQ_CHECK(cancelled.connect(page, SIGNAL(load_cancelled())));
     cover(page, manager);
-    QTimer::singleShot(StartDelayMs, page, &ZQDBLoadQt::create_step1);
+    page->start_chain(&ZQDBLoadQt::create_step1);
     return ZQErrC_ok;
+}
+
+void ZQDBLoadQt::start_chain(void (ZQDBLoadQt::*first)())
+{
+    m_firstStep = first;
+    QTimer::singleShot(StartDelayMs, this, &ZQDBLoadQt::run_first_step);
+}
+
+bool ZQDBLoadQt::event(QEvent* event)
+{
+    const bool handled = ZQWidgetQt::event(event);
+    // Queued: the painted page reaches the screen before the steps hold the loop.
+    if (event->type() == QEvent::Paint && m_firstStep && !m_chainStarted)
+        QMetaObject::invokeMethod(this, &ZQDBLoadQt::run_first_step, Qt::QueuedConnection);
+    return handled;
+}
+
+void ZQDBLoadQt::run_first_step()
+{
+    if (m_chainStarted || !m_firstStep)
+        return;
+    m_chainStarted = true;
+    (this->*m_firstStep)();
 }
 
 // Endings.
