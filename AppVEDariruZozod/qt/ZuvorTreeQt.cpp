@@ -30,7 +30,7 @@ constexpr int ChildOrder = 3;
 
 // The rows made first: more than a screen holds. A tree of fewer is filled whole.
 constexpr size_t FirstRows = 200;
-// A tree that is never painted is filled whole after this long.
+// A tree that is not on the screen is filled whole after this long.
 constexpr int RestDelayMs = 300;
 
 // Both ends at the start of time: every entry, whatever its dates.
@@ -325,7 +325,11 @@ int ZuvorTreeQt::fill(const Zuvor& zuvor, const ZuvorQtData& data, const ZQIdLis
             scrollToItem(row, QAbstractItemView::EnsureVisible);
     }
     if (firstRows && !m_restPending)
-        QTimer::singleShot(RestDelayMs, this, &ZuvorTreeQt::fill_rest);
+        QTimer::singleShot(RestDelayMs, this, [this] {
+            // A tree on the screen asks once it is painted, however late that is.
+            if (!isVisible())
+                fill_rest();
+        });
     m_restPending = firstRows;
     // The whole fill scrolls, where the selected row may be further down.
     if (!firstRows)

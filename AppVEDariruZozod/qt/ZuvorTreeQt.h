@@ -70,7 +70,7 @@ protected:
 private:
     class EntryRow;
     // Asks for the whole fill after the first rows: at once after the first
-    // paint, or after a delay when the tree is never painted (a hidden window).
+    // paint, or after a delay when the tree is not on the screen (a hidden window).
     void fill_rest();
 
     // One refill's view of the id lists, the rows it shows and what waits
