@@ -514,9 +514,10 @@ void ZQDBDataFile::preread_blocks(std::deque<ZQSerialisationEntry>& entries, std
             } catch (...) {
                 failed = true;
             }
-            if (failed) {
+            // A block that failed, or read with a report made on the way, is
+            // read again in order, where its report goes to the handlers.
+            if (failed || err->pending_count() > pending) {
                 delete object;
-                // The block is read again in order; only that reading reports.
                 while (err->pending_count() > pending)
                     err->pop();
                 break;
