@@ -30,9 +30,15 @@ inline std::string bench_details_text(int i, std::size_t length)
     return text;
 }
 
+// Flat: every entry a top-level task, no projects. SetUp: the file's user
+// has been through the welcome, so that a window opens it without asking.
+enum class BenchFile { Flat = 1, SetUp = 2 };
+ZQ_FLAGS(BenchFile)
+
 // Writes the file at path with count entries, each with a details text of
 // textLength bytes; false, said on stderr, when a step fails.
-inline bool bench_write_planner_file(const std::string& path, int count, std::size_t textLength)
+inline bool bench_write_planner_file(const std::string& path, int count, std::size_t textLength,
+                                     ZQFlags<BenchFile> how = ZQFlags<BenchFile>())
 {
     Zuvor zuvor;
     zuvor.get_settings().use_fixed_user_values(ZuvorSettings::UserValues());
@@ -46,7 +52,7 @@ inline bool bench_write_planner_file(const std::string& path, int count, std::si
     std::vector<ZuvorEntry*> tasks;
     ZuvorEntry* project = nullptr;
     for (int i = 0; i < count; ++i) {
-        const bool isProject = i % 50 == 0;
+        const bool isProject = !how.has(BenchFile::Flat) && i % 50 == 0;
         ZuvorEntry* e = zuvor.create_entry(isProject ? nullptr : project, "", spec);
         if (!e) {
             std::fprintf(stderr, "adding entry %d failed\n", i);
@@ -61,6 +67,8 @@ inline bool bench_write_planner_file(const std::string& path, int count, std::si
         }
         bench_shape_task(*e, i, hundred(random), tasks);
     }
+    if (how.has(BenchFile::SetUp))
+        zuvor.get_settings().set_is_set_up(true);
     if (error_is_failure(zuvor.write_session("Add entries")) ||
         error_is_failure(zuvor.save(ZQSave::Stamp | ZQSave::Verify)) || error_is_failure(zuvor.close())) {
         std::fprintf(stderr, "saving %s failed\n", path.c_str());

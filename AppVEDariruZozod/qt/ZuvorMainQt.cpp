@@ -1,4 +1,5 @@
 #include "AppVEDariruZozod/qt/ZuvorMainQt.h"
+#include "LibCore/ptrarray/ZQScopeGuard.h"
 #include "AppVEDariruZozod/qt/ZuvorMainQtImpl.h"
 
 #include "LibGui/base/ZQNotifyScheme.h"
@@ -326,7 +327,12 @@ int ZuvorMainQt::start_gui()
     setWindowTitle(utf8(m_qtData.app_name()));
     setWindowIcon(QIcon(utf8(m_qtData.app_picture())));
     ZQ_CHECK(fill_recent_files());
-    ZQ_CHECK(ZQMainWindowQt::start_gui());
+    // The base redraws before the tool bars and menus are built: the views
+    // are filled once, by the redraw below.
+    {
+        ZQScopeGuard held(impl->m_viewsHeld);
+        ZQ_CHECK(ZQMainWindowQt::start_gui());
+    }
     set_style_icons();
     ZQ_CHECK(m_qtActions.set_action_manager(this));
     db->set_action_manager(this);
@@ -522,6 +528,7 @@ void ZuvorMainQt::connect_views()
     // The window's refresh_display is the base's forced redraw, a slot,
     // so no signal of that name goes to do_refresh here.
     connect(treeView, &ZuvorTreeQt::refreshDisplay, this, &ZuvorMainQt::do_redisplay, Qt::QueuedConnection);
+    treeView->set_first_rows_first(true);
     // The summary and planning pages send the same signals.
     auto connect_page = [this](auto* page) {
         using Page = std::remove_pointer_t<decltype(page)>;
@@ -906,7 +913,7 @@ int ZuvorMainQt::do_update_display()
     ZQ_CHECK(ZQDBManagerQt::do_update_display());
     ZQ_CHECK(m_calendarMgr.do_update_display());
     QWidget* tab = mainTab->currentWidget();
-    if (tabFrame->width() > 10) {
+    if (tabFrame->width() > 10 && !impl->m_viewsHeld) {
         if (tab == treeTab) {
             ZQ_CHECK(treeView->fill(*m_zuvor, m_qtData, &impl->m_selected));
         } else if (tab == dayTab) {

@@ -36,6 +36,8 @@ struct ZuvorMainQt::Impl {
     int m_linkSource = -1;
     double m_splitterRatio = DefaultSplitterRatio;
     bool m_detailsShown = true;
+    // While the start shows the window, its redraw leaves the views alone.
+    bool m_viewsHeld = false;
     ZQLabelQt* m_focusLabel = nullptr;
     // The details panes' help buttons, which answer F1 only from inside their pane.
     std::vector<std::pair<QWidget*, QPointer<QAbstractButton>>> m_paneHelp;

@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QItemSelection>
 #include <QItemSelectionModel>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -26,6 +27,11 @@ namespace {
 
 // The children's order: by priority, equal priorities by kind.
 constexpr int ChildOrder = 3;
+
+// The rows made first: more than a screen holds. A tree of fewer is filled whole.
+constexpr size_t FirstRows = 200;
+// A tree that is not on the screen is filled whole after this long.
+constexpr int RestDelayMs = 300;
 
 // Both ends at the start of time: every entry, whatever its dates.
 const ZQDateSlot& all_time()
@@ -289,10 +295,11 @@ int ZuvorTreeQt::fill(const Zuvor& zuvor, const ZuvorQtData& data, const ZQIdLis
         empty_refill();
         return failed;
     }
+    const bool firstRows = m_firstRowsFirst && !m_painted && state.plan.size() > 2 * FirstRows;
     // The same entries in the same places: the rows stay and take the new
     // texts, which spares making and deleting thousands of them.
     std::vector<QTreeWidgetItem*> kept;
-    bool inPlace = m_rowColumns == m_column && rows_of_shape(state.shape, kept);
+    bool inPlace = !firstRows && m_rowColumns == m_column && rows_of_shape(state.shape, kept);
     for (size_t i = 0; inPlace && i < kept.size(); ++i) {
         const EntryRow* row = dynamic_cast<const EntryRow*>(kept[i]);
         inPlace = row && !row->touched();
@@ -305,7 +312,7 @@ int ZuvorTreeQt::fill(const Zuvor& zuvor, const ZuvorQtData& data, const ZQIdLis
     } else {
         ZQ_CHECK(begin_refill());
         setup_columns();
-        add_rows(state);
+        add_rows(state, firstRows ? FirstRows : 0);
     }
     m_rowColumns = m_column;
     show_rows_state(state);
@@ -317,8 +324,38 @@ int ZuvorTreeQt::fill(const Zuvor& zuvor, const ZuvorQtData& data, const ZQIdLis
         if (QTreeWidgetItem* row = find_item(m_selected.first()))
             scrollToItem(row, QAbstractItemView::EnsureVisible);
     }
-    m_scrollSelected = false;
+    if (firstRows && !m_restPending)
+        QTimer::singleShot(RestDelayMs, this, [this] {
+            // A tree on the screen asks once it is painted, however late that is.
+            if (!isVisible())
+                fill_rest();
+        });
+    m_restPending = firstRows;
+    // The whole fill scrolls, where the selected row may be further down.
+    if (!firstRows)
+        m_scrollSelected = false;
     return ZQErrC_ok;
+}
+
+bool ZuvorTreeQt::viewportEvent(QEvent* event)
+{
+    const bool handled = ZQTreeWidgetQt::viewportEvent(event);
+    if (event->type() == QEvent::Paint && !m_painted && topLevelItemCount() > 0) {
+        m_painted = true;
+        // Queued: the first rows reach the screen before the rest is made.
+        if (m_restPending)
+            QMetaObject::invokeMethod(this, &ZuvorTreeQt::fill_rest, Qt::QueuedConnection);
+    }
+    return handled;
+}
+
+void ZuvorTreeQt::fill_rest()
+{
+    m_painted = true;
+    if (!m_restPending)
+        return;
+    m_restPending = false;
+    emit refreshDisplay();
 }
 
 void ZuvorTreeQt::empty_refill()
@@ -398,13 +435,13 @@ bool ZuvorTreeQt::row_has_kind(FillState& state, size_t at, char kind)
     return has;
 }
 
-void ZuvorTreeQt::add_rows(FillState& state)
+void ZuvorTreeQt::add_rows(FillState& state, size_t limit)
 {
     // Built apart and added at once: one insertion for the tree's model
     // instead of one per row.
     QList<QTreeWidgetItem*> tops;
     state.next = 0;
-    while (state.next < state.plan.size())
+    while (state.next < state.plan.size() && (limit == 0 || state.next < limit))
         tops.append(fill_row(nullptr, state));
     addTopLevelItems(tops);
 }

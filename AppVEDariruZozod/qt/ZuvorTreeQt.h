@@ -44,6 +44,14 @@ public:
     // Refills the tree from the zuvor; a given list replaces the selection.
     [[nodiscard]] int fill(const Zuvor& zuvor, const ZuvorQtData& data, const ZQIdList* select = nullptr);
 
+    // Until the tree has been painted, a fill of many rows makes only the
+    // first ones, those the user sees at the top, and the whole fill is asked
+    // for (refreshDisplay) once they are on the screen: the main window's
+    // start shows its rows without waiting for the thousands below them.
+    void set_first_rows_first(bool on) { m_firstRowsFirst = on; }
+    // The last fill made only the first rows; the rest is still to come.
+    bool rest_pending() const { return m_restPending; }
+
     // The next fill, and only that one, scrolls the first selected row into view.
     void scroll_to_selected() { m_scrollSelected = true; }
     // Marks the id open or closed for the next fill, as the program's own doing.
@@ -56,8 +64,14 @@ Q_SIGNALS:
     // Queued after the user opened a row.
     void refreshDisplay();
 
+protected:
+    bool viewportEvent(QEvent* event) override;
+
 private:
     class EntryRow;
+    // Asks for the whole fill after the first rows: at once after the first
+    // paint, or after a delay when the tree is not on the screen (a hidden window).
+    void fill_rest();
 
     // One refill's view of the id lists, the rows it shows and what waits
     // for the rows to be in the tree.
@@ -92,7 +106,9 @@ private:
     // Fills a new row with the next planned entry, and with its own rows
     // the children it has open; a parent row takes it as its last child.
     QTreeWidgetItem* fill_row(QTreeWidgetItem* parent, FillState& state);
-    void add_rows(FillState& state);
+    // Adds the planned rows, or with a limit only the top-level rows that
+    // begin before that planned row.
+    void add_rows(FillState& state, size_t limit = 0);
     // Brings the rows of the last refill, which have the plan's shape, up
     // to date; true when anything that sizes them changed.
     bool refill_rows(FillState& state, const std::vector<QTreeWidgetItem*>& rows);
@@ -110,6 +126,9 @@ private:
     void empty_refill();
 
     bool m_scrollSelected = false;
+    bool m_firstRowsFirst = false;
+    bool m_painted = false;
+    bool m_restPending = false;
     ZQIdList m_systemExpanded;
     std::vector<int> m_column;
     // The column kinds the rows in the tree were made for.

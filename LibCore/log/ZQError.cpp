@@ -1,5 +1,6 @@
 #include "LibCore/log/ZQError.h"
 #include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQQuietReports.h"
 #include "LibCore/ptrarray/ZQPtrArray.h"
 #include "LibCore/ptrarray/ZQScopeGuard.h"
 #include "LibCore/textstr/ZQText.h"
@@ -262,7 +263,8 @@ int ZQError::run_pass(ZQFlags<ZQPass> passes)
     const bool delayed = passes.has(ZQPass::Delayed);
     if (!impl->newest())
         return ZQErrC_ok;
-    if (t_inPass)
+    // A held-back report reaches no handler (it is still thrown where its action asks).
+    if (t_inPass || ZQQuietReports::active())
         return impl->newest()->full_code();
     ZQScopeGuard guard(t_inPass);
     std::vector<ZQErrHandler*> handlers = impl->handlers();
@@ -311,7 +313,7 @@ int ZQError::dispatch()
 int ZQError::print(const ZQErrDetails& report)
 {
     int sev = report.severity();
-    if (sev < 0 || sev > 4)
+    if (sev < 0 || sev > 4 || ZQQuietReports::active())
         return ZQErrC_ok;
     std::ostream* out = impl->m_output[sev];
     if (!out)

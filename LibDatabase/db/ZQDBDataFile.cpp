@@ -8,11 +8,13 @@
 #include "LibCore/fileutils/ZQCrcReadBuf.h"
 #include "LibCore/fileutils/ZQCrcWriteBuf.h"
 #include "LibCore/log/ZQError.h"
+#include "LibCore/log/ZQQuietReports.h"
 #include "LibObject/object/ZQObjectIndexEntry.h"
 #include "LibObject/object/ZQSerialisation.h"
 #include "LibObject/object/ZQSerialisationEntry.h"
 #include "LibObject/object/ZQStringOStream.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #ifdef __linux__
@@ -490,7 +492,44 @@ int ZQDBDataFile::pass_transaction(const ZQSerialisationEntry& e, const ZQSerial
     return ZQErrC_ok;
 }
 
-int ZQDBDataFile::take_object_block(ZQSerialisationEntry& e, std::string& header, int& nextId)
+void ZQDBDataFile::preread_blocks(std::deque<ZQSerialisationEntry>& entries, std::size_t from,
+                                  std::vector<ZQObject*>& made)
+{
+    const int version = m_db.impl->m_appFileVersion;
+    std::vector<std::size_t> blocks;
+    for (std::size_t i = from; i < entries.size(); ++i)
+        if (entries[i].type() == ZQSerialisationEntry::TaggedObject && entries[i].tag().compare(0, 2, "O:") == 0)
+            blocks.push_back(i);
+    std::vector<int> statuses;
+    in_parts(blocks.size(), complete_writers(), statuses, [&](std::size_t first, std::size_t end, int) {
+        ZQError* err = ZQError::instance();
+        const int pending = err->pending_count();
+        const ZQQuietReports quiet;
+        for (std::size_t k = first; k < end; ++k) {
+            if ((k - first) % 256 == 255 && m_db.read_cancelled())
+                break;
+            ZQObject* object = nullptr;
+            bool failed = false;
+            try {
+                failed = error_is_failure(zq_read_new_object_text(entries[blocks[k]].value(), object, version));
+            } catch (...) {
+                failed = true;
+            }
+            // A block that failed, or read with a report made on the way, is
+            // read again in order, where its report goes to the handlers.
+            if (failed || err->pending_count() > pending) {
+                delete object;
+                while (err->pending_count() > pending)
+                    err->pop();
+                break;
+            }
+            made[blocks[k]] = object;
+        }
+        return ZQErrC_ok;
+    });
+}
+
+int ZQDBDataFile::take_object_block(ZQSerialisationEntry& e, std::string& header, int& nextId, ZQObject* preread)
 {
     ZQDatabase::Impl& d = *m_db.impl;
     const std::vector<int>* only = m_onlyIds;
@@ -499,13 +538,15 @@ int ZQDBDataFile::take_object_block(ZQSerialisationEntry& e, std::string& header
     // its texts and its objects both.
     std::string text;
     text.swap(e.value_text());
-    ZQObject* created = nullptr;
+    ZQObject* created = preread;
     int s = ZQErrC_ok;
-    try {
-        s = zq_read_new_object_text(text, created, d.m_appFileVersion);
-    } catch (...) {
-        delete created;
-        throw;
+    if (!created) {
+        try {
+            s = zq_read_new_object_text(text, created, d.m_appFileVersion);
+        } catch (...) {
+            delete created;
+            throw;
+        }
     }
     std::unique_ptr<ZQObject> owned(created);
     if (error_is_failure(s))
@@ -555,9 +596,27 @@ int ZQDBDataFile::read_blocks(std::istream& in, bool sessionFile, bool skipSaved
     for (const ZQSerialisationEntry& e : entries)
         if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == ZQDatabase::TransactionKey)
             lastTransaction = &e;
+    // A complete file's objects are many and stand alone until they are
+    // entered: once the database's own block (read first, and giving the
+    // version the others are read with) is in, they are read on several
+    // threads, then entered in order. Reads on other threads than the
+    // program's own (a recalculation's copy) stay on one.
+    const QCoreApplication* app = QCoreApplication::instance();
+    bool preread =
+        !sessionFile && !m_onlyIds && complete_writers() > 1 && (!app || QThread::currentThread() == app->thread());
+    std::vector<ZQObject*> made;
+    struct Unused {
+        std::vector<ZQObject*>& made;
+        ~Unused()
+        {
+            for (ZQObject* object : made)
+                delete object;
+        }
+    } unused{made};
     const std::size_t CancelEvery = 256;
     std::size_t blocks = 0;
-    for (ZQSerialisationEntry& e : entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ZQSerialisationEntry& e = entries[i];
         if (++blocks % CancelEvery == 0 && m_db.read_cancelled())
             return ZQErrC_okCancel;
         if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == ZQDatabase::VersionKey) {
@@ -576,7 +635,15 @@ int ZQDBDataFile::read_blocks(std::istream& in, bool sessionFile, bool skipSaved
         }
         if (e.type() != ZQSerialisationEntry::TaggedObject || e.tag().compare(0, 2, "O:") != 0 || skip)
             continue;
-        ZQ_CHECK(take_object_block(e, header, nextId));
+        if (preread && !header.empty()) {
+            preread = false;
+            made.assign(entries.size(), nullptr);
+            preread_blocks(entries, i, made);
+        }
+        ZQObject* object = nullptr;
+        if (i < made.size())
+            std::swap(object, made[i]);
+        ZQ_CHECK(take_object_block(e, header, nextId, object));
     }
 
     // Later commits take the ids after it, and it stays passed over.

@@ -62,8 +62,14 @@ private:
     int pass_transaction(const ZQSerialisationEntry& e, const ZQSerialisationEntry* last, bool sessionFile,
                          bool skipSaved, bool& skip, int& cutOff, std::string& cutOffOperation);
     // One object block built and entered (or read over the object of its id,
-    // or kept as the database's own record in header).
-    [[nodiscard]] int take_object_block(ZQSerialisationEntry& e, std::string& header, int& nextId);
+    // or kept as the database's own record in header); an object read from
+    // the block already (owned from here) is taken as it is.
+    [[nodiscard]] int take_object_block(ZQSerialisationEntry& e, std::string& header, int& nextId, ZQObject* preread = nullptr);
+    // The object blocks of entries from the one at from on, read into
+    // objects on several threads, each at its block's place in made; a
+    // block that does not read leaves its place empty, to be read again in
+    // order, where its report belongs.
+    void preread_blocks(std::deque<ZQSerialisationEntry>& entries, std::size_t from, std::vector<ZQObject*>& made);
     // The blocks of the complete text's objects that are kept from the last
     // text; the others' indexes go to stale.
     std::size_t reuse_kept_blocks(const std::vector<ZQDBObject*>& objects, ZQDBCompleteText& out,

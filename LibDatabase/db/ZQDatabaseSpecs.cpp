@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace ZQTarvel {
@@ -33,8 +34,13 @@ void direct_children(const ZQDBObject& object, const std::string& memberTag, ZQP
     (void)found.set_manage_deletion(false); // The array is still empty.
     (void)object.children_with_tag(memberTag, found); // A new list: never full.
     (void)list.set_manage_deletion(false); // A caller's list that holds entries keeps its rule.
+    // A child is in several of the object's containers; looked for in a set,
+    // since a database's 20,000 top-level entries made a search of the list
+    // for each one the longest step of the load.
+    std::unordered_set<const ZQDBObject*> taken(list.begin(), list.end());
+    const int id = object.id();
     for (ZQDBObject* child : found)
-        if (child && child->parent_id() == object.id() && child->state() != 'D' && list.find(child) < 0)
+        if (child && child->parent_id() == id && child->state() != 'D' && taken.insert(child).second)
             list.add(child);
 }
 

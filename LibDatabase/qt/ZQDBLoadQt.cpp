@@ -127,7 +127,7 @@ int ZQDBLoadQt::load_or_create(ZQDatabase* database, const std::string& fileName
     ZQ_CHECK(failed.connect(page, SIGNAL(load_failed())));
     ZQ_CHECK(cancelled.connect(page, SIGNAL(load_cancelled())));
     cover(page, manager);
-    QTimer::singleShot(StartDelayMs, page, &ZQDBLoadQt::load_step1);
+    page->start_chain(&ZQDBLoadQt::load_step1);
     return ZQErrC_ok;
 }
 
@@ -141,8 +141,31 @@ int ZQDBLoadQt::create(ZQDatabase* database, const std::string& fileName, const 
     ZQ_CHECK(failed.connect(page, SIGNAL(load_failed())));
     ZQ_CHECK(cancelled.connect(page, SIGNAL(load_cancelled())));
     cover(page, manager);
-    QTimer::singleShot(StartDelayMs, page, &ZQDBLoadQt::create_step1);
+    page->start_chain(&ZQDBLoadQt::create_step1);
     return ZQErrC_ok;
+}
+
+void ZQDBLoadQt::start_chain(void (ZQDBLoadQt::*first)())
+{
+    m_firstStep = first;
+    QTimer::singleShot(StartDelayMs, this, &ZQDBLoadQt::run_first_step);
+}
+
+bool ZQDBLoadQt::event(QEvent* event)
+{
+    const bool handled = ZQWidgetQt::event(event);
+    // Queued: the painted page reaches the screen before the steps hold the loop.
+    if (event->type() == QEvent::Paint && m_firstStep && !m_chainStarted)
+        QMetaObject::invokeMethod(this, &ZQDBLoadQt::run_first_step, Qt::QueuedConnection);
+    return handled;
+}
+
+void ZQDBLoadQt::run_first_step()
+{
+    if (m_chainStarted || !m_firstStep)
+        return;
+    m_chainStarted = true;
+    (this->*m_firstStep)();
 }
 
 // Endings.
@@ -283,10 +306,25 @@ void ZQDBLoadQt::note(const std::string& text)
 
 // The opening chain.
 
+bool ZQDBLoadQt::file_to_open() const
+{
+    // Looked at without waiting: a FIFO at the name must not hold the window.
+    // Whatever is at the name goes to the load, which says what it is; and
+    // so does a name that an interrupted save left empty beside its copies,
+    // which the load puts back.
+    if (m_loadFileName.empty())
+        return false;
+    const QFileInfo named(QString::fromStdString(m_loadFileName));
+    const bool leftover = file_exists(m_loadFileName + ".new") || file_exists(m_loadFileName + ".old");
+    return (file_exists(m_loadFileName) || named.isSymLink() || leftover) && !named.isDir();
+}
+
 void ZQDBLoadQt::load_step1()
 {
     ZQApplication* app = ZQApplication::instance();
-    if (!app->m_recentFile.empty()) {
+    // The set-up is for a start with nothing to open: a file named on the
+    // command line of a first run opens as on any other.
+    if (!app->m_recentFile.empty() || file_to_open()) {
         load_step2(ZQErrC_ok);
         return;
     }
@@ -343,13 +381,7 @@ void ZQDBLoadQt::load_step2(int result)
 
 void ZQDBLoadQt::load_step3()
 {
-    // Looked at without waiting: a FIFO at the name must not hold the window.
-    // Whatever is at the name goes to the load, which says what it is; and
-    // so does a name that an interrupted save left empty beside its copies,
-    // which the load puts back.
-    const QFileInfo named(QString::fromStdString(m_loadFileName));
-    const bool leftover = file_exists(m_loadFileName + ".new") || file_exists(m_loadFileName + ".old");
-    if ((file_exists(m_loadFileName) || named.isSymLink() || leftover) && !named.isDir()) {
+    if (file_to_open()) {
         load_step4();
         return;
     }

@@ -28,6 +28,9 @@ class ZQDBLoadQt : public ZQWidgetQt
 public:
     using string = std::string;
 
+    // The chain starts once the page has been painted, so that it shows
+    // while the first steps run; a page that is never painted (a hidden
+    // window) starts after this long.
     static constexpr int StartDelayMs = 200;
     static const char* const YesOption;       // "Yes#Default#Shortcut:y"
     static const char* const NoOption;        // "No#Escape#Shortcut:n"
@@ -47,6 +50,7 @@ public:
     ~ZQDBLoadQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
+    bool event(QEvent* event) override;
 
     // Both return at once; the outcome reaches the receivers later.
     [[nodiscard]] static int load_or_create(ZQDatabase* database, const std::string& fileName,
@@ -100,6 +104,9 @@ public Q_SLOTS:
 
 private:
     enum Ending { Completed, Creating, Failed, Cancelled };
+    // Runs the first step once: after the page's first paint, or the delay.
+    void start_chain(void (ZQDBLoadQt::*first)());
+    void run_first_step();
     // Closes the page, then emits; after a completion the notices and a
     // report the load left pending are shown once.
     void end_chain(Ending ending, const std::string& name);
@@ -134,6 +141,8 @@ private:
     void hold_report();
     void show_held_report();
     void note(const std::string& text);
+    // Something is at the name to load (a file, a link, or what a save left).
+    bool file_to_open() const;
 
     std::unique_ptr<Ui::ZQDBLoadQt> m_ui;
     ZQDatabase* m_db;
@@ -157,6 +166,8 @@ private:
     // What was set aside, told after the chain.
     std::string m_notice;
     std::unique_ptr<ZQErrDetails> m_heldReport;
+    void (ZQDBLoadQt::*m_firstStep)() = nullptr;
+    bool m_chainStarted = false;
     bool m_failedOnError = false;
 };
 

@@ -137,7 +137,8 @@ QString appqt_utf8(const std::string& text)
 
 int ZQApplicationQt::run_startup()
 {
-    QTimer::singleShot(100, this, &ZQApplicationQt::app_started);
+    // As soon as the loop runs: nothing else is due before the start.
+    QTimer::singleShot(0, this, &ZQApplicationQt::app_started);
     const int result = QCoreApplication::exec();
     if (error_is_failure(result)) {
         (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.

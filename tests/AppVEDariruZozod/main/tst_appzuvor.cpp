@@ -69,6 +69,14 @@ void start_past_welcome()
          });
 }
 
+// Points the XDG folders at the home again, after another one took them.
+void use_home(const TestHome& home)
+{
+    qputenv("XDG_CONFIG_HOME", home.path("config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.path("data").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", home.path("cache").toLocal8Bit());
+}
+
 } // namespace
 
 // The whole program in this process: the entry function with the planner's
@@ -133,6 +141,44 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(file));
         m_defaultFile = file;
         QCOMPARE(title, QString("VEDariruZozod"));
+    }
+
+    // A first run (no settings yet, no default data file) with a file named
+    // on the command line opens that file: no set-up wizard, no default file.
+    void first_run_opens_named_file()
+    {
+        TestHome first;
+        QVERIFY(first.is_valid());
+        const QString named = first.path("files/plan.zqd");
+        QVERIFY(QDir().mkpath(first.path("files")));
+        QVERIFY(QFile::copy(
+            qEnvironmentVariable("ZQ_TEST_SOURCE_DIR") + "/AppVEDariruZozod/zuvor/golden/zuvor_complete.txt", named));
+        QString wizard, file, dataDir;
+        const int code = run_program({named}, [&](AppZuvor* app) {
+            // Noted and rejected at once, so that the run ends rather than waits.
+            auto* watch = new QTimer(QCoreApplication::instance());
+            QObject::connect(watch, &QTimer::timeout, [&wizard] {
+                if (ZQPremiumLoadQt* dialog = shown_modal<ZQPremiumLoadQt>()) {
+                    wizard = dialog->windowTitle();
+                    dialog->reject();
+                }
+            });
+            watch->start(10);
+            start_past_welcome();
+            when([app] { return loaded_window(app) != nullptr; },
+                 [&, app] {
+                     file = QString::fromStdString(loaded_window(app)->file_name());
+                     dataDir = QString::fromStdString(app->data_dir());
+                     loaded_window(app)->close();
+                 });
+        });
+        // The rest of the tests run in the shared home.
+        use_home(m_home);
+        QCOMPARE(wizard, QString());
+        QCOMPARE(code, 0);
+        QCOMPARE(file, named);
+        QVERIFY2(dataDir.startsWith(first.path("data/")), qPrintable(dataDir));
+        QVERIFY(!QFile::exists(dataDir + "/VEDariruZozod.zqd"));
     }
 
     // The option on the command line wins over the environment.

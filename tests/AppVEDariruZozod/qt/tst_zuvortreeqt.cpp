@@ -28,6 +28,7 @@ private slots:
     void expanded_id_without_children_has_no_expander();
     void rows_keep_selection_and_open_branches();
     void scroll_to_selected_acts_on_one_refill();
+    void first_rows_first_until_painted();
     void first_selected_not_in_the_tree_scrolls_nowhere();
     void clear_system_expanded_data();
     void clear_system_expanded();
@@ -133,6 +134,44 @@ void TestZuvorTreeQt::rows_keep_selection_and_open_branches()
     QCOMPARE(f.fill(), ZQErrC_ok);
     QCOMPARE(f.tree.selectedItems().size(), 2);
     QCOMPARE(f.titles().size(), 11);
+}
+
+// A tree set to show its first rows first: until it has been painted a fill
+// of many rows makes the top ones only, the same as the whole fill's; once
+// they are painted it asks once for the whole fill, which makes every row.
+// A tree without the setting is filled whole at once.
+void TestZuvorTreeQt::first_rows_first_until_painted()
+{
+    TreeFixture f;
+    for (int i = 0; i < 500; ++i)
+        f.t.task("Filler " + std::to_string(i), f.t.ann);
+    QCOMPARE(f.fill(), ZQErrC_ok);
+    const int all = f.tree.topLevelItemCount();
+    QVERIFY2(all > 500, qPrintable(QString::number(all)));
+    QVERIFY(!f.tree.rest_pending());
+
+    ZuvorTreeQt tree;
+    setup_main_tree(tree);
+    tree.set_first_rows_first(true);
+    QSignalSpy asked(&tree, &ZuvorTreeQt::refreshDisplay);
+    QCOMPARE(tree.fill(f.t.zuvor, f.data), ZQErrC_ok);
+    const int first = tree.topLevelItemCount();
+    QVERIFY2(first > 0 && first < all, qPrintable(QString::number(first)));
+    QVERIFY(tree.rest_pending());
+    for (int r = 0; r < first; ++r)
+        QCOMPARE(tree.topLevelItem(r)->text(0), f.tree.topLevelItem(r)->text(0));
+    // Filled again before it is painted: still the first rows, asked for once.
+    QCOMPARE(tree.fill(f.t.zuvor, f.data), ZQErrC_ok);
+    QCOMPARE(tree.topLevelItemCount(), first);
+    tree.show();
+    tree.viewport()->repaint();
+    QTRY_COMPARE(asked.count(), 1);
+    QVERIFY(!tree.rest_pending());
+    QCOMPARE(tree.fill(f.t.zuvor, f.data), ZQErrC_ok);
+    QCOMPARE(tree.topLevelItemCount(), all);
+    QVERIFY(!tree.rest_pending());
+    QCoreApplication::processEvents();
+    QCOMPARE(asked.count(), 1);
 }
 
 void TestZuvorTreeQt::scroll_to_selected_acts_on_one_refill()

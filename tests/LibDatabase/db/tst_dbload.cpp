@@ -11,7 +11,9 @@
 #include "LibDatabase/db/ZQScriptTrust.h"
 #include "LibCore/log/ZQErrDetails.h"
 
+#include <QRegularExpression>
 #include <QtTest/QtTest>
+#include <sched.h>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -198,6 +200,84 @@ private slots:
         QVERIFY(capture.text().find("The file " + nowhere + " does not exist.") != std::string::npos);
         QVERIFY(!missing.is_loaded());
         QVERIFY(!exists(nowhere));
+    }
+
+    // A file of many objects, read by more than one thread where the process
+    // may use several processors: the objects are those one reader makes, in
+    // the file's order. A damaged block far into the file fails the load with
+    // the report one reader makes, made once, and the objects before it stay.
+    void many_objects_read_as_by_one_reader()
+    {
+        ZQDatabase source("Plain");
+        const int count = 3000;
+        for (int i = 0; i < count; ++i)
+            add_object(source, "item" + std::to_string(i));
+        QCOMPARE(source.load("", ZQOpen::SkipLeftoverCheck, ""), ZQErrC_ok);
+        const std::string text = text_of(source);
+        const std::string path = fresh_path();
+        QVERIFY(write_text(path, text));
+        ZQDatabase db("Plain");
+        QCOMPARE(db.open(path, ZQOpen::KeepSession, ""), ZQErrC_ok);
+        QCOMPARE(db.object_count(), source.object_count());
+        for (int i = 0; i < db.object_count(); ++i) {
+            QCOMPARE(db.object_at(i)->id(), source.object_at(i)->id());
+            QCOMPARE(db.object_at(i)->member_tag(), source.object_at(i)->member_tag());
+        }
+        QVERIFY(!db.has_unsaved_changes());
+
+        // The block of item 2900 names a class nobody knows, in a file
+        // without a closing record (as earlier versions wrote), which would
+        // tell the damage before any block is read.
+        std::string damaged = text;
+        const std::size_t announce = damaged.find("!ClosingRecord!1\n");
+        const std::size_t closing = damaged.rfind("!Closing!");
+        QVERIFY(announce != std::string::npos && closing != std::string::npos);
+        damaged.erase(closing, damaged.find('\n', closing) + 1 - closing);
+        damaged.erase(announce, 17);
+        const std::size_t member = damaged.find("item2900\n");
+        QVERIFY(member != std::string::npos);
+        const std::size_t head = damaged.rfind("{ZQDBObject\n", member);
+        QVERIFY(head != std::string::npos);
+        damaged.replace(head, 11, "{NoSuchKind");
+        const std::string broken = fresh_path();
+        QVERIFY(write_text(broken, damaged));
+        // What the load says, read by this thread's processors or by one.
+        auto said_by_load = [&](bool oneProcessor) {
+            cpu_set_t allowed;
+            CPU_ZERO(&allowed);
+            sched_getaffinity(0, sizeof allowed, &allowed);
+            if (oneProcessor) {
+                cpu_set_t one;
+                CPU_ZERO(&one);
+                for (int c = 0; c < CPU_SETSIZE; ++c)
+                    if (CPU_ISSET(c, &allowed)) {
+                        CPU_SET(c, &one);
+                        break;
+                    }
+                sched_setaffinity(0, sizeof one, &one);
+            }
+            ZQDatabase partial("Plain");
+            ZQErrorCapture capture;
+            const ZQErrDetails report = caught_report([&] { partial.open(broken, ZQOpen::KeepSession, ""); });
+            sched_setaffinity(0, sizeof allowed, &allowed);
+            const bool kept = partial.find_object(source.object_at(2000)->id()) != nullptr;
+            const int pending = ZQError::instance()->pending_count();
+            ZQError::instance()->clear();
+            std::string said = capture.text();
+            // The times of the reports differ from one load to the next.
+            said = QString::fromStdString(said).remove(QRegularExpression(" at \\S+ \\S+")).toStdString();
+            return QString("%1 loaded %2 kept %3 pending %4\n%5")
+                .arg(report.code())
+                .arg(partial.is_loaded())
+                .arg(kept)
+                .arg(pending)
+                .arg(QString::fromStdString(said));
+        };
+        const QString alone = said_by_load(true);
+        QVERIFY2(alone.startsWith(QString("%1 loaded 0 kept 1 pending 1\n").arg(ZQErrC_ObjectUnknown)),
+                 qPrintable(alone));
+        QVERIFY2(alone.contains("Could not identify object NoSuchKind"), qPrintable(alone));
+        QCOMPARE(said_by_load(false), alone);
     }
 
     void unreadable_file_names_the_file()

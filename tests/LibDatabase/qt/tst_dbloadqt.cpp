@@ -83,6 +83,27 @@ private slots:
         QVERIFY(!db().is_loaded());
     }
 
+    // The same first run given a file that is there (one named on the
+    // command line): it loads, and no wizard comes up.
+    void first_run_named_file()
+    {
+        const QString file = path("named.zqd");
+        QVERIFY(make_data_file(file));
+        ModalDriver driver;
+        QString modal;
+        driver.then([&modal](QWidget* w) {
+            modal = w->metaObject()->className();
+            w->close();
+        });
+        load(file);
+        QTRY_VERIFY(ended());
+        QCOMPARE(modal, QString());
+        QCOMPARE(m_answers->completed, QStringList() << file);
+        QVERIFY(m_answers->created.isEmpty());
+        QVERIFY(db().is_loaded());
+        QCOMPARE(QString::fromStdString(db().file_name()), file);
+    }
+
     // The short endings: an empty name ends before any lock, and the file
     // already loaded is reported loaded with nothing changed.
     void short_endings()
