@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QHideEvent>
+#include <QLineEdit>
 
 namespace ZQTarvel {
 
@@ -112,6 +113,10 @@ void ZQMainWindowQt::update_status()
         m_appStatus = nullptr;
         return;
     }
+    // Shown as it is: a repaint of the strip paints the whole window under it again.
+    if (m_appStatus && m_appStatus->isVisible() && m_appStatus->geometry() == rect() &&
+        m_appStatus->status_field()->text() == QString::fromStdString(text))
+        return;
     if (!m_appStatus)
         m_appStatus = new ZQAppStatusQt(this);
     m_appStatus->do_update_display();
