@@ -271,6 +271,18 @@ private Q_SLOTS:
         QCOMPARE(counter.fieldPaints, 0);
         QCOMPARE(window.app_status(), strip.data());
 
+        // Under a widget raised above it, it is raised and drawn again.
+        QWidget cover(&window);
+        cover.setGeometry(window.rect());
+        cover.show();
+        cover.raise();
+        m_app->set_status("Recalculating...", 0, true, 0);
+        QVERIFY(counter.fieldPaints > 0);
+        QCOMPARE(window.children().last(), static_cast<QObject*>(strip.data()));
+        counter.fieldPaints = 0;
+        m_app->set_status("Recalculating...", 0, true, 0);
+        QCOMPARE(counter.fieldPaints, 0);
+
         // Another text, or the window at another size, is drawn at once.
         m_app->set_status("Saving plans.zqd", 0, true, 0);
         QVERIFY(counter.fieldPaints > 0);
