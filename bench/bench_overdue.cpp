@@ -16,7 +16,9 @@
 #include "tests/support/ZQTestHome.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibGui/base/ZQNotifyList.h"
+#include "LibDatabase/db/ZQDBCheckItem.h"
 #include "LibDatabase/db/ZQDBChecker.h"
+#include "LibDatabase/qt/ZQDBManagerQt.h"
 #include "LibGui/qt/ZQApplicationQt.h"
 #include "AppVEDariruZozod/qt/ZuvorMainQt.h"
 #include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
@@ -194,6 +196,23 @@ bool quit_while_planning(Zuvor& zuvor, std::unique_ptr<ZuvorMainQt>& window)
     return true;
 }
 
+// A notification cycle as the update step makes it: the checker's findings
+// first, then every entry's notifications. The step's next cycle compares
+// its posts with these, so they must be the step's own.
+void notify_cycle(Zuvor& zuvor, ZuvorMainQt& window)
+{
+    ZQNotifyList& list = window.get_notify_list();
+    list.begin_update();
+    const ZQDBChecker& checker = zuvor.checker();
+    const int items = std::min(checker.item_count(), ZQDBManagerQt::MaxCheckerNotifications);
+    for (int i = 0; i < items; ++i)
+        if (const ZQDBCheckItem* item = checker.item_at(i))
+            (void)list.post(ZQNotifyItem(item->short_message(), ZQId(item->id(), -1, -1), ZQDBManagerQt::ErrorScheme,
+                                         ZQDBManagerQt::ErrorPriority, ZQDate::END_OF_TIME)); // Posts cannot fail.
+    (void)window.add_notifications(list); // The step reports its own failures; timed here only.
+    (void)list.notifications().count();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -245,13 +264,8 @@ int main(int argc, char** argv)
             plannedAt.emplace_back(bench_ms_since(opened) / 1000.0, planned);
         posted = std::max(posted, window->get_notify_list().notifications().count());
         bench_timed(presented, [&] { window->get_notify_list().update_notifications(); });
-        // The step's notification work alone: a cycle of every entry's posts.
-        ZQNotifyList& list = window->get_notify_list();
-        bench_timed(posting, [&] {
-            list.begin_update();
-            (void)window->add_notifications(list);
-            (void)list.notifications().count();
-        });
+        // The step's notification work alone, posting what the step posts.
+        bench_timed(posting, [&] { notify_cycle(zuvor, *window); });
         return true;
     };
     if (!step())
@@ -293,12 +307,7 @@ int main(int argc, char** argv)
     // tells the code apart from a busy machine.
     BenchStats settledCycles;
     for (int i = 0; i < 30; ++i)
-        bench_timed(settledCycles, [&] {
-            ZQNotifyList& list = window->get_notify_list();
-            list.begin_update();
-            (void)window->add_notifications(list);
-            (void)list.notifications().count();
-        });
+        bench_timed(settledCycles, [&] { notify_cycle(zuvor, *window); });
     settledCycles.print("30 notification cycles, settled");
     presented.print("presenting the notification list");
 
