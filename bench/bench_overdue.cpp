@@ -6,7 +6,8 @@
 // asks for one, the periodic one each minute. Every step posts the
 // notifications of every entry; the longest and the median are printed,
 // with the presentation of the list apart. Then the quit: once after the two
-// minutes, once on a fresh open while the first recalculation runs.
+// minutes, once on a fresh open while the first recalculation runs, each
+// until the window is gone and (the last) until the program's end.
 //   QT_QPA_PLATFORM=offscreen bench_overdue [entries] [runs] [list|steps|quit]
 #include "bench/BenchOpenTasks.h"
 #include "bench/BenchPlannerFile.h"
@@ -15,7 +16,9 @@
 #include "tests/support/ZQTestHome.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibGui/base/ZQNotifyList.h"
+#include "LibDatabase/db/ZQDBCheckItem.h"
 #include "LibDatabase/db/ZQDBChecker.h"
+#include "LibDatabase/qt/ZQDBManagerQt.h"
 #include "LibGui/qt/ZQApplicationQt.h"
 #include "AppVEDariruZozod/qt/ZuvorMainQt.h"
 #include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
@@ -31,6 +34,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -133,6 +137,18 @@ bool open_window(QApplication& qt, Zuvor& zuvor, const std::string& path, std::u
     return !error_is_failure(zuvor.start_background(0));
 }
 
+// When the last quit began; the program's last object prints how long the
+// rest of its end took, until main returns.
+std::optional<BenchClock::time_point> g_quitBegun;
+
+struct QuitEnd {
+    ~QuitEnd()
+    {
+        if (g_quitBegun)
+            std::printf("the program's end %.2f ms after the quit began\n", bench_ms_since(*g_quitBegun));
+    }
+};
+
 // A change to save, then the window's close (save, stop the recalculation,
 // close the file) and the window's end.
 void quit(Zuvor& zuvor, std::unique_ptr<ZuvorMainQt>& window, const char* when)
@@ -143,6 +159,7 @@ void quit(Zuvor& zuvor, std::unique_ptr<ZuvorMainQt>& window, const char* when)
         (void)zuvor.write_session("Rename");
     }
     const auto begun = BenchClock::now();
+    g_quitBegun = begun;
     const double cpu = bench_cpu_ms();
     window->close();
     const double closed = bench_ms_since(begun);
@@ -179,6 +196,23 @@ bool quit_while_planning(Zuvor& zuvor, std::unique_ptr<ZuvorMainQt>& window)
     return true;
 }
 
+// A notification cycle as the update step makes it: the checker's findings
+// first, then every entry's notifications. The step's next cycle compares
+// its posts with these, so they must be the step's own.
+void notify_cycle(Zuvor& zuvor, ZuvorMainQt& window)
+{
+    ZQNotifyList& list = window.get_notify_list();
+    list.begin_update();
+    const ZQDBChecker& checker = zuvor.checker();
+    const int items = std::min(checker.item_count(), ZQDBManagerQt::MaxCheckerNotifications);
+    for (int i = 0; i < items; ++i)
+        if (const ZQDBCheckItem* item = checker.item_at(i))
+            (void)list.post(ZQNotifyItem(item->short_message(), ZQId(item->id(), -1, -1), ZQDBManagerQt::ErrorScheme,
+                                         ZQDBManagerQt::ErrorPriority, ZQDate::END_OF_TIME)); // Posts cannot fail.
+    (void)window.add_notifications(list); // The step reports its own failures; timed here only.
+    (void)list.notifications().count();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -186,6 +220,8 @@ int main(int argc, char** argv)
     const int count = argc > 1 ? std::atoi(argv[1]) : 20000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const std::string part = argc > 3 ? argv[3] : "";
+    // Made first, so it goes last: after the file, the window system and the home.
+    QuitEnd quitEnd;
     QApplication qt(argc, argv);
     TestHome home;
     new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
@@ -228,13 +264,8 @@ int main(int argc, char** argv)
             plannedAt.emplace_back(bench_ms_since(opened) / 1000.0, planned);
         posted = std::max(posted, window->get_notify_list().notifications().count());
         bench_timed(presented, [&] { window->get_notify_list().update_notifications(); });
-        // The step's notification work alone: a cycle of every entry's posts.
-        ZQNotifyList& list = window->get_notify_list();
-        bench_timed(posting, [&] {
-            list.begin_update();
-            (void)window->add_notifications(list);
-            (void)list.notifications().count();
-        });
+        // The step's notification work alone, posting what the step posts.
+        bench_timed(posting, [&] { notify_cycle(zuvor, *window); });
         return true;
     };
     if (!step())
@@ -272,6 +303,12 @@ int main(int argc, char** argv)
     for (const auto& p : plannedAt)
         std::printf("after %6.1f s: %d tasks planned in the views\n", p.first, p.second);
     posting.print("the notification cycle of a step");
+    // The same cycle again and again on the settled file: its least time
+    // tells the code apart from a busy machine.
+    BenchStats settledCycles;
+    for (int i = 0; i < 30; ++i)
+        bench_timed(settledCycles, [&] { notify_cycle(zuvor, *window); });
+    settledCycles.print("30 notification cycles, settled");
     presented.print("presenting the notification list");
 
     quit(zuvor, window, "after two minutes");

@@ -172,14 +172,25 @@ int ZQDBChecker::check_changed(std::int64_t since)
                 changed.push_back(o);
         }
     }
-    // What the objects looked at had before, and what they have now.
+    // What the objects looked at had before, and what they have now: only
+    // theirs are gathered, as the list may hold a finding for every object.
     std::unordered_map<int, std::vector<const ZQDBCheckItem*>> was;
+    was.reserve(changed.size());
+    for (const ZQDBObject* o : changed)
+        if (m_itemsFor.count(o->id()))
+            was.emplace(o->id(), std::vector<const ZQDBCheckItem*>());
     int newerApp = 0;
-    for (const ZQDBCheckItem* item : m_items)
-        if (item && is_object_finding(item->error_code()))
-            was[item->id()].push_back(item);
-        else if (item && item->error_code() == ZQErrC_NewerAppVersion)
+    for (const ZQDBCheckItem* item : m_items) {
+        if (!item)
+            continue;
+        if (item->error_code() == ZQErrC_NewerAppVersion) {
             ++newerApp;
+        } else if (!was.empty() && is_object_finding(item->error_code())) {
+            const auto of = was.find(item->id());
+            if (of != was.end())
+                of->second.push_back(item);
+        }
+    }
     std::unordered_map<int, std::vector<std::unique_ptr<ZQDBCheckItem>>> now;
     bool moved = false;
     SpecTags specTags;

@@ -48,6 +48,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 
 namespace ZQTarvel {
 
@@ -454,7 +455,12 @@ int ZQDBManagerQt::update_step()
         return ZQErrC_ok;
 
     show_icon(m_busyIcon);
-    ZQAppStatusSetter status(RecalculatingText, true, StatusDelayMicro);
+    // A recalculation running apart shows the same text already: a status of
+    // the step's own would take its place and clear it as the step ends, and
+    // the strip over the window would be taken down and painted again.
+    std::optional<ZQAppStatusSetter> status;
+    if (!ZQApplication::has_instance() || ZQApplication::instance()->current_status() != RecalculatingText)
+        status.emplace(RecalculatingText, true, StatusDelayMicro);
     const int flushed = error_flush_handlers(true);
     if (error_is_severe(flushed))
         quit_application(flushed);
@@ -481,6 +487,8 @@ int ZQDBManagerQt::update_step()
     if (!interacting)
         ZQ_CHECK(save_if_changed(mode == 2));
     set_update_icon(0);
+    // Before the display, which shows the recalculation's status if it still runs.
+    status.reset();
     ZQ_CHECK(update_display(true));
     ZQFileWindow::set_current(this);
     emit push_state_changed();

@@ -57,6 +57,8 @@ ZQNotifyList::ZQNotifyList() : m_useTray(true)
 ZQNotifyList::~ZQNotifyList()
 {
     drop_spares();
+    for (ZQNotifyItem* item : m_posts)
+        delete item;
 }
 
 void ZQNotifyList::drop_spares()
@@ -85,6 +87,14 @@ void ZQNotifyList::clear()
     m_unsorted = false;
     m_newReversed = false;
     m_removedReversed = false;
+    for (ZQNotifyItem* item : m_posts)
+        delete item;
+    m_posts.clear();
+    m_postCount = 0;
+    m_deferred = false;
+    m_matched = 0;
+    m_cycleSnoozeFree = false;
+    m_previousIsCurrent = false;
 }
 
 int ZQNotifyList::add_scheme(ZQNotifyScheme* scheme)
@@ -108,7 +118,28 @@ ZQNotifyScheme* ZQNotifyList::find_scheme(int id) const
 
 void ZQNotifyList::begin_update()
 {
+    // A deferred cycle that posted less is filed: its result is where this one starts.
+    if (m_deferred && m_matched < m_posts.size())
+        file_deferred();
+    m_deferred = false;
+    for (size_t i = m_postCount; i < m_posts.size(); ++i)
+        delete m_posts[i];
+    m_posts.resize(m_postCount);
+    const bool deferrable = m_cycleSnoozeFree && m_snooze.empty();
+    m_cycleSnoozeFree = m_snooze.empty();
+    if (deferrable) {
+        m_deferred = true;
+        m_matched = 0;
+        return;
+    }
+    start_cycle();
+}
+
+void ZQNotifyList::start_cycle()
+{
     settle_current();
+    m_previousIsCurrent = false;
+    m_postCount = 0;
     m_previousKeys.clear();
     // The elements of m_previous are kept for this cycle's copies, as many as the last cycle had.
     const size_t wanted = static_cast<size_t>(m_notification.count());
@@ -135,6 +166,57 @@ void ZQNotifyList::begin_update()
     m_newReversed = false;
 }
 
+void ZQNotifyList::file_deferred()
+{
+    m_deferred = false;
+    const size_t matched = m_matched;
+    start_cycle();
+    for (size_t i = 0; i < matched; ++i)
+        file(*m_posts[i]);
+    m_postCount = matched;
+}
+
+void ZQNotifyList::settle_deferred() const
+{
+    if (!m_deferred)
+        return;
+    // Reads are const for the callers; the list itself is never made const.
+    ZQNotifyList* self = const_cast<ZQNotifyList*>(this);
+    if (m_matched < m_posts.size()) {
+        self->file_deferred();
+        return;
+    }
+    // Everything the last cycle posted and no more: the same list, nothing new, nothing gone.
+    self->m_new.clear();
+    m_newReversed = false;
+    self->m_removed.clear();
+    m_removedReversed = false;
+    m_removedPending = false;
+    m_reposted.clear();
+    self->m_scheduled.clear();
+    m_previousIsCurrent = true;
+}
+
+void ZQNotifyList::settle_previous() const
+{
+    if (!m_previousIsCurrent)
+        return;
+    settle_current();
+    m_previous.clear();
+    for (const ZQNotifyItem* item : m_notification)
+        m_previous.add(new ZQNotifyItem(*item));
+    m_previousIsCurrent = false;
+}
+
+void ZQNotifyList::record(const ZQNotifyItem& item)
+{
+    if (m_postCount < m_posts.size())
+        *m_posts[m_postCount] = item;
+    else
+        m_posts.push_back(new ZQNotifyItem(item));
+    ++m_postCount;
+}
+
 void ZQNotifyList::drop_expired_snoozes()
 {
     for (int i = m_snooze.count() - 1; i >= 0; --i) {
@@ -154,15 +236,32 @@ bool ZQNotifyList::is_snoozed(const ZQNotifyItem& item) const
 
 int ZQNotifyList::post(const ZQNotifyItem& item)
 {
+    if (m_deferred) {
+        // A dated post may fall due or be scheduled: it is filed as any other.
+        if (m_matched < m_posts.size() && !item.schedule().is_valid()) {
+            const ZQNotifyItem& before = *m_posts[m_matched];
+            if (item == before && item.priority() == before.priority()) {
+                ++m_matched;
+                return ZQErrC_ok;
+            }
+        }
+        file_deferred();
+    }
+    record(item);
+    file(item);
+    return ZQErrC_ok;
+}
+
+void ZQNotifyList::file(const ZQNotifyItem& item)
+{
     drop_expired_snoozes();
     if (is_snoozed(item))
-        return ZQErrC_ok;
+        return;
     const ZQDate& when = item.schedule();
     if (when.is_valid() && when > date_now())
         post_future(item);
     else
         post_current(item);
-    return ZQErrC_ok;
 }
 
 void ZQNotifyList::post_future(const ZQNotifyItem& item)
@@ -253,24 +352,47 @@ void ZQNotifyList::settle_new() const
 
 const ZQPtrArray<ZQNotifyItem>& ZQNotifyList::notifications() const
 {
+    settle_deferred();
     settle_current();
     return m_notification;
 }
 
+const ZQPtrArray<ZQNotifyItem>& ZQNotifyList::previous() const
+{
+    settle_deferred();
+    settle_previous();
+    return m_previous;
+}
+
+const ZQPtrArray<ZQNotifyItem>& ZQNotifyList::scheduled() const
+{
+    settle_deferred();
+    return m_scheduled;
+}
+
 const ZQPtrArray<ZQNotifyItem>& ZQNotifyList::new_notifications() const
 {
+    settle_deferred();
     settle_new();
     return m_new;
 }
 
 const ZQPtrArray<ZQNotifyItem>& ZQNotifyList::removed() const
 {
+    settle_deferred();
     settle_removed();
     return m_removed;
 }
 
 int ZQNotifyList::snooze(const std::string& message, const ZQId& objectId, const ZQDate& until)
 {
+    // Later posts of the cycle are filed under the snooze.
+    if (m_deferred) {
+        settle_deferred();
+        if (m_deferred)
+            file_deferred();
+    }
+    m_cycleSnoozeFree = false;
     m_snooze.add(new ZQNotifyItem(message, objectId, 0, 0, until));
     settle_current();
     if (m_removedReversed)
@@ -294,6 +416,7 @@ int ZQNotifyList::update_notifications()
 // Handed out from the back of the reversed array: draining is linear.
 ZQNotifyItem* ZQNotifyList::take_new()
 {
+    settle_deferred();
     if (m_new.empty())
         return nullptr;
     if (!m_newReversed) {
@@ -305,6 +428,7 @@ ZQNotifyItem* ZQNotifyList::take_new()
 
 ZQNotifyItem* ZQNotifyList::take_removed()
 {
+    settle_deferred();
     if (m_removedPending)
         settle_removed();
     if (m_removed.empty())
@@ -354,6 +478,8 @@ int ZQNotifyList::save_settings()
 
 std::ostream& ZQNotifyList::dump(std::ostream& stream, int indent) const
 {
+    settle_deferred();
+    settle_previous();
     settle_current();
     settle_new();
     settle_removed();

@@ -2,6 +2,8 @@
 // The notifications of one open data file. Each update cycle the application
 // posts everything that holds now; the list keeps each notification once,
 // ordered by priority, and works out which are new and which have gone.
+// A cycle that posts what the last one posted, in the same order, leaves the
+// list as it is: only the posts are compared, nothing is filed again.
 // The presentation layer overrides update_notifications to show the changes.
 #include "LibGui/base/ZQNotifyItem.h"
 #include "LibGui/base/ZQNotifyScheme.h"
@@ -56,10 +58,10 @@ public:
 
     // Read access for the presentation layer and tests.
     const ZQPtrArray<ZQNotifyItem>& notifications() const;
-    const ZQPtrArray<ZQNotifyItem>& previous() const { return m_previous; }
+    const ZQPtrArray<ZQNotifyItem>& previous() const;
     const ZQPtrArray<ZQNotifyItem>& new_notifications() const;
     const ZQPtrArray<ZQNotifyItem>& removed() const;
-    const ZQPtrArray<ZQNotifyItem>& scheduled() const { return m_scheduled; }
+    const ZQPtrArray<ZQNotifyItem>& scheduled() const;
     const ZQPtrArray<ZQNotifyItem>& snoozes() const { return m_snooze; }
 
 private:
@@ -83,16 +85,25 @@ private:
     void drop_spares();
     void remove_first_equal(ZQPtrArray<ZQNotifyItem>& list, const ZQNotifyItem& item);
 
+    // The cycle as begin_update leaves it, and the posts of the deferred cycle filed.
+    void start_cycle();
+    void file_deferred();
+    // Reads end a deferred cycle: unchanged, or filed when it posted less.
+    void settle_deferred() const;
+    void settle_previous() const;
+    void record(const ZQNotifyItem& item);
+    void file(const ZQNotifyItem& item);
+
     void drop_expired_snoozes();
     bool is_snoozed(const ZQNotifyItem& item) const;
     void post_future(const ZQNotifyItem& item);
     void post_current(const ZQNotifyItem& item);
 
     mutable ZQPtrArray<ZQNotifyItem> m_notification;
-    ZQPtrArray<ZQNotifyItem> m_previous;
+    mutable ZQPtrArray<ZQNotifyItem> m_previous;
     mutable ZQPtrArray<ZQNotifyItem> m_new;
     mutable ZQPtrArray<ZQNotifyItem> m_removed;
-    ZQPtrArray<ZQNotifyItem> m_scheduled;
+    mutable ZQPtrArray<ZQNotifyItem> m_scheduled;
     ZQPtrArray<ZQNotifyScheme> m_scheme;
     ZQPtrArray<ZQNotifyItem> m_snooze;
     std::string m_trayIcon;
@@ -115,6 +126,20 @@ private:
     // m_new and m_removed are handed out from their back while reversed.
     mutable bool m_newReversed = false;
     mutable bool m_removedReversed = false;
+
+    // What the cycle posted, in order: the next cycle compares its posts with
+    // these. While deferred, the list still holds the last cycle's result and
+    // the first m_matched posts were the same; the cycle is filed as soon as
+    // a post differs, or at a read when it posted less.
+    std::vector<ZQNotifyItem*> m_posts;
+    std::size_t m_postCount = 0;
+    bool m_deferred = false;
+    std::size_t m_matched = 0;
+    // Snoozes hide posts and expire with time: a cycle defers only when
+    // neither it nor the last one had any.
+    bool m_cycleSnoozeFree = false;
+    // m_previous stands for a copy of m_notification, made when it is read.
+    mutable bool m_previousIsCurrent = false;
 };
 
 } // namespace ZQTarvel

@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QHideEvent>
+#include <QLineEdit>
 
 namespace ZQTarvel {
 
@@ -98,6 +99,18 @@ int ZQMainWindowQt::start_gui()
     return ZQErrC_ok;
 }
 
+namespace {
+// Raising puts a widget last among its siblings.
+bool on_top(const QWidget& parent, const QWidget* child)
+{
+    const QObjectList& below = parent.children();
+    for (auto it = below.crbegin(); it != below.crend(); ++it)
+        if ((*it)->isWidgetType())
+            return *it == child;
+    return false;
+}
+} // namespace
+
 ZQAppStatusQt* ZQMainWindowQt::app_status() const
 {
     return m_appStatus;
@@ -112,6 +125,11 @@ void ZQMainWindowQt::update_status()
         m_appStatus = nullptr;
         return;
     }
+    // Shown as it is, over everything else: a repaint of the strip paints
+    // the whole window under it again.
+    if (m_appStatus && m_appStatus->isVisible() && m_appStatus->geometry() == rect() &&
+        m_appStatus->status_field()->text() == QString::fromStdString(text) && on_top(*this, m_appStatus.data()))
+        return;
     if (!m_appStatus)
         m_appStatus = new ZQAppStatusQt(this);
     m_appStatus->do_update_display();

@@ -4,6 +4,7 @@
 #include "LibGui/base/ZQNotifyList.h"
 #include "LibDate/calendar/ZQCalendar.h"
 #include "LibDate/calendar/ZQCalendarEntry.h"
+#include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQLocale.h"
 #include "LibDatabase/db/ZQDatabase.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
@@ -13,6 +14,8 @@
 
 #include <QtTest/QtTest>
 #include <cmath>
+#include <random>
+#include <set>
 #include <sstream>
 
 using namespace ZQTarvel;
@@ -61,6 +64,8 @@ private slots:
     void first_task_is_the_front_of_the_order();
     void plan_navigation();
     void notifications_of_live_entries();
+    void kept_list_matches_a_full_walk_data();
+    void kept_list_matches_a_full_walk();
     void dump_shows_the_zuvor();
 };
 
@@ -543,6 +548,96 @@ void TestZuvorDisplay::notifications_of_live_entries()
     QVERIFY(display.add_notifications(list) == ZQErrC_ok);
     QCOMPARE(list.notifications().count(), 1);
     QCOMPARE(list.notifications().get(0)->message(), std::string("Live is overdue"));
+}
+
+namespace {
+
+std::string listed(const ZQPtrArray<ZQNotifyItem>& list)
+{
+    std::string out;
+    for (const ZQNotifyItem* n : list)
+        out += n->message() + "/" + std::to_string(n->object_id().m_id) + "/" + std::to_string(n->scheme()) + "/" +
+               std::to_string(n->priority()) + "\n";
+    return out;
+}
+
+} // namespace
+
+void TestZuvorDisplay::kept_list_matches_a_full_walk_data()
+{
+    QTest::addColumn<unsigned>("seed");
+    QTest::newRow("seed 3") << 3u;
+    QTest::newRow("seed 19") << 19u;
+    QTest::newRow("seed 41") << 41u;
+}
+
+// The list kept over the update cycles ends each one as a list that filed a
+// single walk of every entry, while entries are edited, recalculated and
+// deleted and the clock goes on (tasks fall overdue, appointments come near).
+void TestZuvorDisplay::kept_list_matches_a_full_walk()
+{
+    QFETCH(unsigned, seed);
+    DisplayTestZuvor t;
+    std::mt19937 random(seed);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const ZQDate start = date_now();
+    std::vector<ZuvorEntry*> entries;
+    for (int i = 0; i < 60; ++i) {
+        const bool appointment = i % 6 == 0;
+        ZuvorEntry* e = t.entry("Entry " + std::to_string(i), appointment ? ZQKindEvent : ZQKindTask);
+        QVERIFY(e);
+        const ZQDate when = start + ZQDuration((pick(48) - 12) * 600);
+        if (appointment)
+            e->time_pair().orig = ZQDateSlot(when, when + ZQDuration(3600), false);
+        else
+            e->due_pair().orig = when;
+        e->priority_pair().orig = pick(5) * 100.0;
+        entries.push_back(e);
+    }
+    ZuvorDisplay display(&t.zuvor);
+    ZQNotifyList kept;
+    std::string last;
+    std::set<std::string> seen;
+    for (int cycle = 0; cycle < 30; ++cycle) {
+        // Every third cycle changes nothing and keeps the time.
+        if (cycle % 3 != 0) {
+            for (int edits = pick(4); edits > 0; --edits) {
+                ZuvorEntry* e = entries[static_cast<size_t>(pick(static_cast<int>(entries.size())))];
+                switch (pick(5)) {
+                case 0:
+                    e->due_pair().orig = date_now() + ZQDuration((pick(24) - 6) * 600);
+                    break;
+                case 1:
+                    DisplayTestZuvor::complete(*e);
+                    break;
+                case 2:
+                    e->set_summary("Entry renamed " + std::to_string(cycle));
+                    break;
+                case 3:
+                    e->priority_pair().orig = pick(5) * 100.0;
+                    break;
+                default:
+                    e->set_state('D');
+                }
+            }
+            t.clock.advance_seconds(pick(4) * 300);
+        }
+        QVERIFY(t.recalculate());
+        kept.begin_update();
+        QVERIFY(display.add_notifications(kept) == ZQErrC_ok);
+        ZQNotifyList full;
+        full.begin_update();
+        QVERIFY(display.add_notifications(full) == ZQErrC_ok);
+        const std::string walked = listed(full.notifications());
+        QCOMPARE(QString::fromStdString(listed(kept.notifications())), QString::fromStdString(walked));
+        if (cycle > 0)
+            QCOMPARE(QString::fromStdString(listed(kept.previous())), QString::fromStdString(last));
+        last = walked;
+        seen.insert(walked);
+    }
+    // The cycles saw the notifications change.
+    QVERIFY(seen.size() > 5);
+    QVERIFY(last.find("OVERDUE: ") != std::string::npos);
 }
 
 void TestZuvorDisplay::dump_shows_the_zuvor()

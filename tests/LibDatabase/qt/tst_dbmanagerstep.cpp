@@ -4,6 +4,7 @@
 #include "LibDatabase/db/ZQExternalDB.h"
 #include "LibDatabase/db/ZQQuery.h"
 #include "LibCore/param/ZQParam.h"
+#include "LibGui/qt/ZQAppStatusQt.h"
 
 using namespace ZQTarvel;
 
@@ -99,6 +100,30 @@ private Q_SLOTS:
         const_cast<QTimer&>(w.interact_timer()).stop();
         QVERIFY(stepped([&] { QCOMPARE(w.update_step(), ZQErrC_ok); }));
         QVERIFY(!db().has_unsaved_changes());
+    }
+
+    // A recalculation running apart shows "Recalculating..." over the
+    // window: a step leaves that status and its strip as they are; a step
+    // with no status before leaves none.
+    void step_keeps_a_recalculation_status_shown()
+    {
+        TestWindow& w = *m_fx.window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ZQApplication* app = ZQApplication::instance();
+        QCOMPARE(w.update_step(), ZQErrC_ok);
+        QCOMPARE(qs(app->current_status()), QString());
+        QCOMPARE(w.app_status(), nullptr);
+        app->set_status(ZQDBManagerQt::RecalculatingText, 0.0, true, 0);
+        QPointer<ZQAppStatusQt> strip = w.app_status();
+        QVERIFY(strip);
+        touch(m_data.a);
+        QVERIFY(stepped([&] { QCOMPARE(w.update_step(), ZQErrC_ok); }));
+        QCOMPARE(qs(app->current_status()), QString(ZQDBManagerQt::RecalculatingText));
+        QCOMPARE(w.app_status(), strip.data());
+        app->clear_status(ZQDBManagerQt::RecalculatingText, true);
+        QCOMPARE(w.app_status(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // A minimised window or a locked object gets no step until 600 s after

@@ -513,6 +513,112 @@ private Q_SLOTS:
         }
     }
 
+    void repeated_cycles_match_the_model_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<int>("posts");
+        QTest::addColumn<bool>("readMidCycle");
+        QTest::newRow("small, read at the end") << 5u << 40 << false;
+        QTest::newRow("small, read while posting") << 17u << 40 << true;
+        QTest::newRow("thousands, read at the end") << 61u << 2000 << false;
+        QTest::newRow("hundreds, read while posting") << 73u << 300 << true;
+    }
+
+    // A cycle mostly posts what the last one did: cycles that repeat it
+    // exactly, or with a few posts changed, dropped, added or moved, with
+    // dated posts, snoozes that expire as the clock goes on and differences
+    // partly taken, end as the model of the rules ends after every cycle.
+    void repeated_cycles_match_the_model()
+    {
+        QFETCH(unsigned, seed);
+        QFETCH(int, posts);
+        QFETCH(bool, readMidCycle);
+        std::mt19937 random(seed);
+        const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        const auto make = [&](int subject, const ZQDate& schedule = ZQDate::END_OF_TIME) {
+            return ZQNotifyItem("M" + std::to_string(subject % 89), ZQId(subject / 89, -1, -1), subject % 3 ? 200 : 300,
+                                pick(4) * 2.5, schedule);
+        };
+        ZQNotifyList list;
+        ReferenceList model;
+        std::vector<ZQNotifyItem> sequence;
+        for (int i = 0; i < posts; ++i)
+            sequence.push_back(make(pick(posts * 2)));
+        std::int64_t now = 0;
+        for (int cycle = 0; cycle < 24; ++cycle) {
+            // Every third and fourth cycle repeats the last exactly; the others change a few posts.
+            const int edits = cycle % 3 == 0 || cycle % 4 == 0 ? 0 : 1 + pick(4);
+            for (int e = 0; e < edits && !sequence.empty(); ++e) {
+                const size_t where = static_cast<size_t>(pick(static_cast<int>(sequence.size())));
+                const ZQNotifyItem was = sequence[where];
+                switch (pick(5)) {
+                case 0: // the same notification with another priority
+                    sequence[where] = ZQNotifyItem(was.message(), was.object_id(), was.scheme(), was.priority() + 1.0,
+                                                   was.schedule());
+                    break;
+                case 1:
+                    sequence.erase(sequence.begin() + static_cast<std::ptrdiff_t>(where));
+                    break;
+                case 2:
+                    sequence.insert(sequence.begin() + static_cast<std::ptrdiff_t>(where), make(pick(posts * 2)));
+                    break;
+                case 3:
+                    std::swap(sequence[where], sequence[static_cast<size_t>(pick(static_cast<int>(sequence.size())))]);
+                    break;
+                default:
+                    sequence[where] = make(pick(posts * 2));
+                }
+            }
+            // The last cycle's trailing posts are not all made again.
+            if (edits > 0 && cycle % 5 == 4 && !sequence.empty())
+                sequence.pop_back();
+            list.begin_update();
+            model.begin();
+            // Now and then a cycle has a post dated in the past among the others.
+            const size_t dated =
+                cycle % 6 == 5 ? static_cast<size_t>(pick(static_cast<int>(sequence.size()) + 1)) : ~size_t(0);
+            for (size_t i = 0; i < sequence.size(); ++i) {
+                if (i == dated) {
+                    const ZQNotifyItem past = make(pick(posts * 2), at(now - 60));
+                    QCOMPARE(list.post(past), ZQErrC_ok);
+                    model.post(past);
+                }
+                QCOMPARE(list.post(sequence[i]), ZQErrC_ok);
+                model.post(sequence[i]);
+                if (readMidCycle && pick(posts / 4 + 1) == 0)
+                    read_all(list);
+                if (cycle % 11 == 3 && i == sequence.size() / 2) {
+                    const ZQNotifyItem& s = sequence[static_cast<size_t>(pick(static_cast<int>(i + 1)))];
+                    QCOMPARE(list.snooze(s.message(), s.object_id(), at(now + 90)), ZQErrC_ok);
+                    model.snooze(s.message(), s.object_id(), at(now + 90));
+                }
+            }
+            QCOMPARE(list.update_notifications(), ZQErrC_ok);
+            model.drop_expired();
+            QCOMPARE(qs(listed(list.notifications())), qs(listed(model.current)));
+            QCOMPARE(qs(listed(list.previous())), qs(listed(model.previous)));
+            QCOMPARE(qs(listed(list.new_notifications())), qs(listed(model.fresh)));
+            QCOMPARE(qs(listed(list.removed())), qs(listed(model.removed)));
+            QVERIFY(list.scheduled().empty());
+            // Some cycles leave the differences untaken.
+            if (cycle % 4 != 3) {
+                ZQNotifyItem expected;
+                while (std::unique_ptr<ZQNotifyItem> n{list.take_new()}) {
+                    QVERIFY(ReferenceList::pop(model.fresh, expected));
+                    QVERIFY(*n == expected && n->priority() == expected.priority());
+                }
+                QVERIFY(model.fresh.empty());
+                while (std::unique_ptr<ZQNotifyItem> n{list.take_removed()}) {
+                    QVERIFY(ReferenceList::pop(model.removed, expected));
+                    QVERIFY(*n == expected && n->priority() == expected.priority());
+                }
+                QVERIFY(model.removed.empty());
+            }
+            now += 40;
+            m_clock->set(Base + now);
+        }
+    }
+
     void snoozes()
     {
         CountingList list;

@@ -249,6 +249,56 @@ private Q_SLOTS:
         QCOMPARE(m_app->remove_db_manager(&window), ZQErrC_ok);
         flush_deletes();
     }
+
+    void a_status_shown_as_it_is_is_not_drawn_again()
+    {
+        PlannerWindow window("sameStatusMain");
+        window.resize(420, 280);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(m_app->add_db_manager(&window), ZQErrC_ok);
+        EventCounter counter;
+        qApp->installEventFilter(&counter);
+        m_app->set_status("Recalculating...", 0, true, 0);
+        QVERIFY(counter.fieldPaints > 0);
+        QPointer<ZQAppStatusQt> strip = window.app_status();
+        QVERIFY(strip);
+
+        // Set again as each update step does while the plans are made.
+        counter.fieldPaints = 0;
+        for (int i = 0; i < 3; ++i)
+            m_app->set_status("Recalculating...", 0, true, 0);
+        QCOMPARE(counter.fieldPaints, 0);
+        QCOMPARE(window.app_status(), strip.data());
+
+        // Under a widget raised above it, it is raised and drawn again.
+        QWidget cover(&window);
+        cover.setGeometry(window.rect());
+        cover.show();
+        cover.raise();
+        m_app->set_status("Recalculating...", 0, true, 0);
+        QVERIFY(counter.fieldPaints > 0);
+        QCOMPARE(window.children().last(), static_cast<QObject*>(strip.data()));
+        counter.fieldPaints = 0;
+        m_app->set_status("Recalculating...", 0, true, 0);
+        QCOMPARE(counter.fieldPaints, 0);
+
+        // Another text, or the window at another size, is drawn at once.
+        m_app->set_status("Saving plans.zqd", 0, true, 0);
+        QVERIFY(counter.fieldPaints > 0);
+        QCOMPARE(strip->status_field()->text(), QString("Saving plans.zqd"));
+        counter.fieldPaints = 0;
+        window.resize(460, 300);
+        m_app->set_status("Saving plans.zqd", 0, true, 0);
+        QVERIFY(counter.fieldPaints > 0);
+        QCOMPARE(strip->geometry(), window.rect());
+        qApp->removeEventFilter(&counter);
+        m_app->clear_status("Saving plans.zqd", true);
+        m_app->clear_status("Recalculating...", true);
+        QCOMPARE(window.app_status(), nullptr);
+        QCOMPARE(m_app->remove_db_manager(&window), ZQErrC_ok);
+        flush_deletes();
+    }
 };
 
 QTEST_MAIN(TestMainWindowQt)
