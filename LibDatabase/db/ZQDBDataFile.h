@@ -64,7 +64,8 @@ private:
     // One object block built and entered (or read over the object of its id,
     // or kept as the database's own record in header); an object read from
     // the block already (owned from here) is taken as it is.
-    [[nodiscard]] int take_object_block(ZQSerialisationEntry& e, std::string& header, int& nextId, ZQObject* preread = nullptr);
+    [[nodiscard]] int take_object_block(ZQSerialisationEntry& e, std::string& header, int& nextId,
+                                        ZQObject* preread = nullptr);
     // The object blocks of entries from the one at from on, read into
     // objects on several threads, each at its block's place in made; a
     // block that does not read leaves its place empty, to be read again in
