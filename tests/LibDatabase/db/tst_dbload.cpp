@@ -258,7 +258,7 @@ private slots:
             }
             ZQDatabase partial("Plain");
             ZQErrorCapture capture;
-            const ZQErrDetails report = caught_report([&] { partial.open(broken, ZQOpen::KeepSession, ""); });
+            const ZQErrDetails report = caught_report([&] { (void)partial.open(broken, ZQOpen::KeepSession, ""); }); // the report it throws is what the test looks at
             sched_setaffinity(0, sizeof allowed, &allowed);
             const bool kept = partial.find_object(source.object_at(2000)->id()) != nullptr;
             const int pending = ZQError::instance()->pending_count();
