@@ -45,7 +45,7 @@ protected:
 
 private:
     int check_target(const ZQDBObject* target) const;
-    // Copied: a detached copy of the tree goes under the target; cut: the object moves there.
+    // Copied: a detached copy of the tree goes under the target; cut: the object moves there, and the caller relinks.
     int paste_one(ZQDBObject& object, ZQDBObject* target, ZQPtrArray<ZQDBObject>& pasted,
                   const std::string& memberTag, int specId);
     int finish_paste(ZQDBObject* target);
