@@ -59,6 +59,7 @@ int read_rebuild_text(const std::string& dataFile, const std::string& baseFile, 
     }
     return ZQErrC_ok;
 }
+
 // The database's own record without the time it was last changed: each
 // commit that writes the record stamps it, and no object's value reads it.
 std::string without_modify_time(const std::string& record)
