@@ -1,5 +1,5 @@
 // Opening a large data file end to end (read, link, specs applied, after-load
-// steps), the undo of one small commit on it, a rebuild of every object from
+// steps), the undo and redo of one small commit on it, a rebuild of every object from
 // the files (what an undo did before it read only the objects of its
 // transaction), and the memory the loaded objects take. The file is written first by the planner through its store:
 // 20,000 entries with a 660-byte details text each unless told otherwise.
@@ -151,7 +151,15 @@ int main(int argc, char** argv)
             first->set_summary("Renamed " + std::to_string(r));
             if (error_is_failure(zuvor.write_session("Rename")))
                 return 1;
+            // The places of the base's blocks are taken on a thread after
+            // the commit, while the user would look at the change: the bench
+            // waits for them, and says how long the first took.
             auto t = Clock::now();
+            const bool ready = zuvor.wait_history_ready();
+            if (r == 0)
+                std::printf("  places of the base's blocks %s after %.3f s\n", ready ? "taken" : "not taken",
+                            seconds_since(t));
+            t = Clock::now();
             const double c0 = cpu_seconds();
             if (error_is_failure(zuvor.undo()))
                 return 1;

@@ -65,6 +65,8 @@ struct Zuvor::Impl {
     ResourceCalendar m_calendar;
     bool m_hasPlans = false;
     std::map<int, ZQDate> m_resourceDates;
+    // While a history step keeps the plans: those of the entries it lets go.
+    std::map<int, std::unique_ptr<EntryPlan>>* m_shownPlans = nullptr;
     ZuvorSettings m_settings;
     int m_sessionId = -1;
     RecalculateMgr m_recalcMgr;
@@ -286,18 +288,27 @@ void Zuvor::mark_for_recalculation(ZQFlags<Recalc> wanted)
                                zq_flag_if(immediate, RecalcWant::Immediate));
 }
 
+void Zuvor::replacing_object(ZQDBObject& old)
+{
+    const ZuvorEntry* entry = impl->m_shownPlans ? dynamic_cast<const ZuvorEntry*>(&old) : nullptr;
+    if (!entry || !entry->get_plan().has_predictions())
+        return;
+    std::unique_ptr<EntryPlan> kept(new EntryPlan);
+    kept->take_prediction(&entry->get_plan());
+    (*impl->m_shownPlans)[entry->id()] = std::move(kept);
+}
+
 int Zuvor::step_history_keeping_plans(bool back)
 {
+    // Only the entries the step reads again lose their plans: those are
+    // taken as the step lets them go.
     std::map<int, std::unique_ptr<EntryPlan>> shown;
-    for (int i = 0; i < object_count(); ++i) {
-        const ZuvorEntry* entry = dynamic_cast<const ZuvorEntry*>(object_at(i));
-        if (!entry || !entry->get_plan().has_predictions())
-            continue;
-        std::unique_ptr<EntryPlan> kept(new EntryPlan);
-        kept->take_prediction(&entry->get_plan());
-        shown.emplace(entry->id(), std::move(kept));
-    }
+    struct Collect {
+        std::map<int, std::unique_ptr<EntryPlan>>*& into;
+        ~Collect() { into = nullptr; }
+    } collect{impl->m_shownPlans = &shown};
     ZQ_CHECK(back ? undo() : redo());
+    impl->m_shownPlans = nullptr;
     // An entry the step left alone still has its own.
     for (auto& kept : shown)
         if (ZuvorEntry* entry = find_entry(kept.first))

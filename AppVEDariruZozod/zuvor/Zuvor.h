@@ -266,6 +266,8 @@ public:
     // Entries read only their own values and their children's count; an
     // entry's resource is shown by its name.
     bool values_stay_within(const std::vector<int>& ids) const override;
+    // During a step that keeps the plans: those the entry showed.
+    void replacing_object(ZQDBObject& old) override;
     [[nodiscard]] int ensure_defaults();
     // A deleted resource's work passes to its last namesake; a deleted time
     // type's users take their parent's. Ids of other objects change nothing.

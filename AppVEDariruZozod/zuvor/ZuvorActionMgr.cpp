@@ -323,8 +323,10 @@ namespace ZuvorActionSteps {
 
 [[nodiscard]] int compact(ZuvorActionCall& call)
 {
+    const int parent = call.entry->parent_id();
     ZQ_CHECK(call.entry->compact(call.mgr.zuvor(), false));
-    ZQ_CHECK(call.mgr.zuvor().reapply_specs());
+    // What the fold changed was stamped: the specs go over those and the entry's parent.
+    ZQ_CHECK(call.mgr.zuvor().reapply_specs_changed({call.entry->id(), parent}));
     return ZQErrC_ok;
 }
 

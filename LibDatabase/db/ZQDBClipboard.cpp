@@ -55,7 +55,8 @@ int ZQDBClipboard::paste_one(ZQDBObject& object, ZQDBObject* target, ZQPtrArray<
                              const std::string& memberTag, int specId)
 {
     if (!m_wereCopied) {
-        ZQ_CHECK(m_database->reparent_object(&object, target, memberTag));
+        // The paste relinks once after the last move.
+        ZQ_CHECK(m_database->attach_elsewhere(&object, target, memberTag));
         pasted.add(&object);
         return ZQErrC_ok;
     }
@@ -78,7 +79,8 @@ int ZQDBClipboard::finish_paste(ZQDBObject* target)
     if (!m_wereCopied)
         m_id.clear();
     target->mark_modified(ZQ_HERE, true);
-    ZQ_CHECK(m_database->reapply_specs());
+    // What the paste added and the target were stamped: the specs go over those.
+    ZQ_CHECK(m_database->reapply_specs_changed({target->id()}));
     ZQ_CHECK(m_database->write_session(PasteOperation));
     return ZQErrC_ok;
 }
@@ -90,14 +92,34 @@ int ZQDBClipboard::paste(ZQDBObject* target, ZQPtrArray<ZQDBObject>& pasted, con
     ZQ_CHECK(check_target(target));
     // The ids are read from a copy: a failure half-way keeps the clipboard as it was.
     const std::vector<int> ids = m_id.ids();
-    for (int id : ids) {
-        ZQDBObject* object = live_object(*m_database, id);
-        if (id == target->id() || m_database->is_descendant(target->id(), id) || !object)
-            continue;
-        if (memberTag.empty() || !m_database->find_spec(object->spec_id()))
-            return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "Missing spec or member tag.");
-        ZQ_CHECK(paste_one(*object, target, pasted, memberTag, object->spec_id()));
+    int status = ZQErrC_ok;
+    try {
+        for (int id : ids) {
+            ZQDBObject* object = live_object(*m_database, id);
+            if (id == target->id() || m_database->is_descendant(target->id(), id) || !object)
+                continue;
+            if (memberTag.empty() || !m_database->find_spec(object->spec_id())) {
+                status = error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "Missing spec or member tag.");
+                break;
+            }
+            status = paste_one(*object, target, pasted, memberTag, object->spec_id());
+            if (error_is_failure(status))
+                break;
+        }
+    } catch (...) {
+        // The moves made so far stand in the containers as they do in the objects.
+        if (!m_wereCopied)
+            (void)m_database->relink(); // What was thrown is the failure reported.
+        throw;
     }
+    // Moved objects join their new parent's containers once, after the last.
+    if (!m_wereCopied) {
+        const int linked = m_database->relink();
+        if (!error_is_failure(status))
+            status = linked;
+    }
+    if (error_is_failure(status))
+        return error_add_context(ZQ_HERE);
     ZQ_CHECK(finish_paste(target));
     return ZQErrC_ok;
 }
@@ -128,6 +150,9 @@ int ZQDBClipboard::paste_as_spec(ZQDBObject* target, ZQPtrArray<ZQDBObject>& pas
                     (void)error_add_context(ZQ_HERE); // The context line only: the report stays pending.
             }
             ZQ_CHECK(paste_one(*object, target, pasted, memberTag, spec->id()));
+            // The next object's spec is applied in a linked tree.
+            if (!m_wereCopied)
+                ZQ_CHECK(m_database->relink());
         }
     }
     ZQ_CHECK(finish_paste(target));

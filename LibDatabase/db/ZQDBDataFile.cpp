@@ -92,11 +92,16 @@ void in_parts(std::size_t count, int parts, std::vector<int>& statuses,
 // Whether an object block may be the record of one of the ids (ascending) or
 // the database's own: its head names the database's class, or a line of its
 // own level holds one of the ids as the whole value. The id of every object
-// is such a line, so no block of the ids is passed over.
+// is such a line, under a tag ending in "+I" (each class writes it under a
+// prefix): a block with one such line is told by that id alone, so that
+// blocks whose other numbers match an id are not read for nothing.
 bool block_may_hold(const std::string& block, const std::vector<int>& ids, const std::string& ownClass)
 {
     int depth = 0;
     std::size_t pos = 0;
+    bool matched = false;
+    int idLines = 0;
+    bool idMatched = false;
     while (pos < block.size()) {
         std::size_t eol = block.find('\n', pos);
         if (eol == std::string::npos)
@@ -114,6 +119,7 @@ bool block_may_hold(const std::string& block, const std::vector<int>& ids, const
         } else if (depth == 1 && first == '!') {
             const std::size_t bang = block.find('!', pos + 1);
             if (bang != std::string::npos && bang < end) {
+                const bool idTag = bang >= pos + 3 && block[bang - 2] == '+' && block[bang - 1] == 'I';
                 std::size_t at = bang + 1;
                 const bool negative = at < end && block[at] == '-';
                 if (negative)
@@ -125,17 +131,22 @@ bool block_may_hold(const std::string& block, const std::vector<int>& ids, const
                     digits = c >= '0' && c <= '9';
                     value = value * 10 + (c - '0');
                 }
+                bool hit = false;
                 if (digits) {
                     const long long id = negative ? -value : value;
-                    if (id >= INT32_MIN && id <= INT32_MAX &&
-                        std::binary_search(ids.begin(), ids.end(), static_cast<int>(id)))
-                        return true;
+                    hit = id >= INT32_MIN && id <= INT32_MAX &&
+                          std::binary_search(ids.begin(), ids.end(), static_cast<int>(id));
+                }
+                matched = matched || hit;
+                if (idTag) {
+                    ++idLines;
+                    idMatched = hit;
                 }
             }
         }
         pos = eol + 1;
     }
-    return false;
+    return idLines == 1 ? idMatched : matched;
 }
 } // namespace
 

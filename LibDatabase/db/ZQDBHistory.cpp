@@ -59,6 +59,35 @@ constexpr std::size_t MaxPartialObjects = 4096;
     }
     return ZQErrC_ok;
 }
+
+// The database's own record without the time it was last changed: each
+// commit that writes the record stamps it, and no object's value reads it.
+std::string without_modify_time(const std::string& record)
+{
+    std::string kept;
+    kept.reserve(record.size());
+    int depth = 0;
+    std::size_t pos = 0;
+    while (pos < record.size()) {
+        std::size_t eol = record.find('\n', pos);
+        eol = eol == std::string::npos ? record.size() : eol + 1;
+        const char first = record[pos];
+        if (first == '{')
+            ++depth;
+        else if (first == '}')
+            --depth;
+        bool stamp = false;
+        if (depth == 1 && first == '!') {
+            const std::size_t bang = record.find('!', pos + 1);
+            stamp =
+                bang != std::string::npos && bang < eol && bang >= pos + 4 && record.compare(bang - 3, 3, "+MT") == 0;
+        }
+        if (!stamp)
+            kept.append(record, pos, eol - pos);
+        pos = eol;
+    }
+    return kept;
+}
 } // namespace
 
 bool ZQDBHistory::can_undo() const
@@ -89,6 +118,25 @@ std::string ZQDBHistory::undo_label() const
 std::string ZQDBHistory::redo_label() const
 {
     return can_redo() ? m_db.impl->m_dbIndex.redo_label() : std::string();
+}
+
+const std::string& ZQDBHistory::base_name() const
+{
+    const ZQDatabase::Impl& d = *m_db.impl;
+    return d.m_baseFile.empty() ? d.m_completeFile : d.m_baseFile;
+}
+
+void ZQDBHistory::prepare_base()
+{
+    const ZQDatabase::Impl& d = *m_db.impl;
+    if (d.m_isLoaded && !d.m_readOnly && !d.m_completeFile.empty() && !d.m_unlikeFiles && d.m_dbIndex.has_done())
+        m_baseBlocks.prepare(base_name());
+}
+
+bool ZQDBHistory::wait_base_ready()
+{
+    const ZQDatabase::Impl& d = *m_db.impl;
+    return d.m_isLoaded && !d.m_completeFile.empty() && m_baseBlocks.wait_ready(base_name());
 }
 
 const std::vector<int>* ZQDBHistory::take_reread_ids()
@@ -225,11 +273,35 @@ bool ZQDBHistory::touched_ids(const std::string& sessionText, int changed, std::
     return readable;
 }
 
-bool ZQDBHistory::read_touched(ZQDatabase& scratch, std::istream& base, const std::string& sessionText,
-                               const std::vector<int>& touched, std::string* headers, int* versions) const
+bool ZQDBHistory::read_touched(ZQDatabase& scratch, const std::string& baseName, const std::string& sessionText,
+                               const std::vector<int>& touched, std::string* headers, int* versions)
 {
+    // The blocks of the touched objects alone where their places are known;
+    // otherwise the whole file, most of it passed over.
+    std::string blocks;
+    std::vector<int> held;
+    std::unique_ptr<std::istream> base;
+    const bool placed = m_baseBlocks.text_for(baseName, m_db.ZQDBObject::id(), touched, blocks, held);
+    if (placed) {
+        base.reset(new std::istringstream(blocks));
+    } else {
+        base.reset(new std::ifstream(baseName, std::ios::binary));
+        if (!static_cast<std::ifstream*>(base.get())->is_open())
+            return false;
+    }
     scratch.impl->file.set_only_ids(&touched);
-    bool readable = !error_is_failure(scratch.read_file_blocks(base, false, false, &headers[0])) && !base.bad();
+    bool readable = !error_is_failure(scratch.read_file_blocks(*base, false, false, &headers[0])) && !base->bad();
+    if (readable && placed) {
+        // Each block read is of the object its place was taken for.
+        std::vector<int> read;
+        for (int i = 0; i < scratch.impl->m_object.count(); ++i)
+            if (const ZQDBObject* o = scratch.impl->m_object.get(i))
+                read.push_back(o->id());
+        std::sort(read.begin(), read.end());
+        readable = read == held;
+        if (!readable)
+            m_baseBlocks.forget();
+    }
     versions[0] = scratch.impl->m_appFileVersion;
     if (readable) {
         std::istringstream session(sessionText);
@@ -256,11 +328,8 @@ int ZQDBHistory::read_again_touched(int changed, bool& done)
         while (errors.pending_count() > pendingBefore)
             errors.pop();
     };
-    // The base is only read through here, not kept: most of it is passed over.
-    std::ifstream base(baseName, std::ios::binary);
     bool anySession = false;
-    if (!base.is_open() ||
-        error_is_failure(read_rebuild_text(d.m_completeFile, d.m_baseFile, d.m_partialFile, !d.m_readOnly, sessionText,
+    if (error_is_failure(read_rebuild_text(d.m_completeFile, d.m_baseFile, d.m_partialFile, !d.m_readOnly, sessionText,
                                            anySession)) ||
         !anySession) {
         drop_reports();
@@ -275,7 +344,7 @@ int ZQDBHistory::read_again_touched(int changed, bool& done)
     bool readable = false;
     try {
         readable = touched_ids(sessionText, changed, touched, ownTouched) &&
-                   read_touched(*scratch, base, sessionText, touched, headers, versions);
+                   read_touched(*scratch, baseName, sessionText, touched, headers, versions);
     } catch (const ZQErrDetails&) {
         readable = false;
     }
@@ -292,7 +361,7 @@ int ZQDBHistory::read_again_touched(int changed, bool& done)
     if (ownTouched) {
         std::ostringstream own;
         ZQ_CHECK(zq_write_tagged_object("O:", m_db, own, d.m_appFileVersion));
-        ownBefore = own.str();
+        ownBefore = without_modify_time(own.str());
     }
     const int uniqueId = d.m_uniqueId;
     std::map<int, std::int64_t> stamps;
@@ -346,6 +415,7 @@ int ZQDBHistory::place_read_objects(ZQDatabase& scratch, const std::vector<int>&
         }
         stamps[o->id()] = o->last_update();
         reread.push_back(o->parent_id());
+        m_db.replacing_object(*o);
         gone.emplace_back(o);
         auto found = byId.find(o->id());
         if (found != byId.end()) {
@@ -432,6 +502,9 @@ int ZQDBHistory::rebuild_from_journal()
         if (ZQDBObject* o = d.m_object.get(i))
             stamps[o->id()] = o->last_update();
     const int uniqueId = d.m_uniqueId;
+    for (int i = 0; i < d.m_object.count(); ++i)
+        if (ZQDBObject* o = d.m_object.get(i))
+            m_db.replacing_object(*o);
     ZQ_CHECK(m_db.clear_containers());
     d.m_object.clear();
     d.m_unlikeFiles = false;
@@ -456,7 +529,7 @@ int ZQDBHistory::finish_rebuild(const ZQDatabase& scratch, const std::string* he
     if (m_rereadIds && m_ownBefore) {
         std::ostringstream own;
         ZQ_CHECK(zq_write_tagged_object("O:", db, own, d.m_appFileVersion));
-        if (own.str() != *m_ownBefore)
+        if (without_modify_time(own.str()) != *m_ownBefore)
             m_rereadIds = nullptr;
     }
     if (scratch.impl->m_uniqueId > d.m_uniqueId)

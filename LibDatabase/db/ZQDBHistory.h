@@ -6,6 +6,8 @@
 // when their values stay within them); anything that cannot be told so
 // takes the whole rebuild. A rebuild that fails leaves memory and the
 // journal as they were.
+#include "LibDatabase/db/ZQDBBaseBlocks.h"
+
 #include <cstdint>
 #include <iosfwd>
 #include <map>
@@ -30,6 +32,9 @@ public:
     std::string undo_label() const;
     std::string redo_label() const;
     [[nodiscard]] int step(bool back);
+    // Starts taking the places of the base file's blocks once a step is possible.
+    void prepare_base();
+    bool wait_base_ready();
     [[nodiscard]] int reload_or_restore(int changed, int previousStatus);
     // The objects again from the base file and the session file, nothing committed first.
     [[nodiscard]] int rebuild_from_journal();
@@ -56,16 +61,19 @@ private:
     // when a block does not read or there are too many for the partial rebuild.
     bool touched_ids(const std::string& sessionText, int changed, std::vector<int>& touched, bool& ownTouched) const;
     // The touched objects read from the base and the session into the scratch.
-    bool read_touched(ZQDatabase& scratch, std::istream& base, const std::string& sessionText,
-                      const std::vector<int>& touched, std::string* headers, int* versions) const;
+    bool read_touched(ZQDatabase& scratch, const std::string& baseName, const std::string& sessionText,
+                      const std::vector<int>& touched, std::string* headers, int* versions);
     // The objects read take the places of those they stand for (new ones
     // after the rest); the objects the specs go over again go to reread.
     [[nodiscard]] int place_read_objects(ZQDatabase& scratch, const std::vector<int>& touched, std::vector<int>& reread,
                                          std::map<int, std::int64_t>& stamps,
                                          std::vector<std::unique_ptr<ZQDBObject>>& gone);
     ZQDatabase* new_scratch() const;
+    const std::string& base_name() const;
 
     ZQDatabase& m_db;
+    // The places of the base file's blocks: a step reads its own alone.
+    ZQDBBaseBlocks m_baseBlocks;
     // Set by a partial rebuild for its after-load stage.
     const std::vector<int>* m_rereadIds = nullptr;
     // With it, when the step read the database's own record again: that

@@ -127,6 +127,10 @@ public:
     // are read by no object but themselves and their parents: the specs are
     // then applied again to those alone.
     virtual bool values_stay_within(const std::vector<int>& ids) const { return true; }
+    // An undo or a redo is about to destroy the object: another read from
+    // the files takes its place (or none, where the step removed it). What
+    // is not stored of it can be kept here.
+    virtual void replacing_object(ZQDBObject& old) {}
     // Offered each new object a file brings, before it is entered: a derived
     // database may put an object stored in a plainer form into its own class.
     virtual int adopt_loaded(std::unique_ptr<ZQDBObject>& object, int version) { return 0; }
@@ -348,6 +352,10 @@ public:
     // The choices behind a reference text "${Spec} $<Variable>".
     [[nodiscard]] int reference_values(const std::string& referenceText, std::vector<std::string>& values);
     [[nodiscard]] int reapply_specs();
+    // The specs again over these objects and those changed since they were
+    // last applied, where that gives what the pass over every object gives
+    // (no value reads another object); otherwise that pass.
+    [[nodiscard]] int reapply_specs_changed(std::vector<int> ids);
     // Off: a re-application takes one pass when no spec derives a value or
     // requires a child and every object holds given values only. On: always
     // the three passes (the reference the one pass is checked against).
@@ -359,7 +367,8 @@ public:
     // that holds variables (the reference the partial way is checked against).
     void set_full_value_refreshes(bool on);
     // How many objects the last re-application went over: every one, or
-    // after an undo or a redo those it read again and those changed since.
+    // after an undo, a redo or a change of a few those it read again or was
+    // given and those changed since.
     int specs_reached() const;
     [[nodiscard]] int ensure_default_specs();
     // On success the database owns the object (the pointer is empty); an
@@ -384,6 +393,10 @@ public:
     bool can_redo() const;
     std::string undo_label() const;
     std::string redo_label() const;
+    // Waits until undo and redo can read the base file's blocks of their
+    // transaction alone (the places are taken on a thread after a commit);
+    // false when they cannot. For tests and benches.
+    bool wait_history_ready();
     // Rebuilds the objects from the base file and the session file; on a
     // failure the objects in memory stay as they were.
     [[nodiscard]] int reload_from_journal();
@@ -464,6 +477,9 @@ public:
     // A detached copy of the object and its live subtree; none for an unknown id.
     [[nodiscard]] int extract_tree(int id, std::unique_ptr<ZQDBObject>& copy) const;
     [[nodiscard]] int reparent_object(ZQDBObject* object, ZQDBObject* newParent, const std::string& memberTag);
+    // The same move without the relink, for a caller that moves many and
+    // relinks once after the last; the containers are stale until then.
+    [[nodiscard]] int attach_elsewhere(ZQDBObject* object, ZQDBObject* newParent, const std::string& memberTag);
     // The new object takes over the id; same ownership rule as add_object.
     [[nodiscard]] int replace_object(int id, std::unique_ptr<ZQDBObject>& newObject, const std::string& containerTag,
                                      const std::string& memberTag, int specId, const std::string& operation);

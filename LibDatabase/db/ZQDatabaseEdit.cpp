@@ -374,6 +374,13 @@ int ZQDatabase::extract_tree(int id, std::unique_ptr<ZQDBObject>& copy) const
 
 int ZQDatabase::reparent_object(ZQDBObject* object, ZQDBObject* newParent, const std::string& memberTag)
 {
+    ZQ_CHECK(attach_elsewhere(object, newParent, memberTag));
+    ZQ_CHECK(relink());
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::attach_elsewhere(ZQDBObject* object, ZQDBObject* newParent, const std::string& memberTag)
+{
     if (!object)
         return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "The supplied object was nullptr.");
     // Below itself the object would leave the tree with its whole subtree.
@@ -382,7 +389,6 @@ int ZQDatabase::reparent_object(ZQDBObject* object, ZQDBObject* newParent, const
     const std::string member = memberTag.empty() ? object->member_tag() : memberTag;
     const std::string containerTag = object->container_tag();
     object->attach(newParent, containerTag, member, this);
-    ZQ_CHECK(relink());
     return ZQErrC_ok;
 }
 

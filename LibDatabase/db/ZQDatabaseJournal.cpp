@@ -239,7 +239,14 @@ SessionOrigin session_origin(const std::string& text)
 
 int ZQDatabase::write_session(const std::string& operation)
 {
-    return impl->session.commit(operation);
+    ZQ_CHECK(impl->session.commit(operation));
+    // A step can follow now: the places of the base's blocks are taken meanwhile.
+    impl->history.prepare_base();
+    return ZQErrC_ok;
+}
+bool ZQDatabase::wait_history_ready()
+{
+    return impl->history.wait_base_ready();
 }
 int ZQDatabase::append_session(const std::string& operation)
 {

@@ -505,6 +505,25 @@ int ZQDatabase::reapply_specs()
     return ZQErrC_ok;
 }
 
+int ZQDatabase::reapply_specs_changed(std::vector<int> ids)
+{
+    Impl& d = *impl;
+    ZQ_CHECK(ensure_default_specs());
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    bool done = false;
+    ZQ_CHECK(d.settle_specs(*this, ids, done));
+    if (!done) {
+        ZQ_CHECK(reapply_specs());
+        return ZQErrC_ok;
+    }
+    // As after the pass over every object: values taken in more than one
+    // pass are told.
+    if (!d.m_onePassSpecs)
+        ZQ_CHECK(after_recalculate(2));
+    return ZQErrC_ok;
+}
+
 int ZQDatabase::Impl::settle_specs(ZQDatabase& db, const std::vector<int>& reread, bool& done)
 {
     done = false;

@@ -3,10 +3,12 @@
 // saves among them, the files and the objects come out as those of the
 // whole rebuild (a twin that reads every object again after each step),
 // byte for byte; the specs go again over what a step read, where no other
-// object reads its values.
+// object reads its values. The base file's blocks are read by their places
+// while the file is the one they were taken of.
 #include "tests/AppVEDariruZozod/zuvor/CompleteText.h"
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
 #include "tests/support/ZQTestClock.h"
+#include "LibDatabase/db/ZQDBBaseBlocks.h"
 #include "LibDatabase/db/ZQVariable.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/EntryDue.h"
@@ -17,6 +19,7 @@
 #include <QtTest/QtTest>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <random>
@@ -244,6 +247,7 @@ private slots:
         std::mt19937 random(seed);
         int steps = 0;
         int settled = 0;
+        int placed = 0;
         // After a change that leaves memory unlike the files, the next step
         // reads every object again.
         bool unstamped = false;
@@ -271,6 +275,10 @@ private slots:
                 std::map<int, const ZQDBObject*> before;
                 for (int i = 0; i < quick.object_count(); ++i)
                     before[quick.object_at(i)->id()] = quick.object_at(i);
+                // Most steps read the base's blocks by their places, the
+                // others pass over the whole base.
+                if (random() % 4 != 0)
+                    placed += quick.wait_history_ready() ? 1 : 0;
                 for (Zuvor* z : {&quick, &whole})
                     QVERIFY2(!error_is_failure(back ? z->undo() : z->redo()), label.c_str());
                 if (possible) {
@@ -294,6 +302,7 @@ private slots:
         }
         QVERIFY(steps > 5);
         QVERIFY2(settled > 2, std::to_string(settled).c_str());
+        QVERIFY2(placed > 2, std::to_string(placed).c_str());
         qInfo("%d of %d steps applied the specs to the objects read again only", settled, steps);
         // No pointer into a database is left to an object it no longer holds.
         std::set<const ZQDBObject*> held;
@@ -310,6 +319,73 @@ private slots:
         for (Zuvor* z : {&quick, &whole})
             QCOMPARE(z->save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
         QCOMPARE(file_bytes(t.paths[0]), file_bytes(t.paths[1]));
+    }
+
+    // The places of the base's blocks give those blocks alone, and only of
+    // the file they were taken of; a file that does not check has none.
+    void base_places_follow_the_file()
+    {
+        const QString path = m_home.next_path();
+        PlannerTestZuvor made(path);
+        made.zuvor.get_settings().use_fixed_user_values(ZuvorSettings::UserValues());
+        QCOMPARE(made.status, 0);
+        QVERIFY(fill(made.zuvor));
+        QCOMPARE(made.zuvor.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
+        const std::vector<int> ids = live_entry_ids(made.zuvor);
+        QVERIFY(ids.size() > 10);
+        const std::string file = path.toStdString();
+        const int own = made.zuvor.ZQDBObject::id();
+        std::vector<int> asked = {ids[3], ids[7], 999999};
+        std::sort(asked.begin(), asked.end());
+
+        ZQDBBaseBlocks places;
+        std::string text;
+        std::vector<int> held;
+        QVERIFY(places.wait_ready(file));
+        QVERIFY(places.text_for(file, own, asked, text, held));
+        QCOMPARE(held, (std::vector<int>{ids[3], ids[7]}));
+        // The header without the closing record's announcement, the
+        // database's own record and the two blocks, as the file has them.
+        const auto summary_line = [&](int id) { return "\n!D+s!" + made.zuvor.find_entry(id)->summary() + "\n"; };
+        QCOMPARE(text.compare(0, std::strlen(ZQDatabase::MagicLine), ZQDatabase::MagicLine), 0);
+        QVERIFY(text.find(ZQDatabase::ClosingAnnounceKey) == std::string::npos);
+        QCOMPARE(std::count(text.begin(), text.end(), '@') > 0, true);
+        for (int id : {ids[3], ids[7]})
+            QVERIFY2(text.find(summary_line(id)) != std::string::npos, summary_line(id).c_str());
+        for (int id : {ids[2], ids[4], ids[8]})
+            QVERIFY(text.find(summary_line(id)) == std::string::npos);
+        // Each block whole, from its entry line to its end.
+        std::istringstream read(text);
+        std::string line;
+        int blocks = 0, depth = 0;
+        while (std::getline(read, line)) {
+            blocks += line == "@O:" ? 1 : 0;
+            depth += !line.empty() && line[0] == '{' ? 1 : !line.empty() && line[0] == '}' ? -1 : 0;
+        }
+        QCOMPARE(blocks, 3);
+        QCOMPARE(depth, 0);
+
+        // Another file under the name: the old places are not read.
+        made.zuvor.find_entry(ids[3])->set_summary("Saved again");
+        QCOMPARE(made.zuvor.write_session("Rename"), ZQErrC_ok);
+        QCOMPARE(made.zuvor.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
+        QVERIFY(!places.text_for(file, own, asked, text, held));
+        QVERIFY(held.empty());
+        QVERIFY(places.wait_ready(file));
+        QVERIFY(places.text_for(file, own, asked, text, held));
+        QVERIFY(text.find("Saved again") != std::string::npos);
+
+        // A byte changed inside a block: the sum of the file does not match.
+        QByteArray damaged = file_bytes(file);
+        const int at = damaged.indexOf("Saved again");
+        QVERIFY(at > 0);
+        damaged[at] = 'X';
+        const QString copy = m_home.next_path();
+        QVERIFY(test_write_file(copy, damaged));
+        QVERIFY(!places.wait_ready(copy.toStdString()));
+        QVERIFY(!places.text_for(copy.toStdString(), own, asked, text, held));
+        // A file that is not there has none either.
+        QVERIFY(!places.wait_ready(file + ".missing"));
     }
 };
 

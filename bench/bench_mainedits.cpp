@@ -1,0 +1,226 @@
+// The main window's edits of a large planner file as the user makes them,
+// each step of the main thread timed apart: undo and redo of a small change
+// (the history step, then the update step that follows it), Compact of one
+// entry, 100 new links between projects, Cut of 100 entries and their Paste,
+// each with its update step, and then the update steps that take in the
+// plans they bring. The recalculation runs on the database thread and a
+// click comes before each action, as in the program. Every figure is the
+// worst of the runs.
+//   QT_QPA_PLATFORM=offscreen bench_mainedits [entries] [runs]
+#include "bench/BenchPlannerFile.h"
+#include "bench/BenchTiming.h"
+#include "tests/support/ZQTestHome.h"
+#include "LibCore/log/ZQErrCodes.h"
+#include "LibGui/qt/ZQApplicationQt.h"
+#include "LibDatabase/qt/ZQDBClipboardQt.h"
+#include "AppVEDariruZozod/qt/ZuvorMainQt.h"
+#include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
+#include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace ZQTarvel;
+
+namespace {
+
+// The worst of each kind of step over the runs.
+struct Worst {
+    double action = 0.0;
+    double actionCpu = 0.0;
+    double update = 0.0;
+    double settle = 0.0;
+    double total = 0.0;
+    int settleSteps = 0;
+};
+
+void print(const char* what, const Worst& w)
+{
+    std::printf("%-22s action %8.2f ms (processor %7.2f), update %8.2f ms, end to end %8.2f ms; "
+                "plans taken in: %d steps, longest %8.2f ms\n",
+                what, w.action, w.actionCpu, w.update, w.total, w.settleSteps, w.settle);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int count = argc > 1 ? std::atoi(argv[1]) : 20000;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    QApplication qt(argc, argv);
+    TestHome home;
+    new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
+    if (!test_install_settings_store("bench_mainedits"))
+        return 1;
+    const std::string path = home.path("bench.zqd").toStdString();
+    if (!bench_write_planner_file(path, count, 200))
+        return 1;
+    Zuvor zuvor;
+    if (!bench_open_planner_file(zuvor, path))
+        return 1;
+
+    ZuvorMainQt window(&zuvor, 0);
+    window.set_test_mode(true);
+    window.set_intervals(60000, 300000, 15000);
+    if (error_is_failure(window.qt_actions().set_action_manager(&window)) || error_is_failure(window.build_tool_bars()))
+        return 1;
+    for (int kind = 0; kind < 9; ++kind)
+        window.treeView->add_column(kind, kind == 0);
+    window.treeView->setup_columns();
+    window.resize(1431, 743);
+    window.show();
+    qt.processEvents();
+    if (error_is_failure(zuvor.start_background(0)))
+        return 1;
+    if (error_is_failure(window.update_now()))
+        return 1;
+    RecalculateMgr& manager = zuvor.get_recalculate_mgr();
+    // The update steps every 200 ms until the recalculation is idle.
+    const auto settle = [&](Worst& worst) {
+        const auto begun = BenchClock::now();
+        do {
+            QThread::msleep(200);
+            qt.processEvents();
+            const auto start = BenchClock::now();
+            if (error_is_failure(window.update_now()))
+                return false;
+            worst.settle = std::max(worst.settle, bench_ms_since(start));
+            ++worst.settleSteps;
+        } while ((manager.is_recalculating() || manager.has_result() || manager.is_adopting()) &&
+                 bench_ms_since(begun) < 60000.0);
+        return true;
+    };
+    Worst first;
+    if (!settle(first))
+        return 1;
+    const auto click = [&] {
+        const QPointF at(2, 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &press);
+        QCoreApplication::sendEvent(&window, &release);
+    };
+    // One timed step: the action, then (when asked) the update step apart.
+    const auto timed = [&](Worst& worst, const std::function<int()>& action, bool update) {
+        click();
+        const double c0 = bench_cpu_ms();
+        const auto start = BenchClock::now();
+        if (error_is_failure(action()))
+            return false;
+        const double a = bench_ms_since(start);
+        worst.action = std::max(worst.action, a);
+        worst.actionCpu = std::max(worst.actionCpu, bench_cpu_ms() - c0);
+        double u = 0.0;
+        if (update) {
+            const auto step = BenchClock::now();
+            if (error_is_failure(window.update_after_change()))
+                return false;
+            u = bench_ms_since(step);
+            worst.update = std::max(worst.update, u);
+        }
+        worst.total = std::max(worst.total, a + u);
+        qt.processEvents();
+        return settle(worst);
+    };
+
+    std::vector<int> ids;
+    std::vector<int> projects;
+    for (int i = 0; i < zuvor.root_entry_count(); ++i) {
+        const ZuvorEntry* project = zuvor.get_root_entry(i);
+        ids.push_back(project->id());
+        projects.push_back(project->id());
+        for (int c = 0; c < project->child_count(); ++c)
+            ids.push_back(project->get_child(c)->id());
+    }
+    std::printf("entries %d, runs %d\n", static_cast<int>(ids.size()), runs);
+
+    // A small change committed, then its undo and its redo through the window.
+    Worst undo, redo;
+    for (int r = 0; r < runs; ++r) {
+        ZuvorEntry* entry = zuvor.find_entry(ids[1 + static_cast<std::size_t>(r) * 7]);
+        if (!entry)
+            return 1;
+        // What the load and the plans changed goes under a commit of its
+        // own: the change undone is the rename alone.
+        if (error_is_failure(zuvor.write_session("Plans")))
+            return 1;
+        entry->set_summary("Renamed " + std::to_string(r));
+        if (error_is_failure(zuvor.write_session("Rename")) || error_is_failure(window.update_after_change()) ||
+            !settle(first))
+            return 1;
+        // The places of the base's blocks, taken on a thread after the
+        // first commit, are in by the time the user clicks Undo.
+        if (!zuvor.wait_history_ready())
+            std::printf("the places of the base's blocks were not taken\n");
+        if (!timed(
+                undo, [&] { return window.step_history(true); }, true) ||
+            !timed(
+                redo, [&] { return window.step_history(false); }, true))
+            return 1;
+    }
+    print("undo", undo);
+    print("redo", redo);
+
+    // Compact of one finished task each run (its own update step after it).
+    Worst compact;
+    for (int r = 0; r < runs; ++r) {
+        ZuvorEntry* entry = zuvor.find_entry(ids[3 + static_cast<std::size_t>(r) * 11]);
+        if (!entry)
+            return 1;
+        ZQIdList one;
+        one.add_id(entry->id());
+        window.set_selection(one, ZQDate());
+        if (!timed(
+                compact, [&] { return window.run_action(window.actionCompact, false); }, true))
+            return 1;
+    }
+    print("Compact, one entry", compact);
+
+    // 100 links between entries of different projects not linked before.
+    Worst links;
+    for (int r = 0; r < runs; ++r) {
+        ZQIdList fresh;
+        for (std::size_t i = 5 + static_cast<std::size_t>(r); i < ids.size() && fresh.size() < 100; i += 199)
+            fresh.add_id(ids[i]);
+        window.set_selection(fresh, ZQDate());
+        if (!timed(
+                links, [&] { return window.run_action(window.actionLink, false); }, true))
+            return 1;
+    }
+    print("100 new links", links);
+
+    // Cut of 100 tasks (it runs its update step itself), then their Paste
+    // under a project.
+    Worst cut, paste;
+    for (int r = 0; r < runs; ++r) {
+        ZQIdList hundred;
+        for (std::size_t i = 9 + static_cast<std::size_t>(r) * 3; i < ids.size() && hundred.size() < 100; i += 197)
+            if (zuvor.find_entry(ids[i]) && std::find(projects.begin(), projects.end(), ids[i]) == projects.end())
+                hundred.add_id(ids[i]);
+        window.set_selection(hundred, ZQDate());
+        if (!timed(
+                cut, [&] { return window.run_action(window.actionCut, false); }, false))
+            return 1;
+        ZQIdList target;
+        target.add_id(projects[static_cast<std::size_t>(r) * 13 % projects.size()]);
+        window.set_selection(target, ZQDate());
+        if (!timed(
+                paste, [&] { return window.run_action(window.actionPaste, false); }, false))
+            return 1;
+    }
+    print("Cut of 100", cut);
+    print("Paste of 100", paste);
+    zuvor.stop_background();
+    return 0;
+}
