@@ -47,7 +47,7 @@ private:
     [[nodiscard]] int check_target(const ZQDBObject* target) const;
     // Copied: a detached copy of the tree goes under the target; cut: the object moves there, and the caller relinks.
     [[nodiscard]] int paste_one(ZQDBObject& object, ZQDBObject* target, ZQPtrArray<ZQDBObject>& pasted,
-                  const std::string& memberTag, int specId);
+                                const std::string& memberTag, int specId);
     [[nodiscard]] int finish_paste(ZQDBObject* target);
 };
 
