@@ -18,6 +18,7 @@ namespace ZQTarvel {
 class ZQDatabase;
 class ZQDBCompleteText;
 class ZQDBObject;
+class ZQObject;
 class ZQSerialisationEntry;
 
 class ZQDBDataFile
