@@ -139,11 +139,17 @@ int main(int argc, char** argv)
     for (bool newestFirst : {false, true}) {
         BenchStats refill;
         // The first fill is not a refill.
-        list.set_transactions(&zuvor, -1, all, 100.0, newestFirst, true, true, true, std::string());
+        list.set_transactions(&zuvor, -1, all, 100.0,
+                              zq_flag_if(newestFirst, ZQTransList::NewestFirst) | ZQTransList::Balance |
+                                  ZQTransList::Account | ZQTransList::KeepDetailsClosed,
+                              std::string());
         if (list.do_update_display() != ZQErrC_ok || list.tree()->topLevelItemCount() != Transactions + 1)
             return 1;
         for (int run = 0; run < runs; ++run) {
-            list.set_transactions(&zuvor, -1, all, 100.0, newestFirst, true, true, true, std::string());
+            list.set_transactions(&zuvor, -1, all, 100.0,
+                                  zq_flag_if(newestFirst, ZQTransList::NewestFirst) | ZQTransList::Balance |
+                                      ZQTransList::Account | ZQTransList::KeepDetailsClosed,
+                                  std::string());
             bench_timed(refill, [&] { list.do_update_display(); });
             QApplication::processEvents();
         }

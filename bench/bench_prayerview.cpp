@@ -127,8 +127,11 @@ int main(int argc, char** argv)
     BenchStats fill;
     for (int run = 0; run < runs; ++run) {
         bench_timed(fill, [&] {
-            if (ZQDPrayerListQt::fill_prayer_list(&list, &zuvor, -1, -1, true, true, true, true, true, true, true) !=
-                ZQErrC_ok)
+            if (ZQDPrayerListQt::fill_prayer_list(&list, &zuvor, -1, -1,
+                                                  ZQPrayerColumns::Tick | ZQPrayerColumns::PersonPrefix |
+                                                      ZQPrayerColumns::Type | ZQPrayerColumns::Rev |
+                                                      ZQPrayerColumns::Pray | ZQPrayerColumns::Score |
+                                                      ZQPrayerColumns::Base) != ZQErrC_ok)
                 std::exit(1);
         });
         app.processEvents();

@@ -106,16 +106,16 @@ int main(int argc, char** argv)
         s0 = BenchClock::now();
         widget.setColumnCount(Columns);
         for (int c = 0; c < Columns; ++c)
-            widget.add_entry(-1, c, table.column_header(c), true, true);
+            widget.add_entry(-1, c, table.column_header(c), ZQCell::ReadOnly | ZQCell::Selectable);
         widget.setRowCount(Rows);
         for (int r = 0; r < Rows; ++r)
-            widget.add_entry(r, -1, table.row_header(r), true, true);
+            widget.add_entry(r, -1, table.row_header(r), ZQCell::ReadOnly | ZQCell::Selectable);
         const double heads = bench_ms_since(s0);
         s0 = BenchClock::now();
         widget.m_selected = selection;
         for (int r = 0; r < Rows; ++r)
             for (int c = 0; c < Columns; ++c)
-                widget.add_entry(r, c, table.cell(c, r), true, true);
+                widget.add_entry(r, c, table.cell(c, r), ZQCell::ReadOnly | ZQCell::Selectable);
         const double cells = bench_ms_since(s0);
         s0 = BenchClock::now();
         BENCH_OK(widget.end_refill());

@@ -63,6 +63,8 @@ BUTTONS = ['LibGui/qt/ZQButtonBoxQt.h', 'LibGui/qt/ZQButtonBoxQt.cpp']
 PLACE = [('atStart', 'AtStart'), ('separate', 'Separate')]
 CAL_SIDE = [('food', 'Food'), ('exercise', 'Exercise')]
 CAL_MGR = ['LibZuvor/zuvor/cal/ZQCalMgr.h', 'LibZuvor/zuvor/cal/ZQCalMgr.cpp']
+TABLE_WIDGET = ['LibGui/qt/ZQTableWidgetQt.h', 'LibGui/qt/ZQTableWidgetQt.cpp']
+CELL = [('readOnly', 'ReadOnly'), ('selectable', 'Selectable')]
 
 TABLE = [
     Flagged('text_whitespace', 'ZQTrim', 'trim', TEXT, [(5, [1, 2, 3, 4])], TRIM),
@@ -197,6 +199,23 @@ TABLE = [
             [('includeManual', 'Manual'), ('writeAnyway', 'Anyway')]),
     Flagged('specs_based_on', 'ZQSpecsBased', 'which', DB + ['LibDatabase/db/ZQDatabaseSpecs.cpp'], [(3, [1, 2])],
             [('includeBaseOnly', 'BaseOnly'), ('includeDefunct', 'Defunct')]),
+    Flagged('add_item', 'ZQCell', 'cell', TABLE_WIDGET, [(6, [4, 5])], CELL),
+    Flagged('add_entry', 'ZQCell', 'cell', TABLE_WIDGET, [(5, [3, 4])], CELL),
+    Flagged('record_value', 'ZQRecordValue', 'value', CAL_MGR, [(4, [2, 3])],
+            [('signedValue', 'Signed'), ('subtractResting', 'SubtractResting')]),
+    Flagged('meal_due', 'ZQMealDue', 'due', ['LibZuvor/zuvor/cal/ZQCalMgr.h', 'LibZuvor/zuvor/cal/ZQCalMgrReminders.cpp'],
+            [(4, [2, 3])], [('anyTime', 'AnyTime'), ('alsoUnchecked', 'AlsoUnchecked')]),
+    Flagged('set_transactions', 'ZQTransList', 'shown',
+            ['LibZuvor/qt/finance/ZQDTransListQt.h', 'LibZuvor/qt/finance/ZQDTransListQt.cpp'], [(9, [4, 5, 6, 7])],
+            [('newestFirst', 'NewestFirst'), ('showBalance', 'Balance'), ('showAccount', 'Account'),
+             ('keepDetailsClosed', 'KeepDetailsClosed')]),
+    Flagged('fill_prayer_list', 'ZQPrayerColumns', 'columns',
+            ['LibZuvor/qt/prayer/ZQDPrayerListQt.h', 'LibZuvor/qt/prayer/ZQDPrayerListQt.cpp'], [(11, [4, 5, 6, 7, 8, 9, 10])],
+            [('tickColumn', 'Tick'), ('personPrefix', 'PersonPrefix'), ('typeColumn', 'Type'), ('revColumn', 'Rev'),
+             ('prayColumn', 'Pray'), ('scoreColumn', 'Score'), ('baseColumn', 'Base')]),
+    Flagged('open_input_editor', 'ZQInputEditor', 'editor',
+            ['LibZuvor/qt/cal/ZQCalMainQt.h', 'LibZuvor/qt/cal/ZQCalMainQtCommands.cpp'], [(4, [1, 2, 3])],
+            [('isNew', 'New'), ('food', 'Food'), ('fixMissing', 'FixMissing')], local=True),
 ]
 
 BOOL = re.compile(r'^(true|false)$')

@@ -184,16 +184,19 @@ QTableWidgetItem* ZQTableWidgetQt::place_item(int row, int column, QTableWidgetI
 }
 
 QTableWidgetItem* ZQTableWidgetQt::add_item(int row, int column, const ZQId& id, const std::string& text,
-                                            bool readOnly, bool selectable)
+                                            ZQFlags<ZQCell> cell)
 {
+    const bool readOnly = cell.has(ZQCell::ReadOnly);
+    const bool selectable = cell.has(ZQCell::Selectable);
     // The item is complete before the table takes it: every change of an
     // item in the table is a change signal that the view handles.
     return place_item(row, column, new_item(id, text, readOnly, selectable), id);
 }
 
-QTableWidgetItem* ZQTableWidgetQt::add_entry(int row, int column, const ZQTableEntry& entry, bool readOnly,
-                                             bool selectable)
+QTableWidgetItem* ZQTableWidgetQt::add_entry(int row, int column, const ZQTableEntry& entry, ZQFlags<ZQCell> cell)
 {
+    const bool readOnly = cell.has(ZQCell::ReadOnly);
+    const bool selectable = cell.has(ZQCell::Selectable);
     const ZQColour& c = entry.colour();
     // The background is opaque whatever the colour's own opacity.
     const QRgb rgb = qRgb(colour_part(c.red()), colour_part(c.green()), colour_part(c.blue()));
@@ -217,21 +220,22 @@ int ZQTableWidgetQt::fill(const ZQTable& table, const ZQIdList& selection, bool 
     const int rows = table.row_count();
     setColumnCount(columns);
     for (int c = 0; c < columns; ++c)
-        add_entry(-1, c, table.column_header(c), true, selectable);
+        add_entry(-1, c, table.column_header(c), ZQCell::ReadOnly | zq_flag_if(selectable, ZQCell::Selectable));
     setRowCount(rows);
     {
         // One change of the headers for all rows: the header view handles
         // each one on its own otherwise.
         const QSignalBlocker quiet(model());
         for (int r = 0; r < rows; ++r)
-            add_entry(r, -1, table.row_header(r), true, selectable);
+            add_entry(r, -1, table.row_header(r), ZQCell::ReadOnly | zq_flag_if(selectable, ZQCell::Selectable));
     }
     if (rows > 0)
         emit model()->headerDataChanged(Qt::Vertical, 0, rows - 1);
     m_selected = selection;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
-            add_entry(r, c, table.cell(c, r), readOnly, selectable);
+            add_entry(r, c, table.cell(c, r),
+                      zq_flag_if(readOnly, ZQCell::ReadOnly) | zq_flag_if(selectable, ZQCell::Selectable));
     // end_refill selects the cells that the new selection names.
     if (error_is_failure(end_refill()))
         return error_add_context(ZQ_HERE, "Refilling the table");

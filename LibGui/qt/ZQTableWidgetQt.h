@@ -8,6 +8,7 @@
 // ZQTable) keeps the scroll position, the sort order, the selection and the
 // current cell; afterwards the columns and the widget's own size limits
 // follow the column rules (m_colSpec).
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibGui/base/ZQColumnSpec.h"
 #include "LibObject/object/ZQId.h"
 #include "LibObject/object/ZQIdList.h"
@@ -25,6 +26,11 @@ namespace ZQTarvel {
 class ZQLineEditQt;
 class ZQTable;
 class ZQTableEntry;
+
+// How a cell is made: read-only (else editable) and selectable (else neither
+// selectable nor enabled).
+enum class ZQCell { ReadOnly = 1, Selectable = 2 };
+ZQ_FLAGS(ZQCell)
 
 class ZQTableWidgetQt : public QTableWidget, public ZQGestureHandlerQt
 {
@@ -45,10 +51,9 @@ public:
     // A negative column makes the row's header, else a negative row the
     // column's header, else the cell. An item that is not selectable is not
     // enabled either; one that is not read-only is editable.
-    QTableWidgetItem* add_item(int row, int column, const ZQId& id, const std::string& text, bool readOnly,
-                               bool selectable);
+    QTableWidgetItem* add_item(int row, int column, const ZQId& id, const std::string& text, ZQFlags<ZQCell> cell);
     // As add_item, on a solid background of the entry's colour.
-    QTableWidgetItem* add_entry(int row, int column, const ZQTableEntry& entry, bool readOnly, bool selectable);
+    QTableWidgetItem* add_entry(int row, int column, const ZQTableEntry& entry, ZQFlags<ZQCell> cell);
     // Refills from the table: headers read-only, the selection replaced by
     // the given one.
     [[nodiscard]] int fill(const ZQTable& table, const ZQIdList& selection, bool readOnly, bool selectable);

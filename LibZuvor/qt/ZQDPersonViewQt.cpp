@@ -106,8 +106,8 @@ int ZQDPersonViewQt::do_update_display()
     if (!is_ready(shown))
         return ZQErrC_ok;
     // The person's prayers of every type: tick, Pray and Type columns.
-    ZQ_CHECK(ZQDPrayerListQt::fill_prayer_list(m_ui->prayerList, database(), shown->id(), -1, true, false, true, false,
-                                               true, false, false));
+    ZQ_CHECK(ZQDPrayerListQt::fill_prayer_list(m_ui->prayerList, database(), shown->id(), -1,
+                                               ZQPrayerColumns::Tick | ZQPrayerColumns::Type | ZQPrayerColumns::Pray));
     const ZQPersonMgr& people = database()->person_mgr();
     m_ui->urlButton->setVisible(!people.contact_url(*shown, std::string()).empty());
     const bool multi = m_ui->prayerList->mode() != 0;

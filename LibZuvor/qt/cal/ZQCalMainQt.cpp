@@ -609,11 +609,11 @@ int ZQCalMainQt::fill_day()
     const std::vector<std::string>& heading = page.heading();
     const int columns = FirstTargetColumn + static_cast<int>(heading.size());
     table->setColumnCount(columns);
-    table->add_item(-1, QuantityColumn, ZQId(), "Quantity", true, false);
-    table->add_item(-1, NameColumn, ZQId(), "Name", true, false);
-    table->add_item(-1, PlanColumn, ZQId(), "Plan", true, false);
+    table->add_item(-1, QuantityColumn, ZQId(), "Quantity", ZQCell::ReadOnly);
+    table->add_item(-1, NameColumn, ZQId(), "Name", ZQCell::ReadOnly);
+    table->add_item(-1, PlanColumn, ZQId(), "Plan", ZQCell::ReadOnly);
     for (size_t i = 0; i < heading.size(); ++i)
-        table->add_item(-1, FirstTargetColumn + static_cast<int>(i), ZQId(), heading[i], true, false);
+        table->add_item(-1, FirstTargetColumn + static_cast<int>(i), ZQId(), heading[i], ZQCell::ReadOnly);
 
     int rows = 2;
     for (const ZQPtrArray<ZQDCalPageGroup>* side : {&page.food(), &page.exercise()})
@@ -632,8 +632,8 @@ int ZQCalMainQt::fill_day()
     auto side_heading = [&](int id, const std::string& name) {
         const ZQTableEntry e(name, ZQId(id, -1, -1), heading_colour);
         for (int c = 0; c < columns; ++c)
-            table->add_entry(row, c, c == NameColumn ? e : ZQTableEntry(std::string(), e.id(), heading_colour), true,
-                             false);
+            table->add_entry(row, c, c == NameColumn ? e : ZQTableEntry(std::string(), e.id(), heading_colour),
+                             ZQCell::ReadOnly);
         ++row;
     };
     auto fill_side = [&](const ZQPtrArray<ZQDCalPageGroup>& groups, int headingId, const char* title) {
@@ -647,13 +647,13 @@ int ZQCalMainQt::fill_day()
             name.set_id(mealId);
             if (marked && m_highlight == -group->id())
                 name.set_colour(mark);
-            table->add_item(row, QuantityColumn, mealId, std::string(), true, true);
-            table->add_entry(row, NameColumn, name, true, true);
-            table->add_item(row, PlanColumn, mealId, std::string(), true, true);
+            table->add_item(row, QuantityColumn, mealId, std::string(), ZQCell::ReadOnly | ZQCell::Selectable);
+            table->add_entry(row, NameColumn, name, ZQCell::ReadOnly | ZQCell::Selectable);
+            table->add_item(row, PlanColumn, mealId, std::string(), ZQCell::ReadOnly | ZQCell::Selectable);
             const std::vector<std::string>& totals = group->total_text();
             for (size_t i = 0; i < heading.size(); ++i)
                 table->add_item(row, FirstTargetColumn + static_cast<int>(i), mealId,
-                                i < totals.size() ? totals[i] : std::string(), true, true);
+                                i < totals.size() ? totals[i] : std::string(), ZQCell::ReadOnly | ZQCell::Selectable);
             QPushButton* add = new QPushButton("+");
             add->setObjectName("addButton");
             add->setToolTip(qs("Record an entry in " + name.text()));
@@ -670,14 +670,16 @@ int ZQCalMainQt::fill_day()
                 const ZQId id(line->id(), -1, -1);
                 const bool highlighted = marked && m_highlight == line->id();
                 const ZQColour back = highlighted ? mark : ZQColour(100, 100, 100, 100);
-                table->add_entry(row, QuantityColumn, ZQTableEntry(line->quantity(), id, back), false, true);
-                table->add_entry(row, NameColumn, ZQTableEntry("    " + line->name(), id, back), true, true);
-                table->add_entry(row, PlanColumn, ZQTableEntry(std::string(), id, back), true, true);
+                table->add_entry(row, QuantityColumn, ZQTableEntry(line->quantity(), id, back), ZQCell::Selectable);
+                table->add_entry(row, NameColumn, ZQTableEntry("    " + line->name(), id, back),
+                                 ZQCell::ReadOnly | ZQCell::Selectable);
+                table->add_entry(row, PlanColumn, ZQTableEntry(std::string(), id, back),
+                                 ZQCell::ReadOnly | ZQCell::Selectable);
                 const std::vector<std::string>& values = line->value();
                 for (size_t i = 0; i < heading.size(); ++i)
                     table->add_entry(row, FirstTargetColumn + static_cast<int>(i),
-                                     ZQTableEntry(i < values.size() ? values[i] : std::string(), id, back), true,
-                                     true);
+                                     ZQTableEntry(i < values.size() ? values[i] : std::string(), id, back),
+                                     ZQCell::ReadOnly | ZQCell::Selectable);
                 if (line->planned()) {
                     QPushButton* plan = new QPushButton("Planned");
                     plan->setObjectName("planButton");
@@ -697,13 +699,13 @@ int ZQCalMainQt::fill_day()
     auto totals_row = [&](int id, const char* title, const std::vector<ZQTableEntry>& cells) {
         // Selectable, so that the totals read as clearly as the records.
         const ZQId rowId(id, -1, -1);
-        table->add_item(row, QuantityColumn, rowId, std::string(), true, true);
-        table->add_item(row, NameColumn, rowId, title, true, true);
-        table->add_item(row, PlanColumn, rowId, std::string(), true, true);
+        table->add_item(row, QuantityColumn, rowId, std::string(), ZQCell::ReadOnly | ZQCell::Selectable);
+        table->add_item(row, NameColumn, rowId, title, ZQCell::ReadOnly | ZQCell::Selectable);
+        table->add_item(row, PlanColumn, rowId, std::string(), ZQCell::ReadOnly | ZQCell::Selectable);
         for (size_t i = 0; i < heading.size(); ++i) {
             ZQTableEntry e = i < cells.size() ? cells[i] : ZQTableEntry();
             e.set_id(rowId);
-            table->add_entry(row, FirstTargetColumn + static_cast<int>(i), e, true, true);
+            table->add_entry(row, FirstTargetColumn + static_cast<int>(i), e, ZQCell::ReadOnly | ZQCell::Selectable);
         }
         ++row;
     };

@@ -5,6 +5,7 @@
 // the shown day and the openers of the calorie pages. It takes its zuvor
 // from its opener; every change it makes is committed at once and followed
 // by the update step.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibDatabase/qt/ZQDBManagerQt.h"
 #include "LibGui/qt/ZQAppPageItem.h"
 #include "LibDate/date/ZQDate.h"
@@ -49,6 +50,11 @@ class ZQTableWidgetQt;
 class ZQTreeWidgetQt;
 class ZQWidgetQt;
 class ZQZuvor;
+
+// The input editor as the window opens it: on a new input, on a food (else an
+// exercise), with the values to fix in focus.
+enum class ZQInputEditor { New = 1, Food = 2, FixMissing = 4 };
+ZQ_FLAGS(ZQInputEditor)
 
 class ZQCalMainQt : public ZQDBManagerQt
 {
@@ -301,7 +307,7 @@ private:
     int selected_measurement() const;
     bool measurement_list_last() const;
     // The editor on a stored food or exercise, its closing to edit_completed.
-    [[nodiscard]] int open_input_editor(int id, bool isNew, bool food, bool fixMissing);
+    [[nodiscard]] int open_input_editor(int id, ZQFlags<ZQInputEditor> editor);
     [[nodiscard]] int copy_selected();
     int delete_selected();
     [[nodiscard]] int run_search(const std::string& text);

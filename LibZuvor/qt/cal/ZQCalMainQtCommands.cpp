@@ -76,8 +76,11 @@ int ZQCalMainQt::selected_measurement() const
     return mgr().find_measurement(id) ? id : -1;
 }
 
-int ZQCalMainQt::open_input_editor(int id, bool isNew, bool food, bool fixMissing)
+int ZQCalMainQt::open_input_editor(int id, ZQFlags<ZQInputEditor> editor)
 {
+    const bool isNew = editor.has(ZQInputEditor::New);
+    const bool food = editor.has(ZQInputEditor::Food);
+    const bool fixMissing = editor.has(ZQInputEditor::FixMissing);
     ZQ_CHECK(ZQDInputEditQt::open_dialog(m_zuvor, id, isNew, food, false, false, fixMissing,
                                          ZQSlotQt(this, CommandEditSlot), this));
     return ZQErrC_ok;
@@ -95,13 +98,13 @@ void ZQCalMainQt::on_actionAdd_triggered()
         go_on(m_recordMgr->start_record(m_foodSelection.first_id(), -1, false, false, 0, std::string(), this));
         break;
     case FoodTab:
-        go_on(open_input_editor(-1, false, true, false));
+        go_on(open_input_editor(-1, ZQInputEditor::Food));
         break;
     case FoodDBTab:
         ZQMessageBoxQt::show_message(RefusedAddTitle, RefusedAddText, this);
         break;
     case ExerciseTab:
-        go_on(open_input_editor(-1, false, false, false));
+        go_on(open_input_editor(-1, ZQFlags<ZQInputEditor>()));
         break;
     default:
         break;
@@ -159,7 +162,8 @@ int ZQCalMainQt::copy_selected()
         if (!cal.find_input(newId))
             return ZQErrC_ok;
         ZQ_CHECK(m_zuvor->write_session(CopyOperation));
-        ZQ_CHECK(open_input_editor(newId, true, tab == FoodTab, true));
+        ZQ_CHECK(open_input_editor(newId, ZQInputEditor::New | zq_flag_if(tab == FoodTab, ZQInputEditor::Food) |
+                                              ZQInputEditor::FixMissing));
         break;
     }
     case FoodDBTab: {
@@ -213,7 +217,8 @@ void ZQCalMainQt::serve_selected(int result)
     m_foodSelection.add(ZQId(id, -1, -1));
     m_ui->tabWidget->setCurrentIndex(FoodTab);
     if (ZQParam::instance()->get_system(EditTransferredKey, std::string()) == "1")
-        go_on(open_input_editor(id, id != beforeId, true, true));
+        go_on(open_input_editor(id, zq_flag_if(id != beforeId, ZQInputEditor::New) | ZQInputEditor::Food |
+                                        ZQInputEditor::FixMissing));
 }
 
 // Edit.
@@ -243,7 +248,7 @@ void ZQCalMainQt::on_actionEdit_triggered()
         break;
     case FoodTab:
         if (cal.find_input(m_foodSelection.first_id()) &&
-            go_on(open_input_editor(m_foodSelection.first_id(), false, true, true)))
+            go_on(open_input_editor(m_foodSelection.first_id(), ZQInputEditor::Food | ZQInputEditor::FixMissing)))
             update_needed();
         break;
     case FoodDBTab:
@@ -251,7 +256,7 @@ void ZQCalMainQt::on_actionEdit_triggered()
         break;
     case ExerciseTab:
         if (cal.find_input(m_exerciseSelection.first_id()))
-            go_on(open_input_editor(m_exerciseSelection.first_id(), false, false, true));
+            go_on(open_input_editor(m_exerciseSelection.first_id(), ZQInputEditor::FixMissing));
         break;
     default:
         break;
@@ -261,13 +266,13 @@ void ZQCalMainQt::on_actionEdit_triggered()
 void ZQCalMainQt::food_list_activated(ZQId id)
 {
     if (mgr().find_input(id.m_id))
-        go_on(open_input_editor(id.m_id, false, true, true));
+        go_on(open_input_editor(id.m_id, ZQInputEditor::Food | ZQInputEditor::FixMissing));
 }
 
 void ZQCalMainQt::exercise_list_activated(ZQId id)
 {
     if (mgr().find_input(id.m_id))
-        go_on(open_input_editor(id.m_id, false, false, true));
+        go_on(open_input_editor(id.m_id, ZQInputEditor::FixMissing));
 }
 
 // Delete.

@@ -686,7 +686,7 @@ int ZQDCalHomePageQt::fill_energy()
         const ZQDRecord* r = records.get(i);
         if (!r || r->meal_id() == dailyMeal)
             continue;
-        const double v = cal.record_value(*r, energy->id(), true, true);
+        const double v = cal.record_value(*r, energy->id(), ZQRecordValue::Signed | ZQRecordValue::SubtractResting);
         std::string label =
             ZQUnits::units_format_value(v, units, 1, ZQFlags<ZQUnitText>()) + ": " + cal.record_name(*r, false);
         if (r->is_planned())

@@ -323,7 +323,8 @@ void ZQDInputEditQt::add_fixed_cell(int row, const std::string& text, const char
                                     void (ZQDInputEditQt::*slot)())
 {
     ZQTableWidgetQt* table = m_ui->table;
-    QTableWidgetItem* item = table->add_item(row, 0, ZQId(row == AmountRow ? -2 : -1, -1, -1), text, true, true);
+    QTableWidgetItem* item =
+        table->add_item(row, 0, ZQId(row == AmountRow ? -2 : -1, -1, -1), text, ZQCell::ReadOnly | ZQCell::Selectable);
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     item->setBackground(FixedGrey);
     // The button stands at the left of the cell; the text shows to its right.
@@ -354,11 +355,12 @@ int ZQDInputEditQt::fill_table()
         table->setRowCount(0);
         table->setColumnCount(1);
         table->setRowCount(FirstTargetRow + int(targets.size()));
-        table->add_item(AmountRow, -1, ZQId(-2, -1, -1), "Amount", true, true);
-        table->add_item(UnitsRow, -1, ZQId(-1, -1, -1), "Units", true, true);
+        table->add_item(AmountRow, -1, ZQId(-2, -1, -1), "Amount", ZQCell::ReadOnly | ZQCell::Selectable);
+        table->add_item(UnitsRow, -1, ZQId(-1, -1, -1), "Units", ZQCell::ReadOnly | ZQCell::Selectable);
         if (m_new) {
-            table->add_item(AmountRow, 0, ZQId(-2, -1, -1), size_text(in->serving_size()), false, true);
-            QTableWidgetItem* item = table->add_item(UnitsRow, 0, ZQId(-1, -1, -1), std::string(), true, true);
+            table->add_item(AmountRow, 0, ZQId(-2, -1, -1), size_text(in->serving_size()), ZQCell::Selectable);
+            QTableWidgetItem* item =
+                table->add_item(UnitsRow, 0, ZQId(-1, -1, -1), std::string(), ZQCell::ReadOnly | ZQCell::Selectable);
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             QComboBox* units = new QComboBox;
             units->setEditable(true);
@@ -377,8 +379,8 @@ int ZQDInputEditQt::fill_table()
         int row = FirstTargetRow;
         for (int id : targets) {
             const ZQDCalTarget* t = cal.find_target(id);
-            table->add_item(row, -1, ZQId(id, -1, -1),
-                            t->name() + " (" + ZQUnits::units_abbreviation(t->units()) + ")", true, true);
+            table->add_item(row, -1, ZQId(id, -1, -1), t->name() + " (" + ZQUnits::units_abbreviation(t->units()) + ")",
+                            ZQCell::ReadOnly | ZQCell::Selectable);
             table->add_line_edit(row, 0, ZQId(id, -1, -1), in->amount_text(id, t->units(), 1, 0), false);
             ++row;
         }
@@ -448,7 +450,7 @@ int ZQDInputEditQt::fill_components()
     const std::vector<int> targets = row_targets();
     const QSignalBlocker blocker(table);
     table->setColumnCount(1);
-    table->add_item(-1, 0, ZQId(m_id, -1, -1), in->name(), true, true);
+    table->add_item(-1, 0, ZQId(m_id, -1, -1), in->name(), ZQCell::ReadOnly | ZQCell::Selectable);
     int column = 1;
     for (int i = 0; i < in->link_count(); ++i) {
         const ZQDInputLink* link = in->link_at(i);
@@ -456,14 +458,14 @@ int ZQDInputEditQt::fill_components()
         if (!part)
             continue;
         table->setColumnCount(column + 1);
-        table->add_item(-1, column, ZQId(i, -1, -1), part->name(), true, true);
-        QTableWidgetItem* amount = table->add_item(AmountRow, column, ZQId(i, -1, -1), size_text(link->amount()),
-                                                   false, true);
+        table->add_item(-1, column, ZQId(i, -1, -1), part->name(), ZQCell::ReadOnly | ZQCell::Selectable);
+        QTableWidgetItem* amount =
+            table->add_item(AmountRow, column, ZQId(i, -1, -1), size_text(link->amount()), ZQCell::Selectable);
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         const bool mismatch = link->units() != part->serving_units();
-        QTableWidgetItem* units = table->add_item(
-            UnitsRow, column, ZQId(i, -1, -1),
-            mismatch ? link->units() + "/" + part->serving_units() : link->units(), true, false);
+        QTableWidgetItem* units =
+            table->add_item(UnitsRow, column, ZQId(i, -1, -1),
+                            mismatch ? link->units() + "/" + part->serving_units() : link->units(), ZQCell::ReadOnly);
         units->setFlags(Qt::NoItemFlags);
         // Readable although disabled.
         units->setForeground(QColor(Qt::black));
@@ -489,7 +491,7 @@ int ZQDInputEditQt::fill_components()
             const std::string text = total >= 0 ? ZQUnits::units_format_value(total * share, cal.target_units(id), -1,
                                                                               ZQUnitText::BlankNegative)
                                                 : std::string();
-            QTableWidgetItem* cell = table->add_item(row++, column, ZQId(id, -1, -1), text, true, false);
+            QTableWidgetItem* cell = table->add_item(row++, column, ZQId(id, -1, -1), text, ZQCell::ReadOnly);
             cell->setFlags(Qt::ItemIsEnabled);
             cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             cell->setBackground(FixedGrey);
@@ -498,9 +500,9 @@ int ZQDInputEditQt::fill_components()
     }
     if (column > 1) {
         table->setColumnCount(column + 1);
-        table->add_item(-1, column, ZQId(), "Total", true, true);
+        table->add_item(-1, column, ZQId(), "Total", ZQCell::ReadOnly | ZQCell::Selectable);
         auto total_cell = [&](int row, const ZQId& id, const std::string& text) {
-            QTableWidgetItem* cell = table->add_item(row, column, id, text, true, false);
+            QTableWidgetItem* cell = table->add_item(row, column, id, text, ZQCell::ReadOnly);
             cell->setFlags(Qt::ItemIsEnabled);
             cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             cell->setBackground(TotalLight);

@@ -225,11 +225,11 @@ bool ZQDInputHistory::fill_record_rows(const ZQPtrArray<ZQDCalTarget>& targets, 
         if (!t || t->state() == 'D' || !t->applies_to(zq_cal_side(food), category))
             continue;
         const int units = t->units();
-        const double value = cal.record_value(record, t->id(), false, true);
+        const double value = cal.record_value(record, t->id(), ZQRecordValue::SubtractResting);
         ZQStatSet stats;
         for (const ZQDRecord* r : m_records)
             if (r)
-                stats.add(cal.record_value(*r, t->id(), false, true), 1);
+                stats.add(cal.record_value(*r, t->id(), ZQRecordValue::SubtractResting), 1);
         const int ranking = m_item ? cal.apply_achievements(t->id()) : 0;
         int rank = 0;
         const char* picture = nullptr;
@@ -337,7 +337,7 @@ int ZQDInputHistory::draw_graph()
             for (const ZQDRecord* r : m_records) {
                 if (!r)
                     continue;
-                const double v = cal.record_value(*r, t->id(), false, true);
+                const double v = cal.record_value(*r, t->id(), ZQRecordValue::SubtractResting);
                 source.add_value(r->time_slot().start(), history_plotted(v, units), std::string(),
                                  history_tip(v, units, r->time_slot()));
             }

@@ -276,7 +276,8 @@ int ZQDFinOwnerPageQt::do_update_display()
         const int budget = m_kind.account ? -1 : m_ownerId;
         const double carried =
             mgr.net_total(account, budget, ZQDTransaction::StateLocked, ZQDTransaction::StateLocked, earlier);
-        ZQ_CHECK(list->set_transactions(m_zuvor, m_ownerId, ids, carried, !order, true, false, false,
+        ZQ_CHECK(list->set_transactions(m_zuvor, m_ownerId, ids, carried,
+                                        zq_flag_if(!order, ZQTransList::NewestFirst) | ZQTransList::Balance,
                                         m_filterField->text().toStdString()));
         m_orderButton->setIcon(QIcon(order ? OldestFirstIcon : NewestFirstIcon));
         refill_combos(lockRange, futureRange);

@@ -178,7 +178,7 @@ int ZQDFinSearchQt::do_update_display()
         found.reserve(static_cast<std::size_t>(ids.size()));
         for (const ZQId& id : ids)
             found.push_back(id.m_id);
-        ZQ_CHECK(list->set_transactions(m_zuvor, m_id, found, 0.0, false, false, true, false, std::string()));
+        ZQ_CHECK(list->set_transactions(m_zuvor, m_id, found, 0.0, ZQTransList::Account, std::string()));
         m_found = std::move(found);
         m_searchWanted = false;
     }

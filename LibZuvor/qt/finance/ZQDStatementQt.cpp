@@ -175,14 +175,14 @@ int ZQDStatementQt::set_lists()
     const double openBalance = mgr.net_total(accountId, budgetId, T::StateCleared, T::StateLocked, allTime);
     const ZQIdList open =
         mgr.transaction_ids(m_id, T::StateNew, T::StatePlanned, T::StateNew, T::StatePlanned, anyDate, 0);
-    ZQ_CHECK(m_ui->unClearList->set_transactions(m_zuvor, m_id, statement_ids(open), openBalance, false, true, false,
-                                                 true, std::string()));
+    ZQ_CHECK(m_ui->unClearList->set_transactions(m_zuvor, m_id, statement_ids(open), openBalance,
+                                                 ZQTransList::Balance | ZQTransList::KeepDetailsClosed, std::string()));
 
     const double lockedBalance = mgr.net_total(accountId, budgetId, T::StateLocked, T::StateLocked, allTime);
     const ZQIdList cleared =
         mgr.transaction_ids(m_id, T::StateCleared, T::StateCleared, T::StateCleared, T::StateCleared, anyDate, 1);
-    ZQ_CHECK(m_ui->clearList->set_transactions(m_zuvor, m_id, statement_ids(cleared), lockedBalance, false, true, false,
-                                               true, std::string()));
+    ZQ_CHECK(m_ui->clearList->set_transactions(m_zuvor, m_id, statement_ids(cleared), lockedBalance,
+                                               ZQTransList::Balance | ZQTransList::KeepDetailsClosed, std::string()));
     return ZQErrC_ok;
 }
 

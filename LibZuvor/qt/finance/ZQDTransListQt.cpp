@@ -269,9 +269,12 @@ ZQDEntryViewQt* ZQDTransListQt::details_beside() const
 }
 
 int ZQDTransListQt::set_transactions(ZQZuvor* db, int id, const std::vector<int>& ids, double carriedOver,
-                                     bool newestFirst, bool showBalance, bool showAccount, bool keepDetailsClosed,
-                                     const std::string& filter)
+                                     ZQFlags<ZQTransList> shown, const std::string& filter)
 {
+    const bool newestFirst = shown.has(ZQTransList::NewestFirst);
+    const bool showBalance = shown.has(ZQTransList::Balance);
+    const bool showAccount = shown.has(ZQTransList::Account);
+    const bool keepDetailsClosed = shown.has(ZQTransList::KeepDetailsClosed);
     m_scrollToToday = id != m_id;
     if (id != m_id)
         hide_details();

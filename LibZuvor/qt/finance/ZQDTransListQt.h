@@ -5,6 +5,7 @@
 // beside or under the table (or in a dialog when the list is small), a row
 // menu that clears and un-clears, and deletion after a question. Amounts,
 // balances and states are read for one account or budget, the context id.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibGui/qt/ZQWidgetQt.h"
 #include "LibObject/object/ZQId.h"
 #include "LibObject/object/ZQIdList.h"
@@ -28,6 +29,11 @@ class ZQButtonBoxQt;
 class ZQDEntryViewQt;
 class ZQTreeWidgetQt;
 class ZQZuvor;
+
+// How a list shows its transactions: newest first, with the running balance
+// and the account columns, the details left closed.
+enum class ZQTransList { NewestFirst = 1, Balance = 2, Account = 4, KeepDetailsClosed = 8 };
+ZQ_FLAGS(ZQTransList)
 
 class ZQDTransListQt : public ZQWidgetQt
 {
@@ -57,8 +63,8 @@ public:
     // Ids in the host's order, oldest first; with newestFirst the rows read
     // from the last id to the first. A new context id scrolls the next refill
     // to the row nearest now and closes the details.
-    int set_transactions(ZQZuvor* db, int id, const std::vector<int>& ids, double carriedOver, bool newestFirst,
-                         bool showBalance, bool showAccount, bool keepDetailsClosed, const std::string& filter);
+    int set_transactions(ZQZuvor* db, int id, const std::vector<int>& ids, double carriedOver,
+                         ZQFlags<ZQTransList> shown, const std::string& filter);
 
     [[nodiscard]] int show_details(bool open);
     void hide_details();

@@ -98,10 +98,16 @@ struct ListIcons {
 
 } // namespace
 
-int ZQDPrayerListQt::fill_prayer_list(ZQTreeWidgetQt* list, ZQZuvor* zuvor, int personId, int typeId, bool tickColumn,
-                                      bool personPrefix, bool typeColumn, bool revColumn, bool prayColumn,
-                                      bool scoreColumn, bool baseColumn)
+int ZQDPrayerListQt::fill_prayer_list(ZQTreeWidgetQt* list, ZQZuvor* zuvor, int personId, int typeId,
+                                      ZQFlags<ZQPrayerColumns> columns)
 {
+    const bool tickColumn = columns.has(ZQPrayerColumns::Tick);
+    const bool personPrefix = columns.has(ZQPrayerColumns::PersonPrefix);
+    const bool typeColumn = columns.has(ZQPrayerColumns::Type);
+    const bool revColumn = columns.has(ZQPrayerColumns::Rev);
+    const bool prayColumn = columns.has(ZQPrayerColumns::Pray);
+    const bool scoreColumn = columns.has(ZQPrayerColumns::Score);
+    const bool baseColumn = columns.has(ZQPrayerColumns::Base);
     if (!list)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: list != nullptr");
     if (!zuvor)
@@ -311,7 +317,10 @@ int ZQDPrayerListQt::do_update_display()
             list->m_colSpec.add_column(ZQColumn::Resize, least, 1000);
         list->m_colSpec.add_column(ZQColumn::Resize | ZQColumn::Fill, 0, 10000);
     }
-    ZQ_CHECK(fill_prayer_list(list, m_zuvor, -1, m_typeId, true, true, anyType, true, true, true, true));
+    ZQ_CHECK(fill_prayer_list(list, m_zuvor, -1, m_typeId,
+                              ZQPrayerColumns::Tick | ZQPrayerColumns::PersonPrefix |
+                                  zq_flag_if(anyType, ZQPrayerColumns::Type) | ZQPrayerColumns::Rev |
+                                  ZQPrayerColumns::Pray | ZQPrayerColumns::Score | ZQPrayerColumns::Base));
     return ZQErrC_ok;
 }
 

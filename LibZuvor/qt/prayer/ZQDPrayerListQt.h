@@ -3,6 +3,7 @@
 // columns, those needing attention first: open one in the viewer, add,
 // review the type's due prayers type after type, mark several to pray or to
 // review, delete one or many, edit. Its filler also serves the person view.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibGui/qt/ZQDialogQt.h"
 #include "LibObject/object/ZQId.h"
 #include "LibObject/object/ZQIdList.h"
@@ -21,6 +22,10 @@ namespace ZQTarvel {
 class ZQTreeWidgetQt;
 class ZQZuvor;
 
+// The columns a prayer list shows, and the person's name before each title.
+enum class ZQPrayerColumns { Tick = 1, PersonPrefix = 2, Type = 4, Rev = 8, Pray = 16, Score = 32, Base = 64 };
+ZQ_FLAGS(ZQPrayerColumns)
+
 class ZQDPrayerListQt : public ZQDialogQt
 {
     Q_OBJECT
@@ -36,8 +41,7 @@ public:
     // with the asked columns in the order tick, Base, Score, Rev, Pray,
     // Type, then the summaries under the type's name.
     [[nodiscard]] static int fill_prayer_list(ZQTreeWidgetQt* list, ZQZuvor* zuvor, int personId, int typeId,
-                                              bool tickColumn, bool personPrefix, bool typeColumn, bool revColumn,
-                                              bool prayColumn, bool scoreColumn, bool baseColumn);
+                                              ZQFlags<ZQPrayerColumns> columns);
     // The list of a type (-1: every type) as a page; a review goes on with
     // the queued types once the type has none due.
     [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, int typeId, const std::vector<int>& reviewQueue,

@@ -249,8 +249,10 @@ const ZQDInput* ZQCalMgr::record_input(const ZQDRecord& record) const
     return input ? input : find_input(record.input_id());
 }
 
-double ZQCalMgr::record_value(const ZQDRecord& record, int targetId, bool signedValue, bool subtractResting) const
+double ZQCalMgr::record_value(const ZQDRecord& record, int targetId, ZQFlags<ZQRecordValue> value) const
 {
+    const bool signedValue = value.has(ZQRecordValue::Signed);
+    const bool subtractResting = value.has(ZQRecordValue::SubtractResting);
     const ZQDCalTarget* target = find_target(targetId);
     const ZQDInput* input = target ? record_input(record) : nullptr;
     if (!input)

@@ -45,6 +45,14 @@ ZQ_FLAGS(ZQCount)
 // The kinds of meal slot listed.
 enum class ZQSlotKinds { Meals = 1, Exercise = 2, WholeDay = 4, Measurement = 8 };
 ZQ_FLAGS(ZQSlotKinds)
+// A record's value for a target: exercises negative (for targets of food and
+// exercise both), and less the resting energy of its time.
+enum class ZQRecordValue { Signed = 1, SubtractResting = 2 };
+ZQ_FLAGS(ZQRecordValue)
+// When a slot counts as due: before its time of day has passed too, and for
+// a slot that wants no record but was last confirmed before the day.
+enum class ZQMealDue { AnyTime = 1, AlsoUnchecked = 2 };
+ZQ_FLAGS(ZQMealDue)
 
 class ZQCalMgr : public ZQZuvorMgr
 {
@@ -90,7 +98,7 @@ public:
 
     // What the record adds to the target, never below 0 (in base units);
     // signed makes exercises negative for targets of food and exercise both.
-    double record_value(const ZQDRecord& record, int targetId, bool signedValue, bool subtractResting) const;
+    double record_value(const ZQDRecord& record, int targetId, ZQFlags<ZQRecordValue> value) const;
     // The sum over the records whose wall-clock start lies in the slot (the
     // mean of the counted ones for Speed). A meal id of 0 or more counts that
     // slot's records unsigned; -1 every slot, -99 all but the two whole-day
@@ -226,7 +234,7 @@ public:
     // Whether the slot still misses its record in the day slot; anyTime even
     // before its time of day has passed, alsoUnchecked for a slot that wants
     // none but was last confirmed before the day.
-    bool meal_due(const ZQDateSlot& day, const ZQDMeal& meal, bool anyTime, bool alsoUnchecked) const;
+    bool meal_due(const ZQDateSlot& day, const ZQDMeal& meal, ZQFlags<ZQMealDue> due) const;
     // The first day, before today, without a record after one with a record,
     // of the slot (of any slot that wants records when -1; the slot found
     // comes back in mealId); end of time when there is none.

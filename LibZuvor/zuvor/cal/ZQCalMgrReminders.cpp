@@ -71,8 +71,10 @@ bool ZQCalMgr::meal_wants_record(int mealId) const
     return meal->check();
 }
 
-bool ZQCalMgr::meal_due(const ZQDateSlot& day, const ZQDMeal& meal, bool anyTime, bool alsoUnchecked) const
+bool ZQCalMgr::meal_due(const ZQDateSlot& day, const ZQDMeal& meal, ZQFlags<ZQMealDue> due) const
 {
+    const bool anyTime = due.has(ZQMealDue::AnyTime);
+    const bool alsoUnchecked = due.has(ZQMealDue::AlsoUnchecked);
     if (meal.id() == day_meal_id())
         return day_so_far_due(meal);
     if (!anyTime && !(day.start() + meal.time() < date_now() - ZQDuration(SlotGraceSeconds)))
@@ -214,7 +216,7 @@ ZQPtrArray<ZQNotifyItem>* ZQCalMgr::reminders()
     const ZQDateSlot day(today, date_end_of_day(now), false);
     for (int k = 0; k < meal_count(); ++k) {
         const ZQDMeal* meal = meal_at(k);
-        if (!meal || meal->state() == 'D' || !meal_due(day, *meal, true, true))
+        if (!meal || meal->state() == 'D' || !meal_due(day, *meal, ZQMealDue::AnyTime | ZQMealDue::AlsoUnchecked))
             continue;
         const ZQDuration& reminder = meal->reminder();
         if (today + meal->time() + ZQDuration(SlotGraceSeconds) < now || meal->id() == day_meal_id()) {

@@ -98,7 +98,7 @@ int ZQDCalPage::build(ZQZuvor& zuvor)
     for (const ZQDCalTarget* t : targets) {
         double sum = 0;
         for (const ZQDRecord* r : records) {
-            const double v = mgr.record_value(*r, t->id(), true, true);
+            const double v = mgr.record_value(*r, t->id(), ZQRecordValue::Signed | ZQRecordValue::SubtractResting);
             if (v > 0)
                 sum += v;
             else if (t->id() == energyId)

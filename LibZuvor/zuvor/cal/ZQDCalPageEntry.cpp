@@ -30,7 +30,7 @@ ZQDCalPageEntry::ZQDCalPageEntry(ZQZuvor& zuvor, const ZQDRecord& record, bool f
     m_total.reserve(static_cast<size_t>(targets.count()));
     m_value.reserve(static_cast<size_t>(targets.count()));
     for (const ZQDCalTarget* t : targets) {
-        const double v = mgr.record_value(record, t->id(), false, true);
+        const double v = mgr.record_value(record, t->id(), ZQRecordValue::SubtractResting);
         m_total.push_back(v);
         m_value.push_back(t->applies_to(zq_cal_side(food), std::string())
                               ? ZQUnits::units_format_value(v, t->units(), 4, ZQUnitText::BlankNegative)

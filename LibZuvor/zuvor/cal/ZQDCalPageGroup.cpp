@@ -52,7 +52,7 @@ ZQDCalPageGroup::ZQDCalPageGroup(const ZQDMeal& slot, ZQZuvor& zuvor, const ZQDa
     m_id = slot.id();
     m_name = ZQTableEntry(slot.name(), ZQId(), CalWhite, -1);
     const ZQCalMgr& mgr = zuvor.cal_mgr();
-    if (slot.id() != mgr.day_meal_id() && mgr.meal_due(day, slot, false, false))
+    if (slot.id() != mgr.day_meal_id() && mgr.meal_due(day, slot, ZQFlags<ZQMealDue>()))
         m_name.set_colour(CalRed);
     m_food = slot.is_meal_slot();
 }

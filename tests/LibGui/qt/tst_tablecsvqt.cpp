@@ -36,11 +36,11 @@ void fill_ab(ZQTableWidgetQt& table)
     QVERIFY(table.begin_refill() == ZQErrC_ok);
     table.setColumnCount(2);
     table.setRowCount(1);
-    table.add_item(-1, 0, ZQId(1), "A", true, true);
-    table.add_item(-1, 1, ZQId(2), "B", true, true);
-    table.add_item(0, -1, ZQId(3), "1", true, true);
-    table.add_item(0, 0, ZQId(4), "x", true, true);
-    table.add_item(0, 1, ZQId(5), "y", true, true);
+    table.add_item(-1, 0, ZQId(1), "A", ZQCell::ReadOnly | ZQCell::Selectable);
+    table.add_item(-1, 1, ZQId(2), "B", ZQCell::ReadOnly | ZQCell::Selectable);
+    table.add_item(0, -1, ZQId(3), "1", ZQCell::ReadOnly | ZQCell::Selectable);
+    table.add_item(0, 0, ZQId(4), "x", ZQCell::ReadOnly | ZQCell::Selectable);
+    table.add_item(0, 1, ZQId(5), "y", ZQCell::ReadOnly | ZQCell::Selectable);
     QVERIFY(table.end_refill() == ZQErrC_ok);
 }
 
@@ -90,11 +90,11 @@ private Q_SLOTS:
         QVERIFY(table.begin_refill() == ZQErrC_ok);
         table.setColumnCount(2);
         table.setRowCount(2);
-        table.add_item(-1, 0, ZQId(1), "say \"hi\"", true, true);
-        table.add_item(0, -1, ZQId(2), "one", true, true);
-        table.add_item(0, 0, ZQId(3), "a, b", true, true);
+        table.add_item(-1, 0, ZQId(1), "say \"hi\"", ZQCell::ReadOnly | ZQCell::Selectable);
+        table.add_item(0, -1, ZQId(2), "one", ZQCell::ReadOnly | ZQCell::Selectable);
+        table.add_item(0, 0, ZQId(3), "a, b", ZQCell::ReadOnly | ZQCell::Selectable);
         table.add_line_edit(0, 1, ZQId(4), "typed", false);
-        table.add_item(1, 1, ZQId(5), "", true, true);
+        table.add_item(1, 1, ZQId(5), "", ZQCell::ReadOnly | ZQCell::Selectable);
         QVERIFY(table.end_refill() == ZQErrC_ok);
         table.confirm_export_csv(path("gaps.csv").toStdString());
         QCOMPARE(test_read_file(path("gaps.csv")), QByteArray(",\"say \"\"hi\"\"\",,\n"
@@ -111,8 +111,8 @@ private Q_SLOTS:
         table.setRowCount(3);
         const char* texts[] = {"b", "c", "a"};
         for (int r = 0; r < 3; ++r) {
-            table.add_item(r, -1, ZQId(10 + r), std::to_string(r + 1), true, true);
-            table.add_item(r, 0, ZQId(r), texts[r], true, true);
+            table.add_item(r, -1, ZQId(10 + r), std::to_string(r + 1), ZQCell::ReadOnly | ZQCell::Selectable);
+            table.add_item(r, 0, ZQId(r), texts[r], ZQCell::ReadOnly | ZQCell::Selectable);
         }
         QVERIFY(table.end_refill() == ZQErrC_ok);
         table.sortByColumn(0, Qt::DescendingOrder);
@@ -168,7 +168,7 @@ private Q_SLOTS:
         table.setColumnCount(1);
         table.setRowCount(50);
         for (int r = 0; r < 50; ++r)
-            table.add_item(r, 0, ZQId(r), std::string(300, 'x'), true, true);
+            table.add_item(r, 0, ZQId(r), std::string(300, 'x'), ZQCell::ReadOnly | ZQCell::Selectable);
         QVERIFY(table.end_refill() == ZQErrC_ok);
         const QString target = path("big.csv");
         QFile old(target);

@@ -68,11 +68,11 @@ void fill_with_editors(ZQTableWidgetQt& table, const ZQTable& values, const QLis
     table.setColumnCount(values.column_count());
     table.setRowCount(values.row_count());
     for (int c = 0; c < values.column_count(); ++c)
-        table.add_entry(-1, c, values.column_header(c), true, true);
+        table.add_entry(-1, c, values.column_header(c), ZQCell::ReadOnly | ZQCell::Selectable);
     for (int r = 0; r < values.row_count(); ++r)
         for (int c = 0; c < values.column_count(); ++c)
             if (!editors.contains(QPoint(c, r)))
-                table.add_entry(r, c, values.cell(c, r), false, true);
+                table.add_entry(r, c, values.cell(c, r), ZQCell::Selectable);
     for (const QPoint& at : editors)
         table.add_line_edit(at.y(), at.x(), values.cell(at.x(), at.y()).id(), values.cell(at.x(), at.y()).text(),
                             false);
@@ -123,7 +123,7 @@ private Q_SLOTS:
         ZQTableWidgetQt table;
         table.setColumnCount(2);
         table.setRowCount(1);
-        QTableWidgetItem* cell = table.add_item(0, 1, ZQId(42, 7, 3), "answer", true, true);
+        QTableWidgetItem* cell = table.add_item(0, 1, ZQId(42, 7, 3), "answer", ZQCell::ReadOnly | ZQCell::Selectable);
         QCOMPARE(table.item(0, 1), cell);
         QCOMPARE(cell->data(Qt::UserRole).toLine(), QLine(42, 7, 3, 0));
         QVERIFY(table.cell_id(0, 1) == ZQId(42, 7, 3));
@@ -134,15 +134,15 @@ private Q_SLOTS:
         table.setItem(0, 0, new QTableWidgetItem("bare"));
         QVERIFY(table.cell_id(0, 0) == ZQId(0, 0, 0));
 
-        QTableWidgetItem* rowHead = table.add_item(0, -1, ZQId(1, 0, 0), "Row", true, true);
-        QTableWidgetItem* colHead = table.add_item(-1, 1, ZQId(2, 0, 0), "Col", true, true);
+        QTableWidgetItem* rowHead = table.add_item(0, -1, ZQId(1, 0, 0), "Row", ZQCell::ReadOnly | ZQCell::Selectable);
+        QTableWidgetItem* colHead = table.add_item(-1, 1, ZQId(2, 0, 0), "Col", ZQCell::ReadOnly | ZQCell::Selectable);
         QCOMPARE(table.verticalHeaderItem(0), rowHead);
         QCOMPARE(table.horizontalHeaderItem(1), colHead);
 
         // Percentages scaled to 0..255 and truncated; the colour's opacity is not used.
         const ZQTableEntry entry(QString::fromUtf8("Caf\u00e9").toStdString(), ZQId(5, 1, 0),
                                  ZQColour(50, 100, 10, 20));
-        QTableWidgetItem* coloured = table.add_entry(0, 0, entry, true, true);
+        QTableWidgetItem* coloured = table.add_entry(0, 0, entry, ZQCell::ReadOnly | ZQCell::Selectable);
         QCOMPARE(coloured->background().color(), QColor(127, 255, 25, 255));
         QCOMPARE(coloured->background().style(), Qt::SolidPattern);
         QCOMPARE(coloured->text(), QString::fromUtf8("Caf\u00e9"));
@@ -260,7 +260,7 @@ private Q_SLOTS:
         f.table->setRowCount(40);
         for (int r = 0; r < 40; ++r)
             for (int c = 0; c < 3; ++c)
-                f.table->add_entry(r, c, table.cell(c, r), true, true);
+                f.table->add_entry(r, c, table.cell(c, r), ZQCell::ReadOnly | ZQCell::Selectable);
         QVERIFY(f.table->end_refill() == ZQErrC_ok);
 
         QCOMPARE(current_text(*f.table), current);
@@ -286,12 +286,12 @@ private Q_SLOTS:
         table.setColumnCount(3);
         table.setRowCount(2);
         auto fill_cells = [&table]() {
-            table.add_item(0, 0, ZQId(5, 2, 1), "a", true, true);
-            table.add_item(0, 1, ZQId(5, -1, -1), "b", true, true);
-            table.add_item(0, 2, ZQId(5, 0, 1), "c", true, true);
-            table.add_item(1, 0, ZQId(6, 0, 0), "d", true, true);
-            table.add_item(1, 1, ZQId(6, 0, 0), "e", true, true);
-            table.add_item(1, 2, ZQId(6, 0, 0), "f", true, true);
+            table.add_item(0, 0, ZQId(5, 2, 1), "a", ZQCell::ReadOnly | ZQCell::Selectable);
+            table.add_item(0, 1, ZQId(5, -1, -1), "b", ZQCell::ReadOnly | ZQCell::Selectable);
+            table.add_item(0, 2, ZQId(5, 0, 1), "c", ZQCell::ReadOnly | ZQCell::Selectable);
+            table.add_item(1, 0, ZQId(6, 0, 0), "d", ZQCell::ReadOnly | ZQCell::Selectable);
+            table.add_item(1, 1, ZQId(6, 0, 0), "e", ZQCell::ReadOnly | ZQCell::Selectable);
+            table.add_item(1, 2, ZQId(6, 0, 0), "f", ZQCell::ReadOnly | ZQCell::Selectable);
         };
         fill_cells();
         table.item(0, 1)->setSelected(true);
@@ -324,9 +324,9 @@ private Q_SLOTS:
         QCOMPARE(table.m_sortOrder, int(Qt::AscendingOrder));
         QVERIFY(!table.isSortingEnabled());
         table.setRowCount(3);
-        table.add_item(0, 0, ZQId(1), "b", true, true);
-        table.add_item(1, 0, ZQId(2), "c", true, true);
-        table.add_item(2, 0, ZQId(3), "a", true, true);
+        table.add_item(0, 0, ZQId(1), "b", ZQCell::ReadOnly | ZQCell::Selectable);
+        table.add_item(1, 0, ZQId(2), "c", ZQCell::ReadOnly | ZQCell::Selectable);
+        table.add_item(2, 0, ZQId(3), "a", ZQCell::ReadOnly | ZQCell::Selectable);
         QVERIFY(table.end_refill() == ZQErrC_ok);
         QVERIFY(table.isSortingEnabled());
         QCOMPARE(table.horizontalHeader()->sortIndicatorSection(), 0);

@@ -55,8 +55,10 @@ struct ShownList {
     bool fill(ZQZuvor* db, int context, const std::vector<int>& ids, double carried = 0, bool newestFirst = false,
               const std::string& filter = std::string(), bool keepClosed = false)
     {
-        return list->set_transactions(db, context, ids, carried, newestFirst, true, true, keepClosed, filter) ==
-                   ZQErrC_ok &&
+        return list->set_transactions(db, context, ids, carried,
+                                      zq_flag_if(newestFirst, ZQTransList::NewestFirst) | ZQTransList::Balance |
+                                          ZQTransList::Account | zq_flag_if(keepClosed, ZQTransList::KeepDetailsClosed),
+                                      filter) == ZQErrC_ok &&
                list->do_update_display() == ZQErrC_ok;
     }
     QPoint cell_point(QTreeWidgetItem* item, int column) const
@@ -663,8 +665,7 @@ private slots:
         QVERIFY(m_zuvor.commit());
         ShownList shown(1200, 560);
         ZQDTransListQt& list = *shown.list;
-        QVERIFY(list.set_transactions(db(), bank(), {t->id()}, 0, false, false, false, false, std::string()) ==
-                ZQErrC_ok);
+        QVERIFY(list.set_transactions(db(), bank(), {t->id()}, 0, ZQFlags<ZQTransList>(), std::string()) == ZQErrC_ok);
         QVERIFY(list.do_update_display() == ZQErrC_ok);
         QVERIFY(shown.tree()->isColumnHidden(ColBalance));
         QVERIFY(shown.tree()->isColumnHidden(ColRoute));
@@ -681,8 +682,8 @@ private slots:
         list.set_single_select();
         shown.click(shown.row(0));
         QVERIFY(list.details_shown());
-        QVERIFY(list.set_transactions(db(), cash(), {t->id()}, 0, false, true, true, false, std::string()) ==
-                ZQErrC_ok);
+        QVERIFY(list.set_transactions(db(), cash(), {t->id()}, 0, ZQTransList::Balance | ZQTransList::Account,
+                                      std::string()) == ZQErrC_ok);
         QVERIFY(!list.details_shown());
     }
 

@@ -84,9 +84,14 @@ class TestDPrayerList : public QObject
     }
     int fill(ZQTreeWidgetQt& list, int person, int type, const QString& columns, bool prefix = false)
     {
-        return ZQDPrayerListQt::fill_prayer_list(&list, db(), person, type, columns.contains('t'), prefix,
-                                                 columns.contains('T'), columns.contains('R'), columns.contains('P'),
-                                                 columns.contains('S'), columns.contains('B'));
+        return ZQDPrayerListQt::fill_prayer_list(&list, db(), person, type,
+                                                 zq_flag_if(columns.contains('t'), ZQPrayerColumns::Tick) |
+                                                     zq_flag_if(prefix, ZQPrayerColumns::PersonPrefix) |
+                                                     zq_flag_if(columns.contains('T'), ZQPrayerColumns::Type) |
+                                                     zq_flag_if(columns.contains('R'), ZQPrayerColumns::Rev) |
+                                                     zq_flag_if(columns.contains('P'), ZQPrayerColumns::Pray) |
+                                                     zq_flag_if(columns.contains('S'), ZQPrayerColumns::Score) |
+                                                     zq_flag_if(columns.contains('B'), ZQPrayerColumns::Base));
     }
     bool commit() { return db()->write_session("Fixture") == ZQErrC_ok; }
     // Opens the list of the type and runs the step on it.

@@ -470,7 +470,7 @@ private slots:
         ZQDMeal* breakfast = z.slot("Breakfast", 8 * 3600, -2, true);
         ZQDMeal* lunch = z.slot("Lunch", 12 * 3600, -2, true);
         ZQDMeal* daySoFar = z.mgr().find_meal(z.mgr().day_meal_id());
-        QVERIFY(z.mgr().meal_due(ZQDateSlot::for_day(Tuesday), *daySoFar, false, false));
+        QVERIFY(z.mgr().meal_due(ZQDateSlot::for_day(Tuesday), *daySoFar, ZQFlags<ZQMealDue>()));
         QVERIFY(z.build());
         QCOMPARE(z.page().food().count(), 2);
         QCOMPARE(colour(z.page().food().get(0)->name()), QString("red"));

@@ -161,10 +161,13 @@ private slots:
         ZQDRecord* r2 = z.record(none, at(2024, 2, 9, 9), 3);
         ZQDRecord* r3 = z.record(both, at(2024, 2, 9, 10));
         QVERIFY(r1 && r2 && r3);
-        QCOMPARE(z.mgr().record_value(*r1, z.energy->id(), true, true), 1600.0);
-        QCOMPARE(z.mgr().record_value(*r2, z.energy->id(), true, true), 0.0);
-        QCOMPARE(z.mgr().record_value(*r3, z.energy->id(), true, true), 500.0);
-        QCOMPARE(z.mgr().record_value(*r1, 9999, true, true), 0.0);
+        QCOMPARE(z.mgr().record_value(*r1, z.energy->id(), ZQRecordValue::Signed | ZQRecordValue::SubtractResting),
+                 1600.0);
+        QCOMPARE(z.mgr().record_value(*r2, z.energy->id(), ZQRecordValue::Signed | ZQRecordValue::SubtractResting),
+                 0.0);
+        QCOMPARE(z.mgr().record_value(*r3, z.energy->id(), ZQRecordValue::Signed | ZQRecordValue::SubtractResting),
+                 500.0);
+        QCOMPARE(z.mgr().record_value(*r1, 9999, ZQRecordValue::Signed | ZQRecordValue::SubtractResting), 0.0);
     }
 
     void exercise_subtracts_the_resting_energy_of_its_time()
@@ -180,18 +183,19 @@ private slots:
         QVERIFY(r);
         const double rest = z.mgr().resting_energy(at(2024, 2, 9, 7), 1800);
         QVERIFY(rest > 0 && rest < 600 * Kcal);
-        QVERIFY(std::fabs(z.mgr().record_value(*r, z.energy->id(), false, true) - (600 * Kcal - rest)) < 1e-9);
-        QCOMPARE(z.mgr().record_value(*r, z.energy->id(), false, false), 600 * Kcal);
+        QVERIFY(std::fabs(z.mgr().record_value(*r, z.energy->id(), ZQRecordValue::SubtractResting) -
+                          (600 * Kcal - rest)) < 1e-9);
+        QCOMPARE(z.mgr().record_value(*r, z.energy->id(), ZQFlags<ZQRecordValue>()), 600 * Kcal);
         // Resting energy at or above the exercise's energy leaves it whole.
         ZQDInput* walk = z.with_amounts(false, {{z.energy, 1}, {z.time, 1800}});
         walk->set_include_bmr(true);
         ZQDRecord* w = z.record(walk, at(2024, 2, 9, 8));
-        QCOMPARE(z.mgr().record_value(*w, z.energy->id(), false, true), 1.0);
+        QCOMPARE(z.mgr().record_value(*w, z.energy->id(), ZQRecordValue::SubtractResting), 1.0);
         // A duration beyond an int of seconds still subtracts, and runs nothing away.
         ZQDInput* endless = z.with_amounts(false, {{z.energy, 1e12}, {z.time, 1e15}});
         endless->set_include_bmr(true);
         ZQDRecord* f = z.record(endless, at(2024, 2, 9, 9));
-        const double v = z.mgr().record_value(*f, z.energy->id(), false, true);
+        const double v = z.mgr().record_value(*f, z.energy->id(), ZQRecordValue::SubtractResting);
         QVERIFY(v > 0 && v < 1e12);
     }
 

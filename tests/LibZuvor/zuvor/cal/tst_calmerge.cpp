@@ -78,7 +78,7 @@ private slots:
         QVERIFY(!mgr.find_input(porridgeId));
         QCOMPARE(stored->input_id(), oats->id());
         QCOMPARE(mgr.record_name(*stored, true), std::string("Oats (bowl)"));
-        QCOMPARE(mgr.record_value(*stored, energy->id(), false, false), 500.0);
+        QCOMPARE(mgr.record_value(*stored, energy->id(), ZQFlags<ZQRecordValue>()), 500.0);
         // An unsaved copy named like the merged input becomes a copy of the kept one with its own amounts.
         QVERIFY(namedLike->one_off_input());
         QCOMPARE(namedLike->one_off_input()->name(), std::string("Oats"));

@@ -214,7 +214,7 @@ private slots:
         ZQDMeal* meal = z.slot("Breakfast", Breakfast, -2, true);
         QVERIFY(z.eat_on(meal, {1, 2, 4}));
         QVERIFY(z.mgr().meal_wants_record(daySoFar->id()));
-        QCOMPARE(z.mgr().meal_due(ZQDateSlot::for_day(Sunday), *daySoFar, false, false), !confirmed);
+        QCOMPARE(z.mgr().meal_due(ZQDateSlot::for_day(Sunday), *daySoFar, ZQFlags<ZQMealDue>()), !confirmed);
 
         ZQDate gap;
         int mealId = -1;
