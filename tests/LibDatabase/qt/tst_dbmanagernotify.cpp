@@ -1,5 +1,5 @@
 #include "tests/LibDatabase/qt/ZQDBManagerTestSupport.h"
-#include "tests/support/screen/ZQModalLookout.h"
+#include "tests/support/screen/ZQModalStep.h"
 #include "LibCore/application/ZQApplication.h"
 #include "LibDatabase/db/ZQDBScript.h"
 #include "LibDatabase/qt/ZQNotesToolbarQt.h"
