@@ -1,6 +1,5 @@
 #include "tests/support/screen/ZQModalStep.h"
 #include "tests/AppVEDariruZozod/qt/ZuvorMainWindowFixture.h"
-#include "tests/support/screen/ZQModalLookout.h"
 #include "LibGui/base/ZQNotifyScheme.h"
 #include "LibDatabase/db/ZQObjectSpec.h"
 #include "AppVEDariruZozod/qt/CreateEntryQt.h"

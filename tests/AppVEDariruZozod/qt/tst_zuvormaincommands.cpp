@@ -5,7 +5,6 @@
 #include "tests/support/screen/ZQModalStep.h"
 #include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
 #include "tests/AppVEDariruZozod/qt/ZuvorMainWindowFixture.h"
-#include "tests/support/screen/ZQModalLookout.h"
 #include "LibGui/base/ZQNotifyScheme.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDateRepeat.h"

@@ -8,7 +8,6 @@
 #include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
 #include "tests/AppVEDariruZozod/qt/ZuvorMainWindowFixture.h"
 #include "tests/support/ZQTestClock.h"
-#include "tests/support/screen/ZQModalLookout.h"
 #include "LibGui/base/ZQNotifyScheme.h"
 #include "LibDate/date/ZQDateCalendar.h"
 #include "LibDate/date/ZQDateNow.h"

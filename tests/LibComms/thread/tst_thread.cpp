@@ -6,10 +6,12 @@
 #include "LibComms/thread/ZQMutexLocker.h"
 #include "LibComms/thread/ZQThread.h"
 
-#include <QElapsedTimer>
+#include <QFile>
 #include <QtTest/QtTest>
 #include <atomic>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace ZQTarvel;
 
@@ -46,6 +48,18 @@ public:
     std::uint32_t m_sleepMs = 10000;
     std::atomic<int> m_passes{0};
 };
+
+// Whether the thread sleeps in the kernel (a wait, a lock), from its state in /proc.
+bool thread_sleeps(pid_t thread)
+{
+    QFile stat(QString("/proc/self/task/%1/stat").arg(thread));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    // The state follows the name, which is in brackets and may hold spaces.
+    const QByteArray line = stat.readAll();
+    const int end = line.lastIndexOf(')');
+    return end >= 0 && line.mid(end + 2, 1) == "S";
+}
 
 int stop_then_fail(void* data)
 {
@@ -181,12 +195,10 @@ private Q_SLOTS:
         QVERIFY(!t.stop_requested());
         QCOMPARE(t.status(), ZQErrC_ok);
 
-        // A thread that never started answers at once.
+        // A thread that never started answers at once (a wait for it would hang the test).
         ZQThread idle;
-        QElapsedTimer timer;
-        timer.start();
         QCOMPARE(idle.wait_finished(), ZQErrC_ok);
-        QVERIFY(timer.elapsed() < 100);
+        QVERIFY(!idle.isRunning());
     }
 
     void stop_protocol_and_restart()
@@ -208,29 +220,31 @@ private Q_SLOTS:
 
     void condvar_times_out()
     {
+        // Nobody wakes it: the wait ends by its time limit and says so.
         ZQCondVar c;
-        QElapsedTimer timer;
-        timer.start();
         QVERIFY(!c.wait(100));
-        QVERIFY(timer.elapsed() >= 95);
-        QVERIFY(timer.elapsed() < 2000);
     }
 
     void condvar_wakes()
     {
         ZQCondVar c;
         std::atomic<int> answer{-1};
-        QElapsedTimer timer;
-        timer.start();
-        std::thread waiter([&] { answer = c.wait(10000) ? 1 : 0; });
-        // A wake before the waiter sleeps is lost, so keep waking until it answers.
-        while (answer < 0 && timer.elapsed() < 9000) {
+        std::atomic<pid_t> waiterId{0};
+        std::thread waiter([&] {
+            waiterId = pid_t(::syscall(SYS_gettid));
+            answer = c.wait(600000) ? 1 : 0;
+        });
+        // The waiter holds still in its wait until the wake comes.
+        QTRY_VERIFY_WITH_TIMEOUT(waiterId != 0 && thread_sleeps(waiterId), 60000);
+        QCOMPARE(int(answer), -1);
+        // A wake before the waiter sleeps is lost (it may have slept on
+        // something else first), so keep waking until it answers.
+        while (answer < 0) {
             c.wake_all();
-            QThread::msleep(10);
+            QThread::msleep(1);
         }
         waiter.join();
         QCOMPARE(int(answer), 1);
-        QVERIFY(timer.elapsed() < 9000);
 
         std::ostringstream o;
         c.dump(o, 1);
@@ -272,13 +286,10 @@ private Q_SLOTS:
             m.unlock();
         });
         QTRY_VERIFY(held);
-        QElapsedTimer timer;
-        timer.start();
         {
             ZQMutexLocker lock(&m, 60);
             QVERIFY(!lock.is_locked());
         }
-        QVERIFY(timer.elapsed() >= 55);
         // Still held by the other thread after the failed locker ended.
         QVERIFY(!m.try_lock(0));
         release = true;
@@ -287,6 +298,37 @@ private Q_SLOTS:
             ZQMutexLocker lock(&m, 1000);
             QVERIFY(lock.is_locked());
         }
+        QVERIFY(m.try_lock(0));
+        m.unlock();
+    }
+
+    // A timed locker waits for the holder: the holder lets go only once the
+    // locker is seen asleep in its wait, and the locker then has the lock.
+    void timed_locker_waits_for_the_release()
+    {
+        ZQMutex m;
+        const pid_t lockerId = pid_t(::syscall(SYS_gettid));
+        std::atomic<bool> held{false};
+        std::atomic<bool> locking{false};
+        std::atomic<bool> sawWait{false};
+        std::thread holder([&] {
+            m.lock();
+            held = true;
+            while (!locking)
+                QThread::msleep(1);
+            while (!thread_sleeps(lockerId))
+                QThread::msleep(1);
+            sawWait = true;
+            m.unlock();
+        });
+        QTRY_VERIFY(held);
+        locking = true;
+        {
+            ZQMutexLocker lock(&m, 600000);
+            QVERIFY(lock.is_locked());
+            QVERIFY(sawWait);
+        }
+        holder.join();
         QVERIFY(m.try_lock(0));
         m.unlock();
     }

@@ -6,6 +6,7 @@
 #include "LibCore/fileutils/ZQFile.h"
 #include "LibCore/log/ZQError.h"
 #include "LibCore/log/ZQLog.h"
+#include "LibCore/param/ZQParam.h"
 #include "LibComms/web/ZQGoogleService.h"
 
 #include <QtTest/QtTest>
@@ -45,10 +46,30 @@ bool start_listed(TestDriveClient& t)
     return QTest::qWaitFor([&]() { return t.client->is_listed(); }, 60000);
 }
 
+// A sync step whose listing the client has taken in: it notes the time of
+// each listing once it has started the downloads that listing asks for.
+bool sync_listed(TestDriveClient& t)
+{
+    if (ZQParam::instance()->set_system(ZQGoogleService::LastSyncKey, "") != ZQErrC_ok ||
+        t.client->sync_step() != ZQErrC_ok)
+        return false;
+    return QTest::qWaitFor([] { return !ZQParam::instance()->get_system(ZQGoogleService::LastSyncKey, "").empty(); },
+                           60000);
+}
+
 int state_of(TestDriveClient& t, const std::string& name)
 {
     const ZQWebFile* f = t.client->find_by_name(name);
     return f ? f->state() : -1;
+}
+
+// The listing requests (a download's path goes on past the files' path).
+int listings(TestDriveClient& t)
+{
+    int n = 0;
+    for (const auto& r : t.server.requests_to("GET", "/drive/v2/files"))
+        n += r.path == "/drive/v2/files" ? 1 : 0;
+    return n;
 }
 
 int downloads(TestDriveClient& t)
@@ -111,10 +132,10 @@ private Q_SLOTS:
                      synced.to_time_t() <= date_now().to_time_t() + 1,
                  last.c_str());
         // The same remote time again fetches nothing, and the scan sees no change.
-        QCOMPARE(t.client->sync_step(), ZQErrC_ok);
-        QTRY_COMPARE(t.server.requests_to("GET", "/drive/v2/files").size(), 2);
-        // Nothing to wait for: a while in which no download starts proves none does.
-        QTest::qWait(100);
+        QVERIFY(sync_listed(t));
+        QCOMPARE(listings(t), 2);
+        // Taken in without a download started.
+        QVERIFY(!t.client->has_downloads());
         QCOMPARE(downloads(t), 1);
         QCOMPARE(state_of(t, "remote.zqd"), 0);
         QCOMPARE(t.server.requests_to("POST", "/drive/v2/files").size(), 0);
@@ -135,9 +156,9 @@ private Q_SLOTS:
         QVERIFY(write_at(t.local("kept.txt"), "local", T0));
         t.server.add_file("kept.txt", "newer remote", at(T0 + 600), trashed, downloadable);
         t.server.add_file("absent.txt", "remote only", at(T0 + 600), trashed, downloadable);
+        // The listing, once taken in, started no download.
         QVERIFY(start_listed(t));
-        // Nothing to wait for: a while in which no download starts proves none does.
-        QTest::qWait(100);
+        QVERIFY(!t.client->has_downloads());
         QCOMPARE(downloads(t), 0);
         QCOMPARE(test_read_file(t.local("kept.txt")), QByteArray("local"));
         QCOMPARE(state_of(t, "kept.txt"), 0);
@@ -210,10 +231,9 @@ private Q_SLOTS:
         QCOMPARE(upload[0].query.queryItemValue("modifiedDateBehavior"), QString("noChange"));
 
         // The next listing reports the local time: nothing comes back.
-        QCOMPARE(t.client->sync_step(), ZQErrC_ok);
-        QTRY_COMPARE(t.server.requests_to("GET", "/drive/v2/files").size(), 3);
-        // Nothing to wait for: a while in which no download starts proves none does.
-        QTest::qWait(100);
+        QVERIFY(sync_listed(t));
+        QCOMPARE(listings(t), 3);
+        QVERIFY(!t.client->has_downloads());
         QCOMPARE(downloads(t), 0);
         QCOMPARE(state_of(t, "mine.zqd"), 0);
 
@@ -247,8 +267,8 @@ private Q_SLOTS:
             QVERIFY(QDir(t.folder.path()).mkdir("doc.txt"));
         QCOMPARE(t.client->upload_file(f), ZQErrC_okNotFinished);
         QCOMPARE(t.client->upload_content(f), ZQErrC_okNotFinished);
-        // Nothing to wait for: a while in which no upload goes out proves none does.
-        QTest::qWait(100);
+        // Neither sent a request (a request goes out as it is made).
+        QVERIFY(!t.client->has_uploads());
         QCOMPARE(t.server.requests_to("PUT", "/upload/").size(), 0);
         QCOMPARE(t.server.file_by_title("doc.txt")->content, QByteArray("remote content"));
         QCOMPARE(f->state(), 0);

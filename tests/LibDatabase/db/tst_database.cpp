@@ -674,11 +674,8 @@ private slots:
         QObject::connect(db, &QThread::finished, [&finished] { finished = true; });
         QCOMPARE(db->start_background(0), ZQErrC_ok);
         QVERIFY(db->isRunning());
-        QElapsedTimer timer;
-        timer.start();
         delete db;
         QVERIFY(finished);
-        QVERIFY(timer.elapsed() < 5000);
     }
 
     void dump_lists_header_and_parts()

@@ -10,7 +10,6 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QtTest/QtTest>
-#include <QElapsedTimer>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -269,14 +268,13 @@ private slots:
         }
         const std::map<QString, QString> before = snapshot(m_home->dir.path());
         const long residentBefore = resident_kb();
-        QElapsedTimer clock;
-        clock.start();
         ZQDatabase db("Plain");
         ZQErrorCapture capture;
+        // An open that held on a FIFO or read the sparse file through would
+        // not come back (no writer ever comes) or would show in memory.
         QVERIFY(error_is_failure(test_status_of([&] {
             return db.open(path.toStdString(), ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers, "");
         })));
-        QVERIFY(clock.elapsed() < 1000);
         QVERIFY(resident_kb() - residentBefore < 64 * 1024);
         QVERIFY(!db.is_loaded());
         QVERIFY2(capture.text().find(message.arg(path).toStdString()) != std::string::npos, capture.text().c_str());

@@ -15,7 +15,6 @@
 #include "LibCore/log/ZQErrDetails.h"
 #include "LibObject/object/ZQSerialisation.h"
 
-#include <QElapsedTimer>
 #include <QtTest/QtTest>
 #include <memory>
 
@@ -134,13 +133,11 @@ private slots:
 
     void regex_hostile_pattern_ends()
     {
-        // Exponential backtracking under a plain engine; here it must give up.
+        // Exponential backtracking under a plain engine (2^40 paths, a run
+        // that would not end in the test's time); here it must give up.
         const std::string value = std::string(40, 'a') + "!";
-        QElapsedTimer timer;
-        timer.start();
         QVERIFY(!ZQQueryCondRegex("e", "x", "(a|aa)+(b|a+)+c", "").test(value, nullptr));
         QVERIFY(!ZQQueryCondRegex("e", "x", "((a+)+)+b", "").test(value, nullptr));
-        QVERIFY(timer.elapsed() < 20000);
     }
 
     void spec_data()

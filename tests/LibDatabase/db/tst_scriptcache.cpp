@@ -2,7 +2,6 @@
 #include "tests/support/ZQTestSupport.h"
 #include "LibDatabase/db/ZQDBScriptCache.h"
 
-#include <QElapsedTimer>
 #include <QtTest/QtTest>
 #include <sstream>
 
@@ -72,12 +71,10 @@ private slots:
     void runaway_expression_is_stopped()
     {
         ZQDBScriptCache cache;
-        QElapsedTimer clock;
-        clock.start();
         const std::string endless = "$=((function() { while (true) {} })())";
         QCOMPARE(cache.evaluate(endless, 0), endless);
-        QVERIFY2(clock.elapsed() >= ZQDBScriptCache::TIME_LIMIT_MS * 9 / 10, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY(clock.elapsed() < 10 * ZQDBScriptCache::TIME_LIMIT_MS);
+        // Stopped by its time limit, not by a failure of its own.
+        QCOMPARE(cache.last_error(), std::string("The script was stopped at its time limit of 1000 ms."));
         // The next expression runs normally.
         QCOMPARE(cache.evaluate("$=(6*7)", 1), std::string("42"));
     }

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStandardPaths>
+#include <atomic>
 
 using namespace ZQTarvel;
 
@@ -30,7 +31,26 @@ class HeldLink : public ZQExternalDB
 public:
     HeldLink() : ZQExternalDB('l', "held.zqd") {}
     bool held = true;
-    bool is_transferring() const override { return held; }
+    bool is_transferring() const override
+    {
+        ++asked;
+        return held;
+    }
+    // How often a caller asked whether the transfer is under way.
+    mutable std::atomic<int> asked{0};
+};
+
+// A drive copy of the file that counts the same questions.
+class CountedDriveLink : public ZQExternalDB
+{
+public:
+    explicit CountedDriveLink(const std::string& name) : ZQExternalDB('g', name) {}
+    bool is_transferring() const override
+    {
+        ++asked;
+        return ZQExternalDB::is_transferring();
+    }
+    mutable std::atomic<int> asked{0};
 };
 
 const QString Yes = "Yes#Default#Shortcut:y";
@@ -467,12 +487,15 @@ private Q_SLOTS:
         TestWindow& w = open_window(true);
         ZQTestDriveServer server;
         std::function<void()> release;
+        const std::atomic<int>* asked = nullptr;
         if (drive) {
             ZQGoogleService* client = start_drive(server);
             QVERIFY(client);
             QTRY_VERIFY(client->is_listed());
             const std::string name = file_name_part(db().file_name());
-            QCOMPARE(db().adopt_external(new ZQExternalDB('g', name)), ZQErrC_ok);
+            auto* link = new CountedDriveLink(name);
+            asked = &link->asked;
+            QCOMPARE(db().adopt_external(link), ZQErrC_ok);
             // The copy goes to the drive; then its upload is held.
             QCOMPARE(db().save(ZQSave::Stamp | ZQSave::Push), ZQErrC_ok);
             QCOMPARE(client->sync_step(), ZQErrC_ok);
@@ -484,6 +507,7 @@ private Q_SLOTS:
             release = [copy] { copy->set_in_step(); };
         } else {
             auto* link = new HeldLink;
+            asked = &link->asked;
             QCOMPARE(db().adopt_external(link), ZQErrC_ok);
             QCOMPARE(db().save(ZQFlags<ZQSave>()), ZQErrC_ok);
             release = [link] { link->held = false; };
@@ -498,9 +522,10 @@ private Q_SLOTS:
         QVERIFY(db().is_loaded());
 
         texts.clear();
+        const int askedBefore = *asked;
         QCOMPARE(unload(w, true), ZQErrC_okCancel);
-        // Nothing to wait for: a while in which the file stays loaded proves the unload waits.
-        QTest::qWait(50);
+        // The unload asks again after its first look, and keeps the file meanwhile.
+        QTRY_VERIFY_WITH_TIMEOUT(*asked >= askedBefore + 2, 60000);
         QVERIFY(db().is_loaded());
         release();
         QTRY_VERIFY_WITH_TIMEOUT(!db().is_loaded(), 60000);

@@ -1,6 +1,6 @@
 #include "tests/support/ZQTestSupport.h"
 #include "tests/LibDatabase/qt/ZQDBManagerTestSupport.h"
-#include "tests/support/screen/ZQModalLookout.h"
+#include "tests/support/screen/ZQModalStep.h"
 #include "LibCore/application/ZQApplication.h"
 #include "LibDatabase/db/ZQDBScript.h"
 #include "LibDatabase/qt/ZQNotesToolbarQt.h"

@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestClock.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDateZone.h"
@@ -8,16 +9,14 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 #include <ctime>
+#include <optional>
 
 using namespace ZQTarvel;
 
 namespace {
 
-std::int64_t fixed_clock()
-{
-    // Wednesday 2026-06-10 08:00 UTC.
-    return std::int64_t(1781078400) * 1000000;
-}
+// Wednesday 2026-06-10 08:00 UTC.
+const std::int64_t Today = 1781078400;
 
 void use_date_order(int order)
 {
@@ -37,6 +36,7 @@ class TestReadWhole : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_home;
+    std::optional<ZQTestClock> m_clock;
 
 private Q_SLOTS:
     void initTestCase()
@@ -50,9 +50,9 @@ private Q_SLOTS:
         l->set_hours_per_day(24.0);
         use_date_order(1); // day, month, year
         QCOMPARE(l->date_style(), 1);
-        date_set_clock(fixed_clock);
+        m_clock.emplace(Today);
     }
-    void cleanupTestCase() { date_set_clock(nullptr); }
+    void cleanupTestCase() { m_clock.reset(); }
 
     void dates_data()
     {

@@ -239,10 +239,9 @@ private Q_SLOTS:
         QCOMPARE(p.process_status(), int(ZQProcess::Running));
         QCOMPARE(p.cancel(), ZQErrC_ok);
         QCOMPARE(p.process_status(), int(ZQProcess::Cancelled));
-        // The platform's late end is ignored.
+        // The platform's late end is ignored: its end signal goes out with
+        // the state change, straight to the process object.
         QTRY_COMPARE(p.platform_process()->state(), QProcess::NotRunning);
-        // Nothing to wait for: a while after the end proves it changes nothing.
-        QTest::qWait(50);
         QCOMPARE(p.process_status(), int(ZQProcess::Cancelled));
         QVERIFY(p.ended.empty());
     }
@@ -254,15 +253,12 @@ private Q_SLOTS:
         const QString editor = script("editor.sh", "sleep 1\necho \"edited\" >> \"$1\"\n");
         const QString file = m_dir.path() + "/query.txt";
         const double before = cpu_seconds();
-        QElapsedTimer clock;
-        clock.start();
         // The test reads the process's result from its status below.
         (void)p.execute(editor.toStdString(), {file.toStdString()}, ZQProcess::USER_BLOCKING, false);
-        const qint64 waited = clock.elapsed();
         const double used = cpu_seconds() - before;
+        // It came back after the editor's last step, so it waited for the editor's end.
         QCOMPARE(p.process_status(), int(ZQProcess::Finished));
         QCOMPARE(test_read_file(file), QByteArray("edited\n"));
-        QVERIFY2(waited >= 900, qPrintable(QString::number(waited)));
         QVERIFY2(used < 0.3, qPrintable(QString::number(used)));
     }
 

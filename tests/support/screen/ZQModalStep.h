@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <QtTest/QtTest>
 #include <functional>
+#include <memory>
 
 namespace ZQTarvel {
 
@@ -26,10 +27,16 @@ inline bool zq_dialog_settled(QWidget* widget)
     return !dialog || QTest::qWaitFor([dialog] { return !dialog->opening_pending(); }, 60000);
 }
 
+// A look-out for the modal dialog, whose end a test can wait for: true
+// once its step has run or it has given up (closing the modal widget there,
+// if any). A test proving that no dialog came waits for that rather than
+// for a time.
+using ZQModalLookout = std::shared_ptr<const bool>;
+
 template <class Dialog>
-void zq_when_modal_shown(std::function<void(Dialog*)> step, int tries = 300)
+void zq_look_out_for_modal(std::function<void(Dialog*)> step, int tries, std::shared_ptr<bool> done)
 {
-    QTimer::singleShot(10, [step, tries] {
+    QTimer::singleShot(10, [step, tries, done] {
         QWidget* modal = QApplication::activeModalWidget();
         Dialog* dialog = qobject_cast<Dialog*>(modal);
         if (dialog && dialog->isVisible()) {
@@ -37,12 +44,30 @@ void zq_when_modal_shown(std::function<void(Dialog*)> step, int tries = 300)
             dialog->activateWindow();
             (void)QTest::qWaitForWindowActive(dialog);
             step(dialog);
+            *done = true;
         } else if (tries > 0) {
-            zq_when_modal_shown<Dialog>(step, tries - 1);
-        } else if (modal) {
-            modal->close();
+            zq_look_out_for_modal<Dialog>(step, tries - 1, done);
+        } else {
+            if (modal)
+                modal->close();
+            *done = true;
         }
     });
+}
+
+template <class Dialog>
+ZQModalLookout zq_modal_lookout(std::function<void(Dialog*)> step, int tries = 300)
+{
+    auto done = std::make_shared<bool>(false);
+    zq_look_out_for_modal<Dialog>(step, tries, done);
+    return done;
+}
+
+// The same look-out for a test that waits for the dialog's caller instead.
+template <class Dialog>
+void zq_when_modal_shown(std::function<void(Dialog*)> step, int tries = 300)
+{
+    (void)zq_modal_lookout<Dialog>(step, tries);
 }
 
 // Once a box over the dialog has closed, the dialog's queued answer to it
