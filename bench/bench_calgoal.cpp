@@ -4,6 +4,7 @@
 // processor time), the page's display refresh (the fields and the list).
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_calgoal [runs]
+#include "bench/BenchScreenStart.h"
 #include "bench/BenchCalZuvor.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestHome.h"
@@ -38,10 +39,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
-    TestHome home;
-    if (!home.is_valid() || !test_install_settings_store("bench_calgoal"))
+    BenchScreenStart bench_start("bench_calgoal");
+    if (!bench_start.ok())
         return 1;
+    TestHome& home = bench_start.home();
     ZQZuvor zuvor(ZQZuvor::TypeName);
     if (zuvor.create_file(home.path("cal.zqd").toStdString(), true) != ZQErrC_ok)
         return 1;

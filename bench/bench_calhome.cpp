@@ -7,6 +7,7 @@
 //   today list fill: 30 slots due today holding 300 records of the day.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_calhome [runs]
+#include "bench/BenchScreenStart.h"
 #include "bench/BenchStatus.h"
 #include "bench/BenchCalZuvor.h"
 #include "bench/BenchTiming.h"
@@ -145,10 +146,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
-    TestHome home;
-    if (!home.is_valid() || !test_install_settings_store("bench_calhome", ".zqd"))
+    BenchScreenStart bench_start("bench_calhome", ".zqd");
+    if (!bench_start.ok())
         return 1;
+    TestHome& home = bench_start.home();
     ZQDate now = First;
     now.add(Days - 1, 13 * 3600, 0);
     g_now = now.to_time_t() * 1000000;

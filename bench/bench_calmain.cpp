@@ -11,6 +11,7 @@
 //   the day table's texts after the typed quantities, to compare two builds.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_calmain [runs]
+#include "bench/BenchScreenStart.h"
 #include "bench/BenchCalZuvor.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestHome.h"
@@ -169,10 +170,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
-    TestHome home;
-    if (!home.is_valid() || !test_install_settings_store("bench_calmain", ".zqd"))
+    BenchScreenStart bench_start("bench_calmain", ".zqd");
+    if (!bench_start.ok())
         return 1;
+    TestHome& home = bench_start.home();
     ZQDate now = First;
     now.add(Days - 1, 20 * 3600, 0);
     g_now = now.to_time_t() * 1000000;

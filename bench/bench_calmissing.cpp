@@ -9,6 +9,7 @@
 //   GUI thread held on to its events meanwhile (the last redraw included).
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_calmissing [runs]
+#include "bench/BenchScreenStart.h"
 #include "bench/BenchCalZuvor.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestHome.h"
@@ -119,10 +120,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
-    new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
-    TestHome home;
-    if (!home.is_valid() || !test_install_settings_store("bench_calmissing", ".zqd"))
+    BenchScreenStart bench_start("bench_calmissing", ".zqd");
+    if (!bench_start.ok())
         return 1;
+    TestHome& home = bench_start.home();
     std::vector<int> targets;
     std::unique_ptr<ZQZuvor> z = make_zuvor(home, targets);
     if (!z)

@@ -9,6 +9,7 @@
 //   lists a food database of 2,500 foods.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_calscreens [runs]
+#include "bench/BenchScreenStart.h"
 #include "bench/BenchStatus.h"
 #include "bench/BenchTiming.h"
 #include "bench/BenchModalStep.h"
@@ -56,10 +57,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
-    TestHome home;
-    if (!home.is_valid() || !test_install_settings_store("bench_calscreens"))
+    BenchScreenStart bench_start("bench_calscreens");
+    if (!bench_start.ok())
         return 1;
+    TestHome& home = bench_start.home();
     ZQZuvor zuvor(ZQZuvor::TypeName);
     if (zuvor.create_file(home.path("cal.zqd").toStdString(), true) != ZQErrC_ok)
         return 1;

@@ -16,6 +16,7 @@
 // Run offscreen with TZ set (QT_QPA_PLATFORM=offscreen TZ=UTC), a Release
 // build for the figures.
 //   bench_entrydialogs [runs]
+#include "bench/BenchScreenStart.h"
 #include "bench/BenchStatus.h"
 #include "bench/BenchTiming.h"
 #include "bench/BenchZuvor.h"
@@ -195,10 +196,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
-    TestHome home;
-    if (!home.is_valid() || !test_install_settings_store("bench_entrydialogs"))
+    BenchScreenStart bench_start("bench_entrydialogs");
+    if (!bench_start.ok())
         return 1;
+    TestHome& home = bench_start.home();
     date_set_clock(&pinned_clock);
     ZQDEntryEditDetailsQt::set_screen_width(1600);
     Fixture f;

@@ -6,6 +6,7 @@
 //   a change of tab, which refreshes every tab.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_entryeditor [runs]
+#include "bench/BenchScreenStart.h"
 #include "bench/BenchStatus.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestHome.h"
@@ -53,10 +54,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
-    TestHome home;
-    if (!home.is_valid() || !test_install_settings_store("bench_entryeditor"))
+    BenchScreenStart bench_start("bench_entryeditor");
+    if (!bench_start.ok())
         return 1;
+    TestHome& home = bench_start.home();
     ZQDEntryEditDetailsQt::set_screen_width(1600);
     ZuvorQtData data(0);
     Zuvor zuvor;

@@ -10,6 +10,7 @@
 //   them cleared, both lists and the balance summary filled again.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_financedialogs [runs]
+#include "bench/BenchScreenStart.h"
 #include "bench/BenchFinance.h"
 #include "bench/BenchModalStep.h"
 #include "bench/BenchTiming.h"
@@ -48,10 +49,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
-    TestHome home;
-    if (!home.is_valid() || !test_install_settings_store("bench_financedialogs"))
+    BenchScreenStart bench_start("bench_financedialogs");
+    if (!bench_start.ok())
         return 1;
+    TestHome& home = bench_start.home();
     ZQZuvor zuvor(ZQZuvor::TypeName);
     if (zuvor.create_file(home.path("finance.zqd").toStdString(), true) != ZQErrC_ok)
         return 1;

@@ -8,6 +8,7 @@
 //   account shown.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_financemain [runs]
+#include "bench/BenchScreenStart.h"
 #include "bench/BenchFinance.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestHome.h"
@@ -89,10 +90,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
-    TestHome home;
-    if (!home.is_valid() || !test_install_settings_store("bench_financemain", ".zqd"))
+    BenchScreenStart bench_start("bench_financemain", ".zqd");
+    if (!bench_start.ok())
         return 1;
+    TestHome& home = bench_start.home();
     std::vector<int> accounts, budgets;
     std::unique_ptr<ZQZuvor> z = make_zuvor(home, accounts, budgets);
     if (!z)

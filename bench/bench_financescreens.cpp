@@ -13,6 +13,7 @@
 //   of the running total over the 20,000.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_financescreens [runs]
+#include "bench/BenchScreenStart.h"
 #include "bench/BenchStatus.h"
 #include "bench/BenchFinance.h"
 #include "bench/BenchModalStep.h"
@@ -54,10 +55,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
-    TestHome home;
-    if (!home.is_valid() || !test_install_settings_store("bench_financescreens"))
+    BenchScreenStart bench_start("bench_financescreens");
+    if (!bench_start.ok())
         return 1;
+    TestHome& home = bench_start.home();
     ZQZuvor zuvor(ZQZuvor::TypeName);
     if (zuvor.create_file(home.path("finance.zqd").toStdString(), true) != ZQErrC_ok)
         return 1;

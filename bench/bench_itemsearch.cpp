@@ -8,6 +8,7 @@
 // refused entries worked out over the whole chain (18,000 leaves) first.
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_itemsearch [runs]
+#include "bench/BenchScreenStart.h"
 #include "bench/BenchStatus.h"
 #include "bench/BenchTiming.h"
 #include "bench/BenchZuvor.h"
@@ -75,10 +76,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
-    new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
-    TestHome home;
-    if (!home.is_valid() || !test_install_settings_store("bench_itemsearch"))
+    BenchScreenStart bench_start("bench_itemsearch");
+    if (!bench_start.ok())
         return 1;
+    TestHome& home = bench_start.home();
 
     ZuvorQtData data(0);
     Zuvor zuvor;
