@@ -145,7 +145,8 @@ bool RecalculateMgr::is_settled(const Zuvor& zuvor)
 {
     // The worker is marked busy before it takes the text and until after it
     // parked its result, so no state falls between these.
-    return !is_due(zuvor) && !has_pending_text() && !is_recalculating() && !has_result() && !is_adopting();
+    return !is_due(zuvor) && !has_pending_text() && !is_recalculating() && !has_result() && !is_adopting() &&
+           !m_entryPasses.whole_under_way();
 }
 
 void RecalculateMgr::set_busy(bool on)

@@ -63,8 +63,8 @@ public:
     void request(ZQFlags<RecalcWant> wanted);
     // Whether the next update would start a recalculation; nothing is recorded.
     bool is_due(const Zuvor& zuvor);
-    // Nothing asked for, waiting, running, parked or being taken: the plans
-    // in place are those of the data as it is.
+    // Nothing asked for, waiting, running, parked, being taken or in the
+    // middle of the entry passes: the plans in place are those of the data as it is.
     bool is_settled(const Zuvor& zuvor);
     // Ending the initialisation forces the plans to be recomputed.
     void set_initialising(bool on);
