@@ -98,8 +98,7 @@ int main(int argc, char** argv)
             if (error_is_failure(window.update_now()))
                 return false;
             steps.push_back(bench_ms_since(start));
-        } while (!manager.is_settled(zuvor) &&
-                 bench_ms_since(begun) < 60000.0);
+        } while (!manager.is_settled(zuvor) && bench_ms_since(begun) < 60000.0);
         std::printf("%s taken in after %.1f s; %d steps, longest %.2f ms\n", what, bench_ms_since(begun) / 1000.0,
                     static_cast<int>(steps.size()), *std::max_element(steps.begin(), steps.end()));
         return true;

@@ -97,8 +97,7 @@ int main(int argc, char** argv)
             if (error_is_failure(window.update_now()))
                 return 1;
             steps.push_back(bench_ms_since(start));
-        } while (!manager.is_settled(zuvor) &&
-                 bench_ms_since(begun) < 120000.0);
+        } while (!manager.is_settled(zuvor) && bench_ms_since(begun) < 120000.0);
         std::printf("first plans taken in after %.1f s; %d steps, longest %.2f ms\n", bench_ms_since(begun) / 1000.0,
                     static_cast<int>(steps.size()), *std::max_element(steps.begin(), steps.end()));
     }

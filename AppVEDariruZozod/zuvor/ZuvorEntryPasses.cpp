@@ -210,9 +210,9 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
             break;
     }
     // The record at the end is a slice of its own unless this one left most of its time.
-    const bool late = budgetMs > 0 && taken > 0 &&
-                      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count() >=
-                          budgetMs / 2;
+    const bool late =
+        budgetMs > 0 && taken > 0 &&
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count() >= budgetMs / 2;
     if (run.pass <= 5 || late) {
         run.seen = zq_change_counter(false);
         if (run.ranks) {

@@ -194,8 +194,7 @@ private:
         bool needsRecalculate;
         std::int64_t lastRecalculate;
     };
-    struct WholeRun
-    {
+    struct WholeRun {
         int generation = 0;
         std::vector<int> all;
         // The pass and the position in it of the next root; the ends of pass 4 once done.
