@@ -273,6 +273,17 @@ int RecalculateMgr::recalculate(Zuvor& zuvor)
 {
     if (!is_due(zuvor))
         return ZQErrC_ok;
+    // A hand-over that writes most blocks anew (the first after a load, one
+    // after a run over the whole tree) writes them a part an update first;
+    // the run stays due meanwhile.
+    if (zuvor.isRunning() && !m_foreground && !m_recalcCopy) {
+        bool more = false;
+        ZQ_CHECK(zuvor.write_blocks_ahead(AheadBlocks, more));
+        if (more) {
+            zuvor.post_update();
+            return ZQErrC_ok;
+        }
+    }
     ZQDateSlot window;
     (void)lookahead_window(zuvor, window);
     // Both are reset only once a run starts: a check alone never uses a request up.

@@ -101,6 +101,8 @@ public:
     // entries); a large result is taken over several updates.
     static const int AdoptSlice = 2000;
     void set_adopt_slice(int entries) { m_adoptSlice = entries > 0 ? entries : AdoptSlice; }
+    // Blocks of the hand-over's text written ahead an update (about 15 ms).
+    static const int AheadBlocks = 2500;
     // A result is being taken, part of it still to come.
     bool is_adopting() const { return m_adopting != nullptr; }
 

@@ -31,6 +31,7 @@ public:
     static int complete_writers();
     int write_complete(std::string& text, int writers);
     int write_complete_blocks(ZQDBCompleteText& out, int writers);
+    int write_blocks_ahead(int most, bool& more);
     int write_file(std::ostream& out, std::int64_t since, bool sessionStart, const std::string& operation);
     int write_text_start(std::ostream& o);
     // The objects a complete text holds, in order.
