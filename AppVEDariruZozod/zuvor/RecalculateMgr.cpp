@@ -275,8 +275,9 @@ int RecalculateMgr::recalculate(Zuvor& zuvor)
         return ZQErrC_ok;
     // A hand-over that writes most blocks anew (the first after a load, one
     // after a run over the whole tree) writes them a part an update first;
-    // the run stays due meanwhile.
-    if (zuvor.isRunning() && !m_foreground && !m_recalcCopy) {
+    // the run stays due meanwhile. While the worker runs, the request only
+    // waits for it.
+    if (zuvor.isRunning() && !m_foreground && !m_recalcCopy && (m_immediate || !is_recalculating())) {
         bool more = false;
         ZQ_CHECK(zuvor.write_blocks_ahead(AheadBlocks, more));
         if (more) {
