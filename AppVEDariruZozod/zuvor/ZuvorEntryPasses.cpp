@@ -209,29 +209,46 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
         if (spent())
             break;
     }
-    // The record at the end is a slice of its own unless this one left most of its time.
-    const bool late =
-        budgetMs > 0 && taken > 0 &&
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count() >= budgetMs / 2;
-    if (run.pass <= 5 || late) {
+    // Between two slices: what the entries hold now tells an edit after it.
+    const auto pause = [&] {
         run.seen = zq_change_counter(false);
         if (run.ranks) {
             run.sliceEnd.clear();
             keep_entries(zuvor, run.all, run.sliceEnd);
         }
+    };
+    if (run.pass <= 5) {
+        pause();
         return ZQErrC_ok;
     }
-    // What the run found, as the record of the next partial runs.
-    m_endsUnknown = m_endsOverflow;
-    m_pushes.swap(run.fresh);
-    m_dates.clear();
-    for (const EntryDuePass::Node& node : m_freshDates)
-        m_dates.emplace(node.entry, node);
-    m_freshDates.clear();
-    note_changed_remaining(run.pushing);
-    m_readStates.clear();
-    keep_read_states(zuvor, all);
-    find_cycles(zuvor);
+    // The record at the end goes in parts of their own unless this slice
+    // left most of its time; the entries are through already.
+    const auto late = [&] {
+        return budgetMs > 0 && taken > 0 &&
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count() >=
+                   budgetMs / 2;
+    };
+    for (; run.recorded < 3; ++run.recorded, ++taken) {
+        if (late()) {
+            pause();
+            return ZQErrC_ok;
+        }
+        // What the run found, as the record of the next partial runs.
+        if (run.recorded == 0) {
+            m_endsUnknown = m_endsOverflow;
+            m_pushes.swap(run.fresh);
+            m_dates.clear();
+            for (const EntryDuePass::Node& node : m_freshDates)
+                m_dates.emplace(node.entry, node);
+            m_freshDates.clear();
+            note_changed_remaining(run.pushing);
+        } else if (run.recorded == 1) {
+            m_readStates.clear();
+            keep_read_states(zuvor, all);
+        } else {
+            find_cycles(zuvor);
+        }
+    }
     m_valid = true;
     m_whole.reset();
     m_abandoned = 0;

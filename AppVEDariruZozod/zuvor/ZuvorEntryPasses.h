@@ -201,6 +201,8 @@ private:
         int pass = 0;
         std::size_t next = 0;
         bool endsDone = false;
+        // The parts of the record at the end done so far.
+        int recorded = 0;
         PushInputs pushing;
         std::map<std::int64_t, Pushes> fresh;
         std::vector<Kept> kept;
