@@ -526,13 +526,14 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole, bool sliced)
         return start_whole(zuvor, sliced);
     const std::map<int, ZQDate> before = zuvor.resource_dates();
     bool partial = false;
+    EntryPriority::Moved moved;
     {
         // Judged at the moment of the last full run, the rank offsets first:
         // an entry whose offset moved is changed for the passes.
         const ZQDateNowScope heldNow(m_second);
-        std::vector<ZuvorEntry*> moved;
         ZQ_CHECK(EntryPriority::assign_priority_orders(zuvor, &moved));
-        seeds.insert(seeds.end(), moved.begin(), moved.end());
+        for (const auto& m : moved)
+            seeds.push_back(m.first);
         std::vector<int> roots;
         bool known = true;
         for (const ZuvorEntry* entry : seeds) {
@@ -629,9 +630,14 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole, bool sliced)
         put_back(m_kept);
     const bool full = !partial || zuvor.resource_dates() != before;
     m_kept.clear();
-    if (full)
-        return start_whole(zuvor, sliced);
-    return ZQErrC_ok;
+    if (!full)
+        return ZQErrC_ok;
+    // The full run starts from the offsets of the run before, as one at once
+    // would: an entry it finds unstartable keeps its offset, and the one
+    // worked out against the held moment is not that.
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+        it->first->get_priority().set_priority_order(it->second);
+    return start_whole(zuvor, sliced);
 }
 
 int ZuvorEntryPasses::run_roots(Zuvor& zuvor, const std::vector<int>& positions, int generation,

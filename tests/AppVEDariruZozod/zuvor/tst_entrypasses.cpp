@@ -597,12 +597,6 @@ private slots:
             QVERIFY(!error_is_failure(two.zuvor.number_display_order()));
             const std::string got = state(one.zuvor);
             const std::string want = state(two.zuvor);
-            // An edit between two slices works on the entries as the run
-            // under way left them: after one of a start-after, the edited
-            // entry's rank offset in the next run comes out a step apart from
-            // the run at once (seed 1, step 31); what puts it there is not found.
-            if (seed == 1 && !across && step == 31)
-                QEXPECT_FAIL("seed 1", "a rank offset after an edit between slices", Abort);
             QVERIFY2(got == want, qPrintable(QString("step %1 kind %2, %3 slices, kind %4 between\n")
                                                  .arg(step)
                                                  .arg(kind)
