@@ -75,6 +75,8 @@ int main(int argc, char** argv)
     // database thread, then the step that follows a load runs.
     if (error_is_failure(zuvor.start_background(0)))
         return 1;
+    // So does the program's window: its updates slice the entry passes' whole runs.
+    zuvor.get_recalculate_mgr().entry_passes().set_sliced_updates(true);
     {
         const double c0 = bench_cpu_ms();
         const auto start = BenchClock::now();
@@ -96,8 +98,7 @@ int main(int argc, char** argv)
             if (error_is_failure(window.update_now()))
                 return false;
             steps.push_back(bench_ms_since(start));
-        } while ((manager.is_recalculating() || manager.has_result() || manager.is_adopting()) &&
-                 bench_ms_since(begun) < 60000.0);
+        } while (!manager.is_settled(zuvor) && bench_ms_since(begun) < 60000.0);
         std::printf("%s taken in after %.1f s; %d steps, longest %.2f ms\n", what, bench_ms_since(begun) / 1000.0,
                     static_cast<int>(steps.size()), *std::max_element(steps.begin(), steps.end()));
         return true;

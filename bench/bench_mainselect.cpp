@@ -13,12 +13,14 @@
 #include "LibDatabase/qt/ZQNotesToolbarQt.h"
 #include "LibGui/qt/ZQTreeWidgetQt.h"
 #include "AppVEDariruZozod/qt/ZuvorMainQt.h"
+#include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 #include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <QApplication>
 #include <QTabWidget>
+#include <QThread>
 #include <QtTest/QtTest>
 
 #include <algorithm>
@@ -71,11 +73,34 @@ int main(int argc, char** argv)
         return 1;
     }
     qt.processEvents();
-    // The first update recalculates the whole file; the views then show its plan.
+    // As the program starts it (the test mode leaves it out): the
+    // recalculation runs on the database thread.
+    if (error_is_failure(zuvor.start_background(0)))
+        return 1;
+    // So does the program's window: its updates slice the entry passes' whole runs.
+    zuvor.get_recalculate_mgr().entry_passes().set_sliced_updates(true);
+    // The first update hands the file to the recalculation; the views show
+    // what the file holds until its plans are in.
     auto start = BenchClock::now();
     if (error_is_failure(window.update_now()))
         return 1;
     std::printf("entries %d; first update %.0f ms\n", count, bench_ms_since(start));
+    // The steps while the first plans are made and taken in, every 200 ms.
+    {
+        RecalculateMgr& manager = zuvor.get_recalculate_mgr();
+        std::vector<double> steps;
+        const auto begun = BenchClock::now();
+        do {
+            QThread::msleep(200);
+            settle(qt);
+            start = BenchClock::now();
+            if (error_is_failure(window.update_now()))
+                return 1;
+            steps.push_back(bench_ms_since(start));
+        } while (!manager.is_settled(zuvor) && bench_ms_since(begun) < 120000.0);
+        std::printf("first plans taken in after %.1f s; %d steps, longest %.2f ms\n", bench_ms_since(begun) / 1000.0,
+                    static_cast<int>(steps.size()), *std::max_element(steps.begin(), steps.end()));
+    }
 
     // The tree tab shows the projects, the third one opened.
     window.mainTab->setCurrentWidget(window.treeTab);
@@ -191,5 +216,6 @@ int main(int argc, char** argv)
         print(part.first, ms, cpu);
     }
     window.hide();
+    zuvor.stop_background();
     return 0;
 }

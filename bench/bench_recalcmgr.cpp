@@ -21,6 +21,7 @@
 #include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntryPasses.h"
 #include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <algorithm>
@@ -75,6 +76,41 @@ int main(int argc, char** argv)
         std::sort(took.begin(), took.end());
         std::printf("  an update with nothing to plan: median %.1f ms, longest %.1f ms (%zu updates)\n",
                     took[took.size() / 2] * 1000, took.back() * 1000, took.size());
+    }
+
+    // The entry passes' run over the whole tree (after a load, the minute's,
+    // after a change of the tree's shape or plans taken in): at once, then in
+    // slices as the main window's updates run it, each update timed.
+    ZuvorEntryPasses& passes = zuvor.get_recalculate_mgr().entry_passes();
+    {
+        std::vector<double> atOnce;
+        for (int i = 0; i < 5; ++i) {
+            const auto t = Clock::now();
+            if (error_is_failure(passes.run_full(zuvor, true)))
+                return 1;
+            atOnce.push_back(seconds_since(t));
+        }
+        passes.set_sliced_updates(true);
+        double longest = 0;
+        int steps = 0;
+        int runs = 0;
+        for (int run = 0; run < 5; ++run) {
+            passes.forget();
+            do {
+                const auto t = Clock::now();
+                if (error_is_failure(zuvor.refresh(0)))
+                    return 1;
+                longest = std::max(longest, seconds_since(t));
+                ++steps;
+            } while (passes.whole_under_way());
+            ++runs;
+        }
+        passes.set_sliced_updates(false);
+        std::sort(atOnce.begin(), atOnce.end());
+        std::printf("  the entry passes over the whole tree: at once median %.1f ms, longest %.1f ms; in slices %.1f "
+                    "updates a run, the longest update %.1f ms (%d runs)\n",
+                    atOnce[atOnce.size() / 2] * 1000, atOnce.back() * 1000, static_cast<double>(steps) / runs,
+                    longest * 1000, runs);
     }
 
     // The steps one by one, on this thread; serialising as the update does
@@ -163,6 +199,8 @@ int main(int argc, char** argv)
     RecalculateMgr& manager = zuvor.get_recalculate_mgr();
     if (error_is_failure(zuvor.start_background(0)))
         return 1;
+    // As the main window's updates run them, while the thread plans.
+    passes.set_sliced_updates(true);
     zuvor.mark_for_recalculation(Recalc::Immediate);
     if (error_is_failure(zuvor.refresh(0)))
         return 1;

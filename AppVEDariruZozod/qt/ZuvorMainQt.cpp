@@ -323,6 +323,10 @@ int ZuvorMainQt::start_gui()
     record_current_tab(false);
     if (!m_testMode && !db->isRunning())
         ZQ_CHECK(db->start_background(0));
+    // While the thread plans, the updates run the entry passes over the
+    // whole tree in slices between the events.
+    if (!m_testMode)
+        m_zuvor->get_recalculate_mgr().entry_passes().set_sliced_updates(true);
     m_zuvor->mark_for_recalculation(Recalc::Availability | Recalc::Plans);
     setWindowTitle(utf8(m_qtData.app_name()));
     setWindowIcon(QIcon(utf8(m_qtData.app_picture())));
@@ -909,6 +913,10 @@ int ZuvorMainQt::do_update_display()
     guideForm->hide();
     ZQDatabase* db = database();
     if (!db || !db->is_loaded())
+        return ZQErrC_ok;
+    // The entries hold part of a run of the passes: the views keep what
+    // they show until the update that ends it redraws them.
+    if (m_zuvor->get_recalculate_mgr().entry_passes().whole_under_way())
         return ZQErrC_ok;
     ZQ_CHECK(ZQDBManagerQt::do_update_display());
     ZQ_CHECK(m_calendarMgr.do_update_display());

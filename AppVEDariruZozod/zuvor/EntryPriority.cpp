@@ -319,7 +319,7 @@ double EntryPriority::assign_priority_order(double running, double step)
 
 // Known: the maxima were just worked out for this subtree, and with them
 // each entry's startable state.
-double EntryPriority::assign_offsets(double running, double step, bool known, std::vector<ZuvorEntry*>* changed)
+double EntryPriority::assign_offsets(double running, double step, bool known, Moved* changed)
 {
     ZuvorEntry* entry = get_parent();
     if (!entry)
@@ -333,7 +333,7 @@ double EntryPriority::assign_offsets(double running, double step, bool known, st
         running = (*it)->get_priority().assign_offsets(running, step, known, changed);
     if (known ? m_startable : entry->is_startable()) {
         if (changed && m_priorityOrder != running)
-            changed->push_back(entry);
+            changed->emplace_back(entry, m_priorityOrder);
         m_priorityOrder = running;
         running += step;
     }
@@ -383,7 +383,7 @@ void EntryPriority::clear_display_order()
                 child->get_priority().clear_display_order();
 }
 
-int EntryPriority::assign_priority_orders(ZQDatabase& database, std::vector<ZuvorEntry*>* changed)
+int EntryPriority::assign_priority_orders(ZQDatabase& database, Moved* changed)
 {
     // Every entry's startable state against the same now.
     const ZQDateNowScope heldNow;

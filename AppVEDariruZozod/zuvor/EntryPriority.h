@@ -4,6 +4,7 @@
 // and the rank offset. The priority itself is the dated-entry base's pair.
 #include "LibDatabase/db/ZQDBObjectChild.h"
 
+#include <utility>
 #include <vector>
 
 namespace ZQTarvel {
@@ -35,6 +36,8 @@ public:
     double get_max_child_priority() const { return m_maxChildPriority; }
     int get_display_order() const { return m_displayOrder; }
     double get_priority_order() const { return m_priorityOrder; }
+    // Puts back an offset that assign_priority_orders moved.
+    void set_priority_order(double order) { m_priorityOrder = order; }
     // Both values become the entered one; an unchanged value stamps nothing.
     void set_priority(double priority);
 
@@ -60,8 +63,10 @@ public:
     static bool rank_after(const ZuvorEntry& a, const ZuvorEntry& b);
     // The whole database: maximum child priorities and rank offsets, and the
     // display order in the given sort order.
-    // With a list, the entries whose offset changed are added to it.
-    static int assign_priority_orders(ZQDatabase& database, std::vector<ZuvorEntry*>* changed = nullptr);
+    // With a list, the entries whose offset changed are added to it, each
+    // with the offset it had before.
+    using Moved = std::vector<std::pair<ZuvorEntry*, double>>;
+    static int assign_priority_orders(ZQDatabase& database, Moved* changed = nullptr);
     static int number_display_orders(ZQDatabase& database, int sortOrder);
     // The same numbering for the subtrees of the marked top-level entries
     // (by position), each from the number its top had, the others keeping
@@ -76,7 +81,7 @@ private:
     double push_priority_at(double value, ZQDatabase& database, int sourceId, bool withOffset, int depth);
     // The maxima of the subtree; answers whether the entry is startable.
     bool update_max_child_priority();
-    double assign_offsets(double running, double step, bool known, std::vector<ZuvorEntry*>* changed = nullptr);
+    double assign_offsets(double running, double step, bool known, Moved* changed = nullptr);
 
     double m_nonDueEntryPriority;
     double m_maxChildPriority;

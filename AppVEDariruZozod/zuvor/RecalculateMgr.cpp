@@ -145,7 +145,8 @@ bool RecalculateMgr::is_settled(const Zuvor& zuvor)
 {
     // The worker is marked busy before it takes the text and until after it
     // parked its result, so no state falls between these.
-    return !is_due(zuvor) && !has_pending_text() && !is_recalculating() && !has_result() && !is_adopting();
+    return !is_due(zuvor) && !has_pending_text() && !is_recalculating() && !has_result() && !is_adopting() &&
+           !m_entryPasses.whole_under_way();
 }
 
 void RecalculateMgr::set_busy(bool on)
@@ -272,6 +273,18 @@ int RecalculateMgr::recalculate(Zuvor& zuvor)
 {
     if (!is_due(zuvor))
         return ZQErrC_ok;
+    // A hand-over that writes most blocks anew (the first after a load, one
+    // after a run over the whole tree) writes them a part an update first;
+    // the run stays due meanwhile. While the worker runs, the request only
+    // waits for it.
+    if (zuvor.isRunning() && !m_foreground && !m_recalcCopy && (m_immediate || !is_recalculating())) {
+        bool more = false;
+        ZQ_CHECK(zuvor.write_blocks_ahead(AheadBlocks, more));
+        if (more) {
+            zuvor.post_update();
+            return ZQErrC_ok;
+        }
+    }
     ZQDateSlot window;
     (void)lookahead_window(zuvor, window);
     // Both are reset only once a run starts: a check alone never uses a request up.

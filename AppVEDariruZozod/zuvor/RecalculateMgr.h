@@ -63,8 +63,8 @@ public:
     void request(ZQFlags<RecalcWant> wanted);
     // Whether the next update would start a recalculation; nothing is recorded.
     bool is_due(const Zuvor& zuvor);
-    // Nothing asked for, waiting, running, parked or being taken: the plans
-    // in place are those of the data as it is.
+    // Nothing asked for, waiting, running, parked, being taken or in the
+    // middle of the entry passes: the plans in place are those of the data as it is.
     bool is_settled(const Zuvor& zuvor);
     // Ending the initialisation forces the plans to be recomputed.
     void set_initialising(bool on);
@@ -101,6 +101,8 @@ public:
     // entries); a large result is taken over several updates.
     static const int AdoptSlice = 2000;
     void set_adopt_slice(int entries) { m_adoptSlice = entries > 0 ? entries : AdoptSlice; }
+    // Blocks of the hand-over's text written ahead an update (about 15 ms).
+    static const int AheadBlocks = 2500;
     // A result is being taken, part of it still to come.
     bool is_adopting() const { return m_adopting != nullptr; }
 

@@ -14,8 +14,10 @@
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 
 namespace ZQTarvel {
@@ -77,7 +79,20 @@ bool same_values(const ZuvorSettings::UserValues& a, const ZuvorSettings::UserVa
 
 int ZuvorEntryPasses::run_full(Zuvor& zuvor, bool withPriorities)
 {
-    const int generation = zuvor_next_recalc_generation();
+    // A whole run under way gives way: this one starts from what the
+    // entries held before it.
+    abandon_whole(&zuvor);
+    ZQ_CHECK(begin_whole(zuvor, zq_flag_if(withPriorities, WholeStart::Priorities)));
+    bool done = false;
+    while (!done)
+        ZQ_CHECK(whole_slice(zuvor, 0, done));
+    return ZQErrC_ok;
+}
+
+int ZuvorEntryPasses::begin_whole(Zuvor& zuvor, ZQFlags<WholeStart> start)
+{
+    std::unique_ptr<WholeRun> run(new WholeRun);
+    run->generation = zuvor_next_recalc_generation();
     // One moment for the whole run, and for the partial runs until the next full one.
     const ZQDateNowScope heldNow;
     m_second = heldNow.second();
@@ -102,28 +117,239 @@ int ZuvorEntryPasses::run_full(Zuvor& zuvor, bool withPriorities)
     m_lastRoots.clear();
     m_noted.clear();
     m_wasValid = false;
-    std::vector<int> all(m_roots.size());
-    for (std::size_t i = 0; i < all.size(); ++i)
-        all[i] = static_cast<int>(i);
+    run->all.resize(m_roots.size());
+    for (std::size_t i = 0; i < run->all.size(); ++i)
+        run->all[i] = static_cast<int>(i);
     m_valid = false;
-    if (withPriorities)
+    // What the entries held before, for a run that gives way part done.
+    if (start.has(WholeStart::Keep)) {
+        keep_entries(zuvor, run->all, run->kept);
+        // The rank offsets are worked out from those of the run before.
+        run->ranks.reset(new EntryPriority[run->kept.size()]);
+        for (std::size_t i = 0; i < run->kept.size(); ++i)
+            run->ranks[i] = run->kept[i].entry->get_priority();
+    }
+    if (start.has(WholeStart::Priorities))
         ZQ_CHECK(EntryPriority::assign_priority_orders(zuvor));
-    ZuvorEntryPasses::PushInputs pushing;
-    note_pushing(zuvor, all, pushing);
-    std::map<std::int64_t, Pushes> fresh;
+    note_pushing(zuvor, run->all, run->pushing);
     m_endsOverflow = false;
-    ZQ_CHECK(run_roots(zuvor, all, generation, nullptr, fresh));
-    m_endsUnknown = m_endsOverflow;
-    m_pushes.swap(fresh);
-    m_dates.clear();
-    for (const EntryDuePass::Node& node : m_freshDates)
-        m_dates.emplace(node.entry, node);
-    m_freshDates.clear();
-    note_changed_remaining(pushing);
-    m_readStates.clear();
-    keep_read_states(zuvor, all);
-    find_cycles(zuvor);
+    // Each root's pass 3 records its own dates; pass 5 of every root reads
+    // their merge, which is whole once the last root's pass 3 is done.
+    zuvor.clear_resource_dates();
+    run->shape = zuvor.last_shape_change();
+    run->objects = zuvor.object_count();
+    run->seen = zq_change_counter(false);
+    m_whole = std::move(run);
+    return ZQErrC_ok;
+}
+
+int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
+{
+    WholeRun& run = *m_whole;
+    done = false;
+    const ZQDateNowScope heldNow(m_second);
+    const auto begun = std::chrono::steady_clock::now();
+    int taken = 0;
+    // A slice ends at a root's end once its time or its count of roots is used.
+    const auto spent = [&] {
+        if (budgetMs <= 0)
+            return false;
+        if (m_sliceRoots > 0 && taken >= m_sliceRoots)
+            return true;
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count() >= budgetMs;
+    };
+    EntryPushGate gate(*this, nullptr);
+    const EntryEndPass::Apart endsApart;
+    Pushes made;
+    const std::vector<int>& all = run.all;
+    while (run.pass <= 5) {
+        if (run.pass == 2) {
+            ZQ_CHECK(push_dates(zuvor, all, nullptr));
+            ++run.pass;
+            ++taken;
+            if (spent())
+                break;
+            continue;
+        }
+        while (run.next < all.size()) {
+            const int i = all[run.next++];
+            if (i < 0 || i >= zuvor.root_entry_count())
+                continue;
+            // A failing root does not keep the others from their passes.
+            gate.record_into(&made);
+            if (ZuvorEntry* root = zuvor.get_root_entry(i))
+                (void)root->recalculate(run.pass, zuvor, run.generation);
+            gate.record_into(nullptr);
+            if (!made.empty()) {
+                run.fresh[group_key(run.pass, i)].swap(made);
+                made.clear();
+            }
+            if (run.pass == 3) {
+                m_rootDates[static_cast<std::size_t>(i)] = zuvor.resource_dates();
+                zuvor.clear_resource_dates();
+                if (i == all.back())
+                    merge_resource_dates(zuvor);
+            }
+            ++taken;
+            if (spent())
+                break;
+        }
+        if (run.next < all.size())
+            break;
+        if (run.pass == 4 && !run.endsDone) {
+            // The ends go in a slice of their own.
+            if (taken > 0 && budgetMs > 0)
+                break;
+            push_ends(zuvor, all, nullptr, run.fresh);
+            run.endsDone = true;
+            ++taken;
+        }
+        ++run.pass;
+        run.next = 0;
+        if (spent())
+            break;
+    }
+    // Between two slices: what the entries hold now tells an edit after it.
+    const auto pause = [&] {
+        run.seen = zq_change_counter(false);
+        if (run.ranks) {
+            run.sliceEnd.clear();
+            keep_entries(zuvor, run.all, run.sliceEnd);
+        }
+    };
+    if (run.pass <= 5) {
+        pause();
+        return ZQErrC_ok;
+    }
+    // The record at the end goes in parts of their own unless this slice
+    // left most of its time; the entries are through already.
+    const auto late = [&] {
+        return budgetMs > 0 && taken > 0 &&
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count() >=
+                   budgetMs / 2;
+    };
+    for (; run.recorded < 3; ++run.recorded, ++taken) {
+        if (late()) {
+            pause();
+            return ZQErrC_ok;
+        }
+        // What the run found, as the record of the next partial runs.
+        if (run.recorded == 0) {
+            m_endsUnknown = m_endsOverflow;
+            m_pushes.swap(run.fresh);
+            m_dates.clear();
+            for (const EntryDuePass::Node& node : m_freshDates)
+                m_dates.emplace(node.entry, node);
+            m_freshDates.clear();
+            note_changed_remaining(run.pushing);
+        } else if (run.recorded == 1) {
+            m_readStates.clear();
+            keep_read_states(zuvor, all);
+        } else {
+            find_cycles(zuvor);
+        }
+    }
     m_valid = true;
+    m_whole.reset();
+    m_abandoned = 0;
+    done = true;
+    return ZQErrC_ok;
+}
+
+bool ZuvorEntryPasses::whole_disturbed(const Zuvor& zuvor) const
+{
+    // Anything stamped, added or removed between the slices but the run's own work.
+    // The change counter is the program's: the worker's copy moves it too.
+    return zuvor.max_change_counter() > m_whole->seen || zuvor.last_shape_change() != m_whole->shape ||
+           zuvor.object_count() != m_whole->objects || zuvor.root_entry_count() != static_cast<int>(m_roots.size()) ||
+           !same_values(m_values, zuvor.get_settings().user_values());
+}
+
+void ZuvorEntryPasses::abandon_whole(const Zuvor* zuvor)
+{
+    if (!m_whole)
+        return;
+    std::unique_ptr<WholeRun> run = std::move(m_whole);
+    m_valid = false;
+    if (!zuvor)
+        return;
+    // Only entries still in the tree take their values back; what an edit
+    // meanwhile set stays as the user left it.
+    std::unordered_map<const ZuvorEntry*, bool> live;
+    for (int i = 0; i < zuvor->object_count(); ++i)
+        if (const ZuvorEntry* e = dynamic_cast<const ZuvorEntry*>(zuvor->object_at(i)))
+            live.emplace(e, e->is_newer_than(run->seen));
+    std::vector<Kept> back;
+    back.reserve(run->kept.size());
+    for (std::size_t i = 0; i < run->kept.size(); ++i) {
+        const Kept& k = run->kept[i];
+        const auto found = live.find(k.entry);
+        if (found == live.end())
+            continue;
+        back.push_back(k);
+        if (found->second) {
+            // What an edit set (an entered value, and the calculated one with
+            // it) differs from what the last slice left.
+            Kept& b = back.back();
+            const ZuvorEntry& e = *k.entry;
+            const bool aligned = i < run->sliceEnd.size() && run->sliceEnd[i].entry == k.entry;
+            const auto edited = [aligned](const auto& now, const auto& left, const auto& before) {
+                return aligned ? !(now.orig == left.orig && now.calc == left.calc && now.id == left.id)
+                               : !(now.orig == before.orig);
+            };
+            const Kept* left = aligned ? &run->sliceEnd[i] : &k;
+            if (edited(e.start_pair(), left->start, k.start))
+                b.start = e.start_pair();
+            if (edited(e.due_pair(), left->due, k.due))
+                b.due = e.due_pair();
+            if (edited(e.time_pair(), left->time, k.time))
+                b.time = e.time_pair();
+            if (edited(e.priority_pair(), left->priority, k.priority))
+                b.priority = e.priority_pair();
+            if (edited(e.duration_pair(), left->progress, k.progress))
+                b.progress = e.duration_pair();
+        }
+        if (run->ranks)
+            k.entry->get_priority() = run->ranks[i];
+    }
+    put_back(back);
+}
+
+int ZuvorEntryPasses::continue_whole(Zuvor& zuvor, bool& done)
+{
+    done = false;
+    if (!m_whole)
+        return ZQErrC_ok;
+    if (whole_disturbed(zuvor)) {
+        abandon_whole(&zuvor);
+        ++m_abandoned;
+        return ZQErrC_ok;
+    }
+    ZQ_CHECK(whole_slice(zuvor, m_sliceMs, done));
+    return ZQErrC_ok;
+}
+
+int ZuvorEntryPasses::start_whole(Zuvor& zuvor, bool sliced)
+{
+    // One that gave way again and again goes at once: edits keep coming
+    // between its slices.
+    if (!sliced || m_sliceMs <= 0 || m_abandoned >= MaxAbandoned) {
+        m_abandoned = 0;
+        return run_full(zuvor, true);
+    }
+    abandon_whole(&zuvor);
+    const auto begun = std::chrono::steady_clock::now();
+    ZQ_CHECK(begin_whole(zuvor, WholeStart::Priorities | WholeStart::Keep));
+    // The start is a slice of its own unless it left most of the time.
+    const double left =
+        m_sliceMs - std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
+    bool done = false;
+    if (2 * left > m_sliceMs)
+        ZQ_CHECK(whole_slice(zuvor, left, done));
+    else {
+        m_whole->seen = zq_change_counter(false);
+        m_whole->sliceEnd = m_whole->kept;
+    }
     return ZQErrC_ok;
 }
 
@@ -259,6 +485,8 @@ void ZuvorEntryPasses::find_cycles(Zuvor& zuvor)
 
 void ZuvorEntryPasses::forget()
 {
+    // The entries a whole run under way holds may be gone.
+    m_whole.reset();
     m_wasValid = m_valid;
     m_valid = false;
 }
@@ -274,20 +502,38 @@ void ZuvorEntryPasses::resume(const std::vector<ZuvorEntry*>& changed)
     m_wasValid = false;
 }
 
-int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole)
+int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole, bool sliced)
 {
+    if (m_whole && sliced) {
+        bool done = false;
+        ZQ_CHECK(continue_whole(zuvor, done));
+        if (m_whole || done)
+            return ZQErrC_ok;
+        // It gave way to a change: a new one starts over the data as it is now.
+        return start_whole(zuvor, sliced);
+    }
+    // Asked for at once: the rest goes now.
+    if (m_whole && !whole_disturbed(zuvor)) {
+        bool done = false;
+        while (!done)
+            ZQ_CHECK(whole_slice(zuvor, 0, done));
+        if (!whole)
+            return ZQErrC_ok;
+    }
+    abandon_whole(&zuvor);
     std::vector<const ZuvorEntry*> seeds;
     if (whole || !m_partial || m_endsUnknown || !changed_entries(zuvor, seeds))
-        return run_full(zuvor, true);
+        return start_whole(zuvor, sliced);
     const std::map<int, ZQDate> before = zuvor.resource_dates();
     bool partial = false;
+    EntryPriority::Moved moved;
     {
         // Judged at the moment of the last full run, the rank offsets first:
         // an entry whose offset moved is changed for the passes.
         const ZQDateNowScope heldNow(m_second);
-        std::vector<ZuvorEntry*> moved;
         ZQ_CHECK(EntryPriority::assign_priority_orders(zuvor, &moved));
-        seeds.insert(seeds.end(), moved.begin(), moved.end());
+        for (const auto& m : moved)
+            seeds.push_back(m.first);
         std::vector<int> roots;
         bool known = true;
         for (const ZuvorEntry* entry : seeds) {
@@ -384,9 +630,14 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole)
         put_back(m_kept);
     const bool full = !partial || zuvor.resource_dates() != before;
     m_kept.clear();
-    if (full)
-        return run_full(zuvor, true);
-    return ZQErrC_ok;
+    if (!full)
+        return ZQErrC_ok;
+    // The full run starts from the offsets of the run before, as one at once
+    // would: an entry it finds unstartable keeps its offset, and the one
+    // worked out against the held moment is not that.
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+        it->first->get_priority().set_priority_order(it->second);
+    return start_whole(zuvor, sliced);
 }
 
 int ZuvorEntryPasses::run_roots(Zuvor& zuvor, const std::vector<int>& positions, int generation,

@@ -10,17 +10,20 @@
 // rest reads of the part (startable states) moved, the subtree it reaches
 // joins the run, which starts again. Tags and dependency cycles tie their
 // subtrees together for good.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibDate/date/ZQDateSlot.h"
 #include "LibDate/date/ZQDuration.h"
 #include "LibDate/date/ZQProgress.h"
 #include "LibZuvor/zuvor/ZQCalcPair.h"
 #include "AppVEDariruZozod/zuvor/EntryDuePass.h"
+#include "AppVEDariruZozod/zuvor/EntryPriority.h"
 #include "AppVEDariruZozod/zuvor/EntryPushGate.h"
 #include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +31,11 @@ namespace ZQTarvel {
 
 class Zuvor;
 class ZuvorEntry;
+
+// How a run over the whole forest starts: with the rank offsets worked out
+// first; keeping what the entries hold, for a run that gives way part done.
+enum class WholeStart { Priorities = 1, Keep = 2 };
+ZQ_FLAGS(WholeStart)
 
 class ZuvorEntryPasses
 {
@@ -41,8 +49,31 @@ public:
     [[nodiscard]] int run_full(Zuvor& zuvor, bool withPriorities);
     // An update's rank offsets and passes: over what changed since the last
     // run; over the whole forest when asked, when that cannot be told or when
-    // it is a large part of the forest.
-    [[nodiscard]] int run_update(Zuvor& zuvor, bool whole);
+    // it is a large part of the forest. Sliced, a run over the whole forest
+    // goes a slice an update (see whole_under_way).
+    [[nodiscard]] int run_update(Zuvor& zuvor, bool whole, bool sliced = false);
+    // A sliced run over the whole forest takes about this long (ms) an
+    // update, whole top-level entries at a time (the ends of pass 4, the
+    // dates of pass 2 and the record at the end are a slice each); 0 runs
+    // it at once. With a count of roots too, a slice ends at whichever
+    // comes first.
+    static const int SliceMs = 20;
+    void set_slice(int ms, int roots = 0)
+    {
+        m_sliceMs = ms;
+        m_sliceRoots = roots;
+    }
+    // A sliced run is under way: the entries hold part of it, so nothing is
+    // to be shown from them, planned or taken in until it is through. A
+    // change between its slices (a stamp, the tree's shape, the user's
+    // settings) puts back what the entries held before it and starts it
+    // again; one that gave way this many times in a row goes at once.
+    bool whole_under_way() const { return m_whole != nullptr; }
+    // Whether the zuvor's updates slice their whole runs: the main window's
+    // updates do, while the database thread plans.
+    void set_sliced_updates(bool on) { m_slicedUpdates = on; }
+    bool sliced_updates() const { return m_slicedUpdates; }
+    static const int MaxAbandoned = 3;
     // Whether updates may run over part of the forest (on unless switched
     // off, e.g. to measure full runs).
     void set_partial(bool on) { m_partial = on; }
@@ -74,6 +105,23 @@ public:
     int root_position(const ZuvorEntry& entry) const;
 
 private:
+    // A run over the whole forest in slices, and where it is.
+    struct WholeRun;
+    [[nodiscard]] int begin_whole(Zuvor& zuvor, ZQFlags<WholeStart> start);
+    // Runs on to the end, or until the budget (ms; 0 for none) is spent.
+    [[nodiscard]] int whole_slice(Zuvor& zuvor, double budgetMs, bool& done);
+    bool whole_disturbed(const Zuvor& zuvor) const;
+    // Drops the run under way; with the zuvor, the entries take back what
+    // they held before it.
+    void abandon_whole(const Zuvor* zuvor = nullptr);
+    [[nodiscard]] int continue_whole(Zuvor& zuvor, bool& done);
+    [[nodiscard]] int start_whole(Zuvor& zuvor, bool sliced);
+    std::unique_ptr<WholeRun> m_whole;
+    int m_sliceMs = SliceMs;
+    int m_sliceRoots = 0;
+    int m_abandoned = 0;
+    bool m_slicedUpdates = false;
+
     // The entries stamped since the last run, or false when a full run is due.
     bool changed_entries(Zuvor& zuvor, std::vector<const ZuvorEntry*>& seeds);
     using Pushes = std::vector<EntryPushGate::Push>;
@@ -145,6 +193,27 @@ private:
         int activeDepends;
         bool needsRecalculate;
         std::int64_t lastRecalculate;
+    };
+    struct WholeRun {
+        int generation = 0;
+        std::vector<int> all;
+        // The pass and the position in it of the next root; the ends of pass 4 once done.
+        int pass = 0;
+        std::size_t next = 0;
+        bool endsDone = false;
+        // The parts of the record at the end done so far.
+        int recorded = 0;
+        PushInputs pushing;
+        std::map<std::int64_t, Pushes> fresh;
+        std::vector<Kept> kept;
+        std::unique_ptr<EntryPriority[]> ranks;
+        // What the entries held at the end of the last slice: an edit after
+        // it is told by what differs.
+        std::vector<Kept> sliceEnd;
+        // The change counter after the last slice, and the shape then.
+        std::int64_t seen = 0;
+        std::int64_t shape = 0;
+        int objects = 0;
     };
     static void keep_entries(Zuvor& zuvor, const std::vector<int>& positions, std::vector<Kept>& kept);
     static void put_back(const std::vector<Kept>& kept);

@@ -99,10 +99,27 @@ int Zuvor::refresh(int level)
                         entry->get_properties().set_time_type_id(first->id());
 
     ZQ_CHECK(check_session());
-    ZQ_CHECK(manager.adopt_result(*this));
-    // The periodic full update runs the passes over everything.
-    ZQ_CHECK(refresh_entries(level == 2));
+    // While the entry passes run over the whole tree in slices, the entries
+    // hold part of a run: plans are taken in and handed out only around it.
+    ZuvorEntryPasses& passes = manager.entry_passes();
+    const bool wasUnderWay = passes.whole_under_way();
+    if (!wasUnderWay)
+        ZQ_CHECK(manager.adopt_result(*this));
+    // The periodic full update runs the passes over everything. The main
+    // window's updates run it in slices, one an update, the next update
+    // asked for at once.
+    const bool sliced = passes.sliced_updates() && !is_recalc_copy();
+    ZQ_CHECK(passes.run_update(*this, level == 2, sliced));
+    if (passes.whole_under_way()) {
+        post_update();
+        return ZQErrC_ok;
+    }
     (void)number_display_order_after_passes();
+    // The update that ended a sliced run hands the text over with the next one.
+    if (sliced && wasUnderWay) {
+        post_update();
+        return ZQErrC_ok;
+    }
     ZQ_CHECK(manager.recalculate(*this));
     return ZQErrC_ok;
 }

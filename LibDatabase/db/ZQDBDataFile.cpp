@@ -406,6 +406,45 @@ int ZQDBDataFile::write_complete_blocks(ZQDBCompleteText& out, int writers)
     return ZQErrC_ok;
 }
 
+int ZQDBDataFile::write_blocks_ahead(int most, bool& more)
+{
+    ZQDatabase::Impl& d = *m_db.impl;
+    more = false;
+    if (d.m_readOnly)
+        return ZQErrC_ok;
+    m_db.register_class();
+    const int version = d.m_appFileVersion;
+    if (version != m_keptBlocksVersion) {
+        m_keptBlocks.clear();
+        m_keptBlocksVersion = version;
+    }
+    // The blocks go where the next complete text looks for them, by the same
+    // test: a block kept here is used only while its object is unchanged.
+    std::vector<ZQDBObject*> objects;
+    complete_objects(objects);
+    int written = 0;
+    ZQStringOStream text;
+    for (ZQDBObject* object : objects) {
+        if (object->child_count() != 0 || d.m_variableIds.count(object->id()))
+            continue;
+        const std::uint64_t digest = m_db.unstamped_state(*object);
+        const auto found = m_keptBlocks.find(object->id());
+        if (found != m_keptBlocks.end() && found->second.object == object &&
+            found->second.stamp == object->last_update() && found->second.digest == digest)
+            continue;
+        if (written >= most) {
+            more = true;
+            return ZQErrC_ok;
+        }
+        text.reset();
+        ZQ_CHECK(zq_write_tagged_object("O:", *object, text, version));
+        m_keptBlocks[object->id()] =
+            KeptBlock{object, object->last_update(), digest, std::make_shared<const std::string>(text.text())};
+        ++written;
+    }
+    return ZQErrC_ok;
+}
+
 std::size_t ZQDBDataFile::reuse_kept_blocks(const std::vector<ZQDBObject*>& objects, ZQDBCompleteText& out,
                                             std::vector<char>& keep, std::vector<std::uint64_t>& digests,
                                             std::vector<std::size_t>& stale)

@@ -277,6 +277,10 @@ public:
     // that many threads as write_complete. The joined text equals
     // write_complete's.
     [[nodiscard]] int write_complete_blocks(ZQDBCompleteText& out, int writers = 0);
+    // Writes at most that many of the blocks the next complete text would
+    // write again, and keeps them for it; more tells whether some are left.
+    // A long first hand-over goes so a part an update.
+    [[nodiscard]] int write_blocks_ahead(int most, bool& more);
     // A digest of what an object's stored text holds that its database's
     // own passes change without a stamp (0: nothing): a kept block is used
     // again only while the digest is the same.

@@ -107,6 +107,12 @@ int ZQDatabase::write_complete_blocks(ZQDBCompleteText& out, int writers)
     return impl->file.write_complete_blocks(out, writers);
 }
 
+int ZQDatabase::write_blocks_ahead(int most, bool& more)
+{
+    ZQ_CHECK(impl->file.write_blocks_ahead(most, more));
+    return ZQErrC_ok;
+}
+
 int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionStart, const std::string& operation)
 {
     return impl->file.write_file(out, since, sessionStart, operation);

@@ -18,6 +18,8 @@
 #include "AppVEDariruZozod/zuvor/EntryCommand.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/EntryProperties.h"
+#include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntryPasses.h"
 #include "AppVEDariruZozod/zuvor/Resource.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 #include "AppVEDariruZozod/zuvor/ZuvorActionParam.h"
@@ -34,6 +36,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTreeWidgetItem>
 #include <QtTest/QtTest>
 
 using namespace ZQTarvel;
@@ -316,6 +319,69 @@ private Q_SLOTS:
         const int before = m_window->update_step_count();
         QCOMPARE(m_window->run_action(a, steps > 0), int(ZQErrC_ok));
         QCOMPARE(m_window->update_step_count(), before + steps);
+    }
+
+    // A run of the entry passes over the whole tree in slices of one
+    // top-level entry: between two slices the tree shows every row as it
+    // was before the run, never part of it; the update that ends it shows
+    // the new values. A task put under another turns it into a group whose
+    // row takes its child's totals.
+    void the_tree_never_shows_part_of_a_run()
+    {
+        ZuvorEntryPasses& passes = zuvor().get_recalculate_mgr().entry_passes();
+        passes.set_sliced_updates(true);
+        passes.set_slice(1000000, 1);
+        m_window->mainTab->setCurrentWidget(m_window->treeTab);
+        const auto settle = [&] {
+            for (int i = 0; i < 200 && (i == 0 || passes.whole_under_way()); ++i)
+                if (m_window->update_now() != ZQErrC_ok)
+                    return false;
+            return !passes.whole_under_way();
+        };
+        QVERIFY(settle());
+        const auto rows = [&] {
+            QStringList shown;
+            std::vector<QTreeWidgetItem*> walk;
+            for (int i = 0; i < m_window->treeView->topLevelItemCount(); ++i)
+                walk.push_back(m_window->treeView->topLevelItem(i));
+            while (!walk.empty()) {
+                QTreeWidgetItem* item = walk.back();
+                walk.pop_back();
+                QStringList cells;
+                for (int c = 0; c < item->columnCount(); ++c)
+                    cells << item->text(c);
+                shown << cells.join('|');
+                for (int c = 0; c < item->childCount(); ++c)
+                    walk.push_back(item->child(c));
+            }
+            shown.sort();
+            return shown;
+        };
+        const QStringList before = rows();
+        ZuvorEntry* hull = task(0);
+        ZuvorEntry* ribs = add_test_entry(zuvor(), hull, "Shape the ribs", ZQKindTask);
+        QVERIFY(ribs);
+        ribs->duration_pair().orig.set_duration(ZQDuration(5 * 3600));
+        int between = 0;
+        for (int i = 0; i < 200; ++i) {
+            QCOMPARE(m_window->update_now(), int(ZQErrC_ok));
+            if (!passes.whole_under_way())
+                break;
+            ++between;
+            QCOMPARE(rows(), before);
+        }
+        QVERIFY(!passes.whole_under_way());
+        QVERIFY2(between >= 3, qPrintable(QString::number(between)));
+        QVERIFY(settle());
+        const QStringList after = rows();
+        // The group's row is new: its totals are its child's.
+        const auto hull_row = [](const QStringList& shown) {
+            const QStringList found = shown.filter("Design the hull");
+            return found.size() == 1 ? found.first() : QString();
+        };
+        QVERIFY(!hull_row(before).isEmpty());
+        QVERIFY(!hull_row(after).isEmpty());
+        QVERIFY2(hull_row(after) != hull_row(before), qPrintable(hull_row(after)));
     }
 
     void delete_with_only_sessions_keeps_entries()

@@ -531,6 +531,83 @@ private slots:
         }
     }
 
+    // Runs over the whole tree in slices of one top-level entry, against
+    // runs at once, after seeded random edits: an edit now and then lands
+    // between two slices, which puts back what the entries held and starts
+    // the run again. Whenever a run is through, both zuvors agree.
+    void sliced_runs_agree_with_runs_at_once_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<bool>("across");
+        QTest::newRow("seed 1") << 1u << false;
+        QTest::newRow("seed 5") << 5u << false;
+        QTest::newRow("across, seed 2") << 2u << true;
+        QTest::newRow("across, seed 9") << 9u << true;
+    }
+    void sliced_runs_agree_with_runs_at_once()
+    {
+        QFETCH(unsigned, seed);
+        QFETCH(bool, across);
+        RecalcTestZuvor one, two;
+        QVERIFY(build(one, across));
+        QVERIFY(build(two, across));
+        QVERIFY(update(one, two));
+        // Slices end by their count of roots alone.
+        passes(one).set_slice(1000000, 1);
+        std::mt19937 random(seed);
+        int slicedRuns = 0;
+        int givenWay = 0;
+        for (int step = 0; step < 60; ++step) {
+            const int kind = static_cast<int>(random() % KindCount);
+            const unsigned a = random();
+            const unsigned b = random();
+            if (kind == Plan && random() % 3 != 0)
+                continue;
+            QVERIFY2(apply(one.zuvor, kind, a, b), qPrintable(QString("step %1 kind %2").arg(step).arg(kind)));
+            QVERIFY(apply(two.zuvor, kind, a, b));
+            // Every other step waits for a full run: the clock moves on past it.
+            if (random() % 2 == 0)
+                m_clock->advance_seconds(ZuvorEntryPasses::FullEvery);
+            int slices = 0;
+            bool edited = false;
+            int lateKind = -1;
+            do {
+                QVERIFY(!error_is_failure(passes(one).run_update(one.zuvor, false, true)));
+                ++slices;
+                // Now and then the user changes something meanwhile.
+                if (passes(one).whole_under_way() && !edited && random() % 4 == 0) {
+                    const int late = static_cast<int>(random() % KindCount);
+                    const unsigned x = random();
+                    const unsigned y = random();
+                    if (late != Plan) {
+                        QVERIFY(apply(one.zuvor, late, x, y));
+                        QVERIFY(apply(two.zuvor, late, x, y));
+                        edited = true;
+                        lateKind = late;
+                        ++givenWay;
+                    }
+                }
+            } while (passes(one).whole_under_way() && slices < 2000);
+            QVERIFY(!passes(one).whole_under_way());
+            if (slices > 1)
+                ++slicedRuns;
+            QVERIFY(!error_is_failure(one.zuvor.number_display_order_after_passes()));
+            // A run at once over the whole tree, over the same data.
+            QVERIFY(!error_is_failure(two.zuvor.refresh_entries(true)));
+            QVERIFY(!error_is_failure(two.zuvor.number_display_order()));
+            const std::string got = state(one.zuvor);
+            const std::string want = state(two.zuvor);
+            QVERIFY2(got == want, qPrintable(QString("step %1 kind %2, %3 slices, kind %4 between\n")
+                                                 .arg(step)
+                                                 .arg(kind)
+                                                 .arg(slices)
+                                                 .arg(lateKind) +
+                                             first_difference(got, want)));
+        }
+        QVERIFY2(slicedRuns >= 10, qPrintable(QString::number(slicedRuns)));
+        QVERIFY2(givenWay >= 3, qPrintable(QString::number(givenWay)));
+    }
+
     // The background way after seeded random edits: the plans a hand-over
     // brings back, once adopted over several updates, are those of a copy
     // planned from the zuvor's text written at the moment of the hand-over.

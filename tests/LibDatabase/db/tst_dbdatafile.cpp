@@ -105,6 +105,37 @@ private slots:
         QVERIFY(pieces.blocks.back() == kept);
     }
 
+    // Blocks written ahead a few at a time are those the complete text
+    // takes; one changed after it had its block written is written again.
+    void blocks_written_ahead_join_to_the_text()
+    {
+        TestTreeDB db("Test", "CH");
+        fill(db, 40);
+        int parts = 0;
+        bool more = true;
+        while (more && parts < 100) {
+            QCOMPARE(db.write_blocks_ahead(7, more), ZQErrC_ok);
+            ++parts;
+        }
+        QVERIFY(!more);
+        QVERIFY2(parts >= 3, qPrintable(QString::number(parts)));
+        ZQDBObject* changed = db.find_object(node_ids(db)[25]);
+        QVERIFY(changed);
+        changed->mark_modified(ZQ_HERE, true);
+        // The kept blocks serve the text: what is left to write fits one part.
+        QCOMPARE(db.write_blocks_ahead(1, more), ZQErrC_ok);
+        QVERIFY(!more);
+        ZQDBCompleteText pieces;
+        std::string joined;
+        std::string text;
+        QCOMPARE(db.write_complete_blocks(pieces, 2), ZQErrC_ok);
+        QCOMPARE(pieces.join(joined), ZQErrC_ok);
+        QCOMPARE(db.write_complete(text, 1), ZQErrC_ok);
+        QCOMPARE(joined, text);
+        QCOMPARE(db.write_blocks_ahead(0, more), ZQErrC_ok);
+        QVERIFY(!more);
+    }
+
     // One byte changed inside a block, or the text cut before its closing
     // record: the read is refused as a damaged file.
     void damaged_text_is_refused_data()
