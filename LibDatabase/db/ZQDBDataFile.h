@@ -33,7 +33,8 @@ public:
     [[nodiscard]] int write_complete(std::string& text, int writers);
     [[nodiscard]] int write_complete_blocks(ZQDBCompleteText& out, int writers);
     [[nodiscard]] int write_blocks_ahead(int most, bool& more);
-    [[nodiscard]] int write_file(std::ostream& out, std::int64_t since, bool sessionStart, const std::string& operation);
+    [[nodiscard]] int write_file(std::ostream& out, std::int64_t since, bool sessionStart,
+                                 const std::string& operation);
     [[nodiscard]] int write_text_start(std::ostream& o);
     // The objects a complete text holds, in order.
     void complete_objects(std::vector<ZQDBObject*>& objects) const;
