@@ -216,6 +216,23 @@ TABLE = [
     Flagged('open_input_editor', 'ZQInputEditor', 'editor',
             ['LibZuvor/qt/cal/ZQCalMainQt.h', 'LibZuvor/qt/cal/ZQCalMainQtCommands.cpp'], [(4, [1, 2, 3])],
             [('isNew', 'New'), ('food', 'Food'), ('fixMissing', 'FixMissing')], local=True),
+    Flagged('build_details_page', 'DetailsPage', 'parts',
+            ['AppVEDariruZozod/zuvor/ZuvorDisplay.h', 'AppVEDariruZozod/zuvor/ZuvorDisplayDetails.cpp'], [(6, [2, 3, 4, 5])],
+            [('details', 'Details'), ('showRelated', 'Related'), ('allLinks', 'AllLinks'), ('titleOnly', 'TitleOnly')]),
+    Flagged('load_file', 'ZQLoadFile', 'load', ['LibDatabase/qt/ZQDBManagerQt.h', 'LibDatabase/qt/ZQDBManagerQt.cpp'],
+            [(4, [2, 3])], [('createIfMissing', 'CreateIfMissing'), ('unloadFirst', 'UnloadFirst')]),
+    Flagged('occurrences_in_range', 'Occurrences', 'all',
+            ['AppVEDariruZozod/zuvor/ZuvorEntry.h', 'AppVEDariruZozod/zuvor/ZuvorEntryCalendar.cpp'], [(5, [3, 4])],
+            [('allAppointments', 'AllAppointments'), ('allTasks', 'AllTasks')]),
+    Flagged('update_planned_start', 'PlannedStart', 'rule',
+            ['AppVEDariruZozod/zuvor/TimeRequest.h', 'AppVEDariruZozod/zuvor/TimeRequest.cpp'], [(3, [1, 2])],
+            [('preferEarlier', 'PreferEarlier'), ('keepWhenLate', 'KeepWhenLate')]),
+    Flagged('start_record', 'ZQRecordStart', 'start', ['LibZuvor/qt/cal/ZQDRecordMgr.h', 'LibZuvor/qt/cal/ZQDRecordMgr.cpp'],
+            [(7, [2, 3])], [('planned', 'Planned'), ('notToday', 'NotToday')]),
+    Flagged('input_value', 'ZQRecordValue', 'value', CAL_MGR, [(6, [4, 5])],
+            [('signedValue', 'Signed'), ('subtractResting', 'SubtractResting')], local=True),
+    Flagged('read_file_blocks', 'ZQReadFrom', 'from', DB + ['LibDatabase/db/ZQDatabaseFile.cpp'], [(4, [1, 2])],
+            [('sessionFile', 'Session'), ('skipSaved', 'SkipSaved')]),
 ]
 
 BOOL = re.compile(r'^(true|false)$')

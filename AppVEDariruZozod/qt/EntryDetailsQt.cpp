@@ -154,8 +154,10 @@ int EntryDetailsQt::do_update_display()
     const ZuvorQtData* data = ZuvorQtData::instance();
     const int user = data ? data->user() : -1;
     if (m_display) {
-        const ZQMarkupPage page =
-            m_display->build_details_page(m_entry, user, m_showDetails, m_showRelated, m_showAllLinks, false);
+        const ZQMarkupPage page = m_display->build_details_page(m_entry, user,
+                                                                zq_flag_if(m_showDetails, DetailsPage::Details) |
+                                                                    zq_flag_if(m_showRelated, DetailsPage::Related) |
+                                                                    zq_flag_if(m_showAllLinks, DetailsPage::AllLinks));
         zq_browser_show_markup(field, page);
     } else {
         field->setPlainText(QString());

@@ -109,7 +109,7 @@ void ItemSearchQt::item_selected()
     if (!m_display)
         return;
     const int user = m_qtData ? m_qtData->user() : -1;
-    const ZQMarkupPage page = m_display->build_details_page(selected_id(), user, false, false, false, false);
+    const ZQMarkupPage page = m_display->build_details_page(selected_id(), user, ZQFlags<DetailsPage>());
     m_ui->itemDetails->setHtml(QString::fromStdString(zq_render_html(page)));
 }
 

@@ -378,7 +378,8 @@ int ZuvorEntryQt::update_properties()
     // shows, and every change of tab refreshes.
     if (ui->tabWidget->currentWidget() == ui->propertiesTab) {
         ZuvorDisplay display(m_db);
-        zq_browser_show_markup(ui->debugField, display.build_details_page(m_id, -1, true, true, false, false));
+        zq_browser_show_markup(ui->debugField,
+                               display.build_details_page(m_id, -1, DetailsPage::Details | DetailsPage::Related));
     }
     return ZQErrC_ok;
 }

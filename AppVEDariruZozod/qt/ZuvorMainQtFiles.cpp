@@ -129,7 +129,8 @@ void ZuvorMainQt::recent_seleted()
         return;
     }
     ZQDatabase* db = database();
-    if (error_show(load_file(path, db ? db->file_name() : std::string(), false, true), ZQSevSerious) >= ZQSevSerious)
+    if (error_show(load_file(path, db ? db->file_name() : std::string(), ZQLoadFile::UnloadFirst), ZQSevSerious) >=
+        ZQSevSerious)
         return;
     error_show(do_update_display(), ZQSevSerious);
 }

@@ -278,8 +278,10 @@ ZQDateSlot TimeRequest::window_in(const ZQDateSlot& span) const
     return out;
 }
 
-void TimeRequest::update_planned_start(const ZQDate& date, bool preferEarlier, bool keepWhenLate)
+void TimeRequest::update_planned_start(const ZQDate& date, ZQFlags<PlannedStart> rule)
 {
+    const bool preferEarlier = rule.has(PlannedStart::PreferEarlier);
+    const bool keepWhenLate = rule.has(PlannedStart::KeepWhenLate);
     const ZQDate first = m_allocated.first_start();
     if (!m_due.is_valid() || !m_isAllocated || m_entryType != ZQKindTask)
         m_plannedStart.set_unset();

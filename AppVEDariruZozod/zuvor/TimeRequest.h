@@ -2,6 +2,7 @@
 // One occurrence of one task or appointment asking for time in a planning
 // pass: its window (start-after and due dates), the time it wants, the
 // requests it depends on, and the time the passes gave it.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibDate/date/ZQDateSlot.h"
 #include "LibDate/date/ZQDuration.h"
@@ -17,6 +18,11 @@ namespace ZQTarvel {
 class TimeRequestSet;
 class ZQDatabase;
 class ZuvorEntry;
+
+// How a request's planned start follows its allocation: the earlier start
+// preferred, the start kept when the allocation ends late.
+enum class PlannedStart { PreferEarlier = 1, KeepWhenLate = 2 };
+ZQ_FLAGS(PlannedStart)
 
 class TimeRequest
 {
@@ -56,7 +62,7 @@ public:
     // An optional request whose window holds no time gets a zero duration.
     void drop_if_no_time(const ZQDateSet& time);
     ZQDateSlot window_in(const ZQDateSlot& span) const;
-    void update_planned_start(const ZQDate& date, bool preferEarlier, bool keepWhenLate);
+    void update_planned_start(const ZQDate& date, ZQFlags<PlannedStart> rule);
     void compute_pre_time(const ZQDate& windowEnd, const ZQDateSet& time, const ZQDate& endOfToday);
 
     // Read access.

@@ -166,7 +166,7 @@ int TimeRequestSet::latest_starts(ZQDateSet& free)
     const ZQDate endOfToday = date_end_of_day(date_now());
     const auto place = [&](TimeRequest& r) {
         ZQ_CHECK(fit_backward_from_due(r, free));
-        r.update_planned_start(windowStart, false, false);
+        r.update_planned_start(windowStart, ZQFlags<PlannedStart>());
         return ZQErrC_ok;
     };
     for (TimeRequest* r : list)
@@ -266,7 +266,7 @@ int TimeRequestSet::resolve_late(ZQDateSet& free)
     const ZQDate windowStart = m_range.start();
     for (TimeRequest* r : m_requests)
         if (has_work(*r) && r->is_allocated())
-            r->update_planned_start(windowStart, true, false);
+            r->update_planned_start(windowStart, PlannedStart::PreferEarlier);
     return ZQErrC_ok;
 }
 
@@ -384,7 +384,7 @@ void TimeRequestSet::final_dates_of(TimeRequest& r, const ZQDate& endOfToday) co
 {
     if (!has_work(r) || !r.is_allocated())
         return;
-    r.update_planned_start(m_range.start(), false, true);
+    r.update_planned_start(m_range.start(), PlannedStart::KeepWhenLate);
     r.compute_pre_time(m_range.end(), m_currentTime, endOfToday);
 }
 

@@ -2,6 +2,7 @@
 // The planner's page builder and the look rules every list, page and
 // calendar shares: colours, images, column texts, groups, the walk of the
 // next-task and next-plan navigation, the details page and its tables.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibDate/date/ZQDateSlot.h"
 #include "LibDate/date/ZQDuration.h"
@@ -37,6 +38,11 @@ struct PersonTimeRow
     ZQDuration remaining;
     ZQDuration spent;
 };
+
+// What an entry's details page holds: the extended rows, the Related Tasks
+// table, every link (not the first 20 of each list), or the header alone.
+enum class DetailsPage { Details = 1, Related = 2, AllLinks = 4, TitleOnly = 8 };
+ZQ_FLAGS(DetailsPage)
 
 class ZuvorDisplay
 {
@@ -165,8 +171,7 @@ public:
     // details: the extended rows; showRelated: the Related Tasks table;
     // allLinks: every link, not the first 20 of each list; titleOnly: stop
     // after the header.
-    ZQMarkupPage build_details_page(int entryId, int viewerId, bool details, bool showRelated, bool allLinks,
-                                    bool titleOnly) const;
+    ZQMarkupPage build_details_page(int entryId, int viewerId, ZQFlags<DetailsPage> parts) const;
     // The scheme and host of the web map search that a place links to.
     static std::string map_search_address();
     // Only these schemes become links; other stored addresses are shown as text.

@@ -66,7 +66,8 @@ int ZuvorDisplay::fill_calendar(ZQCalendar& calendar, const ZQIdList& selected, 
             continue;
         spans.clear();
         if (mayOccur)
-            entry->occurrences_in_range(spans, resourceId, span, allInstances, allInstances);
+            entry->occurrences_in_range(spans, resourceId, span,
+                                        zq_flag_if(allInstances, Occurrences::AllAppointments) | zq_flag_if(allInstances, Occurrences::AllTasks));
         const bool anyOccurrence = std::any_of(spans.begin(), spans.end(),
                                                [](const ZQDateSlot& s) { return s.start().is_valid(); });
         bool anyPlanned = false;

@@ -534,9 +534,12 @@ bool ZuvorDisplay::is_web_link(const std::string& address)
            address.size() > colon + 3;
 }
 
-ZQMarkupPage ZuvorDisplay::build_details_page(int entryId, int viewerId, bool details, bool showRelated,
-                                              bool allLinks, bool titleOnly) const
+ZQMarkupPage ZuvorDisplay::build_details_page(int entryId, int viewerId, ZQFlags<DetailsPage> parts) const
 {
+    const bool details = parts.has(DetailsPage::Details);
+    const bool showRelated = parts.has(DetailsPage::Related);
+    const bool allLinks = parts.has(DetailsPage::AllLinks);
+    const bool titleOnly = parts.has(DetailsPage::TitleOnly);
     const ZuvorEntry* entry = m_zuvor ? m_zuvor->find_entry(entryId) : nullptr;
     if (!entry)
         return ZQMarkupPage();

@@ -35,6 +35,11 @@ class ZQDateSet;
 class ZQDateSlot;
 class Zuvor;
 
+// Which occurrences of an entry a calendar takes: every one of an
+// appointment, every one of a task (else the first).
+enum class Occurrences { AllAppointments = 1, AllTasks = 2 };
+ZQ_FLAGS(Occurrences)
+
 class ZuvorEntry : public ZQDEntry
 {
 public:
@@ -199,7 +204,7 @@ public:
     // resource and lie in the range (a range starting at the end of time
     // stands for none); the "all" flags take every occurrence, not the first.
     void occurrences_in_range(std::vector<ZQDateSlot>& out, int resourceId, const ZQDateSlot& range,
-                              bool allAppointments, bool allTasks) const;
+                              ZQFlags<Occurrences> all) const;
     // False when occurrences_in_range gives no dated slot for any resource and
     // range: read from the kinds alone, before the resource and the repeat.
     bool may_occur() const;

@@ -41,8 +41,10 @@ ZQCalendarEntry* planned_item(const ZuvorEntry& entry, const ZQDateSlot& slot, i
 } // namespace
 
 void ZuvorEntry::occurrences_in_range(std::vector<ZQDateSlot>& out, int resourceId, const ZQDateSlot& range,
-                                      bool allAppointments, bool allTasks) const
+                                      ZQFlags<Occurrences> all) const
 {
+    const bool allAppointments = all.has(Occurrences::AllAppointments);
+    const bool allTasks = all.has(Occurrences::AllTasks);
     const bool noRange = range.start().is_end_of_time();
     const bool ownResource = get_properties().get_resource_id() == resourceId;
     const std::vector<ZQDateSlot>& occurrences = repeat().cached_slots();
@@ -103,7 +105,7 @@ int ZuvorEntry::add_plan_to_calendar(ZQCalendar& calendar, const ZQDateSlot& ran
         plan.clear_clashes();
     if (kinds_are(ZQKindEvent) && get_properties().get_time_type_id_orig() == TimeTypeBlocking) {
         std::vector<ZQDateSlot> spans;
-        occurrences_in_range(spans, resourceId, range, true, true);
+        occurrences_in_range(spans, resourceId, range, Occurrences::AllAppointments | Occurrences::AllTasks);
         for (std::size_t k = 0; k < spans.size(); ++k)
             calendar.add_entry(own_item(*this, spans[k], resourceId, static_cast<int>(k)));
     }
@@ -121,7 +123,7 @@ int ZuvorEntry::add_plan_to_calendar(ZQCalendar& calendar, const ZQDateSlot& ran
 int ZuvorEntry::add_to_calendar(const ZQDateSlot& range, ZQCalendar& calendar, int resourceId) const
 {
     std::vector<ZQDateSlot> spans;
-    occurrences_in_range(spans, resourceId, range, true, true);
+    occurrences_in_range(spans, resourceId, range, Occurrences::AllAppointments | Occurrences::AllTasks);
     for (std::size_t k = 0; k < spans.size(); ++k)
         calendar.add_entry(own_item(*this, spans[k], resourceId, static_cast<int>(k)));
     if (kinds_are(ZQKindTask) || kinds_are(ZQKindEvent)) {

@@ -290,7 +290,8 @@ bool ZQDBHistory::read_touched(ZQDatabase& scratch, const std::string& baseName,
             return false;
     }
     scratch.impl->file.set_only_ids(&touched);
-    bool readable = !error_is_failure(scratch.read_file_blocks(*base, false, false, &headers[0])) && !base->bad();
+    bool readable =
+        !error_is_failure(scratch.read_file_blocks(*base, ZQFlags<ZQReadFrom>(), &headers[0])) && !base->bad();
     if (readable && placed) {
         // Each block read is of the object its place was taken for.
         std::vector<int> read;
@@ -305,7 +306,7 @@ bool ZQDBHistory::read_touched(ZQDatabase& scratch, const std::string& baseName,
     versions[0] = scratch.impl->m_appFileVersion;
     if (readable) {
         std::istringstream session(sessionText);
-        const int s = scratch.read_file_blocks(session, true, false, &headers[1]);
+        const int s = scratch.read_file_blocks(session, ZQReadFrom::Session, &headers[1]);
         readable = !error_is_failure(s) && s != ZQErrC_okDelete;
         versions[1] = scratch.impl->m_appFileVersion;
     }
@@ -477,7 +478,7 @@ int ZQDBHistory::rebuild_from_journal()
         int tried = ZQErrC_ok;
         try {
             std::istringstream base(baseText);
-            tried = scratch->read_file_blocks(base, false, false, &headers[0]);
+            tried = scratch->read_file_blocks(base, ZQFlags<ZQReadFrom>(), &headers[0]);
         } catch (const ZQErrDetails& caught) {
             (void)error_set_user_message("%s contains invalid data.",
                                          baseName.c_str()); // It sets the words of the pending report.
@@ -492,7 +493,7 @@ int ZQDBHistory::rebuild_from_journal()
         versions[0] = scratch->impl->m_appFileVersion;
         if (haveSession) {
             std::istringstream session(sessionText);
-            ZQ_CHECK(scratch->read_file_blocks(session, true, false, &headers[1]));
+            ZQ_CHECK(scratch->read_file_blocks(session, ZQReadFrom::Session, &headers[1]));
             versions[1] = scratch->impl->m_appFileVersion;
         }
     }

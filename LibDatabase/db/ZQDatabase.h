@@ -603,7 +603,7 @@ private:
     // The objects again from the base file and the session file, nothing committed first.
     [[nodiscard]] int rebuild_from_journal();
     // read_file, handing back the text of the last block of the database's own record.
-    [[nodiscard]] int read_file_blocks(std::istream& in, bool sessionFile, bool skipSaved, std::string* header);
+    [[nodiscard]] int read_file_blocks(std::istream& in, ZQFlags<ZQReadFrom> from, std::string* header);
     // Takes over every object of the other database, in its order; both
     // must be relinked after.
     [[nodiscard]] int take_objects_of(ZQDatabase& other);

@@ -118,8 +118,10 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
     return impl->file.write_file(out, since, sessionStart, operation);
 }
 
-int ZQDatabase::read_file_blocks(std::istream& in, bool sessionFile, bool skipSaved, std::string* headerOut)
+int ZQDatabase::read_file_blocks(std::istream& in, ZQFlags<ZQReadFrom> from, std::string* headerOut)
 {
+    const bool sessionFile = from.has(ZQReadFrom::Session);
+    const bool skipSaved = from.has(ZQReadFrom::SkipSaved);
     return impl->file.read_blocks(in, sessionFile, skipSaved, headerOut);
 }
 
@@ -142,9 +144,7 @@ void ZQDatabase::forget_written_blocks()
 
 int ZQDatabase::read_file(std::istream& in, ZQFlags<ZQReadFrom> from)
 {
-    const bool sessionFile = from.has(ZQReadFrom::Session);
-    const bool skipSaved = from.has(ZQReadFrom::SkipSaved);
-    return read_file_blocks(in, sessionFile, skipSaved, nullptr);
+    return read_file_blocks(in, from, nullptr);
 }
 
 bool ZQDatabase::session_exists(const std::string& fileName) const

@@ -964,7 +964,8 @@ int ZQDBManagerQt::start(const std::string& fileName, int mode, int periodicMs, 
         ZQ_CHECK(create_file(name));
         return ZQErrC_ok;
     }
-    ZQ_CHECK(load_file(path, std::string(), defaulted, true));
+    ZQ_CHECK(
+        load_file(path, std::string(), zq_flag_if(defaulted, ZQLoadFile::CreateIfMissing) | ZQLoadFile::UnloadFirst));
     return ZQErrC_ok;
 }
 
@@ -1198,9 +1199,10 @@ void ZQDBManagerQt::add_help_actions(ZQDBManagerQt* receiver, QMenu* helpMenu)
 
 // Opening, creating and importing.
 
-int ZQDBManagerQt::load_file(const std::string& fileName, const std::string& fallbackFileName, bool createIfMissing,
-                             bool unloadFirst)
+int ZQDBManagerQt::load_file(const std::string& fileName, const std::string& fallbackFileName, ZQFlags<ZQLoadFile> load)
 {
+    const bool createIfMissing = load.has(ZQLoadFile::CreateIfMissing);
+    const bool unloadFirst = load.has(ZQLoadFile::UnloadFirst);
     ZQ_CHECK(ZQDBLoadQt::load_or_create(database(), fileName, fallbackFileName, createIfMissing, unloadFirst, this,
                                         ZQSlotQt(this, SLOT(db_loaded(string))),
                                         ZQSlotQt(this, SLOT(db_create(string))), ZQSlotQt(this, SLOT(db_failed())),
@@ -1287,7 +1289,7 @@ void ZQDBManagerQt::file_open_selected(const string& fileName)
         error_show(new_main_window(fileName, 0, nullptr), ZQSevSerious);
         return;
     }
-    error_show(load_file(fileName, db ? db->file_name() : std::string(), false, true), ZQSevSerious);
+    error_show(load_file(fileName, db ? db->file_name() : std::string(), ZQLoadFile::UnloadFirst), ZQSevSerious);
 }
 
 int ZQDBManagerQt::import_file(const std::string& title, const std::string& filter, const std::string& copyTarget,

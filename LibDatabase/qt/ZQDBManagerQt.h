@@ -35,6 +35,9 @@ class ZQTreeWidgetQt;
 // Closing a file: the window closes too; the cloud sync is waited for.
 enum class ZQFileClose { Window = 1, WaitForSync = 2 };
 ZQ_FLAGS(ZQFileClose)
+// How a file is loaded: made when it does not exist, the loaded one unloaded first.
+enum class ZQLoadFile { CreateIfMissing = 1, UnloadFirst = 2 };
+ZQ_FLAGS(ZQLoadFile)
 
 class ZQDBManagerQt : public ZQMainWindowQt, public ZQDBManager
 {
@@ -278,8 +281,8 @@ private:
     // Opening, creating and importing through the loading and import overlays.
 public:
     // The result arrives in db_loaded, db_create, db_failed or db_cancelled.
-    [[nodiscard]] int load_file(const std::string& fileName, const std::string& fallbackFileName, bool createIfMissing,
-                                bool unloadFirst);
+    [[nodiscard]] int load_file(const std::string& fileName, const std::string& fallbackFileName,
+                                ZQFlags<ZQLoadFile> load);
     // Only while no file is loaded and with a name.
     [[nodiscard]] int create_file(const std::string& fileName);
     [[nodiscard]] int import_file(const std::string& title, const std::string& filter, const std::string& copyTarget,

@@ -64,7 +64,7 @@ void ZQModuleFilesQt::recent_file(ZQDBManagerQt& window, const QObject* sender)
     const std::string path = action ? action->text().toStdString() : std::string();
     if (path.empty())
         return;
-    const int status = window.load_file(path, loaded_file(window), false, true);
+    const int status = window.load_file(path, loaded_file(window), ZQLoadFile::UnloadFirst);
     if (go_on(status) && status == ZQErrC_ok)
         go_on(window.update_display(true));
 }

@@ -95,7 +95,8 @@ void ZQCalMainQt::on_actionAdd_triggered()
     case HomeTab:
     case DayTab:
         hold_for_flow();
-        go_on(m_recordMgr->start_record(m_foodSelection.first_id(), -1, false, false, 0, std::string(), this));
+        go_on(m_recordMgr->start_record(m_foodSelection.first_id(), -1, ZQFlags<ZQRecordStart>(), 0, std::string(),
+                                        this));
         break;
     case FoodTab:
         go_on(open_input_editor(-1, ZQInputEditor::Food));
@@ -119,7 +120,7 @@ void ZQCalMainQt::on_actionAddZuvor_triggered()
         return;
     const int input = tab == ExerciseTab ? m_exerciseSelection.first_id() : m_foodSelection.first_id();
     hold_for_flow();
-    go_on(m_recordMgr->start_record(input, -1, false, false, 0, std::string(), this));
+    go_on(m_recordMgr->start_record(input, -1, ZQFlags<ZQRecordStart>(), 0, std::string(), this));
 }
 
 // Copy.

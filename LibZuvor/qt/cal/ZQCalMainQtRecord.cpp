@@ -276,7 +276,7 @@ void ZQCalMainQt::add_meal(int mealID, ZQDate date)
         notToday = date < date_start_of_day(date_now());
     }
     hold_for_flow();
-    go_on(m_recordMgr->start_record(-1, mealID, planned, notToday, 0, std::string(), this));
+    go_on(m_recordMgr->start_record(-1, mealID, zq_flag_if(planned, ZQRecordStart::Planned) | zq_flag_if(notToday, ZQRecordStart::NotToday), 0, std::string(), this));
 }
 
 void ZQCalMainQt::add_pressed()
@@ -293,7 +293,8 @@ void ZQCalMainQt::add_input(int inputID, double quantity, ZQDate date)
         return;
     const bool notToday = date < date_start_of_day(date_now()) || date > date_end_of_day(date_now());
     hold_for_flow();
-    go_on(m_recordMgr->start_record(inputID, -1, false, notToday, quantity, std::string(), this));
+    go_on(m_recordMgr->start_record(inputID, -1, zq_flag_if(notToday, ZQRecordStart::NotToday), quantity, std::string(),
+                                    this));
 }
 
 void ZQCalMainQt::go_missing(int mealID)
@@ -358,7 +359,7 @@ void ZQCalMainQt::note_done(int noteID)
     m_ui->notesBar->delete_pressed();
     const int input = m_foodSelection.size() > 0 ? m_foodSelection.first_id() : -1;
     hold_for_flow();
-    go_on(m_recordMgr->start_record(input, -1, false, false, 0, text, this));
+    go_on(m_recordMgr->start_record(input, -1, ZQFlags<ZQRecordStart>(), 0, text, this));
 }
 
 void ZQCalMainQt::record_measurement()

@@ -66,9 +66,11 @@ ZQDRecord* ZQDRecordMgr::pending_record() const
     return m_pendingId > 0 ? mgr().find_record(m_pendingId) : nullptr;
 }
 
-int ZQDRecordMgr::start_record(int inputId, int mealId, bool planned, bool notToday, double quantity,
+int ZQDRecordMgr::start_record(int inputId, int mealId, ZQFlags<ZQRecordStart> start, double quantity,
                                const std::string& text, ZQCalMainQt* window)
 {
+    const bool planned = start.has(ZQRecordStart::Planned);
+    const bool notToday = start.has(ZQRecordStart::NotToday);
     m_inputId = inputId;
     m_mealId = mealId;
     m_planned = planned;

@@ -5,6 +5,7 @@
 // each time, or the measurements of a slot's target and its linked targets
 // one after the other. Each choice is a dialog whose answer comes back to a
 // slot here; new_record says the flow has ended.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibDate/date/ZQDateSlot.h"
 
 #include <QObject>
@@ -21,6 +22,10 @@ class ZQCalMgr;
 class ZQDInput;
 class ZQDRecord;
 class ZQZuvor;
+
+// A record the flow starts: planned, and for another day than today.
+enum class ZQRecordStart { Planned = 1, NotToday = 2 };
+ZQ_FLAGS(ZQRecordStart)
 
 class ZQDRecordMgr : public QObject
 {
@@ -42,7 +47,7 @@ public:
     std::ostream& dump(std::ostream& stream, int indent) const;
 
     // -1 for what is still to be chosen; a quantity above 0 replaces the record's own.
-    [[nodiscard]] int start_record(int inputId, int mealId, bool planned, bool notToday, double quantity,
+    [[nodiscard]] int start_record(int inputId, int mealId, ZQFlags<ZQRecordStart> start, double quantity,
                                    const std::string& text, ZQCalMainQt* window);
     int record_measurements(int targetId, ZQCalMainQt* window);
 

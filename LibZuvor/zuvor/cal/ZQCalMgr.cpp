@@ -251,18 +251,18 @@ const ZQDInput* ZQCalMgr::record_input(const ZQDRecord& record) const
 
 double ZQCalMgr::record_value(const ZQDRecord& record, int targetId, ZQFlags<ZQRecordValue> value) const
 {
-    const bool signedValue = value.has(ZQRecordValue::Signed);
-    const bool subtractResting = value.has(ZQRecordValue::SubtractResting);
     const ZQDCalTarget* target = find_target(targetId);
     const ZQDInput* input = target ? record_input(record) : nullptr;
     if (!input)
         return 0.0;
-    return input_value(record, *input, *target, value_targets(), signedValue, subtractResting);
+    return input_value(record, *input, *target, value_targets(), value);
 }
 
 double ZQCalMgr::input_value(const ZQDRecord& record, const ZQDInput& input, const ZQDCalTarget& target,
-                             const ValueTargets& kinds, bool signedValue, bool subtractResting) const
+                             const ValueTargets& kinds, ZQFlags<ZQRecordValue> value) const
 {
+    const bool signedValue = value.has(ZQRecordValue::Signed);
+    const bool subtractResting = value.has(ZQRecordValue::SubtractResting);
     const double quantity = record.quantity();
     double v = input.target_total(target.id()) * quantity;
     if (target.value_kind() == 0) {
@@ -340,7 +340,8 @@ double ZQCalMgr::target_total(const ZQDateSlot& slot, ZQFlags<ZQCount> count, in
         if (!input)
             continue;
         // A meal slot's total counts every value as it is, whatever the signs asked for.
-        const double v = input_value(*r, *input, *target, kinds, mealId < 0, true);
+        const double v = input_value(*r, *input, *target, kinds,
+                                     zq_flag_if(mealId < 0, ZQRecordValue::Signed) | ZQRecordValue::SubtractResting);
         if (mealId >= 0 ? v != 0 : (v > 0 && countPositive) || (v < 0 && countNegative)) {
             sum += v;
             ++counted;
@@ -820,7 +821,9 @@ int ZQCalMgr::fill_totals_table(ZQDateTable& table, int periodKind) const
         if (!input)
             continue;
         for (size_t row = 0; row < rows.size(); ++row)
-            values[row] = rows[row] ? input_value(*r, *input, *rows[row], kinds, true, true) : 0.0;
+            values[row] = rows[row] ? input_value(*r, *input, *rows[row], kinds,
+                                                  ZQRecordValue::Signed | ZQRecordValue::SubtractResting)
+                                    : 0.0;
         if (error_is_failure(table.add_values(date_to_wall_clock(r->time_slot().start()), values)))
             return error_add_context(ZQ_HERE);
     }
@@ -856,7 +859,7 @@ int ZQCalMgr::fill_day_counts_table(ZQDateTable& table) const
             const ValueTargets kinds = value_targets();
             for (const ZQDRecord* r : records) {
                 const ZQDInput* input = record_input(*r);
-                if (input && input_value(*r, *input, *target, kinds, false, false) > 0)
+                if (input && input_value(*r, *input, *target, kinds, ZQFlags<ZQRecordValue>()) > 0)
                     table.add_value(date_to_wall_clock(r->time_slot().start()), row, 1);
             }
         } else {

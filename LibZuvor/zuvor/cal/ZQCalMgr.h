@@ -420,7 +420,7 @@ private:
     const ZQDInput* record_input(const ZQDRecord& record) const;
     // record_value with the target, the input and the kinds looked up.
     double input_value(const ZQDRecord& record, const ZQDInput& input, const ZQDCalTarget& target,
-                       const ValueTargets& kinds, bool signedValue, bool subtractResting) const;
+                       const ValueTargets& kinds, ZQFlags<ZQRecordValue> value) const;
     // The values in force at the date of count targets, in one pass over the
     // measurements; 0 for a target without one and for a negative id.
     void values_in_force(const ZQDate& when, const int* ids, double* values, int count) const;

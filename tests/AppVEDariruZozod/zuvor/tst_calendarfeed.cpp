@@ -122,7 +122,8 @@ void fill_reference(ZQCalendar& calendar, const Zuvor& zuvor, const ZQIdList& se
         const bool lit = selected.contains_id(e->id());
         const int rank = ZuvorDisplay::entry_sort_rank(*e, 0);
         std::vector<ZQDateSlot> spans;
-        e->occurrences_in_range(spans, resourceId, range, all, all);
+        e->occurrences_in_range(spans, resourceId, range,
+                                zq_flag_if(all, Occurrences::AllAppointments) | zq_flag_if(all, Occurrences::AllTasks));
         for (std::size_t k = 0; k < spans.size(); ++k)
             calendar.add_entry(new ZQCalendarEntry(
                 e->make_id(-1), e->kind_letter(), rank, ZuvorDisplay::entry_image(*e, resourceId, static_cast<int>(k)),

@@ -138,7 +138,8 @@ void TestDetailsPage::unknown_entry_gives_empty_page()
     DisplayTestZuvor t;
     t.entry("Task");
     ZuvorDisplay display(&t.zuvor);
-    const ZQMarkupPage page = display.build_details_page(99999, -1, true, true, true, false);
+    const ZQMarkupPage page =
+        display.build_details_page(99999, -1, DetailsPage::Details | DetailsPage::Related | DetailsPage::AllLinks);
     QCOMPARE(page.element_count(), 0);
     QCOMPARE(page.title(), std::string());
 }
@@ -148,10 +149,10 @@ void TestDetailsPage::running_session_title_and_title_only()
     DisplayTestZuvor t;
     ZuvorEntry* task = t.entry("Task", ZQKindTask, nullptr, 1);
     ZuvorDisplay display(&t.zuvor);
-    QCOMPARE(display.build_details_page(task->id(), -1, false, false, false, true).title(), std::string("Task"));
+    QCOMPARE(display.build_details_page(task->id(), -1, DetailsPage::TitleOnly).title(), std::string("Task"));
     task->get_spent().set_current_session(
         ZQDateSetEntry(ZQDateSlot(day2026(6, 10, 10, 30), day2026(6, 10, 12), false), 1));
-    const ZQMarkupPage page = display.build_details_page(task->id(), -1, false, false, false, true);
+    const ZQMarkupPage page = display.build_details_page(task->id(), -1, DetailsPage::TitleOnly);
     QCOMPARE(page.title(), std::string("Active [01:30:00] - Task"));
     // Title only: the header and nothing after it.
     QCOMPARE(page.element_count(), 1);
@@ -175,7 +176,7 @@ void TestDetailsPage::details_rows_of_a_task()
     task->due_pair().calc = day2026(6, 20, 17);
     ZuvorDisplay display(&t.zuvor);
 
-    const QStringList brief = detail_rows(display.build_details_page(task->id(), -1, false, false, false, false));
+    const QStringList brief = detail_rows(display.build_details_page(task->id(), -1, ZQFlags<DetailsPage>()));
     QCOMPARE(labelled(brief, "Priority"),
              QStringList{"Priority|" + QString::fromStdString(ZQLocale::instance()->format_number(12.25, "%.1f"))});
     QVERIFY(labelled(brief, "ID").isEmpty());
@@ -183,7 +184,7 @@ void TestDetailsPage::details_rows_of_a_task()
     QVERIFY(labelled(brief, "Due By").size() == 1);
     QVERIFY(labelled(brief, "Parent").size() == 1);
 
-    const ZQMarkupPage full = display.build_details_page(task->id(), -1, true, false, false, false);
+    const ZQMarkupPage full = display.build_details_page(task->id(), -1, DetailsPage::Details);
     const QStringList rows = detail_rows(full);
     QCOMPARE(labelled(rows, "ID"),
              QStringList{"ID|" + QString::fromStdString(ZQLocale::instance()->format_integer(task->id(), "%ld"))});
@@ -215,21 +216,22 @@ void TestDetailsPage::details_rows_of_a_task()
         return found;
     };
     QCOMPARE(preformatted(full), 1);
-    QCOMPARE(preformatted(display.build_details_page(task->id(), -1, false, false, false, false)), 0);
+    QCOMPARE(preformatted(display.build_details_page(task->id(), -1, ZQFlags<DetailsPage>())), 0);
     QVERIFY(paragraphs(full).contains("Hide Details"));
-    QVERIFY(paragraphs(display.build_details_page(task->id(), -1, false, false, false, false)).contains("Show Details"));
+    QVERIFY(paragraphs(display.build_details_page(task->id(), -1, ZQFlags<DetailsPage>())).contains("Show Details"));
 
     // The grouping entry shows the task rows of its subtree, not the own-priority row.
     project->priority_pair().calc = 12.25;
     project->priority_pair().orig = 3;
     task->priority_pair().orig = 3;
-    QVERIFY(labelled(detail_rows(display.build_details_page(project->id(), -1, true, false, false, false)), "Priority")
-                .size() == 1);
-    QVERIFY(!detail_rows(display.build_details_page(project->id(), -1, true, false, false, false))
+    QVERIFY(
+        labelled(detail_rows(display.build_details_page(project->id(), -1, DetailsPage::Details)), "Priority").size() ==
+        1);
+    QVERIFY(!detail_rows(display.build_details_page(project->id(), -1, DetailsPage::Details))
                  .join("\n")
                  .contains("Own priority"));
-    QVERIFY(detail_rows(display.build_details_page(task->id(), -1, true, false, false, false))
-                .contains("|Own priority: 3.0"));
+    QVERIFY(
+        detail_rows(display.build_details_page(task->id(), -1, DetailsPage::Details)).contains("|Own priority: 3.0"));
 }
 
 void TestDetailsPage::person_shows_only_its_own_rows()
@@ -246,13 +248,13 @@ void TestDetailsPage::person_shows_only_its_own_rows()
     const QString created = QString::fromStdString(person->create_time().format("%C"));
     const QString modified = QString::fromStdString(person->modify_time().format("%C"));
 
-    const ZQMarkupPage page = display.build_details_page(person->id(), -1, true, true, false, false);
+    const ZQMarkupPage page = display.build_details_page(person->id(), -1, DetailsPage::Details | DetailsPage::Related);
     QCOMPARE(detail_rows(page), (QStringList{"ID|" + id, "Created|" + created, "Modified|" + modified,
                                              "Phone Number|555 0100", "Secret|hidden", "Parent|Friends",
                                              "Child|Home"}));
     QCOMPARE(paragraphs(page), (QStringList{"Ann", "", "First line", "Second line", "", "Hide Details"}));
     // Without details the hidden variable goes too.
-    QCOMPARE(detail_rows(display.build_details_page(person->id(), -1, false, false, false, false)),
+    QCOMPARE(detail_rows(display.build_details_page(person->id(), -1, ZQFlags<DetailsPage>())),
              (QStringList{"Phone Number|555 0100", "Parent|Friends", "Child|Home"}));
     const ZQMarkupTable* table = rows_table(page);
     QCOMPARE(table->cell(1, 6)->paragraph().link(), std::to_string(address->id()));
@@ -281,7 +283,7 @@ void TestDetailsPage::dated_and_work_rows()
     ZuvorDisplay display(&t.zuvor);
     auto date = [](const ZQDate& d) { return QString::fromStdString(d.format("%C")); };
 
-    QStringList rows = detail_rows(display.build_details_page(task->id(), -1, true, false, false, false));
+    QStringList rows = detail_rows(display.build_details_page(task->id(), -1, DetailsPage::Details));
     QCOMPARE(labelled(rows, "Start After"), QStringList{"Start After|" + date(day2026(6, 3, 9))});
     // Calculated and entered start differ: the entered one; the due dates agree: no row.
     QVERIFY(rows.contains("|Original: " + date(day2026(6, 1, 9))));
@@ -301,18 +303,18 @@ void TestDetailsPage::dated_and_work_rows()
     t.zuvor.get_settings().set_feature(ZuvorSettings::FeatureMultiplePeople, true);
     task->get_spent().set_time_spent(ZQDuration(3600));
     task->set_alert_state(2, false);
-    rows = detail_rows(display.build_details_page(task->id(), -1, false, false, false, false));
+    rows = detail_rows(display.build_details_page(task->id(), -1, ZQFlags<DetailsPage>()));
     QCOMPARE(labelled(rows, "Person"), QStringList{"Person|Ann (Work time)"});
     QVERIFY(labelled(rows, "Time Type").isEmpty());
     QVERIFY(labelled(rows, "Problem Date").isEmpty());
     QVERIFY(labelled(rows, "Must Start By").isEmpty());
     QCOMPARE(labelled(rows, "Time Spent"), QStringList{"Time Spent|01:00:00 (04:00:00 predicted)"});
     task->person_pair().calc = 4242;
-    rows = detail_rows(display.build_details_page(task->id(), -1, false, false, false, false));
+    rows = detail_rows(display.build_details_page(task->id(), -1, ZQFlags<DetailsPage>()));
     QCOMPARE(labelled(rows, "Person"), QStringList{"Person|4242 (Work time)"});
     // Recorded time turns the predicted start into the start; completion into the finish.
     DisplayTestZuvor::complete(*task);
-    rows = detail_rows(display.build_details_page(task->id(), -1, false, false, false, false));
+    rows = detail_rows(display.build_details_page(task->id(), -1, ZQFlags<DetailsPage>()));
     QVERIFY(labelled(rows, "Started").size() == 1);
     QVERIFY(labelled(rows, "Finished").size() == 1);
 }
@@ -329,7 +331,7 @@ void TestDetailsPage::appointment_rows()
     rule.set_begin(day2026(6, 12, 9), false);
     rule.set_end(day2026(8, 28, 10), false);
     ZuvorDisplay display(&t.zuvor);
-    const QStringList rows = detail_rows(display.build_details_page(meeting->id(), -1, false, false, false, false));
+    const QStringList rows = detail_rows(display.build_details_page(meeting->id(), -1, ZQFlags<DetailsPage>()));
     auto date = [](const ZQDate& d) { return QString::fromStdString(d.format("%C")); };
     QCOMPARE(labelled(rows, "Time"), QStringList{"Time|" + date(day2026(6, 12, 9))});
     QVERIFY(rows.contains("|" + date(day2026(6, 12, 10))));
@@ -347,7 +349,7 @@ void TestDetailsPage::appointment_rows()
     QVERIFY(meeting->get_repeat().build_slots(true, meeting->time_pair().calc) == ZQErrC_ok);
     const int occurrences = static_cast<int>(rule.cached_slots().size());
     QVERIFY(occurrences > 3);
-    const ZQMarkupPage page = display.build_details_page(meeting->id(), -1, false, false, false, false);
+    const ZQMarkupPage page = display.build_details_page(meeting->id(), -1, ZQFlags<DetailsPage>());
     const QStringList texts = paragraphs(page);
     QVERIFY(texts.contains("Appointments"));
     const ZQMarkupTable* sessions = dynamic_cast<const ZQMarkupTable*>(page.element(page.element_count() - 1));
@@ -381,7 +383,7 @@ void TestDetailsPage::link_rows_and_their_toggle()
     for (int i = 0; i < links; ++i)
         QVERIFY(hub->add_tag(t.zuvor, t.entry("Linked " + std::to_string(100 + i), ZQKindObject)->id()) == ZQErrC_ok);
     ZuvorDisplay display(&t.zuvor);
-    const ZQMarkupPage page = display.build_details_page(hub->id(), -1, false, false, allLinks, false);
+    const ZQMarkupPage page = display.build_details_page(hub->id(), -1, zq_flag_if(allLinks, DetailsPage::AllLinks));
     const QStringList shown = detail_rows(page);
     QCOMPARE(shown.size(), rows);
     QCOMPARE(shown.front(), QString("Links|Linked 100"));
@@ -399,7 +401,7 @@ void TestDetailsPage::checker_problems_in_red_bold()
     t.zuvor.checker().add_item(*task, ZQErrC_InvalidValue, "Loop", "Task depends on itself.");
     t.zuvor.checker().add_item(*other, ZQErrC_InvalidValue, "Loop", "Other depends on itself.");
     ZuvorDisplay display(&t.zuvor);
-    const ZQMarkupPage page = display.build_details_page(task->id(), -1, false, false, false, false);
+    const ZQMarkupPage page = display.build_details_page(task->id(), -1, ZQFlags<DetailsPage>());
     const ZQMarkupParagraph* problem = dynamic_cast<const ZQMarkupParagraph*>(page.element(0));
     QVERIFY(problem);
     QCOMPARE(problem->plain_text(), std::string("Task depends on itself."));
@@ -420,15 +422,14 @@ void TestDetailsPage::depends_on_and_blocks()
     third->get_depend().add_dependency(second->id());
     QVERIFY(t.recalculate());
     ZuvorDisplay display(&t.zuvor);
-    const QStringList rows = detail_rows(display.build_details_page(second->id(), -1, false, false, false, false));
+    const QStringList rows = detail_rows(display.build_details_page(second->id(), -1, ZQFlags<DetailsPage>()));
     QCOMPARE(labelled(rows, "Depends On"), QStringList{"Depends On|First"});
     QCOMPARE(labelled(rows, "Blocks"), QStringList{"Blocks|Third"});
-    QVERIFY(labelled(detail_rows(display.build_details_page(first->id(), -1, false, false, false, false)),
-                     "Depends On")
+    QVERIFY(labelled(detail_rows(display.build_details_page(first->id(), -1, ZQFlags<DetailsPage>())), "Depends On")
                 .isEmpty());
-    QCOMPARE(labelled(detail_rows(display.build_details_page(first->id(), -1, false, false, false, false)), "Blocks"),
+    QCOMPARE(labelled(detail_rows(display.build_details_page(first->id(), -1, ZQFlags<DetailsPage>())), "Blocks"),
              QStringList{"Blocks|Second"});
-    const ZQMarkupTable* table = rows_table(display.build_details_page(second->id(), -1, false, false, false, false));
+    const ZQMarkupTable* table = rows_table(display.build_details_page(second->id(), -1, ZQFlags<DetailsPage>()));
     for (int r = 0; r < table->row_count(); ++r)
         if (table->cell(0, r)->paragraph().plain_text() == "Depends On")
             QCOMPARE(table->cell(1, r)->paragraph().link(), std::to_string(first->id()));
@@ -442,10 +443,10 @@ void TestDetailsPage::related_toggle_needs_own_kind()
     ZuvorEntry* task = t.entry("Task", ZQKindTask, project, ann->id());
     QVERIFY(t.recalculate());
     ZuvorDisplay display(&t.zuvor);
-    const ZQMarkupPage shown = display.build_details_page(task->id(), -1, false, true, false, false);
+    const ZQMarkupPage shown = display.build_details_page(task->id(), -1, DetailsPage::Related);
     QVERIFY(paragraphs(shown).contains("Hide Related"));
-    QVERIFY(paragraphs(display.build_details_page(task->id(), -1, false, false, false, false)).contains("Show Related"));
-    QVERIFY(!paragraphs(display.build_details_page(project->id(), -1, false, true, false, false))
+    QVERIFY(paragraphs(display.build_details_page(task->id(), -1, ZQFlags<DetailsPage>())).contains("Show Related"));
+    QVERIFY(!paragraphs(display.build_details_page(project->id(), -1, DetailsPage::Related))
                  .join("\n")
                  .contains("Related"));
 }
@@ -460,7 +461,7 @@ void TestDetailsPage::stored_escape_byte_cannot_inject_markup()
     task->set_text("Note \x1b<\x1biframe\x1b>");
     add_variable(*task, "Site", "\x1b<img\x1b>", 's');
     ZuvorDisplay display(&t.zuvor);
-    const std::string html = zq_render_html(display.build_details_page(task->id(), -1, true, false, false, false));
+    const std::string html = zq_render_html(display.build_details_page(task->id(), -1, DetailsPage::Details));
     QVERIFY(html.find('\x1b') == std::string::npos);
     QVERIFY(html.find("<script") == std::string::npos);
     QVERIFY(html.find("<iframe") == std::string::npos);
@@ -491,7 +492,7 @@ void TestDetailsPage::web_variables_link_only_safe_schemes()
     ZuvorEntry* place = t.entry("Shop", ZQKindObject);
     add_variable(*place, "Web_Site", value.toStdString(), 'w');
     ZuvorDisplay display(&t.zuvor);
-    const ZQMarkupPage page = display.build_details_page(place->id(), -1, false, false, false, false);
+    const ZQMarkupPage page = display.build_details_page(place->id(), -1, ZQFlags<DetailsPage>());
     const ZQMarkupTable* table = rows_table(page);
     QVERIFY(table);
     QCOMPARE(table_lines(*table), QStringList{"Web Site|" + value});
@@ -522,12 +523,12 @@ void TestDetailsPage::session_tables_follow_details()
     const QString july1 = QString::fromStdString(day2026(7, 1, 9).format("%D"));
     const QString june1 = QString::fromStdString(day2026(6, 1, 9).format("%D"));
     const QString june5 = QString::fromStdString(day2026(6, 5, 9).format("%D"));
-    QCOMPARE(tables(display.build_details_page(task->id(), -1, false, false, false, false)),
+    QCOMPARE(tables(display.build_details_page(task->id(), -1, ZQFlags<DetailsPage>())),
              (QStringList{"4:" + july1 + ":...", "3:...:" + june5}));
-    QCOMPARE(tables(display.build_details_page(task->id(), -1, true, false, false, false)),
+    QCOMPARE(tables(display.build_details_page(task->id(), -1, DetailsPage::Details)),
              (QStringList{"5:" + july1 + ":" + QString::fromStdString(day2026(7, 5, 9).format("%D")),
                           "5:" + june1 + ":" + june5}));
-    const QStringList texts = paragraphs(display.build_details_page(task->id(), -1, false, false, false, false));
+    const QStringList texts = paragraphs(display.build_details_page(task->id(), -1, ZQFlags<DetailsPage>()));
     QVERIFY(texts.contains("Planned Times"));
     QVERIFY(texts.contains("Spent Time"));
     QVERIFY(!texts.contains("Predicted Times"));
@@ -579,7 +580,8 @@ void TestDetailsPage::golden_pages()
     task->get_spent().set_time_spent(ZQDuration(3600));
     ZuvorDisplay display(&t.zuvor);
     const int id = file.contains("person") ? person->id() : task->id();
-    compare_golden(file, zq_render_html(display.build_details_page(id, ann->id(), details, true, false, false)));
+    compare_golden(file, zq_render_html(display.build_details_page(
+                             id, ann->id(), zq_flag_if(details, DetailsPage::Details) | DetailsPage::Related)));
 }
 
 QTEST_GUILESS_MAIN(TestDetailsPage)

@@ -131,7 +131,8 @@ private slots:
             repeat_daily(*e, june_hours(11, 0, 0), ZQDateSlot(june(11), june(14), false));
         std::vector<ZQDateSlot> out;
         e->occurrences_in_range(out, ownResource ? ann->id() : bob->id(),
-                                withRange ? range : ZQDateSlot(ZQDate::EndOfTime), all, all);
+                                withRange ? range : ZQDateSlot(ZQDate::EndOfTime),
+                                zq_flag_if(all, Occurrences::AllAppointments) | zq_flag_if(all, Occurrences::AllTasks));
         QCOMPARE(slot_list(out), expected);
     }
 

@@ -488,13 +488,14 @@ private slots:
             ZQDateSet at;
             at.insert(ZQDateSlot(date_of(current), date_of(current) + ZQDuration(4 * H), false), 1);
             QCOMPARE(r->fit(at, open, open), 0);
-            r->update_planned_start(june(1, 0), false, false);
+            r->update_planned_start(june(1, 0), ZQFlags<PlannedStart>());
             QCOMPARE(date_text(r->planned_start()), date_text(date_of(current)));
             QCOMPARE(r->release(back, ZQDateSlot(june(1, 0), june(1, 0), false)), 0);
         }
         ZQDateSet free = working_days(3, 3, 9, 9 + freeHours);
         QCOMPARE(r->fit(free, open, open), 0);
-        r->update_planned_start(june(1, 0), preferEarlier, keepWhenLate);
+        r->update_planned_start(june(1, 0), zq_flag_if(preferEarlier, PlannedStart::PreferEarlier) |
+                                                zq_flag_if(keepWhenLate, PlannedStart::KeepWhenLate));
         QCOMPARE(date_text(r->planned_start()), expected);
     }
 
@@ -508,7 +509,7 @@ private slots:
         ZQDateSet little = working_days(4, 4, 9, 10);
         QCOMPARE(r->fit(little, ZQDate(ZQDate::EndOfTime), ZQDate(ZQDate::EndOfTime)), 0);
         QVERIFY(r->is_allocated());
-        r->update_planned_start(june(1, 0), false, false);
+        r->update_planned_start(june(1, 0), ZQFlags<PlannedStart>());
         QCOMPARE(date_text(r->planned_start()), QString("01 00:00"));
     }
 

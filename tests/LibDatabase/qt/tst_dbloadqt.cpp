@@ -480,7 +480,7 @@ private slots:
         const QString file = path("window.zqd");
         QVERIFY(make_data_file(file, 2));
         recent().push_back(file.toStdString());
-        QCOMPARE(m_window->load_file(file.toStdString(), std::string(), false, true), ZQErrC_ok);
+        QCOMPARE(m_window->load_file(file.toStdString(), std::string(), ZQLoadFile::UnloadFirst), ZQErrC_ok);
         QTRY_VERIFY(db().is_loaded() && zq_alive<ZQDBLoadQt>() == 0);
         QCOMPARE(qs(db().file_name()), file);
         QCOMPARE(m_window->create_file(path("other.zqd").toStdString()), ZQErrC_ok);

@@ -69,7 +69,8 @@ class TestDRecordMgr : public QObject
     }
     int start(int input, int meal, bool planned = false, double quantity = 0)
     {
-        return m_flow->start_record(input, meal, planned, false, quantity, std::string(), nullptr);
+        return m_flow->start_record(input, meal, zq_flag_if(planned, ZQRecordStart::Planned), quantity, std::string(),
+                                    nullptr);
     }
     ZQDInput* food(const std::string& name, int editMode, double fat = 10)
     {
