@@ -90,4 +90,11 @@ inline bool bench_open_planner_file(Zuvor& zuvor, const std::string& path)
     return true;
 }
 
+// A bench file of count entries with 200-byte details written at the path,
+// then opened into the zuvor.
+inline bool bench_planner_file_opened(const std::string& path, Zuvor& zuvor, int count)
+{
+    return bench_write_planner_file(path, count, 200) && bench_open_planner_file(zuvor, path);
+}
+
 } // namespace ZQTarvel

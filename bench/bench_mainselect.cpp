@@ -3,6 +3,7 @@
 // panels, and the redraw of each tab, in wall-clock milliseconds. The tree
 // tab's redraw refills the tree and is shown apart.
 //   QT_QPA_PLATFORM=offscreen bench_mainselect [entries] [runs]
+#include "bench/BenchScreenStart.h"
 #include "bench/BenchPlannerFile.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestHome.h"
@@ -53,15 +54,9 @@ int main(int argc, char** argv)
     const int count = argc > 1 ? std::atoi(argv[1]) : 20000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 21;
     QApplication qt(argc, argv);
-    TestHome home;
-    new ZQApplicationQt(0, nullptr, "demo", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
-    if (!test_install_settings_store("bench_mainselect"))
-        return 1;
-    const std::string path = home.path("bench.zqd").toStdString();
-    if (!bench_write_planner_file(path, count, 200))
-        return 1;
+    BenchScreenStart bench_start("bench_mainselect");
     Zuvor zuvor;
-    if (!bench_open_planner_file(zuvor, path))
+    if (!bench_start.ok() || !bench_planner_file_opened(bench_start.home().path("bench.zqd").toStdString(), zuvor, count))
         return 1;
     zuvor.get_settings().set_is_set_up(true);
 
