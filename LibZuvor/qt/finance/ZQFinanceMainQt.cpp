@@ -86,6 +86,39 @@ bool live(const T* object)
     return object && object->state() != 'D';
 }
 
+// The texts of the close action of an account or of a budget.
+struct CloseWords {
+    const char* none;
+    const char* reopen;
+    const char* close;
+    const char* cannot;
+};
+const CloseWords AccountClose{"No account selected", "Re-open the account.", "Close the account.",
+                              "To close, all transactions must be cleared and the account balance must be zero."};
+const CloseWords BudgetClose{"No budget selected", "Re-open the budget.", "Close the budget.",
+                             "To close, all transactions must be cleared."};
+
+// The close action reads "Reopen" for a closed owner, else "Close", enabled
+// when the owner can close; with no owner it is off.
+template <class T>
+void set_close_action(QAction* action, const T* owner, bool canClose, const CloseWords& words)
+{
+    if (!live(owner)) {
+        ZQWindowQt::disable_action(action, words.none);
+    } else if (owner->is_closed()) {
+        action->setText("Reopen");
+        zq_set_action_state(action, true, words.reopen);
+    } else {
+        action->setText("Close");
+        action->setToolTip(words.close);
+        action->setStatusTip(words.close);
+        if (canClose)
+            ZQWindowQt::enable_action(action);
+        else
+            ZQWindowQt::disable_action(action, words.cannot);
+    }
+}
+
 } // namespace
 
 ZQFinanceMainQt::ZQFinanceMainQt(ZQZuvor* zuvor, QWidget* parent)
@@ -450,35 +483,10 @@ int ZQFinanceMainQt::update_actions()
     const int id = selection();
     const ZQDAccount* account = finance.find_account(id);
     const ZQDBudget* budget = finance.find_budget(id);
-    if (!live(account)) {
-        disable_action(f.actionAccountClose, "No account selected");
-    } else if (account->is_closed()) {
-        f.actionAccountClose->setText("Reopen");
-        zq_set_action_state(f.actionAccountClose, true, "Re-open the account.");
-    } else {
-        f.actionAccountClose->setText("Close");
-        f.actionAccountClose->setToolTip("Close the account.");
-        f.actionAccountClose->setStatusTip("Close the account.");
-        if (finance.account_can_close(id))
-            enable_action(f.actionAccountClose);
-        else
-            disable_action(f.actionAccountClose,
-                           "To close, all transactions must be cleared and the account balance must be zero.");
-    }
-    if (!live(budget)) {
-        disable_action(f.actionBudgetClose, "No budget selected");
-    } else if (budget->is_closed()) {
-        f.actionBudgetClose->setText("Reopen");
-        zq_set_action_state(f.actionBudgetClose, true, "Re-open the budget.");
-    } else {
-        f.actionBudgetClose->setText("Close");
-        f.actionBudgetClose->setToolTip("Close the budget.");
-        f.actionBudgetClose->setStatusTip("Close the budget.");
-        if (finance.budget_can_close(id))
-            enable_action(f.actionBudgetClose);
-        else
-            disable_action(f.actionBudgetClose, "To close, all transactions must be cleared.");
-    }
+    set_close_action(f.actionAccountClose, account,
+                     live(account) && !account->is_closed() && finance.account_can_close(id), AccountClose);
+    set_close_action(f.actionBudgetClose, budget, live(budget) && !budget->is_closed() && finance.budget_can_close(id),
+                     BudgetClose);
     f.actionStatement->setEnabled(live(account) || live(budget));
     ZQ_CHECK(f.buttonBox->update_layout());
     ZQ_CHECK(f.mButtonBox->update_layout());
