@@ -129,7 +129,7 @@ struct CalTestZuvor : ZuvorTestDb {
     }
 };
 
-// The start of a calorie test: the zone pinned to UTC, a temporary home with
+// The start of a calorie test: the zone pinned (to UTC unless told), a temporary home with
 // the test's settings store, and the test clock (held until the test lets it
 // go); zuvors in a folder of its own.
 struct CalTestStart {
@@ -137,9 +137,9 @@ struct CalTestStart {
     std::unique_ptr<TestHome> home;
     QString folder;
 
-    bool start(const char* name)
+    bool start(const char* name, const char* zone = "UTC")
     {
-        setenv("TZ", "UTC", 1);
+        setenv("TZ", zone, 1);
         tzset();
         home.reset(new TestHome);
         folder = QString(name) + "/";

@@ -1,4 +1,4 @@
-#include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
 #include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
@@ -198,18 +198,11 @@ void check_stored(const ZQCalData& d)
 class TestCalData : public QObject
 {
     Q_OBJECT
-    std::optional<ZQTestClock> m_clock;
-    std::unique_ptr<TestHome> m_home;
+    CalTestStart m_start;
 
 private slots:
-    void initTestCase()
-    {
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_caldata", ".zqd"));
-        m_clock.emplace(ZuvorTestSeconds);
-    }
-    void cleanupTestCase() { m_clock.reset(); }
+    void initTestCase() { QVERIFY(m_start.start("tst_caldata")); }
+    void cleanupTestCase() { m_start.clock.reset(); }
     void cleanup() { ZQError::instance()->clear(); }
 
     // After the other modules' keys and before the database part.
@@ -367,7 +360,7 @@ private slots:
     // Through the real file set: the settings and a target are there after a save and a reopen.
     void settings_and_targets_survive_save_and_reopen()
     {
-        const std::string path = m_home->path("cal/plan.zqd").toStdString();
+        const std::string path = m_start.path("plan");
         std::string stored;
         int id = -1;
         int fresh = -1;

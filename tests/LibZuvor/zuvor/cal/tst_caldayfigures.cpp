@@ -59,28 +59,19 @@ struct DayZuvor : CalTestZuvor {
 class TestCalDayFigures : public QObject
 {
     Q_OBJECT
-    std::optional<ZQTestClock> m_clock;
-    std::unique_ptr<TestHome> m_home;
+    CalTestStart m_start;
 
-    bool open(CalTestZuvor& z, const QByteArray& name)
-    {
-        return z.open(m_home->path(QString("caldayfigures/") + name + ".zqd").toStdString());
-    }
+    bool open(CalTestZuvor& z, const QByteArray& name) { return m_start.open(z, name); }
     QByteArray tag(const char* name) { return QByteArray(name) + "_" + QTest::currentDataTag(); }
 
 private slots:
     void initTestCase()
     {
-        qputenv("TZ", "UTC");
-        tzset();
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_caldayfigures", ".zqd"));
+        QVERIFY(m_start.start("tst_caldayfigures"));
         ZQLocale::instance()->set_first_day(1);
-        m_clock.emplace(ZuvorTestSeconds);
     }
-    void cleanupTestCase() { m_clock.reset(); }
-    void init() { m_clock->set(Thursday); }
+    void cleanupTestCase() { m_start.clock.reset(); }
+    void init() { m_start.clock->set(Thursday); }
     void cleanup() { ZQError::instance()->clear(); }
 
     // Without measurements 160 cm and 50 kg stand in, and no change is planned.
@@ -183,7 +174,7 @@ private slots:
         ZQDCalTarget* t = z.fixed(5, 1800, 2500);
         QVERIFY(z.eat(t, 1500, {at(2024, 3, 4, 9), at(2024, 3, 7, 9), at(2024, 3, 7, 10)}));
         const ZQDate stamped = t->modify_time();
-        m_clock->set(at(2024, 3, 7, 12, 30));
+        m_start.clock->set(at(2024, 3, 7, 12, 30));
         QCOMPARE(z.mgr().update_day_figures(Thursday), ZQErrC_ok);
         QCOMPARE(t->day_minimum(), 1800.0);
         QCOMPARE(t->day_maximum(), 2500.0);

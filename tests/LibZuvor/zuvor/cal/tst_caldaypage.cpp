@@ -78,33 +78,24 @@ struct PageZuvor : CalTestZuvor {
 class TestCalDayPage : public QObject
 {
     Q_OBJECT
-    std::optional<ZQTestClock> m_clock;
-    std::unique_ptr<TestHome> m_home;
+    CalTestStart m_start;
     std::unique_ptr<LocaleScope> m_locale;
 
-    bool open(CalTestZuvor& z, const QByteArray& name)
-    {
-        return z.open(m_home->path(QString("caldaypage/") + name + ".zqd").toStdString());
-    }
+    bool open(CalTestZuvor& z, const QByteArray& name) { return m_start.open(z, name); }
     QByteArray tag(const char* name) { return QByteArray(name) + "_" + QTest::currentDataTag(); }
 
 private slots:
     void initTestCase()
     {
-        qputenv("TZ", "UTC");
-        tzset();
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_caldaypage", ".zqd"));
-        m_clock.emplace(ZuvorTestSeconds);
+        QVERIFY(m_start.start("tst_caldaypage"));
         m_locale.reset(new LocaleScope("en_US"));
     }
     void cleanupTestCase()
     {
         m_locale.reset();
-        m_clock.reset();
+        m_start.clock.reset();
     }
-    void init() { m_clock->set(Tuesday); }
+    void init() { m_start.clock->set(Tuesday); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void starts_at_noon_today_with_nothing_computed()

@@ -70,10 +70,9 @@ bool delete_targets(CalTestZuvor& z, std::initializer_list<int> kept)
 class TestCalDefaults : public QObject
 {
     Q_OBJECT
-    std::optional<ZQTestClock> m_clock;
-    std::unique_ptr<TestHome> m_home;
+    CalTestStart m_start;
 
-    std::string path(const char* name) { return m_home->path(QString("caldefaults/") + name + ".zqd").toStdString(); }
+    std::string path(const char* name) { return m_start.path(name); }
     bool open(CalTestZuvor& z, const char* name) { return z.open(path(name)); }
     static bool save_and_close(ZQZuvor& db)
     {
@@ -82,17 +81,9 @@ class TestCalDefaults : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "UTC");
-        tzset();
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_caldefaults", ".zqd"));
-        m_clock.emplace(ZuvorTestSeconds);
-    }
-    void cleanupTestCase() { m_clock.reset(); }
-    void init() { m_clock->set(at(2024, 3, 1, 12)); }
+    void initTestCase() { QVERIFY(m_start.start("tst_caldefaults")); }
+    void cleanupTestCase() { m_start.clock.reset(); }
+    void init() { m_start.clock->set(at(2024, 3, 1, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void a_new_file_gets_every_default()
@@ -193,7 +184,7 @@ private slots:
         mgr.cal_data().set_set_up(true);
         const int inputs = mgr.cal_data().inputs().count();
         const ZQDate before = bread->modify_time();
-        m_clock->set(at(2024, 3, 1, 13));
+        m_start.clock->set(at(2024, 3, 1, 13));
 
         QCOMPARE(mgr.init_defaults(1), 3);
         const std::map<std::string, int> names = target_names(mgr);

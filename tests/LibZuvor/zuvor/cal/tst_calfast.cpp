@@ -36,28 +36,19 @@ ZQDCalFast on_plan(double energy)
 class TestCalFast : public QObject
 {
     Q_OBJECT
-    std::optional<ZQTestClock> m_clock;
-    std::unique_ptr<TestHome> m_home;
+    CalTestStart m_start;
 
-    bool open(CalTestZuvor& z, const QByteArray& name)
-    {
-        return z.open(m_home->path(QString("calfast/") + name + ".zqd").toStdString());
-    }
+    bool open(CalTestZuvor& z, const QByteArray& name) { return m_start.open(z, name); }
     QByteArray tag(const char* name) { return QByteArray(name) + "_" + QTest::currentDataTag(); }
 
 private slots:
     void initTestCase()
     {
-        qputenv("TZ", "UTC");
-        tzset();
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_calfast", ".zqd"));
+        QVERIFY(m_start.start("tst_calfast"));
         ZQLocale::instance()->set_first_day(1);
-        m_clock.emplace(ZuvorTestSeconds);
     }
-    void cleanupTestCase() { m_clock.reset(); }
-    void init() { m_clock->set(at(2024, 3, 1, 12)); }
+    void cleanupTestCase() { m_start.clock.reset(); }
+    void init() { m_start.clock->set(at(2024, 3, 1, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void switching_on_and_off()
@@ -240,7 +231,7 @@ private slots:
         f.mark_reviewed();
         QVERIFY(!f.review_due());
         // Friday 1 March: the boundary is noon of Sunday 25 February.
-        m_clock->set(at(2024, 3, 1, 12));
+        m_start.clock->set(at(2024, 3, 1, 12));
         QCOMPARE(zq_read_object_text("{ZQDCalFast\n!m!1\n!r!" + stored_text(at(2024, 2, 25, 13)) + "\n}\n", f,
                                      ZQZuvor::DataVersion),
                  ZQErrC_ok);
@@ -250,7 +241,7 @@ private slots:
                  ZQErrC_ok);
         QVERIFY(f.review_due());
         // From Sunday noon on, the next week counts: a review on Saturday is due again.
-        m_clock->set(at(2024, 3, 3, 12, 0, 1));
+        m_start.clock->set(at(2024, 3, 3, 12, 0, 1));
         QCOMPARE(zq_read_object_text("{ZQDCalFast\n!m!1\n!r!" + stored_text(at(2024, 3, 2, 12)) + "\n}\n", f,
                                      ZQZuvor::DataVersion),
                  ZQErrC_ok);

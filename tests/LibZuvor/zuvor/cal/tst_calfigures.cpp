@@ -47,24 +47,14 @@ ZQDateSlot day(int y, int m, int d)
 class TestCalFigures : public QObject
 {
     Q_OBJECT
-    std::optional<ZQTestClock> m_clock;
-    std::unique_ptr<TestHome> m_home;
+    CalTestStart m_start;
 
-    bool open(CalTestZuvor& z, const char* name)
-    {
-        return z.open(m_home->path(QString("calfigures/") + name + ".zqd").toStdString());
-    }
+    bool open(CalTestZuvor& z, const char* name) { return m_start.open(z, name); }
 
 private slots:
-    void initTestCase()
-    {
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_calfigures", ".zqd"));
-        m_clock.emplace(ZuvorTestSeconds);
-    }
-    void cleanupTestCase() { m_clock.reset(); }
-    void init() { m_clock->set(at(2024, 2, 10, 12)); }
+    void initTestCase() { QVERIFY(m_start.start("tst_calfigures")); }
+    void cleanupTestCase() { m_start.clock.reset(); }
+    void init() { m_start.clock->set(at(2024, 2, 10, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     // Food and exercise targets of the same kind are not measurements; the
@@ -144,7 +134,7 @@ private slots:
         const ZQDate due = at(2024, 2, 10, 9, 30);
         ZQDate now = due;
         now.add(days, seconds, 0);
-        m_clock->set(now);
+        m_start.clock->set(now);
         z.mgr().cal_data().set_pregnant_due(due);
         QCOMPARE(z.mgr().pregnancy_stage(), stage);
     }
@@ -492,7 +482,7 @@ private slots:
         data.set_birth_date(at(1989, 1, 1));
         data.set_activity(2);
         data.set_bmr_method(1);
-        m_clock->set(at(2024, 1, 1, 12)); // 35 years old
+        m_start.clock->set(at(2024, 1, 1, 12)); // 35 years old
         QCOMPARE(z.mgr().age_at(date_now()), 35.0);
         ZQDCalTarget* weight = z.target(100, ZQFlags<ZQCalSide>(), "Weight");
         ZQDCalTarget* height = z.target(101, ZQFlags<ZQCalSide>(), "Height");

@@ -17,24 +17,14 @@ using namespace ZQTarvel;
 class TestCalMgr : public QObject
 {
     Q_OBJECT
-    std::optional<ZQTestClock> m_clock;
-    std::unique_ptr<TestHome> m_home;
+    CalTestStart m_start;
 
-    bool open(CalTestZuvor& z, const char* name)
-    {
-        return z.open(m_home->path(QString("calmgr/") + name + ".zqd").toStdString());
-    }
+    bool open(CalTestZuvor& z, const char* name) { return m_start.open(z, name); }
 
 private slots:
-    void initTestCase()
-    {
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_calmgr", ".zqd"));
-        m_clock.emplace(ZuvorTestSeconds);
-    }
-    void cleanupTestCase() { m_clock.reset(); }
-    void init() { m_clock->set(at(2024, 2, 10, 12)); }
+    void initTestCase() { QVERIFY(m_start.start("tst_calmgr")); }
+    void cleanupTestCase() { m_start.clock.reset(); }
+    void init() { m_start.clock->set(at(2024, 2, 10, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void lookups_answer_only_their_own_class()
@@ -202,14 +192,14 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, "bmr"));
         ZQCalMgr& mgr = z.mgr();
-        m_clock->advance_seconds(60);
+        m_start.clock->advance_seconds(60);
         mgr.set_bmr_method(2);
         QCOMPARE(mgr.bmr_method(), 2);
         const ZQDate marked = z.db->modify_time();
-        m_clock->advance_seconds(60);
+        m_start.clock->advance_seconds(60);
         mgr.set_bmr_method(2);
         QVERIFY(z.db->modify_time() == marked);
-        m_clock->advance_seconds(60);
+        m_start.clock->advance_seconds(60);
         mgr.set_bmr_method(3);
         QVERIFY(!(z.db->modify_time() == marked));
         const ZQIdString names = ZQCalMgr::bmr_method_names();

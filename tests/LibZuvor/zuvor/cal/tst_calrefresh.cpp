@@ -26,27 +26,15 @@ ZQDate days_before(int days) { return Tuesday - ZQDuration(days, 0, 0); }
 class TestCalRefresh : public QObject
 {
     Q_OBJECT
-    std::optional<ZQTestClock> m_clock;
-    std::unique_ptr<TestHome> m_home;
+    CalTestStart m_start;
 
-    bool open(CalTestZuvor& z, const QByteArray& name)
-    {
-        return z.open(m_home->path(QString("calrefresh/") + name + ".zqd").toStdString());
-    }
+    bool open(CalTestZuvor& z, const QByteArray& name) { return m_start.open(z, name); }
     QByteArray tag(const char* name) { return QByteArray(name) + "_" + QTest::currentDataTag(); }
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "UTC");
-        tzset();
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_calrefresh", ".zqd"));
-        m_clock.emplace(ZuvorTestSeconds);
-    }
-    void cleanupTestCase() { m_clock.reset(); }
-    void init() { m_clock->set(Tuesday); }
+    void initTestCase() { QVERIFY(m_start.start("tst_calrefresh")); }
+    void cleanupTestCase() { m_start.clock.reset(); }
+    void init() { m_start.clock->set(Tuesday); }
     void cleanup() { ZQError::instance()->clear(); }
 
     // Quantities entered before in the slot, newest first, one day apart.

@@ -83,34 +83,25 @@ std::string march(int day)
 class TestCalReminders : public QObject
 {
     Q_OBJECT
-    std::optional<ZQTestClock> m_clock;
-    std::unique_ptr<TestHome> m_home;
+    CalTestStart m_start;
     // Amounts in messages are written by the locale.
     std::unique_ptr<LocaleScope> m_locale;
 
-    bool open(CalTestZuvor& z, const QByteArray& name)
-    {
-        return z.open(m_home->path(QString("calreminders/") + name + ".zqd").toStdString());
-    }
+    bool open(CalTestZuvor& z, const QByteArray& name) { return m_start.open(z, name); }
     QByteArray tag(const char* name) { return QByteArray(name) + "_" + QTest::currentDataTag(); }
 
 private slots:
     void initTestCase()
     {
-        qputenv("TZ", "UTC");
-        tzset();
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_calreminders", ".zqd"));
-        m_clock.emplace(ZuvorTestSeconds);
+        QVERIFY(m_start.start("tst_calreminders"));
         m_locale.reset(new LocaleScope("en_US"));
     }
     void cleanupTestCase()
     {
         m_locale.reset();
-        m_clock.reset();
+        m_start.clock.reset();
     }
-    void init() { m_clock->set(Sunday); }
+    void init() { m_start.clock->set(Sunday); }
     void cleanup() { ZQError::instance()->clear(); }
 
     // Everything that would remind waits until the profile is set up.
@@ -264,7 +255,7 @@ private slots:
         QFETCH(bool, recorded);
         QFETCH(QString, message);
         QFETCH(int, scheduledAt);
-        m_clock->set(at(2024, 3, 10, hour, minute));
+        m_start.clock->set(at(2024, 3, 10, hour, minute));
         ReminderZuvor z;
         QVERIFY(open(z, tag("today")));
         z.set_up();

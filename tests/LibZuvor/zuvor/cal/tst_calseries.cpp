@@ -60,26 +60,14 @@ int eastern_summer()
 class TestCalSeries : public QObject
 {
     Q_OBJECT
-    std::optional<ZQTestClock> m_clock;
-    std::unique_ptr<TestHome> m_home;
+    CalTestStart m_start;
 
-    bool open(CalTestZuvor& z, const char* name)
-    {
-        return z.open(m_home->path(QString("calseries/") + name + ".zqd").toStdString());
-    }
+    bool open(CalTestZuvor& z, const char* name) { return m_start.open(z, name); }
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "Europe/London");
-        tzset();
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_calseries", ".zqd"));
-        m_clock.emplace(ZuvorTestSeconds);
-    }
-    void cleanupTestCase() { m_clock.reset(); }
-    void init() { m_clock->set(at(2024, 4, 10, 12)); }
+    void initTestCase() { QVERIFY(m_start.start("tst_calseries", "Europe/London")); }
+    void cleanupTestCase() { m_start.clock.reset(); }
+    void init() { m_start.clock->set(at(2024, 4, 10, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void series_steps_between_measurements()

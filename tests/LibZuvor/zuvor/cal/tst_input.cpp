@@ -41,24 +41,14 @@ QStringList top_tags(const std::string& text)
 class TestInput : public QObject
 {
     Q_OBJECT
-    std::optional<ZQTestClock> m_clock;
-    std::unique_ptr<TestHome> m_home;
+    CalTestStart m_start;
 
-    bool open(CalTestZuvor& z, const char* name)
-    {
-        return z.open(m_home->path(QString("input/") + name + ".zqd").toStdString());
-    }
+    bool open(CalTestZuvor& z, const char* name) { return m_start.open(z, name); }
 
 private slots:
-    void initTestCase()
-    {
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_input", ".zqd"));
-        m_clock.emplace(ZuvorTestSeconds);
-    }
-    void cleanupTestCase() { m_clock.reset(); }
-    void init() { m_clock->set(at(2024, 2, 10, 12)); }
+    void initTestCase() { QVERIFY(m_start.start("tst_input")); }
+    void cleanupTestCase() { m_start.clock.reset(); }
+    void init() { m_start.clock->set(at(2024, 2, 10, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void kinds_start_with_their_serving_units()

@@ -1,4 +1,4 @@
-#include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/LibZuvor/zuvor/cal/CalTestZuvor.h"
 #include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
@@ -79,19 +79,12 @@ void call_setter(ZQDMeal& m, const QString& setter, bool change)
 class TestMeal : public QObject
 {
     Q_OBJECT
-    std::optional<ZQTestClock> m_clock;
-    std::unique_ptr<TestHome> m_home;
+    CalTestStart m_start;
 
 private slots:
-    void initTestCase()
-    {
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_meal", ".zqd"));
-        m_clock.emplace(ZuvorTestSeconds);
-    }
-    void cleanupTestCase() { m_clock.reset(); }
-    void init() { m_clock->set(at(2024, 2, 10, 12)); }
+    void initTestCase() { QVERIFY(m_start.start("tst_meal")); }
+    void cleanupTestCase() { m_start.clock.reset(); }
+    void init() { m_start.clock->set(at(2024, 2, 10, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     // The reminder's stored default differs from a new slot's, so a new slot writes it.
@@ -328,7 +321,7 @@ private slots:
     void kind_names_come_from_the_targets_of_the_zuvor()
     {
         ZuvorTestDb s;
-        QVERIFY(s.open(m_home->path("meal/names.zqd").toStdString()));
+        QVERIFY(s.open(m_start.path("names")));
         std::unique_ptr<ZQDBObject> t(new ZQDCalTarget());
         ZQDCalTarget* weight = static_cast<ZQDCalTarget*>(t.get());
         QCOMPARE(s.db->add_object(t, s.db.get(), "q", "", -1, "Add target"), ZQErrC_ok);
@@ -368,7 +361,7 @@ private slots:
     // Through the real file set: a slot and a measurement come back into the holder's containers.
     void slots_and_measurements_survive_save_and_reopen()
     {
-        const std::string path = m_home->path("meal/plan.zqd").toStdString();
+        const std::string path = m_start.path("plan");
         int slotId = -1, measurementId = -1;
         {
             ZuvorTestDb s;

@@ -38,19 +38,12 @@ bool stamps(ZQTestClock& clock, ZQDRecord& r, const std::function<void()>& chang
 class TestRecord : public QObject
 {
     Q_OBJECT
-    std::optional<ZQTestClock> m_clock;
-    std::unique_ptr<TestHome> m_home;
+    CalTestStart m_start;
 
 private slots:
-    void initTestCase()
-    {
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_record", ".zqd"));
-        m_clock.emplace(ZuvorTestSeconds);
-    }
-    void cleanupTestCase() { m_clock.reset(); }
-    void init() { m_clock->set(at(2024, 2, 10, 12)); }
+    void initTestCase() { QVERIFY(m_start.start("tst_record")); }
+    void cleanupTestCase() { m_start.clock.reset(); }
+    void init() { m_start.clock->set(at(2024, 2, 10, 12)); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void a_default_record_writes_no_own_keys()
@@ -133,10 +126,10 @@ private slots:
         r.set_input_id(-1);
         QVERIFY(r.one_off_input());
         QCOMPARE(r.input_id(), -1);
-        QVERIFY(stamps(*m_clock, r, [&] { r.set_input_id(7); }));
+        QVERIFY(stamps(*m_start.clock, r, [&] { r.set_input_id(7); }));
         QVERIFY(!r.one_off_input());
         QCOMPARE(r.used_input_id(), 7);
-        QVERIFY(!stamps(*m_clock, r, [&] { r.set_input_id(7); }));
+        QVERIFY(!stamps(*m_start.clock, r, [&] { r.set_input_id(7); }));
     }
 
     void setting_the_one_off_input_stamps_only_a_change()
@@ -144,14 +137,14 @@ private slots:
         ZQDInput soup;
         soup.set_name("Soup");
         ZQDRecord r(at(2024, 2, 10, 8), -1, 9, 1);
-        QVERIFY(stamps(*m_clock, r, [&] { r.set_one_off_input(soup); }));
+        QVERIFY(stamps(*m_start.clock, r, [&] { r.set_one_off_input(soup); }));
         QCOMPARE(r.input_id(), -1);
         QVERIFY(r.one_off_input() && r.one_off_input() != &soup);
         QVERIFY(*r.one_off_input() == soup);
-        QVERIFY(!stamps(*m_clock, r, [&] { r.set_one_off_input(soup); }));
+        QVERIFY(!stamps(*m_start.clock, r, [&] { r.set_one_off_input(soup); }));
         ZQDInput* kept = r.one_off_input();
         soup.set_name("Broth");
-        QVERIFY(stamps(*m_clock, r, [&] { r.set_one_off_input(soup); }));
+        QVERIFY(stamps(*m_start.clock, r, [&] { r.set_one_off_input(soup); }));
         QCOMPARE(r.one_off_input(), kept);
         QCOMPARE(kept->name(), std::string("Broth"));
     }
@@ -159,14 +152,14 @@ private slots:
     void rebasing_keeps_the_own_amounts()
     {
         CalTestZuvor z;
-        QVERIFY(z.open(m_home->path("record/rebase.zqd").toStdString()));
+        QVERIFY(z.open(m_start.path("rebase")));
         ZQDInput other;
         other.set_name("Other");
         other.set_target_amount(1, 10, z.mgr(), false);
         other.set_target_amount(2, 20, z.mgr(), false);
 
         ZQDRecord plain(at(2024, 2, 10, 8), -1, 9, 1);
-        QVERIFY(!stamps(*m_clock, plain, [&] { plain.rebase_one_off_input(other, z.mgr()); }));
+        QVERIFY(!stamps(*m_start.clock, plain, [&] { plain.rebase_one_off_input(other, z.mgr()); }));
         QVERIFY(!plain.one_off_input());
         QCOMPARE(plain.input_id(), 9);
 

@@ -69,28 +69,19 @@ struct GoalZuvor : CalTestZuvor {
 class TestWeightGoal : public QObject
 {
     Q_OBJECT
-    std::optional<ZQTestClock> m_clock;
-    std::unique_ptr<TestHome> m_home;
+    CalTestStart m_start;
 
-    bool open(CalTestZuvor& z, const QByteArray& name)
-    {
-        return z.open(m_home->path(QString("weightgoal/") + name + ".zqd").toStdString());
-    }
+    bool open(CalTestZuvor& z, const QByteArray& name) { return m_start.open(z, name); }
     QByteArray tag(const char* name) { return QByteArray(name) + " " + QTest::currentDataTag(); }
 
 private slots:
     void initTestCase()
     {
-        qputenv("TZ", "UTC");
-        tzset();
-        m_home.reset(new TestHome);
-        QVERIFY(m_home->is_valid());
-        QVERIFY(test_install_settings_store("tst_weightgoal", ".zqd"));
+        QVERIFY(m_start.start("tst_weightgoal"));
         ZQLocale::instance()->set_first_day(1);
-        m_clock.emplace(ZuvorTestSeconds);
     }
-    void cleanupTestCase() { m_clock.reset(); }
-    void init() { m_clock->set(now_date()); }
+    void cleanupTestCase() { m_start.clock.reset(); }
+    void init() { m_start.clock->set(now_date()); }
     void cleanup() { ZQError::instance()->clear(); }
 
     void stored_form_writes_every_scalar()
@@ -238,7 +229,7 @@ private slots:
     // on loading, and the goal built after loading aims at the same weight.
     void stored_bounds_load_unchanged()
     {
-        const std::string path = m_home->path("weightgoal/stored bounds.zqd").toStdString();
+        const std::string path = m_start.path("stored bounds");
         int weightId = -1;
         {
             GoalZuvor z;
@@ -356,7 +347,7 @@ private slots:
         QFETCH(double, weight);
         QFETCH(bool, enabled);
         QFETCH(double, rate);
-        m_clock->set(week_start());
+        m_start.clock->set(week_start());
         GoalZuvor z;
         QVERIFY(open(z, tag("rate")));
         QVERIFY(z.build(80400));
@@ -371,7 +362,7 @@ private slots:
 
     void required_rate_needs_a_plan_and_a_final_weight()
     {
-        m_clock->set(week_start());
+        m_start.clock->set(week_start());
         GoalZuvor z;
         QVERIFY(open(z, "rate guards"));
         QVERIFY(z.build(80400));
@@ -384,7 +375,7 @@ private slots:
         QCOMPARE(g.required_rate(81500), 0.0);
         // Beyond the last step the reaction time is the span.
         g.set_final_weight(75000);
-        m_clock->set(days_after(week_start(), 200));
+        m_start.clock->set(days_after(week_start(), 200));
         QVERIFY(std::fabs(g.required_rate(77000) - 2000.0 / 21) < 1e-9);
         // A reaction time from a damaged file runs nothing away.
         g.set_reaction(1e300);
