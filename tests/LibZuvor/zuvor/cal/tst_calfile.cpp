@@ -27,19 +27,12 @@ private slots:
     {
         QTemporaryDir dir;
         const std::string path = dir.filePath("plain.zuv").toStdString();
-        int zuvorId = -1;
-        {
-            ZuvorTestDb t;
-            QVERIFY(t.open(path));
-            zuvorId = t.db->id();
-            t.db->mark_modified(ZQ_HERE, true);
-            QCOMPARE(t.db->save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
-            QCOMPARE(t.db->close(), ZQErrC_ok);
-        }
+        const int zuvorId = plain_saved_zuvor(path);
+        QVERIFY(zuvorId >= 0);
         const std::string food = plain_record(900, zuvorId, "i", "!n!Bread\n!c!Bakery\n!u!slice\n!a!1\n");
         const std::string eaten = plain_record(901, zuvorId, "x", "!i!900\n!q!2\n!p!1\n");
         QVERIFY2(food.compare(0, 12, "{ZQDBObject\n") == 0, food.c_str());
-        write_whole(path, test_without_closing(read_whole(path)) + "@O:\n" + food + "@O:\n" + eaten);
+        plain_append(path, {food, eaten});
 
         std::string firstSave;
         {

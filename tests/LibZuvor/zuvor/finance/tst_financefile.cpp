@@ -98,19 +98,12 @@ private slots:
     void plain_accounts_and_budgets_load_into_their_classes()
     {
         const std::string path = m_home->path("f2/plain.zqd").toStdString();
-        int zuvorId = -1;
-        {
-            ZQZuvor zuvor(ZQZuvor::TypeName);
-            QCOMPARE(zuvor.create_file(path, false), ZQErrC_ok);
-            zuvorId = zuvor.id();
-            zuvor.mark_modified(ZQ_HERE, true);
-            QCOMPARE(zuvor.save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
-            QCOMPARE(zuvor.close(), ZQErrC_ok);
-        }
+        const int zuvorId = plain_saved_zuvor(path);
+        QVERIFY(zuvorId >= 0);
         const std::string bank = plain_record(900, zuvorId, "c", "!Name!Bank\n!limit!-200\n!order!0\n");
         const std::string food = plain_record(901, zuvorId, "b", "!Name!Food\n!interval!13\n!limit!300\n");
         QVERIFY2(bank.compare(0, 12, "{ZQDBObject\n") == 0, bank.c_str());
-        write_whole(path, test_without_closing(read_whole(path)) + "@O:\n" + bank + "@O:\n" + food);
+        plain_append(path, {bank, food});
 
         std::string firstSave;
         {

@@ -1,4 +1,5 @@
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
+#include "tests/LibZuvor/zuvor/PlainRecord.h"
 #include "tests/LibZuvor/zuvor/prayer/PrayerFileText.h"
 #include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestSupport.h"
@@ -14,22 +15,6 @@
 #include <sstream>
 
 using namespace ZQTarvel;
-
-namespace {
-
-// The record of a plain stored object under the zuvor, as earlier builds
-// kept prayer types and shortcuts: its entries stay as read.
-std::string plain_record(int id, int zuvorId, const std::string& tag, const std::string& entries)
-{
-    ZQDBObject plain;
-    const std::string text = "{ZQDBObject\n" + entries + "!I!" + std::to_string(id) + "\n!P!" +
-                             std::to_string(zuvorId) + "\n!C!" + tag + "\n!M!" + tag + "\n}\n";
-    if (zq_read_object_text(text, plain, 15) != ZQErrC_ok)
-        return "<unreadable>";
-    return record(plain, 15);
-}
-
-} // namespace
 
 class TestPrayerFile : public QObject
 {
@@ -92,19 +77,12 @@ private slots:
     {
         QTemporaryDir dir;
         const std::string path = dir.filePath("plain.zuv").toStdString();
-        int zuvorId = -1;
-        {
-            ZuvorTestDb t;
-            QVERIFY(t.open(path));
-            zuvorId = t.db->id();
-            t.db->mark_modified(ZQ_HERE, true);
-            QCOMPARE(t.db->save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
-            QCOMPARE(t.db->close(), ZQErrC_ok);
-        }
-        const std::string plainType = plain_record(900, zuvorId, "z", "!n!Family\n!pc!3\n!sc!901\n");
-        const std::string plainShortcut = plain_record(901, zuvorId, "s", "!n!Thanks\n!f!20\n!Note!kept\n");
+        const int zuvorId = plain_saved_zuvor(path);
+        QVERIFY(zuvorId >= 0);
+        const std::string plainType = plain_record(900, zuvorId, "z", "!n!Family\n!pc!3\n!sc!901\n", "z");
+        const std::string plainShortcut = plain_record(901, zuvorId, "s", "!n!Thanks\n!f!20\n!Note!kept\n", "s");
         QVERIFY2(plainType.compare(0, 12, "{ZQDBObject\n") == 0, plainType.c_str());
-        write_whole(path, test_without_closing(read_whole(path)) + "@O:\n" + plainType + "@O:\n" + plainShortcut);
+        plain_append(path, {plainType, plainShortcut});
 
         std::string firstSave;
         {
