@@ -619,7 +619,8 @@ int ZQGoogleService::upload_file(ZQWebFile* file)
     return ZQErrC_ok;
 }
 
-void ZQGoogleService::create_complete()
+void ZQGoogleService::each_titled_file(const std::function<int(const QJsonObject&, ZQWebFile*)>& step,
+                                       const std::function<void(ZQWebFile*)>& done)
 {
     QNetworkReply* reply = finish_reply();
     if (!reply) {
@@ -631,19 +632,28 @@ void ZQGoogleService::create_complete()
         return;
     const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
     if (doc.isObject()) {
-        const std::string title = doc.object().value("title").toString().toStdString();
-        const std::string id = doc.object().value("id").toString().toStdString();
+        const QJsonObject object = doc.object();
+        const std::string title = object.value("title").toString().toStdString();
         for (int i = 0; i < file_count() && !title.empty(); ++i) {
             ZQWebFile* f = file_at(i);
             if (f->name() != title)
                 continue;
-            f->set_id(id);
-            const int status = zq_web_step(ZQ_HERE, [&] { return upload_content(f); });
+            const int status = zq_web_step(ZQ_HERE, [&] { return step(object, f); });
             if (error_show(status, ZQSevSerious) >= ZQSevSerious)
                 return;
+            if (done)
+                done(f);
         }
     }
     emit state_changed();
+}
+
+void ZQGoogleService::create_complete()
+{
+    each_titled_file([this](const QJsonObject& object, ZQWebFile* f) {
+        f->set_id(object.value("id").toString().toStdString());
+        return upload_content(f);
+    });
 }
 
 int ZQGoogleService::upload_content(ZQWebFile* file)
@@ -668,28 +678,8 @@ int ZQGoogleService::upload_content(ZQWebFile* file)
 
 void ZQGoogleService::upload_complete()
 {
-    QNetworkReply* reply = finish_reply();
-    if (!reply) {
-        emit state_changed();
-        return;
-    }
-    reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError)
-        return;
-    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
-    if (doc.isObject()) {
-        const std::string title = doc.object().value("title").toString().toStdString();
-        for (int i = 0; i < file_count() && !title.empty(); ++i) {
-            ZQWebFile* f = file_at(i);
-            if (f->name() != title)
-                continue;
-            const int status = zq_web_step(ZQ_HERE, [&] { return update_details(f); });
-            if (error_show(status, ZQSevSerious) >= ZQSevSerious)
-                return;
-            f->set_in_step();
-        }
-    }
-    emit state_changed();
+    each_titled_file([this](const QJsonObject&, ZQWebFile* f) { return update_details(f); },
+                     [](ZQWebFile* f) { f->set_in_step(); });
 }
 
 int ZQGoogleService::update_details(ZQWebFile* file)

@@ -107,6 +107,10 @@ private:
     void retry_stuck_transfers();
     bool in_flight(const ZQWebFile* file) const;
     QNetworkReply* finish_reply(); // the sender, taken off the transfers
+    // The step for each file the finished reply names by its title, then
+    // `done` for that file; after a serious failure shown the rest are left.
+    void each_titled_file(const std::function<int(const QJsonObject&, ZQWebFile*)>& step,
+                          const std::function<void(ZQWebFile*)>& done = nullptr);
     void install_parameter_hook();
 
     std::string m_clientId;
