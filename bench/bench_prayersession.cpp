@@ -5,6 +5,7 @@
 // delay path), the slide excluded. Prints the median, least and most over
 // several runs.
 //   bench_prayersession [runs]   (run offscreen: QT_QPA_PLATFORM=offscreen)
+#include "bench/BenchPrayerFile.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibDatabase/db/ZQDBObject.h"
@@ -59,18 +60,12 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-    TestHome home;
-    if (!home.is_valid() || !test_install_settings_store("bench_prayersession"))
+    BenchPrayerFile file;
+    if (!file.start("bench_prayersession"))
         return 1;
-    ZQZuvor zuvor(ZQZuvor::TypeName);
-    if (zuvor.create_file(home.path("bench.zqd").toStdString(), true) != ZQErrC_ok)
-        return 1;
-    ZQPrayerMgr& prayers = zuvor.prayer_mgr();
-    ZQDPrayerType* type = nullptr;
-    if (prayers.new_prayer_type(type) != ZQErrC_ok)
-        return 1;
-    type->set_name("General");
-    prayers.prayer_data().set_default_type(type->id());
+    ZQZuvor& zuvor = file.zuvor;
+    ZQPrayerMgr& prayers = file.prayers();
+    ZQDPrayerType* type = file.type;
     prayers.prayer_data().set_delay(0);
     std::unique_ptr<ZQDBObject> g(new ZQDGroup());
     ZQDGroup* group = static_cast<ZQDGroup*>(g.get());

@@ -4,6 +4,7 @@
 // filled. Prints the median, least and most over several runs.
 //   bench_prayerview [runs]   (run offscreen: QT_QPA_PLATFORM=offscreen)
 #include "bench/BenchStatus.h"
+#include "bench/BenchPrayerFile.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibDate/date/ZQDate.h"
@@ -51,18 +52,12 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-    TestHome home;
-    if (!home.is_valid() || !test_install_settings_store("bench_prayerview"))
+    BenchPrayerFile file;
+    if (!file.start("bench_prayerview"))
         return 1;
-    ZQZuvor zuvor(ZQZuvor::TypeName);
-    if (zuvor.create_file(home.path("bench.zqd").toStdString(), true) != ZQErrC_ok)
-        return 1;
-    ZQPrayerMgr& prayers = zuvor.prayer_mgr();
-    ZQDPrayerType* type = nullptr;
-    if (prayers.new_prayer_type(type) != ZQErrC_ok)
-        return 1;
-    type->set_name("General");
-    prayers.prayer_data().set_default_type(type->id());
+    ZQZuvor& zuvor = file.zuvor;
+    ZQPrayerMgr& prayers = file.prayers();
+    ZQDPrayerType* type = file.type;
     for (int i = 0; i < Shortcuts; ++i) {
         ZQDPrayerShortcut* s = nullptr;
         if (prayers.new_shortcut(s) != ZQErrC_ok)
