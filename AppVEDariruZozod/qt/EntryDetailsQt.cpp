@@ -13,6 +13,8 @@
 #include "ui_EntryDetailsQt.h"
 #include "AppVEDariruZozod/zuvor/EntryCommand.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "AppVEDariruZozod/zuvor/ZuvorEntryPasses.h"
+#include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
 #include "AppVEDariruZozod/zuvor/ZuvorDisplay.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
@@ -149,6 +151,11 @@ int EntryDetailsQt::do_update_display()
         field->setPlainText(QString());
         return ZQErrC_ok;
     }
+    // Between the slices of a run of the entry passes the entries hold part
+    // of it: the pane keeps what it shows until the update that ends the run
+    // redraws the window.
+    if (m_zuvor->get_recalculate_mgr().entry_passes().whole_under_way())
+        return ZQErrC_ok;
     QScrollBar* scroll = field->verticalScrollBar();
     const int position = scroll->value();
     const ZuvorQtData* data = ZuvorQtData::instance();

@@ -29,6 +29,7 @@
 #include "LibDate/calendar/ZQCalendarEntry.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "tests/support/ZQTestSupport.h"
+#include "LibGui/qt/ZQTextBrowserQt.h"
 
 #include <QAction>
 #include <QDir>
@@ -382,6 +383,37 @@ private Q_SLOTS:
         QVERIFY(!hull_row(before).isEmpty());
         QVERIFY(!hull_row(after).isEmpty());
         QVERIFY2(hull_row(after) != hull_row(before), qPrintable(hull_row(after)));
+    }
+
+    // A click between two slices of a run: the details pane keeps the entry
+    // it showed, read before the run, and shows the clicked one with the
+    // update that ends the run.
+    void the_details_pane_waits_for_the_end_of_a_run()
+    {
+        ZuvorEntryPasses& passes = zuvor().get_recalculate_mgr().entry_passes();
+        passes.set_sliced_updates(true);
+        passes.set_slice(1000000, 1);
+        const auto settle = [&] {
+            for (int i = 0; i < 200 && (i == 0 || passes.whole_under_way()); ++i)
+                if (m_window->update_now() != ZQErrC_ok)
+                    return false;
+            return !passes.whole_under_way();
+        };
+        m_window->selected_ids(ids_of({ZQId(m_tasks[0])}));
+        QVERIFY(settle());
+        ZQTextBrowserQt* field = m_window->entryDisplay->details_field();
+        const QString before = field->toPlainText();
+        QVERIFY2(before.contains("Design the hull"), qPrintable(before));
+        ZuvorEntry* ribs = add_test_entry(zuvor(), task(0), "Shape the ribs", ZQKindTask);
+        QVERIFY(ribs);
+        ribs->duration_pair().orig.set_duration(ZQDuration(5 * 3600));
+        QCOMPARE(m_window->update_now(), int(ZQErrC_ok));
+        QVERIFY(passes.whole_under_way());
+        m_window->selected_ids(ids_of({ZQId(m_tasks[1])}));
+        QCOMPARE(m_window->entryDisplay->entry_id(), m_tasks[1]);
+        QCOMPARE(field->toPlainText(), before);
+        QVERIFY(settle());
+        QVERIFY2(field->toPlainText().contains("Order the timber"), qPrintable(field->toPlainText()));
     }
 
     void delete_with_only_sessions_keeps_entries()
