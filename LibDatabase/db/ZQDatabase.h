@@ -190,9 +190,7 @@ public:
     ZQDBScript* next_script_error(const ZQDBScript* after, int& objectId, int& specId) const;
 
     // The built-in containers.
-    ZQDBContainer<ZQObjectSpec>& specs() const;
     ZQDBContainer<ZQQuery>& queries() const;
-    ZQDBContainer<ZQDBNote>& notes() const;
 
     // Plain accessors.
     const std::string& file_name() const;
@@ -203,7 +201,6 @@ public:
     ZQDBIndex& journal() const;
     const std::string& app_type() const;
     int app_file_version() const;
-    int load_id() const;
     const std::string& comment() const;
     const std::string& note_url() const;
     void set_note_url(const std::string& url);
@@ -599,7 +596,6 @@ private:
     // The stamped objects are listed from the counter on (from INT64_MAX: not
     // listed); the kept list goes too unless asked to stay.
     void restart_stamp_list(std::int64_t from, bool keepOther = false);
-    [[nodiscard]] int reload_or_restore(int changed, int previousStatus);
     // The objects again from the base file and the session file, nothing committed first.
     [[nodiscard]] int rebuild_from_journal();
     // read_file, handing back the text of the last block of the database's own record.
@@ -609,10 +605,6 @@ private:
     [[nodiscard]] int take_objects_of(ZQDatabase& other);
     // Whether a re-application may take its one pass.
     bool specs_only_refresh() const;
-    // The first lines of a complete text or of a session's start.
-    [[nodiscard]] int write_text_start(std::ostream& out);
-    // The objects a complete text holds, in order.
-    void complete_objects(std::vector<ZQDBObject*>& objects) const;
 };
 
 } // namespace ZQTarvel
