@@ -255,7 +255,8 @@ private Q_SLOTS:
     void a_derived_duration_cannot_be_typed()
     {
         TaskFixture f(2, 30);
-        QVERIFY(f.task()->add_variable(new ZQVariable(ZQVarSpec("Duration", "", true), "2 Hours", true)) == 0);
+        QVERIFY(f.task()->add_variable(
+                    new ZQVariable(ZQVarSpec("Duration", "", ZQVarKind::Derived), "2 Hours", true)) == 0);
         QVERIFY(f.task()->find_variable("Duration") && f.task()->find_variable("Duration")->is_derived());
         bool enabled = true;
         QString total;

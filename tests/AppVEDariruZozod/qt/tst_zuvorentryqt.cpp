@@ -242,7 +242,8 @@ private Q_SLOTS:
         QCOMPARE(f.zuvor().add_spec(spec), ZQErrC_ok);
         trip->set_spec_id(added->id());
         QCOMPARE(trip->add_variable(new ZQVariable("Luggage", "2 bags")), ZQErrC_ok);
-        QCOMPARE(trip->add_variable(new ZQVariable(ZQVarSpec("Bookmark", "", true), "1", true)), ZQErrC_ok);
+        QCOMPARE(trip->add_variable(new ZQVariable(ZQVarSpec("Bookmark", "", ZQVarKind::Derived), "1", true)),
+                 ZQErrC_ok);
         trip->set_bookmark(true);
         ZuvorEntry* plain = f.z->add("Plain", ZQKindTask);
         f.zuvor().get_settings().set_feature(ZuvorSettings::FeatureMultiplePeople, true);

@@ -62,7 +62,7 @@ struct Fixture {
     Fixture()
     {
         task = add(db, new ZQObjectSpec("Task"), nullptr, "OS", "");
-        ZQ_EXPECT_OK(task->add_var_spec(new ZQVarSpec("Name", "", false, true)));
+        ZQ_EXPECT_OK(task->add_var_spec(new ZQVarSpec("Name", "", ZQVarKind::Prompt)));
         ZQ_EXPECT_OK(task->add_var_spec(new ZQVarSpec("Due")));
         ZQ_EXPECT_OK(task->add_child(new ZQObjectSpecChild("Task", "", "Step")));
         plain = add(db, new ZQObjectSpec("Plain"), nullptr, "OS", "");

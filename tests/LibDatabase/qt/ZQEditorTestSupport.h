@@ -59,7 +59,7 @@ inline bool install_editor_setting(const QString& command)
     cmd.add_help_options();
     ZQParamValueGroup plain("", "Specify the file to load");
     ZQParamOptionGroup db("DB", "Options for standard database mode.");
-    db.add_option(ZQParamOption("Editor", "External editor", false, true, false));
+    db.add_option(ZQParamOption("Editor", "External editor", ZQParamUse::TakesValue));
     plain.add_option_group(db);
     plain.add_value(ZQParamValue("file", "Name of the file.", nullptr, false));
     cmd.add_value_group(plain);

@@ -118,8 +118,11 @@ class TestDInputEditQt : public QObject
             bool focusValues = false)
     {
         when_modal<ZQDInputEditQt>(step);
-        return ZQDInputEditQt::open_dialog(m_z.db.get(), id, false, food, compact, web, focusValues,
-                                           ZQSlotQt(&m_closings, "1closed(int)"), nullptr);
+        return ZQDInputEditQt::open_dialog(
+            m_z.db.get(), id,
+            zq_flag_if(food, ZQInputEdit::Food) | zq_flag_if(compact, ZQInputEdit::Compact) |
+                zq_flag_if(web, ZQInputEdit::Web) | zq_flag_if(focusValues, ZQInputEdit::FocusValues),
+            ZQSlotQt(&m_closings, "1closed(int)"), nullptr);
     }
     ZQCalMgr& mgr() { return m_z.mgr(); }
     // Cheese: 100 g holding 30 g of fat and 400 kcal of energy (the energy has no row).
@@ -847,8 +850,7 @@ private Q_SLOTS:
     {
         QString message;
         try {
-            QCOMPARE(ZQDInputEditQt::open_dialog(m_z.db.get(), 999999, false, true, false, false, false, ZQSlotQt(),
-                                                 nullptr),
+            QCOMPARE(ZQDInputEditQt::open_dialog(m_z.db.get(), 999999, ZQInputEdit::Food, ZQSlotQt(), nullptr),
                      ZQErrC_ok);
         } catch (const ZQErrDetails& d) {
             message = QString::fromStdString(d.detail(0));
