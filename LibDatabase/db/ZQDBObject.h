@@ -9,6 +9,7 @@
 #include "LibDatabase/db/ZQUpdateCounter.h"
 #include "LibObject/object/ZQObject.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -173,6 +174,12 @@ public:
     // Notification items, alert level.
     [[nodiscard]] int add_notify_item(ZQNotifyItem* item);
     void clear_notify_items();
+    // All of them at once: nothing changes when they are the ones held.
+    void set_notify_items(std::vector<ZQNotifyItem>&& items);
+    // Moves whenever what any object would post may have changed (its
+    // notifications, its state), in any thread: a poster that saw it stand
+    // still, over the same objects, would post the same again.
+    static std::uint64_t notify_revision();
     int notify_count() const;
     [[nodiscard]] int post_notify_items(ZQNotifyList& notifier) const;
     int alert_state() const;

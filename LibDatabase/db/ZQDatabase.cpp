@@ -352,6 +352,11 @@ int ZQDatabase::object_count() const
     return impl->m_object.count() + 1;
 }
 
+std::uint64_t ZQDatabase::object_revision() const
+{
+    return impl->m_object.revision();
+}
+
 ZQDBObject* ZQDatabase::object_at(int index) const
 {
     if (index == 0)
