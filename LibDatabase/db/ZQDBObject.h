@@ -190,6 +190,8 @@ public:
     int remove_script(int index);
     int clear_scripts();
     int script_count() const;
+    // Objects that hold a script of their own now, over every object.
+    static int script_holder_count();
     ZQDBScript* script_at(int index) const;
     ZQDBScript* find_script(const std::string& name) const;
     [[nodiscard]] int collect_scripts(ZQPtrArray<ZQDBScript>& list) const;
