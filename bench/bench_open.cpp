@@ -3,11 +3,12 @@
 // the files (what an undo did before it read only the objects of its
 // transaction), and the memory the loaded objects take. The file is written first by the planner through its store:
 // 20,000 entries with a 660-byte details text each unless told otherwise.
-//   bench_open [count] [text bytes] [runs] [file to keep] [full]
+//   bench_open [count] [text bytes] [runs] [file to keep] [full|-] [opens]
 // The bench sets up the allocator as the program does; run it with
 // GLIBC_TUNABLES=glibc.malloc.hugetlb=0 to see the figures without that.
 // "full" re-applies the specs with the three full passes every time, as
-// loads did before they took one pass when nothing is derived.
+// loads did before they took one pass when nothing is derived. "opens" stops
+// after the opens (for a profile of the open alone).
 #include "bench/BenchStatus.h"
 #include "bench/BenchPlannerFile.h"
 #include "tests/support/ZQTestHome.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv)
     const std::string path = argc > 4 && std::string(argv[4]) != "-" ? std::string(argv[4])
                                                                      : home.path("plan.zqd").toStdString();
     g_fullPasses = argc > 5 && std::string(argv[5]) == "full";
+    const bool opensOnly = argc > 6 && std::string(argv[6]) == "opens";
     struct stat st;
     if (stat(path.c_str(), &st) != 0) {
         const auto t = Clock::now();
@@ -127,6 +129,8 @@ int main(int argc, char** argv)
     }
     std::printf("open: best %.3f s of %d (processor %.3f s), %.0f objects/s, %.1f MB/s\n", best, runs, bestCpu,
                 entries / best, mb / best);
+    if (opensOnly)
+        return 0;
 
     // One small commit and its undo and redo, on a copy: the working files
     // they leave stay out of the next run's open.
