@@ -681,11 +681,12 @@ QString ZQDBLoadQt::progress_text(int permille)
 int ZQDBLoadQt::load_showing_progress(ZQFlags<ZQOpen> how)
 {
     // The load holds the loop until it ends: the label is painted from the
-    // store's marks, once a percent.
+    // store's marks, in steps of five percent (a paint of the page takes
+    // about a millisecond).
     QLineEdit* label = m_ui->loadLabel;
     const QString idle = label->text();
     m_db->set_load_progress([label](int permille) {
-        const QString text = progress_text(permille);
+        const QString text = progress_text(permille / ProgressShownStep * ProgressShownStep);
         if (label->text() == text)
             return;
         label->setText(text);

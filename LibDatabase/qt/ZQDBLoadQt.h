@@ -34,6 +34,8 @@ public:
     // while the first steps run; a page that is never painted (a hidden
     // window) starts after this long.
     static constexpr int StartDelayMs = 200;
+    // The label shows a load's progress in steps of this many thousandths.
+    static constexpr int ProgressShownStep = 50;
     static const char* const YesOption;       // "Yes#Default#Shortcut:y"
     static const char* const NoOption;        // "No#Escape#Shortcut:n"
     static const char* const QuitOption;      // "Quit#Shortcut:q"
