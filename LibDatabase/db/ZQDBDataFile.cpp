@@ -637,6 +637,7 @@ int ZQDBDataFile::take_object_block(ZQSerialisationEntry& e, std::string& header
 int ZQDBDataFile::read_blocks(std::istream& in, bool sessionFile, bool skipSaved, std::string* headerOut)
 {
     ZQDatabase::Impl& d = *m_db.impl;
+    d.m_linkedByRead = false;
     // A deque never moves its blocks: a growing vector would copy every block text again.
     std::deque<ZQSerialisationEntry> entries;
     const int read = read_entries(in, sessionFile, entries);
@@ -720,8 +721,10 @@ int ZQDBDataFile::read_blocks(std::istream& in, bool sessionFile, bool skipSaved
     if (nextId > d.m_uniqueId)
         d.m_uniqueId = nextId;
     // A part of the objects has no parents to link to: the taker links them.
-    if (!m_onlyIds)
+    if (!m_onlyIds) {
         ZQ_CHECK(m_db.relink());
+        d.m_linkedByRead = true;
+    }
     return ZQErrC_ok;
 }
 

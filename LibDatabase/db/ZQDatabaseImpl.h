@@ -141,6 +141,10 @@ struct ZQDatabase::Impl {
     std::string m_comment;
     int m_appFileVersion = 0;
     ZQLoadProgress progress;
+    // The last read of blocks linked every object at its end; and the load
+    // hands that to its after-load steps, which then need not link again.
+    bool m_linkedByRead = false;
+    bool m_loadLinked = false;
     int m_featureCount = 0;
     std::string m_appRelease;
     ZQDBIndex m_dbIndex;

@@ -334,6 +334,13 @@ int ZQDatabase::load_finish(const std::string& path, const std::string& expected
     if (!readOnly && error_is_failure(upgrade_step()))
         return fail(ZQ_HERE);
     d.progress.at(ZQDBDataFile::ProgressEntered);
+    // The read linked the objects as they stand (a replay or an upgrade that
+    // came after it linked them again).
+    d.m_loadLinked = d.m_linkedByRead;
+    struct Handed {
+        bool& linked;
+        ~Handed() { linked = false; }
+    } handed{d.m_loadLinked};
     if (error_is_failure(after_load(true)))
         return fail(ZQ_HERE);
     // A file started from a template is written at once under its own name.
@@ -476,8 +483,9 @@ int ZQDatabase::after_load(bool lenient)
     bool settled = false;
     if (reread)
         ZQ_CHECK(d.settle_specs(*this, *reread, settled));
-    else
+    else if (!d.m_loadLinked)
         ZQ_CHECK(relink());
+    d.m_loadLinked = false;
     d.progress.at(ZQDBDataFile::ProgressLinked);
     if (!settled) {
         ZQ_CHECK(resolve_specs(lenient));
