@@ -9,6 +9,7 @@
 #include "LibCore/fileutils/ZQCrcWriteBuf.h"
 #include "LibCore/log/ZQError.h"
 #include "LibCore/log/ZQQuietReports.h"
+#include "LibDatabase/db/ZQLoadProgress.h"
 #include "LibObject/object/ZQObjectIndexEntry.h"
 #include "LibObject/object/ZQSerialisation.h"
 #include "LibObject/object/ZQSerialisationEntry.h"
@@ -560,13 +561,18 @@ void ZQDBDataFile::preread_blocks(std::deque<ZQSerialisationEntry>& entries, std
         if (entries[i].type() == ZQSerialisationEntry::TaggedObject && entries[i].tag().compare(0, 2, "O:") == 0)
             blocks.push_back(i);
     std::vector<int> statuses;
-    in_parts(blocks.size(), complete_writers(), statuses, [&](std::size_t first, std::size_t end, int) {
+    ZQLoadProgress& progress = m_db.load_progress();
+    in_parts(blocks.size(), complete_writers(), statuses, [&](std::size_t first, std::size_t end, int part) {
+        // The first part runs on the loading thread: its share tells how far all are.
+        const bool tells = part == 0 && progress.running();
         ZQError* err = ZQError::instance();
         const int pending = err->pending_count();
         const ZQQuietReports quiet;
         for (std::size_t k = first; k < end; ++k) {
             if ((k - first) % 256 == 255 && m_db.read_cancelled())
                 break;
+            if (tells && (k - first) % 64 == 0)
+                progress.within(ProgressSplit, ProgressRead, k - first, end - first);
             ZQObject* object = nullptr;
             bool failed = false;
             try {
@@ -640,11 +646,16 @@ int ZQDBDataFile::take_object_block(ZQSerialisationEntry& e, std::string& header
 int ZQDBDataFile::read_blocks(std::istream& in, bool sessionFile, bool skipSaved, std::string* headerOut)
 {
     ZQDatabase::Impl& d = *m_db.impl;
+    d.m_linkedByRead = false;
     // A deque never moves its blocks: a growing vector would copy every block text again.
     std::deque<ZQSerialisationEntry> entries;
     const int read = read_entries(in, sessionFile, entries);
     if (read != ZQErrC_ok)
         return read;
+    ZQLoadProgress& progress = m_db.load_progress();
+    const bool tells = !sessionFile && progress.running();
+    if (tells)
+        progress.at(ProgressSplit);
 
     int nextId = d.m_uniqueId;
     std::string header;
@@ -678,6 +689,8 @@ int ZQDBDataFile::read_blocks(std::istream& in, bool sessionFile, bool skipSaved
         ZQSerialisationEntry& e = entries[i];
         if (++blocks % CancelEvery == 0 && m_db.read_cancelled())
             return ZQErrC_okCancel;
+        if (tells && blocks % 64 == 0)
+            progress.within(made.empty() ? ProgressSplit : ProgressRead, ProgressEntered, i, entries.size());
         if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == ZQDatabase::VersionKey) {
             // Read wide, so that no number too large for an int passes for another one.
             const long long version = std::strtoll(e.value().c_str(), nullptr, 10);
@@ -717,8 +730,10 @@ int ZQDBDataFile::read_blocks(std::istream& in, bool sessionFile, bool skipSaved
     if (nextId > d.m_uniqueId)
         d.m_uniqueId = nextId;
     // A part of the objects has no parents to link to: the taker links them.
-    if (!m_onlyIds)
+    if (!m_onlyIds) {
         ZQ_CHECK(m_db.relink());
+        d.m_linkedByRead = true;
+    }
     return ZQErrC_ok;
 }
 

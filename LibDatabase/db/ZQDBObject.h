@@ -180,6 +180,12 @@ public:
     // Notification items, alert level.
     [[nodiscard]] int add_notify_item(ZQNotifyItem* item);
     void clear_notify_items();
+    // All of them at once: nothing changes when they are the ones held.
+    void set_notify_items(std::vector<ZQNotifyItem>&& items);
+    // Moves whenever what any object would post may have changed (its
+    // notifications, its state), in any thread: a poster that saw it stand
+    // still, over the same objects, would post the same again.
+    static std::uint64_t notify_revision();
     int notify_count() const;
     [[nodiscard]] int post_notify_items(ZQNotifyList& notifier) const;
     int alert_state() const;
@@ -190,6 +196,8 @@ public:
     int remove_script(int index);
     int clear_scripts();
     int script_count() const;
+    // Objects that hold a script of their own now, over every object.
+    static int script_holder_count();
     ZQDBScript* script_at(int index) const;
     ZQDBScript* find_script(const std::string& name) const;
     [[nodiscard]] int collect_scripts(ZQPtrArray<ZQDBScript>& list) const;

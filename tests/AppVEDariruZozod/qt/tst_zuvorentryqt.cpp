@@ -88,7 +88,7 @@ private Q_SLOTS:
         QString message;
         int code = 0;
         try {
-            f.open_id(999999);
+            ZQ_EXPECT_OK(f.open_id(999999));
         } catch (const ZQErrDetails& d) {
             message = qs(d.detail(0));
             code = d.code();
@@ -298,7 +298,7 @@ private Q_SLOTS:
             QVERIFY(!label_text(d, "createdField").isEmpty());
             click_bar_button(d, "Cancel");
         });
-        f.open("Plain");
+        ZQ_EXPECT_OK(f.open("Plain"));
         QCOMPARE(title, QString("Task: Plain, ID %1").arg(plain->id()));
         QCOMPARE(specText, QString("Object Spec - N/A"));
         QCOMPARE(removeText, QString("No redundant fields."));
@@ -574,7 +574,7 @@ private Q_SLOTS:
             back = d->findChild<ZQButtonBoxQt*>("buttonBox")->isVisible() && zq_bar_button(d, "Ok");
             click_bar_button(d, "Cancel");
         });
-        f.open("Task");
+        ZQ_EXPECT_OK(f.open("Task"));
         QVERIFY(hidden);
         QVERIFY(back);
     }
@@ -624,7 +624,7 @@ private Q_SLOTS:
             page = qs(d->manual());
             click_bar_button(d, "Cancel");
         });
-        f.open("Task");
+        ZQ_EXPECT_OK(f.open("Task"));
         QCOMPARE(helpText, text);
         QCOMPARE(page, text.isEmpty() ? QString() : QString("zuvor_entryedit.html"));
         QCOMPARE(tours, pages.size());
@@ -715,7 +715,7 @@ private Q_SLOTS:
                 answer_question(first, "Yes");
             click_bar_button(d, "Cancel");
         });
-        f.open("Task");
+        ZQ_EXPECT_OK(f.open("Task"));
         QCOMPARE(modalsWithout, 0);
 
         Window mine(&f.zuvor());
@@ -751,7 +751,7 @@ private Q_SLOTS:
             answer_question(seen, "Yes");
             click_bar_button(d, "Cancel");
         });
-        f.open("Task");
+        ZQ_EXPECT_OK(f.open("Task"));
         QCOMPARE(entryName, QString("ZQNoteEntryQt"));
         QVERIFY(!noteWhileTyping);
         QCOMPARE(typed, QString("Taskj"));
@@ -833,7 +833,7 @@ private Q_SLOTS:
                 answer_question(seen, "Yes");
             click_bar_button(d, "Cancel");
         });
-        f.open_id(e->id());
+        ZQ_EXPECT_OK(f.open_id(e->id()));
         QCOMPARE(saved, kind == ZQKindTask ? 8 : 2);
         // The title field.
         QCOMPARE(focus, qs(e->summary()));

@@ -146,7 +146,7 @@ enum Change {
     ChangeCount
 };
 
-int make_change(RecalcTestZuvor& f, int change, int a, int b, int n)
+[[nodiscard]] int make_change(RecalcTestZuvor& f, int change, int a, int b, int n)
 {
     Zuvor& z = f.zuvor;
     ZuvorEntry* first = z.find_entry(a);

@@ -114,8 +114,8 @@ class TestDInputEditQt : public QObject
     EditorClosings m_closings;
 
     // Opens the editor and runs the step while it is up; the step must close it.
-    int run(int id, bool food, std::function<void(ZQDInputEditQt*)> step, bool compact = false, bool web = false,
-            bool focusValues = false)
+    [[nodiscard]] int run(int id, bool food, std::function<void(ZQDInputEditQt*)> step, bool compact = false,
+                          bool web = false, bool focusValues = false)
     {
         when_modal<ZQDInputEditQt>(step);
         return ZQDInputEditQt::open_dialog(

@@ -123,8 +123,8 @@ class TestDInputSelectQt : public QObject
     EditorClosings m_closings;
     int m_cheese = -1, m_apple = -1, m_roll = -1;
 
-    int run(bool food, bool planned, bool hidden, const std::string& cats, std::function<void(ZQDInputSelectQt*)> step,
-            ZQDInput* update = nullptr)
+    [[nodiscard]] int run(bool food, bool planned, bool hidden, const std::string& cats,
+                          std::function<void(ZQDInputSelectQt*)> step, ZQDInput* update = nullptr)
     {
         when_modal<ZQDInputSelectQt>(step);
         return ZQDInputSelectQt::open_dialog(
