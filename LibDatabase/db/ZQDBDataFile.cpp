@@ -426,9 +426,9 @@ int ZQDBDataFile::write_blocks_ahead(int most, bool& more)
     int written = 0;
     ZQStringOStream text;
     for (ZQDBObject* object : objects) {
-        if (object->child_count() != 0 || d.m_variableIds.count(object->id()))
+        std::uint64_t digest = 0;
+        if (!keepable(*object, digest))
             continue;
-        const std::uint64_t digest = m_db.unstamped_state(*object);
         const auto found = m_keptBlocks.find(object->id());
         if (found != m_keptBlocks.end() && found->second.object == object &&
             found->second.stamp == object->last_update() && found->second.digest == digest)
@@ -446,23 +446,32 @@ int ZQDBDataFile::write_blocks_ahead(int most, bool& more)
     return ZQErrC_ok;
 }
 
+bool ZQDBDataFile::keepable(const ZQDBObject& object, std::uint64_t& digest) const
+{
+    // Objects that carry children, or whose derived values are evaluated
+    // and written back, are written every time: a child or such a value
+    // may change without the holder's stamp. Most variables only read
+    // their object's fields; those leave the record as it is, and what it
+    // writes of them joins the digest.
+    digest = m_db.unstamped_state(object);
+    if (object.child_count() != 0)
+        return false;
+    std::uint64_t values = static_cast<std::uint64_t>(static_cast<std::uint32_t>(object.spec_id()));
+    if (m_db.impl->m_variableIds.count(object.id()) && !object.values_keep_record(values))
+        return false;
+    digest ^= values + 0x9e3779b97f4a7c15ULL + (digest << 6) + (digest >> 2);
+    return true;
+}
+
 std::size_t ZQDBDataFile::reuse_kept_blocks(const std::vector<ZQDBObject*>& objects, ZQDBCompleteText& out,
                                             std::vector<char>& keep, std::vector<std::uint64_t>& digests,
                                             std::vector<std::size_t>& stale)
 {
-    const ZQDatabase::Impl& d = *m_db.impl;
-    // Objects that carry children or hold variables are written every
-    // time: a child or a derived value may change without the holder's stamp.
-    const auto keepable = [&d](const ZQDBObject& object) {
-        return object.child_count() == 0 && !d.m_variableIds.count(object.id());
-    };
     std::size_t keepers = 0;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const ZQDBObject& object = *objects[i];
-        keep[i] = keepable(object) ? 1 : 0;
+        keep[i] = keepable(object, digests[i]) ? 1 : 0;
         keepers += static_cast<std::size_t>(keep[i]);
-        if (keep[i])
-            digests[i] = m_db.unstamped_state(object);
         const auto found = keep[i] ? m_keptBlocks.find(object.id()) : m_keptBlocks.end();
         if (found != m_keptBlocks.end() && found->second.object == &object &&
             found->second.stamp == object.last_update() && found->second.digest == digests[i])

@@ -83,6 +83,9 @@ private:
     // block that does not read leaves its place empty, to be read again in
     // order, where its report belongs.
     void preread_blocks(std::deque<ZQSerialisationEntry>& entries, std::size_t from, std::vector<ZQObject*>& made);
+    // Whether the object's block may be used again while its stamp and
+    // digest (of what changes its text without a stamp) are the same.
+    bool keepable(const ZQDBObject& object, std::uint64_t& digest) const;
     // The blocks of the complete text's objects that are kept from the last
     // text; the others' indexes go to stale.
     std::size_t reuse_kept_blocks(const std::vector<ZQDBObject*>& objects, ZQDBCompleteText& out,

@@ -181,6 +181,8 @@ public:
     ZQDBObject* find_object(int id) const;
     int object_count() const;
     ZQDBObject* object_at(int index) const;
+    // Stands still while object_at answers the same objects in the same order.
+    std::uint64_t object_revision() const;
     ZQDBObject* find_parent(int id) const;
     ZQObjectSpec* find_spec(int id) const;
     ZQObjectSpec* find_spec_by_name(const std::string& name) const;
