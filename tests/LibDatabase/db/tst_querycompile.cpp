@@ -102,7 +102,7 @@ private slots:
         int outLine = 0;
         const int status = compile_text(q, text, &outLine);
         QVERIFY(error_is_failure(status));
-        QCOMPARE(ZQError::instance()->top_severity(), ZQSevUser);
+        QCOMPARE(ZQError::instance()->top_severity(), 1);
         QCOMPARE(ZQError::instance()->top_code(), ZQErrC_FileLineInvalid);
         QCOMPARE(qs(ZQError::instance()->user_message()), qs(message));
         QCOMPARE(outLine, line);
@@ -468,32 +468,35 @@ private slots:
     {
         QTest::addColumn<std::string>("text");
         QTest::addColumn<std::string>("answer");
+        QTest::addColumn<bool>("compiles");
         const std::string p = "Prompt: Title=Who;\n";
-        QTest::newRow("marker as a keyword") << p + "$<Who>: From=e, Value=x, Text=t;" << std::string("Condition");
-        QTest::newRow("marker as a tag") << p + "Condition: From=e, $<Who>=x, Text=t;" << std::string("Value");
-        QTest::newRow("separator inside a longer value") << p + "Condition: From=e, Value=x, Text=Mr $<Who>;"
-                                                         << std::string("a, b");
-        QTest::newRow("end of a raw value") << p + "Condition: From=e, Value=x, Text=>\"$<Who>\"<;"
-                                            << std::string("a\"<, Text=b");
+        QTest::newRow("marker as a keyword")
+            << p + "$<Who>: From=e, Value=x, Text=t;" << std::string("Condition") << false;
+        QTest::newRow("marker as a tag") << p + "Condition: From=e, $<Who>=x, Text=t;" << std::string("Value") << false;
+        QTest::newRow("separator inside a longer value")
+            << p + "Condition: From=e, Value=x, Text=Mr $<Who>;" << std::string("a, b") << true;
+        QTest::newRow("end of a raw value")
+            << p + "Condition: From=e, Value=x, Text=>\"$<Who>\"<;" << std::string("a\"<, Text=b") << true;
         QTest::newRow("backslash before the closing quote")
-            << p + "Condition: From=e, Value=x, Text=\"$<Who>\";" << std::string("a\\");
+            << p + "Condition: From=e, Value=x, Text=\"$<Who>\";" << std::string("a\\") << true;
     }
     void answers_that_cannot_be_values()
     {
         QFETCH(std::string, text);
         QFETCH(std::string, answer);
+        QFETCH(bool, compiles);
         ZQErrorCapture capture;
         ZQQuery q;
-        // A marker out of place may fail the compile too (not every row's does):
-        // what counts is that the prompt before it is there.
-        (void)compile_text(q, text);
+        // A marker inside a value compiles; one out of place fails the compile
+        // too. Either way the prompt before it is there.
+        QCOMPARE(!error_is_failure(compile_text(q, text)), compiles);
         QCOMPARE(q.prompt_count(), 1);
         ZQError::instance()->clear();
         const std::string before = q.expanded();
         q.set_prompt_values({answer});
         const int status = q.expand_prompts();
         QVERIFY(error_is_failure(status));
-        QCOMPARE(error_severity(status), ZQSevUser);
+        QCOMPARE(error_severity(status), 1);
         QCOMPARE(qs(ZQError::instance()->user_message()),
                  QString("The answer to the prompt Who cannot be put into the query as a value."));
         QCOMPARE(qs(q.expanded()), qs(before));
