@@ -96,12 +96,15 @@ struct ZQDBObject::Impl {
     int m_alertState = 0;
     ZQPtrArray<ZQDBObject> m_child;
     ZQPtrArray<ZQDBScript> m_script;
+    // Counted among the script holders.
+    bool m_holdsScripts = false;
 
     Impl()
     {
         (void)m_containers.set_manage_deletion(false); // The array is still empty.
     }
-    ~Impl() { delete m_backup; }
+    ~Impl();
+    void note_scripts();
 };
 
 namespace {
@@ -129,6 +132,34 @@ bool same_notify(const ZQPtrArray<ZQNotifyItem>& a, const ZQPtrArray<ZQNotifyIte
     return true;
 }
 } // namespace
+
+namespace {
+std::atomic<std::size_t> g_scriptHolders{0};
+} // namespace
+
+ZQDBObject::Impl::~Impl()
+{
+    delete m_backup;
+    if (m_holdsScripts)
+        g_scriptHolders.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void ZQDBObject::Impl::note_scripts()
+{
+    const bool holds = !m_script.empty();
+    if (holds == m_holdsScripts)
+        return;
+    m_holdsScripts = holds;
+    if (holds)
+        g_scriptHolders.fetch_add(1, std::memory_order_relaxed);
+    else
+        g_scriptHolders.fetch_sub(1, std::memory_order_relaxed);
+}
+
+std::size_t ZQDBObject::script_holder_count()
+{
+    return g_scriptHolders.load(std::memory_order_relaxed);
+}
 
 std::uint64_t ZQDBObject::notify_revision()
 {
@@ -189,6 +220,7 @@ void ZQDBObject::reset()
     d.m_alertState = 0;
     d.m_child.clear();
     d.m_script.clear();
+    d.note_scripts();
     register_class();
 }
 
@@ -232,6 +264,7 @@ void ZQDBObject::assign(const ZQDBObject& other)
         for (ZQDBScript* s : o.m_script)
             if (s)
                 d.m_script.add(new ZQDBScript(*s));
+        d.note_scripts();
         d.m_child.clear();
         for (ZQDBObject* c : o.m_child) {
             if (!c)
@@ -343,6 +376,7 @@ int ZQDBObject::serialise(std::istream* in, std::ostream* out, const std::string
         ZQ_CHECK(zq_srl_value(*this, nullptr, out, prefix, "MT", ZQSrlValue<ZQDate>(d.m_modifyTime)));
     ZQ_CHECK(zq_srl_object(*this, in, out, prefix, "MC", ZQSrlObjectArray<ZQDBObject>(d.m_child, flags)));
     ZQ_CHECK(zq_srl_object(*this, in, out, prefix, "SC", ZQSrlObjectArray<ZQDBScript>(d.m_script, flags)));
+    d.note_scripts();
     ZQ_CHECK(ZQObject::serialise(in, out, prefix, flags));
 
     if (in) {
@@ -1171,6 +1205,7 @@ int ZQDBObject::add_script(ZQDBScript* script)
     if (!script)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: nentry != nullptr");
     impl->m_script.add(script);
+    impl->note_scripts();
     return ZQErrC_ok;
 }
 
@@ -1178,12 +1213,14 @@ int ZQDBObject::remove_script(int index)
 {
     if (index >= 0 && index < impl->m_script.count())
         (void)impl->m_script.remove_at(index); // The position is in range.
+    impl->note_scripts();
     return ZQErrC_ok;
 }
 
 int ZQDBObject::clear_scripts()
 {
     impl->m_script.clear();
+    impl->note_scripts();
     return ZQErrC_ok;
 }
 

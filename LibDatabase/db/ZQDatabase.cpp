@@ -424,6 +424,8 @@ int ZQDatabase::replace_id_everywhere(int oldId, int newId)
 
 bool ZQDatabase::any_object_locked() const
 {
+    if (ZQLockable::held_count() == 0)
+        return false;
     for (int i = 0; i < impl->m_object.count(); ++i) {
         ZQDBObject* o = impl->m_object.get(i);
         if (o && o->is_locked())
