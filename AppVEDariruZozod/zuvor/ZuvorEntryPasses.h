@@ -37,6 +37,10 @@ class ZuvorEntry;
 enum class WholeStart { Priorities = 1, Keep = 2 };
 ZQ_FLAGS(WholeStart)
 
+// What an update's run covers: the whole forest, and that in slices.
+enum class UpdateRun { Whole = 1, Sliced = 2 };
+ZQ_FLAGS(UpdateRun)
+
 class ZuvorEntryPasses
 {
 public:
@@ -51,7 +55,7 @@ public:
     // run; over the whole forest when asked, when that cannot be told or when
     // it is a large part of the forest. Sliced, a run over the whole forest
     // goes a slice an update (see whole_under_way).
-    [[nodiscard]] int run_update(Zuvor& zuvor, bool whole, bool sliced = false);
+    [[nodiscard]] int run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run);
     // A sliced run over the whole forest takes about this long (ms) an
     // update, whole top-level entries at a time (the ends of pass 4, the
     // dates of pass 2 and the record at the end are a slice each); 0 runs

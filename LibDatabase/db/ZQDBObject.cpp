@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace ZQTarvel {
 
@@ -1003,6 +1004,33 @@ bool ZQDBObject::values_settled() const
         if (v && v->is_sys_value() && ((!v->is_derived() && v->is_initialised()) || is_system_variable(v->tag())) &&
             v->value() != system_text_combined(v->tag()))
             return false;
+    }
+    return true;
+}
+
+bool ZQDBObject::values_keep_record(std::uint64_t& digest) const
+{
+    const auto mix = [&digest](std::uint64_t value) {
+        digest ^= value + 0x9e3779b97f4a7c15ULL + (digest << 6) + (digest >> 2);
+    };
+    digest = 0;
+    mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(impl->m_specId)));
+    const ZQVariableList& vars = impl->m_variable;
+    for (int i = 0; i < vars.count(); ++i) {
+        const ZQVariable* v = vars.get(i);
+        if (!v)
+            continue;
+        // The update's first branch: such a variable keeps its value, or
+        // takes the field's text into its cache; the rest are evaluated.
+        const bool given = !v->is_derived() && v->is_initialised();
+        const bool own = !given && is_system_variable(v->tag());
+        if (!given && !own)
+            return false;
+        // What variable_lines writes of it.
+        if (v->is_sys_value() || (v->is_initialised() && v->value().empty()))
+            continue;
+        mix(std::hash<std::string>()(v->tag()));
+        mix(std::hash<std::string>()(v->value()) ^ (v->is_initialised() ? 1 : 0));
     }
     return true;
 }

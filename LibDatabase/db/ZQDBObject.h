@@ -164,6 +164,12 @@ public:
     // still reads what the object holds: nothing written back since (by a
     // derived value into a field) changed it.
     bool values_settled() const;
+    // An update of the derived values leaves the stored record as it is:
+    // every variable holds a given value or reads the object's own field,
+    // so none is evaluated and written back. digest then sums what the
+    // record writes of the variables and the spec, which a spec's
+    // application changes without a stamp.
+    bool values_keep_record(std::uint64_t& digest) const;
     [[nodiscard]] int assign_auto_numbers(int offset);
 
     // Edit cycle: the lock and a full backup from the beginning of an edit to its end.

@@ -180,7 +180,7 @@ class CountingList : public ZQNotifyList
 public:
     int runs = 0;
     bool fail = false;
-    int update_notifications() override
+    [[nodiscard]] int update_notifications() override
     {
         ZQ_CHECK(ZQNotifyList::update_notifications());
         ++runs;
@@ -761,7 +761,7 @@ private Q_SLOTS:
         list.post(item("Overdue", 3));
         list.post(item("Overdue", 3, 300));
         list.post(item("Other", 1));
-        list.update_notifications();
+        ZQ_EXPECT_OK(list.update_notifications());
         take_all_new(list);
         const int before = list.runs;
 
@@ -776,14 +776,14 @@ private Q_SLOTS:
             list.begin_update();
             list.post(item("Overdue", 99, 900, at(-5)));
             list.post(item("Other", 1));
-            list.update_notifications();
+            ZQ_EXPECT_OK(list.update_notifications());
             QCOMPARE(qs(messages(list.notifications())), QString("Other"));
         }
         // Dated exactly now it still held; a second later it has expired.
         m_clock->set(Base + 3601);
         list.begin_update();
         list.post(item("Overdue", 3));
-        list.update_notifications();
+        ZQ_EXPECT_OK(list.update_notifications());
         QCOMPARE(qs(messages(list.notifications())), QString("Overdue"));
         QVERIFY(list.snoozes().empty());
         // Another object is not snoozed.
@@ -817,7 +817,7 @@ private Q_SLOTS:
         CountingList list;
         list.begin_update();
         list.post(item("Overdue"));
-        list.update_notifications();
+        ZQ_EXPECT_OK(list.update_notifications());
         list.fail = true;
         const int status = list.snooze("Overdue", ZQId(7, 1, 2), at(60));
         QVERIFY(error_is_failure(status));
