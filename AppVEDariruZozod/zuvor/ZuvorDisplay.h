@@ -17,6 +17,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ZQTarvel {
@@ -161,9 +162,10 @@ public:
     void previous_plan(const ZQCalendar& items, int id, int index, int& idOut, int& indexOut,
                        ZQDate& dateOut) const;
 
-    // Every live entry's notifications, in stored order. When neither the
-    // objects nor any notification changed since the last call, which posted
-    // to the list's last cycle, the list posts its own record of them again.
+    // Every live entry's notifications, in stored order. Over the same
+    // objects as the last call, which posted to the list's last cycle, only
+    // the entries whose notifications or state changed since are read: the
+    // list posts its own record of the others again.
     [[nodiscard]] int add_notifications(ZQNotifyList& list) const;
 
     // Stored text as pages show it: without the escape byte, through which
@@ -220,7 +222,16 @@ private:
         ZQNotifyList::Mark from;
         std::size_t count = 0;
         bool valid = false;
+        // Where each object's posts began, counted from the mark; one more for the end.
+        std::vector<std::uint32_t> offsets;
+        // Each object's place, for the objects revision placesFor.
+        std::unordered_map<const void*, int> places;
+        std::uint64_t placesFor = 0;
     };
+    [[nodiscard]] int post_entry(ZQNotifyList& list, int index) const;
+    // Only the changed objects read, the rest posted again; done stays false,
+    // with nothing posted, when the changes are too many or forgotten.
+    [[nodiscard]] int post_changes(ZQNotifyList& list, std::uint64_t notify, bool& done) const;
     mutable Posted m_posted;
 };
 

@@ -3,6 +3,7 @@
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDatabase/db/ZQDBContainerBase.h"
 #include "LibDatabase/db/ZQDBErrCodes.h"
+#include "LibDatabase/db/ZQDBNotifyLog.h"
 #include "LibDatabase/db/ZQDBScript.h"
 #include "LibDatabase/db/ZQScriptTrust.h"
 #include "LibDatabase/db/ZQDBStore.h"
@@ -115,11 +116,9 @@ namespace {
 // Children carried inside children are user data: bound the depth.
 bool objects_equal(const ZQDBObject& a, const ZQDBObject& b, int depth);
 
-std::atomic<std::uint64_t> g_notifyRevision{0};
-
-void notify_changed()
+void notify_changed(const ZQDBObject* object)
 {
-    g_notifyRevision.fetch_add(1, std::memory_order_relaxed);
+    ZQDBNotifyLog::note(object);
 }
 
 // The same posts: the same items in the same order, with the same priorities.
@@ -138,7 +137,7 @@ bool same_notify(const ZQPtrArray<ZQNotifyItem>& a, const ZQPtrArray<ZQNotifyIte
 } // namespace
 
 namespace {
-std::atomic<int> g_scriptHolders{0};
+std::atomic<std::size_t> g_scriptHolders{0};
 } // namespace
 
 ZQDBObject::Impl::~Impl()
@@ -154,17 +153,20 @@ void ZQDBObject::Impl::note_scripts()
     if (holds == m_holdsScripts)
         return;
     m_holdsScripts = holds;
-    g_scriptHolders.fetch_add(holds ? 1 : -1, std::memory_order_relaxed);
+    if (holds)
+        g_scriptHolders.fetch_add(1, std::memory_order_relaxed);
+    else
+        g_scriptHolders.fetch_sub(1, std::memory_order_relaxed);
 }
 
-int ZQDBObject::script_holder_count()
+std::size_t ZQDBObject::script_holder_count()
 {
     return g_scriptHolders.load(std::memory_order_relaxed);
 }
 
 std::uint64_t ZQDBObject::notify_revision()
 {
-    return g_notifyRevision.load(std::memory_order_relaxed);
+    return ZQDBNotifyLog::revision();
 }
 
 ZQDBObject::ZQDBObject() : impl(new Impl)
@@ -198,7 +200,7 @@ void ZQDBObject::reset()
 {
     Impl& d = *impl;
     if (!d.m_notify.empty() || d.m_state != 'N')
-        notify_changed();
+        notify_changed(this);
     d.m_id = -1;
     delete d.m_backup;
     d.m_backup = nullptr;
@@ -233,7 +235,7 @@ void ZQDBObject::assign(const ZQDBObject& other)
         const Impl& o = *other.impl;
         d.m_id = o.m_id;
         if (d.m_state != o.m_state || !same_notify(d.m_notify, o.m_notify))
-            notify_changed();
+            notify_changed(this);
         d.m_state = o.m_state;
         d.m_parentId = o.m_parentId;
         d.m_parent = o.m_parent;
@@ -358,7 +360,7 @@ int ZQDBObject::serialise(std::istream* in, std::ostream* out, const std::string
     const char stateBefore = d.m_state;
     ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "S", ZQSrlValue<char>(d.m_state, 'N')));
     if (d.m_state != stateBefore)
-        notify_changed();
+        notify_changed(this);
     if (in) {
         bool dropped = false; // an entry of older files, consumed and never written again
         ZQ_CHECK(zq_srl_value(*this, in, nullptr, prefix, "E", ZQSrlValue<bool>(dropped)));
@@ -481,7 +483,7 @@ void ZQDBObject::set_state(char letter)
     if (impl->m_state == letter)
         return;
     impl->m_state = letter;
-    notify_changed();
+    notify_changed(this);
     mark_modified(ZQ_HERE, true);
 }
 
@@ -1197,7 +1199,7 @@ int ZQDBObject::add_notify_item(ZQNotifyItem* item)
     if (!item)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: nentry != nullptr");
     impl->m_notify.add(item);
-    notify_changed();
+    notify_changed(this);
     return ZQErrC_ok;
 }
 
@@ -1206,7 +1208,7 @@ void ZQDBObject::clear_notify_items()
     if (impl->m_notify.empty())
         return;
     impl->m_notify.clear();
-    notify_changed();
+    notify_changed(this);
 }
 
 void ZQDBObject::set_notify_items(std::vector<ZQNotifyItem>&& items)
@@ -1222,7 +1224,7 @@ void ZQDBObject::set_notify_items(std::vector<ZQNotifyItem>&& items)
     held.clear();
     for (ZQNotifyItem& item : items)
         held.add(new ZQNotifyItem(std::move(item)));
-    notify_changed();
+    notify_changed(this);
 }
 int ZQDBObject::notify_count() const { return impl->m_notify.count(); }
 

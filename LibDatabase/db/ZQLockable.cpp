@@ -13,7 +13,7 @@ int ZQErrC_ObjectNotLocked =
     error_register_code("ZQErrC_ObjectNotLocked", "Attempting to edit a record that is not locked.");
 
 namespace {
-std::atomic<int> g_held{0};
+std::atomic<std::size_t> g_held{0};
 } // namespace
 
 struct ZQLockable::Impl {
@@ -66,7 +66,7 @@ bool ZQLockable::is_locked() const
     return impl->state == 0;
 }
 
-int ZQLockable::held_count()
+std::size_t ZQLockable::held_count()
 {
     return g_held.load(std::memory_order_relaxed);
 }

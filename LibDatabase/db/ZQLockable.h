@@ -1,6 +1,7 @@
 #pragma once
 // The edit lock of a stored object: held for one id from the start of an edit
 // to its commit or cancellation. It does not nest.
+#include <cstddef>
 #include <ostream>
 
 namespace ZQTarvel {
@@ -25,7 +26,7 @@ public:
     bool is_locked() const;
     int lock_id() const;
     // Locks held now over every lockable: none held, none need be looked for.
-    [[nodiscard]] static int held_count();
+    [[nodiscard]] static std::size_t held_count();
 
 private:
     struct Impl;

@@ -1,6 +1,7 @@
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDatabase/db/ZQDBContainer.h"
+#include "LibDatabase/db/ZQDBNotifyLog.h"
 #include "LibDatabase/db/ZQDBObject.h"
 #include "LibDatabase/db/ZQDBScript.h"
 #include "LibDatabase/db/ZQDBStore.h"
@@ -483,8 +484,8 @@ private slots:
     // Walks over every object skip the look for scripts and locks when none are held.
     void script_holders_and_held_locks_are_counted()
     {
-        const int holders = ZQDBObject::script_holder_count();
-        const int held = ZQLockable::held_count();
+        const std::size_t holders = ZQDBObject::script_holder_count();
+        const std::size_t held = ZQLockable::held_count();
         {
             ZQDBObject a;
             QCOMPARE(a.add_script(new ZQDBScript("a", "print(1)")), ZQErrC_ok);
@@ -528,6 +529,35 @@ private slots:
         // a went holding a script and its lock.
         QCOMPARE(ZQDBObject::script_holder_count(), holders);
         QCOMPARE(ZQLockable::held_count(), held);
+    }
+
+    // Posters read the objects changed since they last posted, until the log has forgotten them.
+    void notify_log_names_changed_objects_until_forgotten()
+    {
+        ZQDBObject a;
+        ZQDBObject b;
+        const std::uint64_t start = ZQDBObject::notify_revision();
+        QCOMPARE(a.add_notify_item(new ZQNotifyItem("first", ZQId(1), 1, 0)), ZQErrC_ok);
+        b.set_state('D');
+        // The same notifications again, or none cleared: no change.
+        std::vector<ZQNotifyItem> same{ZQNotifyItem("first", ZQId(1), 1, 0)};
+        a.set_notify_items(std::move(same));
+        b.clear_notify_items();
+        b.set_state('D');
+        const std::uint64_t now = ZQDBObject::notify_revision();
+        std::vector<const void*> changed;
+        QVERIFY(ZQDBNotifyLog::changed_since(start, now, changed));
+        QCOMPARE(changed, (std::vector<const void*>{&a, &b}));
+        changed.clear();
+        QVERIFY(ZQDBNotifyLog::changed_since(now, now, changed));
+        QVERIFY(changed.empty());
+        QVERIFY(!ZQDBNotifyLog::changed_since(now, now + 1, changed));
+        for (std::size_t i = 0; i <= ZQDBNotifyLog::Capacity; ++i)
+            b.set_state(i % 2 ? 'D' : 'N');
+        QVERIFY(!ZQDBNotifyLog::changed_since(now, ZQDBObject::notify_revision(), changed));
+        QVERIFY(changed.empty());
+        QVERIFY(ZQDBNotifyLog::changed_since(now + 1, ZQDBObject::notify_revision(), changed));
+        QCOMPARE(changed.size(), ZQDBNotifyLog::Capacity);
     }
 
     void create_and_dump()
