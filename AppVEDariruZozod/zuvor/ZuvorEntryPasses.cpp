@@ -111,6 +111,7 @@ int ZuvorEntryPasses::begin_whole(Zuvor& zuvor, ZQFlags<WholeStart> start)
         m_rootIndex.emplace(m_roots.back(), i);
     }
     m_rootDates.assign(m_roots.size(), std::map<int, ZQDate>());
+    note_shape(zuvor);
     ++m_runs;
     m_lastFull = true;
     m_restarts = 0;
@@ -962,8 +963,8 @@ void ZuvorEntryPasses::roots_reached_anew(Zuvor& zuvor, const std::vector<char>&
 bool ZuvorEntryPasses::changed_entries(Zuvor& zuvor, std::vector<const ZuvorEntry*>& seeds)
 {
     seeds.clear();
-    if (!m_valid || zuvor.last_shape_change() != m_structure || zuvor.object_count() != m_objectCount ||
-        zuvor.root_entry_count() != static_cast<int>(m_roots.size()) || zuvor.is_newer_than(m_counter) ||
+    if (!m_valid || zuvor.object_count() != m_objectCount ||
+        zuvor.root_entry_count() != static_cast<int>(m_roots.size()) ||
         !same_values(m_values, zuvor.get_settings().user_values()))
         return false;
     // Everything that depends on the clock waits at most this long.
@@ -971,15 +972,19 @@ bool ZuvorEntryPasses::changed_entries(Zuvor& zuvor, std::vector<const ZuvorEntr
     if (now.second() - m_second >= FullEvery || now.second() < m_second)
         return false;
     std::vector<ZQDBObject*> changed;
-    if (!zuvor.objects_changed_since(m_counter, changed))
-        return false;
-    for (ZQDBObject* object : changed) {
-        // Resources, time types and whatever else the passes read of the
-        // zuvor: a change there reaches every entry.
-        const ZuvorEntry* entry = dynamic_cast<const ZuvorEntry*>(object);
-        if (!entry || entry->state() == 'D')
+    if (zuvor.last_shape_change() != m_structure || zuvor.is_newer_than(m_counter) || !m_replacedIds.empty() ||
+        !zuvor.objects_changed_since(m_counter, changed)) {
+        if (!changed_in_place(zuvor, seeds))
             return false;
-        seeds.push_back(entry);
+    } else {
+        for (ZQDBObject* object : changed) {
+            // Resources, time types and whatever else the passes read of the
+            // zuvor: a change there reaches every entry.
+            const ZuvorEntry* entry = dynamic_cast<const ZuvorEntry*>(object);
+            if (!entry || entry->state() == 'D')
+                return false;
+            seeds.push_back(entry);
+        }
     }
     for (int id : m_noted) {
         const ZuvorEntry* entry = zuvor_held_entry(zuvor, id);
@@ -991,6 +996,157 @@ bool ZuvorEntryPasses::changed_entries(Zuvor& zuvor, std::vector<const ZuvorEntr
     if (const ZuvorEntry* session = zuvor.get_session_entry())
         seeds.push_back(session);
     return true;
+}
+
+void ZuvorEntryPasses::note_replaced(const ZQDBObject& old)
+{
+    m_replacedIds.push_back(old.id());
+}
+
+namespace {
+
+// Each entry of the tree, top-level entries in order and each before its
+// children, with its id and number of children (a missing child as none).
+template <typename Visit>
+bool walk_shape(Zuvor& zuvor, Visit visit)
+{
+    std::vector<const ZuvorEntry*> walk;
+    for (int i = 0; i < zuvor.root_entry_count(); ++i) {
+        walk.assign(1, zuvor.get_root_entry(i));
+        while (!walk.empty()) {
+            const ZuvorEntry* e = walk.back();
+            walk.pop_back();
+            if (!visit(e ? e->id() : -1, e ? e->child_count() : 0))
+                return false;
+            if (e)
+                for (int c = e->child_count(); c-- > 0;)
+                    walk.push_back(e->get_child(c));
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void ZuvorEntryPasses::note_shape(Zuvor& zuvor)
+{
+    m_shape.clear();
+    (void)walk_shape(zuvor, [this](int id, int children) {
+        m_shape.push_back(id);
+        m_shape.push_back(children);
+        return true;
+    });
+    const int count = zuvor.object_count();
+    m_objects.resize(static_cast<std::size_t>(count));
+    m_entries.resize(static_cast<std::size_t>(count));
+    m_objectIds.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const ZQDBObject* o = zuvor.object_at(i);
+        m_objects[static_cast<std::size_t>(i)] = o;
+        m_entries[static_cast<std::size_t>(i)] = dynamic_cast<const ZuvorEntry*>(o);
+        m_objectIds[static_cast<std::size_t>(i)] = o ? o->id() : -1;
+    }
+    m_replacedIds.clear();
+}
+
+bool ZuvorEntryPasses::same_shape(Zuvor& zuvor) const
+{
+    std::size_t at = 0;
+    return walk_shape(zuvor,
+                      [&](int id, int children) {
+                          if (at + 1 >= m_shape.size() || m_shape[at] != id || m_shape[at + 1] != children)
+                              return false;
+                          at += 2;
+                          return true;
+                      }) &&
+           at == m_shape.size();
+}
+
+bool ZuvorEntryPasses::changed_in_place(Zuvor& zuvor, std::vector<const ZuvorEntry*>& seeds)
+{
+    // The zuvor's own record: only the stamp an undo or redo left, which
+    // read the planner's part back the same.
+    if (zuvor.is_newer_than(m_counter) && (zuvor.last_update() != m_ownKept.second || m_ownKept.first > m_counter))
+        return false;
+    const int count = zuvor.object_count();
+    if (m_objects.size() != static_cast<std::size_t>(count) || !same_shape(zuvor))
+        return false;
+    std::vector<int> replaced = m_replacedIds;
+    std::sort(replaced.begin(), replaced.end());
+    std::unordered_map<const ZuvorEntry*, ZuvorEntry*> moved;
+    for (int i = 1; i < count; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        ZQDBObject* o = zuvor.object_at(i);
+        if (!o || o->id() != m_objectIds[at])
+            return false;
+        // An object put in the place of another may sit where the old one was.
+        const bool put = o != m_objects[at] || std::binary_search(replaced.begin(), replaced.end(), o->id());
+        if (!put && !o->is_newer_than(m_counter))
+            continue;
+        ZuvorEntry* entry = dynamic_cast<ZuvorEntry*>(o);
+        if (!entry || entry->state() == 'D' || (put && !m_entries[at]))
+            return false;
+        seeds.push_back(entry);
+        if (put)
+            moved.emplace(m_entries[at], entry);
+    }
+    if (!moved.empty()) {
+        move_records(moved);
+        // An entry an old one tagged lists it still; a full run's first
+        // pass clears those lists.
+        std::vector<int> put;
+        for (const auto& m : moved)
+            put.push_back(m.second->id());
+        std::sort(put.begin(), put.end());
+        for (int i = 1; i < count; ++i) {
+            const ZuvorEntry* e = m_entries[static_cast<std::size_t>(i)];
+            if (e && !moved.count(e) && e->state() != 'D')
+                for (int id : e->reverse_tags())
+                    if (std::binary_search(put.begin(), put.end(), id)) {
+                        seeds.push_back(e);
+                        break;
+                    }
+        }
+    }
+    for (int i = 1; i < count; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        m_objects[at] = zuvor.object_at(i);
+        m_entries[at] = dynamic_cast<const ZuvorEntry*>(m_objects[at]);
+    }
+    m_replacedIds.clear();
+    m_structure = zuvor.last_shape_change();
+    return true;
+}
+
+void ZuvorEntryPasses::move_records(const std::unordered_map<const ZuvorEntry*, ZuvorEntry*>& moved)
+{
+    // The old objects are gone: their addresses are keys only.
+    const auto to = [&moved](const ZuvorEntry* e) -> ZuvorEntry* {
+        const auto found = moved.find(e);
+        return found == moved.end() ? const_cast<ZuvorEntry*>(e) : found->second;
+    };
+    m_rootIndex.clear();
+    for (std::size_t i = 0; i < m_roots.size(); ++i) {
+        m_roots[i] = to(m_roots[i]);
+        m_rootIndex.emplace(m_roots[i], static_cast<int>(i));
+    }
+    std::unordered_map<const ZuvorEntry*, EntryDuePass::Node> dates;
+    dates.reserve(m_dates.size());
+    for (auto& kept : m_dates) {
+        kept.second.entry = to(kept.second.entry);
+        dates.emplace(to(kept.first), kept.second);
+    }
+    m_dates.swap(dates);
+    std::unordered_map<const ZuvorEntry*, int> states;
+    states.reserve(m_readStates.size());
+    for (const auto& kept : m_readStates)
+        states.emplace(to(kept.first), kept.second);
+    m_readStates.swap(states);
+    for (auto& group : m_pushes)
+        for (EntryPushGate::Push& push : group.second) {
+            push.sender = to(push.sender);
+            push.receiver = to(push.receiver);
+        }
 }
 
 bool ZuvorEntryPasses::take_roots(Zuvor& zuvor, const std::vector<int>& roots, std::vector<char>& taken, int& entries)

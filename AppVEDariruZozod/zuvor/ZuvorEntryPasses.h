@@ -25,12 +25,14 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ZQTarvel {
 
 class Zuvor;
 class ZuvorEntry;
+class ZQDBObject;
 
 // How a run over the whole forest starts: with the rank offsets worked out
 // first; keeping what the entries hold, for a run that gives way part done.
@@ -84,6 +86,14 @@ public:
     // changed for the next one (values taken over without stamps).
     void resume(const std::vector<ZuvorEntry*>& changed);
 
+    // An undo or redo puts objects read again from the files in the places
+    // of these (the old one is gone after the step): their records move to
+    // the new ones, which count as changed. With the zuvor's own record the
+    // same after the step, the stamp it left there (from the one before it)
+    // tells no change.
+    void note_replaced(const ZQDBObject& old);
+    void note_own_kept(std::int64_t before, std::int64_t after) { m_ownKept = {before, after}; }
+
     // What the last run covered: every top-level entry, or these positions.
     bool last_was_full() const { return m_lastFull; }
     // How many runs there were: a caller tells whether one ran since it looked.
@@ -124,6 +134,23 @@ private:
 
     // The entries stamped since the last run, or false when a full run is due.
     bool changed_entries(Zuvor& zuvor, std::vector<const ZuvorEntry*>& seeds);
+    // After a change of the tree's shape stamp, objects put in the places of
+    // others or stamps that cannot tell: the tree of the last run by ids,
+    // its objects stamped since or put in place of others (whose records
+    // move to them). False when anything else changed.
+    bool changed_in_place(Zuvor& zuvor, std::vector<const ZuvorEntry*>& seeds);
+    void note_shape(Zuvor& zuvor);
+    bool same_shape(Zuvor& zuvor) const;
+    void move_records(const std::unordered_map<const ZuvorEntry*, ZuvorEntry*>& moved);
+    // The tree of the last full run (id and number of children of each
+    // entry, top-level entries in order, each before its children) and its
+    // objects by their place in the list.
+    std::vector<int> m_shape;
+    std::vector<const ZQDBObject*> m_objects;
+    std::vector<const ZuvorEntry*> m_entries;
+    std::vector<int> m_objectIds;
+    std::vector<int> m_replacedIds;
+    std::pair<std::int64_t, std::int64_t> m_ownKept{-1, -1};
     using Pushes = std::vector<EntryPushGate::Push>;
     // Pushes are kept by pass and by the root whose walk made them.
     static std::int64_t group_key(int pass, int root) { return (static_cast<std::int64_t>(pass) << 32) | root; }
