@@ -276,10 +276,15 @@ void ZuvorEntryPasses::abandon_whole(const Zuvor* zuvor)
         return;
     // Only entries still in the tree take their values back; what an edit
     // meanwhile set stays as the user left it.
+    // An object an undo or redo put in the place of another may sit where
+    // a gone one was: it keeps what it was read with.
+    std::vector<int> replaced = m_replacedIds;
+    std::sort(replaced.begin(), replaced.end());
     std::unordered_map<const ZuvorEntry*, bool> live;
     for (int i = 0; i < zuvor->object_count(); ++i)
         if (const ZuvorEntry* e = dynamic_cast<const ZuvorEntry*>(zuvor->object_at(i)))
-            live.emplace(e, e->is_newer_than(run->seen));
+            if (!std::binary_search(replaced.begin(), replaced.end(), e->id()))
+                live.emplace(e, e->is_newer_than(run->seen));
     std::vector<Kept> back;
     back.reserve(run->kept.size());
     for (std::size_t i = 0; i < run->kept.size(); ++i) {

@@ -621,14 +621,19 @@ private slots:
     {
         QTest::addColumn<unsigned>("seed");
         QTest::addColumn<bool>("across");
-        QTest::newRow("seed 3") << 3u << false;
-        QTest::newRow("seed 8") << 8u << false;
-        QTest::newRow("across, seed 4") << 4u << true;
+        // Runs over the whole tree in slices of one top-level entry, an
+        // undo or redo now and then landing between two.
+        QTest::addColumn<bool>("sliced");
+        QTest::newRow("seed 3") << 3u << false << false;
+        QTest::newRow("seed 8") << 8u << false << false;
+        QTest::newRow("across, seed 4") << 4u << true << false;
+        QTest::newRow("sliced, seed 5") << 5u << false << true;
     }
     void window_steps_agree_with_full_passes()
     {
         QFETCH(unsigned, seed);
         QFETCH(bool, across);
+        QFETCH(bool, sliced);
         RecalcTestZuvor one, two;
         QVERIFY(build(one, across));
         QVERIFY(build(two, across));
@@ -640,6 +645,31 @@ private slots:
         int partialHistory = 0;
         int history = 0;
         int partialOther = 0;
+        int givenWay = 0;
+        if (sliced)
+            passes(one).set_slice(1000000, 1);
+        const auto sliced_update = [&] {
+            bool late = false;
+            for (int slices = 0; slices < 2000; ++slices) {
+                if (error_is_failure(passes(one).run_update(one.zuvor, false, true)))
+                    return false;
+                if (!passes(one).whole_under_way())
+                    break;
+                if (!late && random() % 3 == 0) {
+                    const int kind = random() % 2 == 0 ? Undo : Redo;
+                    late = one.zuvor.can_undo() && one.zuvor.can_redo();
+                    const unsigned x = random();
+                    const unsigned y = random();
+                    for (RecalcTestZuvor* z : {&one, &two})
+                        if (error_is_failure(window_step(z->zuvor, kind, x, y)))
+                            return false;
+                    givenWay += late ? 1 : 0;
+                }
+            }
+            return !passes(one).whole_under_way() && !error_is_failure(one.zuvor.number_display_order_after_passes()) &&
+                   !error_is_failure(two.zuvor.refresh_entries(true)) &&
+                   !error_is_failure(two.zuvor.number_display_order());
+        };
         for (int step = 0; step < 70; ++step) {
             const unsigned pick = random() % 10;
             const int kind = pick < 4 ? Committed : pick < 6 ? Undo : pick < 8 ? Redo : pick < 9 ? Compact : Links;
@@ -649,7 +679,7 @@ private slots:
             const QString label = QString("step %1 kind %2").arg(step).arg(kind);
             for (RecalcTestZuvor* z : {&one, &two})
                 QVERIFY2(!error_is_failure(window_step(z->zuvor, kind, a, b)), qPrintable(label));
-            QVERIFY(update(one, two));
+            QVERIFY(sliced ? sliced_update() : update(one, two));
             if (stepped) {
                 ++history;
                 partialHistory += passes(one).last_was_full() ? 0 : 1;
@@ -666,6 +696,10 @@ private slots:
         }
         qDebug("%d of %d undos and redos and %d other window steps ran partial passes", partialHistory, history,
                partialOther);
+        if (sliced) {
+            QVERIFY2(givenWay >= 3, qPrintable(QString::number(givenWay)));
+            return;
+        }
         QVERIFY2(partialHistory >= 3 && history >= 8, qPrintable(QString("%1 of %2").arg(partialHistory).arg(history)));
         QVERIFY2(partialOther >= 5, qPrintable(QString::number(partialOther)));
     }
