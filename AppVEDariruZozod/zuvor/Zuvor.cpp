@@ -234,7 +234,7 @@ int Zuvor::rebuild()
 int Zuvor::object_spec(ZQObjectSpec& spec)
 {
     ZQ_CHECK(ZQZuvor::object_spec(spec));
-    ZQ_CHECK(spec.add_var_spec(new ZQVarSpec("Auto_Baseline", std::string(), false, false, true, false, false, 'c',
+    ZQ_CHECK(spec.add_var_spec(new ZQVarSpec("Auto_Baseline", std::string(), ZQVarKind::SysValue, 'c',
                                              EntryBaseline::auto_baseline_choices())));
     return ZQErrC_ok;
 }

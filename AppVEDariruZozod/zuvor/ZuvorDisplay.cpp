@@ -663,12 +663,24 @@ int ZuvorDisplay::add_notifications(ZQNotifyList& list) const
 {
     if (!m_zuvor)
         return 0;
+    // Read before the walk: a change made while it runs is seen next time.
+    const std::uint64_t objects = m_zuvor->object_revision();
+    const std::uint64_t notify = ZQDBObject::notify_revision();
+    const ZQNotifyList::Mark from = list.mark();
+    Posted& last = m_posted;
+    if (last.valid && last.zuvor == m_zuvor && last.objects == objects && last.notify == notify &&
+        list.repost(last.from, last.count)) {
+        last.from = from;
+        return 0;
+    }
+    last.valid = false;
     const int count = m_zuvor->object_count();
     for (int i = 0; i < count; ++i) {
         const ZuvorEntry* entry = dynamic_cast<const ZuvorEntry*>(m_zuvor->object_at(i));
         if (entry && entry->state() != 'D')
             ZQ_CHECK(entry->post_notify_items(list));
     }
+    last = Posted{m_zuvor, objects, notify, from, list.mark().position - from.position, true};
     return 0;
 }
 

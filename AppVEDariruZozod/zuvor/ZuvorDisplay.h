@@ -6,11 +6,14 @@
 #include "LibDate/date/ZQDate.h"
 #include "LibDate/date/ZQDateSlot.h"
 #include "LibDate/date/ZQDuration.h"
+#include "LibGui/base/ZQNotifyList.h"
 #include "LibMarkup/markup/ZQColour.h"
 #include "LibMarkup/markup/ZQMarkupPage.h"
 #include "LibMarkup/markup/ZQMarkupParagraph.h"
 #include "LibZuvor/zuvor/ZQDEntryKind.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <ostream>
 #include <string>
@@ -23,7 +26,6 @@ class ZQIdList;
 class ZQDateSet;
 class ZQMarkupParagraph;
 class ZQMarkupTable;
-class ZQNotifyList;
 class Zuvor;
 class ZuvorEntry;
 
@@ -161,6 +163,9 @@ public:
     void previous_plan(const ZQCalendar& items, int id, int index, int& idOut, int& indexOut,
                        ZQDate& dateOut) const;
 
+    // Every live entry's notifications, in stored order. When neither the
+    // objects nor any notification changed since the last call, which posted
+    // to the list's last cycle, the list posts its own record of them again.
     [[nodiscard]] int add_notifications(ZQNotifyList& list) const;
 
     // Stored text as pages show it: without the escape byte, through which
@@ -209,6 +214,16 @@ private:
                    ZQDate& dateOut) const;
 
     Zuvor* m_zuvor;
+    // What the last add_notifications posted, and over what.
+    struct Posted {
+        const Zuvor* zuvor = nullptr;
+        std::uint64_t objects = 0;
+        std::uint64_t notify = 0;
+        ZQNotifyList::Mark from;
+        std::size_t count = 0;
+        bool valid = false;
+    };
+    mutable Posted m_posted;
 };
 
 // The per-person times of the entry's subtree and what it depends on; level

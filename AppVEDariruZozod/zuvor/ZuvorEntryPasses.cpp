@@ -508,8 +508,10 @@ void ZuvorEntryPasses::resume(const std::vector<ZuvorEntry*>& changed)
     m_wasValid = false;
 }
 
-int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole, bool sliced)
+int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
 {
+    const bool whole = run.has(UpdateRun::Whole);
+    const bool sliced = run.has(UpdateRun::Sliced);
     if (m_whole && sliced) {
         bool done = false;
         ZQ_CHECK(continue_whole(zuvor, done));

@@ -39,6 +39,10 @@ class ZQDBObject;
 enum class WholeStart { Priorities = 1, Keep = 2 };
 ZQ_FLAGS(WholeStart)
 
+// What an update's run covers: the whole forest, and that in slices.
+enum class UpdateRun { Whole = 1, Sliced = 2 };
+ZQ_FLAGS(UpdateRun)
+
 class ZuvorEntryPasses
 {
 public:
@@ -53,7 +57,7 @@ public:
     // run; over the whole forest when asked, when that cannot be told or when
     // it is a large part of the forest. Sliced, a run over the whole forest
     // goes a slice an update (see whole_under_way).
-    [[nodiscard]] int run_update(Zuvor& zuvor, bool whole, bool sliced = false);
+    [[nodiscard]] int run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run);
     // A sliced run over the whole forest takes about this long (ms) an
     // update, whole top-level entries at a time (the ends of pass 4, the
     // dates of pass 2 and the record at the end are a slice each); 0 runs

@@ -94,7 +94,7 @@ int ZQDBSession::append(const std::string& operation)
         return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
     if (d.m_completeFile.empty())
         return ZQErrC_ok;
-    ZQ_CHECK(file_make_dir(file_directory(d.m_partialFile), true));
+    ZQ_CHECK(file_make_dir(file_directory(d.m_partialFile), ZQMakeDir::ExistingIsFine));
 
     // The commit goes to the session file in one append that ends with its
     // closing record, and waits for the disk once: recovery takes a closed

@@ -352,6 +352,11 @@ int ZQDatabase::object_count() const
     return impl->m_object.count() + 1;
 }
 
+std::uint64_t ZQDatabase::object_revision() const
+{
+    return impl->m_object.revision();
+}
+
 ZQDBObject* ZQDatabase::object_at(int index) const
 {
     if (index == 0)
@@ -419,6 +424,8 @@ int ZQDatabase::replace_id_everywhere(int oldId, int newId)
 
 bool ZQDatabase::any_object_locked() const
 {
+    if (ZQLockable::held_count() == 0)
+        return false;
     for (int i = 0; i < impl->m_object.count(); ++i) {
         ZQDBObject* o = impl->m_object.get(i);
         if (o && o->is_locked())

@@ -12,6 +12,7 @@
 #include "LibComms/thread/ZQThread.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ class ZQDBCompleteText;
 class ZQDBIndex;
 class ZQDBScript;
 class ZQExternalDB;
+class ZQLoadProgress;
 class ZQObjectSpec;
 class ZQQuery;
 class ZQDBNote;
@@ -138,6 +140,12 @@ public:
     // A read whose result is no longer wanted (a copy whose thread is being
     // stopped): the read of a file's objects ends early with ZQErrC_okCancel.
     virtual bool read_cancelled() const { return false; }
+    // Told how far each load of a file has come (thousandths, 1000 once it
+    // succeeded), on the loading thread while the load holds it; empty: not told.
+    void set_load_progress(std::function<void(int permille)> hook);
+    // Where the load now running has come to; what the reads and the steps
+    // after them call on their way.
+    ZQLoadProgress& load_progress() const;
     // The window's update pass: 0 nothing new, 1 objects changed since the
     // last pass, 2 the full pass. The base recalculates the derived
     // variables of every object in mode 2.
@@ -173,6 +181,8 @@ public:
     ZQDBObject* find_object(int id) const;
     int object_count() const;
     ZQDBObject* object_at(int index) const;
+    // Stands still while object_at answers the same objects in the same order.
+    std::uint64_t object_revision() const;
     ZQDBObject* find_parent(int id) const;
     ZQObjectSpec* find_spec(int id) const;
     ZQObjectSpec* find_spec_by_name(const std::string& name) const;
@@ -579,6 +589,7 @@ private:
     // The steps of a load: the file taken (refused when it cannot be one,
     // read-only when write-protected, locked otherwise), its text read, and
     // the session recovered, the type checked, the upgrade and the after-load stage.
+    [[nodiscard]] int load_steps(const std::string& path, ZQFlags<ZQOpen> how, const std::string& templateFile);
     [[nodiscard]] int load_take_file(const std::string& path, bool& readOnly);
     [[nodiscard]] int load_read_text(const std::string& path);
     [[nodiscard]] int load_finish(const std::string& path, const std::string& expectedType, bool keepSession,

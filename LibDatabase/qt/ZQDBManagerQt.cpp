@@ -476,6 +476,8 @@ int ZQDBManagerQt::update_step()
 
     d.m_notifyList.begin_update();
     ZQDBChecker& checker = db->checker();
+    // A first pass over a large file goes in slices, one a step.
+    checker.set_slice(ZQDBChecker::SliceObjects);
     ZQ_CHECK(checker.run(1, true));
     const int items = std::min(checker.item_count(), MaxCheckerNotifications);
     for (int i = 0; i < items; ++i)

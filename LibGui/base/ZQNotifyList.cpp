@@ -7,6 +7,7 @@
 #include "LibCore/textstr/ZQText.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 
@@ -29,6 +30,12 @@ int index_of_equal(const ZQPtrArray<ZQNotifyItem>& list, const ZQNotifyItem& ite
         if (*list.get(i) == item)
             return i;
     return -1;
+}
+
+std::uint64_t next_serial()
+{
+    static std::atomic<std::uint64_t> serial{0};
+    return ++serial;
 }
 
 // Empties the array, handing its elements over in order.
@@ -90,7 +97,10 @@ void ZQNotifyList::clear()
     for (ZQNotifyItem* item : m_posts)
         delete item;
     m_posts.clear();
+    m_postDated.clear();
     m_postCount = 0;
+    m_serial = next_serial();
+    m_cycle = 0;
     m_deferred = false;
     m_matched = 0;
     m_cycleSnoozeFree = false;
@@ -125,6 +135,8 @@ void ZQNotifyList::begin_update()
     for (size_t i = m_postCount; i < m_posts.size(); ++i)
         delete m_posts[i];
     m_posts.resize(m_postCount);
+    m_postDated.resize(m_postCount);
+    ++m_cycle;
     const bool deferrable = m_cycleSnoozeFree && m_snooze.empty();
     m_cycleSnoozeFree = m_snooze.empty();
     if (deferrable) {
@@ -210,10 +222,14 @@ void ZQNotifyList::settle_previous() const
 
 void ZQNotifyList::record(const ZQNotifyItem& item)
 {
-    if (m_postCount < m_posts.size())
+    const char dated = item.schedule().is_valid() ? 1 : 0;
+    if (m_postCount < m_posts.size()) {
         *m_posts[m_postCount] = item;
-    else
+        m_postDated[m_postCount] = dated;
+    } else {
         m_posts.push_back(new ZQNotifyItem(item));
+        m_postDated.push_back(dated);
+    }
     ++m_postCount;
 }
 
@@ -250,6 +266,35 @@ int ZQNotifyList::post(const ZQNotifyItem& item)
     record(item);
     file(item);
     return ZQErrC_ok;
+}
+
+ZQNotifyList::Mark ZQNotifyList::mark() const
+{
+    return Mark{m_serial, m_cycle, m_deferred ? m_matched : m_postCount};
+}
+
+bool ZQNotifyList::repost(const Mark& from, std::size_t count)
+{
+    std::size_t at = m_deferred ? m_matched : m_postCount;
+    if (from.list != m_serial || from.cycle + 1 != m_cycle || from.position != at || count > m_posts.size() - at)
+        return false;
+    // From here on m_posts holds the last cycle's posts: this cycle has
+    // recorded only those before the mark.
+    const std::size_t end = at + count;
+    if (m_deferred) {
+        while (at < end && !m_postDated[at])
+            ++at;
+        m_matched = at;
+        if (at == end)
+            return true;
+        file_deferred();
+    }
+    // Each is already recorded where it stands.
+    for (; at < end; ++at) {
+        ++m_postCount;
+        file(*m_posts[at]);
+    }
+    return true;
 }
 
 void ZQNotifyList::file(const ZQNotifyItem& item)

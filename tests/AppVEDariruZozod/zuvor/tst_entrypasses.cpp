@@ -745,7 +745,7 @@ private slots:
             bool edited = false;
             int lateKind = -1;
             do {
-                QVERIFY(!error_is_failure(passes(one).run_update(one.zuvor, false, true)));
+                QVERIFY(!error_is_failure(passes(one).run_update(one.zuvor, UpdateRun::Sliced)));
                 ++slices;
                 // Now and then the user changes something meanwhile.
                 if (passes(one).whole_under_way() && !edited && random() % 4 == 0) {

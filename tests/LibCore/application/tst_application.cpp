@@ -25,7 +25,7 @@ int mode_of(const QString& path)
 // 22:13:20.123456 UTC: 80000 seconds into the day.
 constexpr std::int64_t FixedMicros = 1700000000123456LL;
 
-int failing_start()
+[[nodiscard]] int failing_start()
 {
     return error_report_serious(ZQErrC_InvalidValue, ZQ_HERE, "The start failed.");
 }

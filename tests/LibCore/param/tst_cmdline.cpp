@@ -65,9 +65,9 @@ class TestCmdLine : public QObject
         ZQParamValueGroup plain("", "Specify the zuvor to load");
         plain.add_value(ZQParamValue("zuvor", "Name of the zuvor file.", &m_zuvor, false));
         ZQParamOptionGroup db("DB", "Database options");
-        db.add_option(ZQParamOption("Editor", "External editor", false, true, false));
+        db.add_option(ZQParamOption("Editor", "External editor", ZQParamUse::TakesValue));
         db.add_option(ZQParamOption("x", "Extra checks", nullptr));
-        db.add_option(ZQParamOption("Limit", "Row limit", false, true, false, "lim"));
+        db.add_option(ZQParamOption("Limit", "Row limit", ZQParamUse::TakesValue, "lim"));
         plain.add_option_group(db);
         cmd.add_value_group(plain);
 
@@ -75,7 +75,7 @@ class TestCmdLine : public QObject
         exp.add_value(ZQParamValue("range", "Dates to export.", nullptr, false));
         exp.add_value(ZQParamValue("target", "File to write.", nullptr, true));
         ZQParamOptionGroup out("Out", "Output options");
-        out.add_option(ZQParamOption("Format", "File format", false, true, true));
+        out.add_option(ZQParamOption("Format", "File format", ZQParamUse::TakesValue | ZQParamUse::Mandatory));
         exp.add_option_group(out);
         cmd.add_value_group(exp);
         return cmd;

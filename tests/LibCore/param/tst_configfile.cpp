@@ -52,7 +52,7 @@ class TestConfigFile : public QObject
         ZQParamFile file(m_path.toStdString(), true);
         ZQParamValueGroup plain("", "User settings");
         ZQParamOptionGroup db("DB", "Database options");
-        db.add_option(ZQParamOption("Editor", "External editor", false, true, false));
+        db.add_option(ZQParamOption("Editor", "External editor", ZQParamUse::TakesValue));
         plain.add_option_group(db);
         file.add_value_group(plain);
         return file;
@@ -62,7 +62,7 @@ class TestConfigFile : public QObject
     void prepare(ZQParamFile& file, ZQParamSet& set)
     {
         file.add_to_sets(set);
-        set.add(ZQParamBase("Width", "Window width", false, false));
+        set.add(ZQParamBase("Width", "Window width", ZQFlags<ZQParamUse>()));
     }
 
 private Q_SLOTS:

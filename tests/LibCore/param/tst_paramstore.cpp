@@ -57,7 +57,7 @@ class TestParamStore : public QObject
         ZQParamValueGroup plain("", "Specify the zuvor to load");
         plain.add_value(ZQParamValue("zuvor", "Name of the zuvor file.", nullptr, false));
         ZQParamOptionGroup db("DB", "DB options");
-        db.add_option(ZQParamOption("Editor", "External editor", false, true, false));
+        db.add_option(ZQParamOption("Editor", "External editor", ZQParamUse::TakesValue));
         plain.add_option_group(db);
         cmd.add_value_group(plain);
         ZQParamFile file(store->user_config_path(), true);

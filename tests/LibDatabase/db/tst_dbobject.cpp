@@ -451,6 +451,56 @@ private slots:
         QCOMPARE(o.script_count(), 0);
     }
 
+    // Walks over every object skip the look for scripts and locks when none are held.
+    void script_holders_and_held_locks_are_counted()
+    {
+        const int holders = ZQDBObject::script_holder_count();
+        const int held = ZQLockable::held_count();
+        {
+            ZQDBObject a;
+            QCOMPARE(a.add_script(new ZQDBScript("a", "print(1)")), ZQErrC_ok);
+            QCOMPARE(a.add_script(new ZQDBScript("b", "print(2)")), ZQErrC_ok);
+            QCOMPARE(ZQDBObject::script_holder_count(), holders + 1);
+            ZQDBObject copy(a);
+            QCOMPARE(ZQDBObject::script_holder_count(), holders + 2);
+            std::string text;
+            ZQ_EXPECT_OK(zq_object_to_text(a, text, 0));
+            ZQDBObject read;
+            ZQ_EXPECT_OK(zq_read_object_text(text, read, 0));
+            QCOMPARE(read.script_count(), 2);
+            QCOMPARE(ZQDBObject::script_holder_count(), holders + 3);
+            QCOMPARE(a.remove_script(0), 0);
+            QCOMPARE(ZQDBObject::script_holder_count(), holders + 3);
+            QCOMPARE(a.remove_script(0), 0);
+            QCOMPARE(ZQDBObject::script_holder_count(), holders + 2);
+            copy.reset();
+            QCOMPARE(ZQDBObject::script_holder_count(), holders + 1);
+            read.assign(ZQDBObject());
+            QCOMPARE(ZQDBObject::script_holder_count(), holders);
+            QCOMPARE(read.add_script(new ZQDBScript("c", "print(3)")), ZQErrC_ok);
+            QCOMPARE(read.clear_scripts(), 0);
+            QCOMPARE(a.add_script(new ZQDBScript("d", "print(4)")), ZQErrC_ok);
+            QCOMPARE(ZQDBObject::script_holder_count(), holders + 1);
+
+            QCOMPARE(a.lock(7), ZQErrC_ok);
+            QCOMPARE(ZQLockable::held_count(), held + 1);
+            {
+                // A copy's lock is free; one destroyed while held is held no more.
+                ZQDBObject lockedCopy(a);
+                QVERIFY(!lockedCopy.is_locked());
+                QCOMPARE(lockedCopy.lock(8), ZQErrC_ok);
+                QCOMPARE(ZQLockable::held_count(), held + 2);
+            }
+            QCOMPARE(ZQLockable::held_count(), held + 1);
+            QCOMPARE(a.unlock(), ZQErrC_ok);
+            QCOMPARE(ZQLockable::held_count(), held);
+            QCOMPARE(a.lock(9), ZQErrC_ok);
+        }
+        // a went holding a script and its lock.
+        QCOMPARE(ZQDBObject::script_holder_count(), holders);
+        QCOMPARE(ZQLockable::held_count(), held);
+    }
+
     void create_and_dump()
     {
         ZQObject* made = nullptr;

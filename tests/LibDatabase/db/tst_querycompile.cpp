@@ -32,7 +32,7 @@ std::string class_name(const ZQObject& object)
 }
 
 // Compiles a text under the name "Q"; the status comes back.
-int compile_text(ZQQuery& q, const std::string& text, int* line = nullptr)
+[[nodiscard]] int compile_text(ZQQuery& q, const std::string& text, int* line = nullptr)
 {
     q.set_name("Q");
     q.set_text(text);
@@ -485,7 +485,7 @@ private slots:
         ZQErrorCapture capture;
         ZQQuery q;
         // A marker out of place fails the compile too; the prompt before it is there.
-        compile_text(q, text);
+        QVERIFY(error_is_failure(compile_text(q, text)));
         QCOMPARE(q.prompt_count(), 1);
         ZQError::instance()->clear();
         const std::string before = q.expanded();

@@ -30,7 +30,7 @@ ZQDBObject* add_object(ZQDatabase& db, const std::string& tag, const std::vector
 
 // Runs a query text; rows come back as "ids:cells" with the ids and the
 // cells of a row joined by ",".
-int run_text(const ZQDatabase& db, ZQQuery& q, const std::string& text, std::vector<std::string>& rows)
+[[nodiscard]] int run_text(const ZQDatabase& db, ZQQuery& q, const std::string& text, std::vector<std::string>& rows)
 {
     rows.clear();
     q.set_name("Q");
@@ -189,7 +189,8 @@ private slots:
         ZQErrorCapture capture;
         ZQDBObject* lost = add_object(db, "e", {});
         lost->set_spec_id(9999);
-        const int code = zq_caught_code([&] { run_text(db, q, "Condition: From=e, Spec=Task;", rows); });
+        const int code =
+            zq_caught_code([&] { (void)run_text(db, q, "Condition: From=e, Spec=Task;", rows); }); // it throws
         QCOMPARE(code, 300000 + ZQErrC_ObjectIdNotFound);
         QCOMPARE(qs(ZQError::instance()->detail_text(0)),
                  qs("Could not find object spec for object " + std::to_string(lost->id())));

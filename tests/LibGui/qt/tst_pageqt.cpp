@@ -55,7 +55,7 @@ class CountingPage : public ZQWidgetQt
 public:
     using ZQWidgetQt::ZQWidgetQt;
     int own = 0;
-    int do_update_display() override
+    [[nodiscard]] int do_update_display() override
     {
         ++own;
         return ZQWidgetQt::do_update_display();

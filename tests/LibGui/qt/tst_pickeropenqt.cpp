@@ -24,7 +24,7 @@ public:
 
     explicit PickerDialog(Mode how) : mode(how) { setup_dialog(); }
 
-    int do_update_display() override
+    [[nodiscard]] int do_update_display() override
     {
         if (mode == Fails)
             return error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "No date to show.");

@@ -73,7 +73,7 @@ ZQDCalTarget* food_target(ZQCalMgr& mgr, int kind)
 
 // Waits for the loader to end, with a bound; answers the first status that is
 // not "not finished" (an internal error's is thrown on this thread).
-int status_of(ZQNuttab& nuttab)
+[[nodiscard]] int status_of(ZQNuttab& nuttab)
 {
     try {
         return nuttab.load_status();
@@ -82,7 +82,7 @@ int status_of(ZQNuttab& nuttab)
     }
 }
 
-int wait_for_load(ZQNuttab& nuttab)
+[[nodiscard]] int wait_for_load(ZQNuttab& nuttab)
 {
     // A status other than "not finished" is told once: keep the one that ended the wait.
     int status = ZQErrC_okNotFinished;
