@@ -651,7 +651,7 @@ private slots:
         const auto sliced_update = [&] {
             bool late = false;
             for (int slices = 0; slices < 2000; ++slices) {
-                if (error_is_failure(passes(one).run_update(one.zuvor, false, true)))
+                if (error_is_failure(passes(one).run_update(one.zuvor, UpdateRun::Sliced)))
                     return false;
                 if (!passes(one).whole_under_way())
                     break;
