@@ -82,6 +82,7 @@ int ZuvorEntryPasses::run_full(Zuvor& zuvor, bool withPriorities)
     // A whole run under way gives way: this one starts from what the
     // entries held before it.
     abandon_whole(&zuvor);
+    restore_carried();
     ZQ_CHECK(begin_whole(zuvor, zq_flag_if(withPriorities, WholeStart::Priorities)));
     bool done = false;
     while (!done)
@@ -251,6 +252,17 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
         }
     }
     m_valid = true;
+    if (run.carried) {
+        // Where each root's entries stand in what the run kept.
+        run.rootStarts.assign(1, 0);
+        for (std::size_t i = 0; i < run.kept.size(); ++i)
+            while (run.rootStarts.size() <= static_cast<std::size_t>(std::max(0, root_position(*run.kept[i].entry))))
+                run.rootStarts.push_back(i);
+        while (run.rootStarts.size() <= m_roots.size())
+            run.rootStarts.push_back(run.kept.size());
+        m_carried = std::move(m_whole);
+        ++m_carriedRuns;
+    }
     m_whole.reset();
     m_abandoned = 0;
     done = true;
@@ -266,6 +278,30 @@ bool ZuvorEntryPasses::whole_disturbed(const Zuvor& zuvor) const
            !same_values(m_values, zuvor.get_settings().user_values());
 }
 
+void ZuvorEntryPasses::keep_edit(const WholeRun& run, std::size_t i, Kept& into)
+{
+    // What an edit set (an entered value, and the calculated one with it)
+    // differs from what the last slice left.
+    const Kept& k = run.kept[i];
+    const ZuvorEntry& e = *k.entry;
+    const bool aligned = i < run.sliceEnd.size() && run.sliceEnd[i].entry == k.entry;
+    const auto edited = [aligned](const auto& now, const auto& left, const auto& before) {
+        return aligned ? !(now.orig == left.orig && now.calc == left.calc && now.id == left.id)
+                       : !(now.orig == before.orig);
+    };
+    const Kept* left = aligned ? &run.sliceEnd[i] : &k;
+    if (edited(e.start_pair(), left->start, k.start))
+        into.start = e.start_pair();
+    if (edited(e.due_pair(), left->due, k.due))
+        into.due = e.due_pair();
+    if (edited(e.time_pair(), left->time, k.time))
+        into.time = e.time_pair();
+    if (edited(e.priority_pair(), left->priority, k.priority))
+        into.priority = e.priority_pair();
+    if (edited(e.duration_pair(), left->progress, k.progress))
+        into.progress = e.duration_pair();
+}
+
 void ZuvorEntryPasses::abandon_whole(const Zuvor* zuvor)
 {
     if (!m_whole)
@@ -275,9 +311,9 @@ void ZuvorEntryPasses::abandon_whole(const Zuvor* zuvor)
     if (!zuvor)
         return;
     // Only entries still in the tree take their values back; what an edit
-    // meanwhile set stays as the user left it.
-    // An object an undo or redo put in the place of another may sit where
-    // a gone one was: it keeps what it was read with.
+    // meanwhile set stays as the user left it. An object an undo or redo
+    // put in the place of another may sit where a gone one was: it keeps
+    // what it was read with.
     std::vector<int> replaced = m_replacedIds;
     std::sort(replaced.begin(), replaced.end());
     std::unordered_map<const ZuvorEntry*, bool> live;
@@ -293,32 +329,50 @@ void ZuvorEntryPasses::abandon_whole(const Zuvor* zuvor)
         if (found == live.end())
             continue;
         back.push_back(k);
-        if (found->second) {
-            // What an edit set (an entered value, and the calculated one with
-            // it) differs from what the last slice left.
-            Kept& b = back.back();
-            const ZuvorEntry& e = *k.entry;
-            const bool aligned = i < run->sliceEnd.size() && run->sliceEnd[i].entry == k.entry;
-            const auto edited = [aligned](const auto& now, const auto& left, const auto& before) {
-                return aligned ? !(now.orig == left.orig && now.calc == left.calc && now.id == left.id)
-                               : !(now.orig == before.orig);
-            };
-            const Kept* left = aligned ? &run->sliceEnd[i] : &k;
-            if (edited(e.start_pair(), left->start, k.start))
-                b.start = e.start_pair();
-            if (edited(e.due_pair(), left->due, k.due))
-                b.due = e.due_pair();
-            if (edited(e.time_pair(), left->time, k.time))
-                b.time = e.time_pair();
-            if (edited(e.priority_pair(), left->priority, k.priority))
-                b.priority = e.priority_pair();
-            if (edited(e.duration_pair(), left->progress, k.progress))
-                b.progress = e.duration_pair();
-        }
+        if (found->second)
+            keep_edit(*run, i, back.back());
         if (run->ranks)
             k.entry->get_priority() = run->ranks[i];
     }
     put_back(back);
+}
+
+void ZuvorEntryPasses::carry_whole()
+{
+    // The entries keep what the run worked out; what they held before it,
+    // with what the edits set, goes back into those a partial run after it
+    // takes, as a run at once over the edited data would start from it.
+    WholeRun& run = *m_whole;
+    for (std::size_t i = 0; i < run.kept.size(); ++i)
+        if (run.kept[i].entry->is_newer_than(run.seen))
+            keep_edit(run, i, run.kept[i]);
+    run.carried = true;
+}
+
+void ZuvorEntryPasses::put_back_carried(const std::vector<int>& positions)
+{
+    const WholeRun& run = *m_carried;
+    for (int at : positions) {
+        if (at < 0 || static_cast<std::size_t>(at) + 1 >= run.rootStarts.size())
+            continue;
+        for (std::size_t i = run.rootStarts[static_cast<std::size_t>(at)];
+             i < run.rootStarts[static_cast<std::size_t>(at) + 1]; ++i) {
+            const Kept& k = run.kept[i];
+            put_back_one(k);
+            k.entry->get_priority() = run.assigned[i];
+        }
+    }
+}
+
+void ZuvorEntryPasses::restore_carried()
+{
+    if (!m_carried)
+        return;
+    const std::unique_ptr<WholeRun> run = std::move(m_carried);
+    put_back(run->kept);
+    for (std::size_t i = 0; i < run->kept.size(); ++i)
+        run->kept[i].entry->get_priority() = run->ranks[i];
+    m_valid = false;
 }
 
 int ZuvorEntryPasses::continue_whole(Zuvor& zuvor, bool& done)
@@ -327,9 +381,16 @@ int ZuvorEntryPasses::continue_whole(Zuvor& zuvor, bool& done)
     if (!m_whole)
         return ZQErrC_ok;
     if (whole_disturbed(zuvor)) {
-        abandon_whole(&zuvor);
-        ++m_abandoned;
-        return ZQErrC_ok;
+        // Stamps alone: the run goes on, and a partial run over what they
+        // reach follows it.
+        if (!m_whole->ranks || zuvor.last_shape_change() != m_whole->shape ||
+            zuvor.object_count() != m_whole->objects || zuvor.root_entry_count() != static_cast<int>(m_roots.size()) ||
+            !same_values(m_values, zuvor.get_settings().user_values())) {
+            abandon_whole(&zuvor);
+            ++m_abandoned;
+            return ZQErrC_ok;
+        }
+        carry_whole();
     }
     ZQ_CHECK(whole_slice(zuvor, m_sliceMs, done));
     return ZQErrC_ok;
@@ -344,6 +405,7 @@ int ZuvorEntryPasses::start_whole(Zuvor& zuvor, bool sliced)
         return run_full(zuvor, true);
     }
     abandon_whole(&zuvor);
+    restore_carried();
     const auto begun = std::chrono::steady_clock::now();
     ZQ_CHECK(begin_whole(zuvor, WholeStart::Priorities | WholeStart::Keep));
     // The start is a slice of its own unless it left most of the time.
@@ -493,6 +555,7 @@ void ZuvorEntryPasses::forget()
 {
     // The entries a whole run under way holds may be gone.
     m_whole.reset();
+    m_carried.reset();
     m_wasValid = m_valid;
     m_valid = false;
 }
@@ -515,17 +578,18 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
     if (m_whole && sliced) {
         bool done = false;
         ZQ_CHECK(continue_whole(zuvor, done));
-        if (m_whole || done)
+        if (m_whole || (done && !m_carried))
             return ZQErrC_ok;
         // It gave way to a change: a new one starts over the data as it is now.
-        return start_whole(zuvor, sliced);
+        if (!done)
+            return start_whole(zuvor, sliced);
     }
     // Asked for at once: the rest goes now.
     if (m_whole && !whole_disturbed(zuvor)) {
         bool done = false;
         while (!done)
             ZQ_CHECK(whole_slice(zuvor, 0, done));
-        if (!whole)
+        if (!whole && !m_carried)
             return ZQErrC_ok;
     }
     abandon_whole(&zuvor);
@@ -539,7 +603,43 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
         // Judged at the moment of the last full run, the rank offsets first:
         // an entry whose offset moved is changed for the passes.
         const ZQDateNowScope heldNow(m_second);
+        // After a run carried on past edits the offsets are worked out from
+        // what the entries held before it, against those it ran with.
+        std::vector<Kept> ends;
+        std::unique_ptr<EntryPriority[]> endRanks;
+        if (m_carried) {
+            keep_entries(zuvor, m_carried->all, ends);
+            if (ends.size() != m_carried->kept.size()) {
+                ends.clear();
+                restore_carried();
+                return start_whole(zuvor, sliced);
+            }
+            endRanks.reset(new EntryPriority[ends.size()]);
+            put_back(m_carried->kept);
+            for (std::size_t i = 0; i < ends.size(); ++i) {
+                EntryPriority& priority = ends[i].entry->get_priority();
+                endRanks[i] = priority;
+                priority = m_carried->ranks[i];
+            }
+        }
         ZQ_CHECK(EntryPriority::assign_priority_orders(zuvor, &moved));
+        if (m_carried) {
+            // An entry it finds unstartable keeps the offset of the run
+            // before the carried one; what moved is told against the
+            // offsets the carried run went with.
+            put_back(ends);
+            moved.clear();
+            m_carried->assigned.reset(new EntryPriority[ends.size()]);
+            for (std::size_t i = 0; i < ends.size(); ++i) {
+                EntryPriority& priority = ends[i].entry->get_priority();
+                m_carried->assigned[i] = priority;
+                const double order = priority.get_priority_order();
+                if (order != endRanks[i].get_priority_order())
+                    moved.emplace_back(ends[i].entry, endRanks[i].get_priority_order());
+                priority = endRanks[i];
+                priority.set_priority_order(order);
+            }
+        }
         for (const auto& m : moved)
             seeds.push_back(m.first);
         std::vector<int> roots;
@@ -574,6 +674,8 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
                     }
                 put_back(m_kept);
                 keep_entries(zuvor, fresher, m_kept);
+                if (m_carried)
+                    put_back_carried(positions);
                 note_pushing(zuvor, positions, pushing);
                 // What successors elsewhere read of the run's entries, as
                 // the last run left it (an edit may have changed it since).
@@ -638,8 +740,10 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
         put_back(m_kept);
     const bool full = !partial || zuvor.resource_dates() != before;
     m_kept.clear();
-    if (!full)
+    if (!full) {
+        m_carried.reset();
         return ZQErrC_ok;
+    }
     // The full run starts from the offsets of the run before, as one at once
     // would: an entry it finds unstartable keeps its offset, and the one
     // worked out against the held moment is not that.
@@ -1236,25 +1340,29 @@ void ZuvorEntryPasses::keep_entries(Zuvor& zuvor, const std::vector<int>& positi
     });
 }
 
-void ZuvorEntryPasses::put_back(const std::vector<Kept>& kept)
+void ZuvorEntryPasses::put_back_one(const Kept& k)
 {
     // The entered dates are the user's (a repeat moves them on again alike).
     const auto calculated = [](auto& pair, const auto& was) {
         pair.calc = was.calc;
         pair.id = was.id;
     };
-    for (const Kept& k : kept) {
-        ZuvorEntry& e = *k.entry;
-        calculated(e.start_pair(), k.start);
-        calculated(e.due_pair(), k.due);
-        calculated(e.time_pair(), k.time);
-        calculated(e.priority_pair(), k.priority);
-        // The progress entered includes what the automatic progress set.
-        e.duration_pair() = k.progress;
-        e.get_depend().set_active_depends(k.activeDepends);
-        e.set_needs_recalculate(k.needsRecalculate);
-        e.set_last_recalculate(k.lastRecalculate);
-    }
+    ZuvorEntry& e = *k.entry;
+    calculated(e.start_pair(), k.start);
+    calculated(e.due_pair(), k.due);
+    calculated(e.time_pair(), k.time);
+    calculated(e.priority_pair(), k.priority);
+    // The progress entered includes what the automatic progress set.
+    e.duration_pair() = k.progress;
+    e.get_depend().set_active_depends(k.activeDepends);
+    e.set_needs_recalculate(k.needsRecalculate);
+    e.set_last_recalculate(k.lastRecalculate);
+}
+
+void ZuvorEntryPasses::put_back(const std::vector<Kept>& kept)
+{
+    for (const Kept& k : kept)
+        put_back_one(k);
 }
 
 void ZuvorEntryPasses::merge_resource_dates(Zuvor& zuvor) const

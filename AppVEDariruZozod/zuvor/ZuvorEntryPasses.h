@@ -75,6 +75,8 @@ public:
     // settings) puts back what the entries held before it and starts it
     // again; one that gave way this many times in a row goes at once.
     bool whole_under_way() const { return m_whole != nullptr; }
+    // How many runs went on past edits between their slices.
+    int carried_runs() const { return m_carriedRuns; }
     // Whether the zuvor's updates slice their whole runs: the main window's
     // updates do, while the database thread plans.
     void set_sliced_updates(bool on) { m_slicedUpdates = on; }
@@ -245,9 +247,27 @@ private:
         std::int64_t seen = 0;
         std::int64_t shape = 0;
         int objects = 0;
+        // Edits came between its slices: it went on, and a partial run over
+        // what they reach follows it, starting those entries from what
+        // they held before it (where each root's entries start in kept).
+        bool carried = false;
+        std::vector<std::size_t> rootStarts;
+        // The rank offsets and maxima worked out from what they held before it.
+        std::unique_ptr<EntryPriority[]> assigned;
     };
     static void keep_entries(Zuvor& zuvor, const std::vector<int>& positions, std::vector<Kept>& kept);
     static void put_back(const std::vector<Kept>& kept);
+    static void put_back_one(const Kept& kept);
+    // What an edit after the last slice set, into what an entry takes back.
+    static void keep_edit(const WholeRun& run, std::size_t i, Kept& into);
+    void carry_whole();
+    // A run carried on past edits, through until the partial run after it:
+    // the roots' entries take back what they held before it, with the rank
+    // offsets worked out from that; or all of them take it back.
+    void put_back_carried(const std::vector<int>& positions);
+    void restore_carried();
+    std::unique_ptr<WholeRun> m_carried;
+    int m_carriedRuns = 0;
     std::vector<Kept> m_kept;
 
     bool m_valid = false;

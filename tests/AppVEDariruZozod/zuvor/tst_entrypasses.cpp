@@ -742,20 +742,20 @@ private slots:
             if (random() % 2 == 0)
                 m_clock->advance_seconds(ZuvorEntryPasses::FullEvery);
             int slices = 0;
-            bool edited = false;
+            int edited = 0;
             int lateKind = -1;
             do {
                 QVERIFY(!error_is_failure(passes(one).run_update(one.zuvor, UpdateRun::Sliced)));
                 ++slices;
                 // Now and then the user changes something meanwhile.
-                if (passes(one).whole_under_way() && !edited && random() % 4 == 0) {
+                if (passes(one).whole_under_way() && edited < 2 && random() % 4 == 0) {
                     const int late = static_cast<int>(random() % KindCount);
                     const unsigned x = random();
                     const unsigned y = random();
                     if (late != Plan) {
                         QVERIFY(apply(one.zuvor, late, x, y));
                         QVERIFY(apply(two.zuvor, late, x, y));
-                        edited = true;
+                        ++edited;
                         lateKind = late;
                         ++givenWay;
                     }
@@ -779,6 +779,8 @@ private slots:
         }
         QVERIFY2(slicedRuns >= 10, qPrintable(QString::number(slicedRuns)));
         QVERIFY2(givenWay >= 3, qPrintable(QString::number(givenWay)));
+        // Runs an edit of values landed in went on past it.
+        QVERIFY2(passes(one).carried_runs() >= 10, qPrintable(QString::number(passes(one).carried_runs())));
     }
 
     // The background way after seeded random edits: the plans a hand-over
