@@ -25,7 +25,7 @@ public:
     bool is_locked() const;
     int lock_id() const;
     // Locks held now over every lockable: none held, none need be looked for.
-    static int held_count();
+    [[nodiscard]] static int held_count();
 
 private:
     struct Impl;
