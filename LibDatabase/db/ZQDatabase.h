@@ -310,8 +310,8 @@ public:
     [[nodiscard]] int close_session(ZQFlags<ZQLeftovers> leftovers);
     // Puts every live object into its parent's containers; orphans become deleted.
     [[nodiscard]] int relink();
-    // Whether the containers stand as a relink would leave them: linked
-    // once, and no object moved since without the relink after.
+    // Whether the containers stand as a relink would leave them: relinked
+    // since the objects came, and no object moved since without the relink after.
     bool links_whole() const;
     // As relink, for links that were whole before some objects moved or were
     // put in the places of others (old, new, of one id): the containers of

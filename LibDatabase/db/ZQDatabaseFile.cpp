@@ -335,7 +335,7 @@ int ZQDatabase::relink()
 
 bool ZQDatabase::links_whole() const
 {
-    return impl->m_linkedStructure >= 0 && impl->m_movesPending == 0;
+    return impl->m_movesPending == 0;
 }
 
 void ZQDatabase::set_full_relinks(bool on)

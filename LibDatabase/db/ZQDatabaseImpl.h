@@ -57,8 +57,9 @@ struct ZQDatabase::Impl {
     // edit was when its edit began.
     std::int64_t m_linkedStructure = -1;
     // Objects moved to another parent since the last relink (whose containers
-    // wait for it); relink_parents is for the whole-linked alone.
-    int m_movesPending = 0;
+    // wait for it), one before the first; relink_parents is for the
+    // whole-linked alone.
+    int m_movesPending = 1;
     bool m_fullRelinks = false;
     struct EditPlace {
         int parentId = -1;
