@@ -176,6 +176,7 @@ void ZQDatabase::clear(bool resetOwnObject)
     d.m_lastStructureChange = 0;
     d.m_lastShapeChange = 0;
     d.m_linkedStructure = -1;
+    d.m_movesPending = 1;
     d.m_editPlaces.clear();
     d.m_variableIds.clear();
     restart_stamp_list(INT64_MAX);

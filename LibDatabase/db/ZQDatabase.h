@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZQTarvel {
@@ -316,6 +317,17 @@ public:
     [[nodiscard]] int close_session(ZQFlags<ZQLeftovers> leftovers);
     // Puts every live object into its parent's containers; orphans become deleted.
     [[nodiscard]] int relink();
+    // Whether the containers stand as a relink would leave them: relinked
+    // since the objects came, and no object moved since without the relink after.
+    bool links_whole() const;
+    // As relink, for links that were whole before some objects moved or were
+    // put in the places of others (old, new, of one id): the containers of
+    // the given parents, of the objects put in place and of their parents
+    // are built again. Anything it cannot tell so takes the whole relink.
+    [[nodiscard]] int relink_parents(std::vector<int> parents,
+                                     const std::vector<std::pair<const ZQDBObject*, ZQDBObject*>>& placed);
+    // Every relink_parents relinks the whole database (a twin to compare with).
+    void set_full_relinks(bool on);
 
     // Saving.
     // Writes the complete file beside the data file and puts it in place,
