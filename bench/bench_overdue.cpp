@@ -134,7 +134,11 @@ bool open_window(QApplication& qt, Zuvor& zuvor, const std::string& path, std::u
     window->resize(1431, 743);
     window->show();
     qt.processEvents();
-    return !error_is_failure(zuvor.start_background(0));
+    if (error_is_failure(zuvor.start_background(0)))
+        return false;
+    // The program's window slices the entry passes' whole runs; one in test mode leaves that to its caller.
+    zuvor.get_recalculate_mgr().entry_passes().set_sliced_updates(true);
+    return true;
 }
 
 // When the last quit began; the program's last object prints how long the
