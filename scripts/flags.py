@@ -265,6 +265,8 @@ TABLE = [
              (9, [2, 3, 4, 5, 6])],
             [('derived', 'Derived'), ('prompt', 'Prompt'), ('sysValue', 'SysValue'), ('isAuto', 'Auto'),
              ('isPrivate', 'Private')], ctor=True),
+    Flagged('ZQFileSelectQt::select_file', 'ZQFilePick', 'pick', ['LibGui/qt/ZQFileSelectQt.h', 'LibGui/qt/ZQFileSelectQt.cpp'],
+            [(7, [3, 4])], [('isDir', 'Folder'), ('ownDialog', 'OwnDialog')]),
 ]
 
 BOOL = re.compile(r'^(true|false)$')

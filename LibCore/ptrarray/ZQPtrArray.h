@@ -169,6 +169,21 @@ public:
         return old;
     }
 
+    // The entry at index gives way to another; the old one goes back to the
+    // caller undeleted (null for an index out of bounds, reported).
+    T* exchange_at(int index, T* entry)
+    {
+        if (index < 0 || index >= count()) {
+            // No status to give: the report (thrown, as an internal one is) tells.
+            (void)error_report_internal(ZQErrC_ArrayBounds, ZQ_HERE, "Element %d out of bounds (%d items)", index,
+                                        count());
+            return nullptr;
+        }
+        T* old = m_entries[static_cast<size_t>(index)];
+        m_entries[static_cast<size_t>(index)] = entry;
+        return old;
+    }
+
     [[nodiscard]] int replace_at(int index, T* entry)
     {
         ZQ_TRY

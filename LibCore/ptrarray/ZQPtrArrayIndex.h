@@ -103,6 +103,19 @@ public:
         return m_array.take_at(index);
     }
 
+    // The entry at index, indexed under key, gives way to another under the
+    // same key without a search of the keys; the old one goes back undeleted.
+    T* exchange_keyed(int index, T* entry, const K& key)
+    {
+        T* old = m_array.exchange_at(index, entry);
+        if (old) {
+            auto it = m_keys.find(key);
+            if (it != m_keys.end() && it->second == old)
+                it->second = entry;
+        }
+        return old;
+    }
+
     [[nodiscard]] int replace_at(int index, T* entry)
     {
         T* old = m_array.get(index);

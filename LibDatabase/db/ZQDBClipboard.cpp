@@ -93,6 +93,10 @@ int ZQDBClipboard::paste(ZQDBObject* target, ZQPtrArray<ZQDBObject>& pasted, con
     // The ids are read from a copy: a failure half-way keeps the clipboard as it was.
     const std::vector<int> ids = m_id.ids();
     int status = ZQErrC_ok;
+    // Moved objects leave their parents' containers and join the target's:
+    // only those are built again, when the rest stand as a relink leaves them.
+    const bool linked = m_database->links_whole();
+    std::vector<int> parents{target->id()};
     try {
         for (int id : ids) {
             ZQDBObject* object = live_object(*m_database, id);
@@ -102,6 +106,7 @@ int ZQDBClipboard::paste(ZQDBObject* target, ZQPtrArray<ZQDBObject>& pasted, con
                 status = error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "Missing spec or member tag.");
                 break;
             }
+            parents.push_back(object->parent_id());
             status = paste_one(*object, target, pasted, memberTag, object->spec_id());
             if (error_is_failure(status))
                 break;
@@ -114,9 +119,9 @@ int ZQDBClipboard::paste(ZQDBObject* target, ZQPtrArray<ZQDBObject>& pasted, con
     }
     // Moved objects join their new parent's containers once, after the last.
     if (!m_wereCopied) {
-        const int linked = m_database->relink();
+        const int relinked = linked ? m_database->relink_parents(parents, {}) : m_database->relink();
         if (!error_is_failure(status))
-            status = linked;
+            status = relinked;
     }
     if (error_is_failure(status))
         return error_add_context(ZQ_HERE);

@@ -381,6 +381,7 @@ int ZQDBHistory::read_again_touched(int changed, bool& done)
         {
             history.m_rereadIds = nullptr;
             history.m_ownBefore = nullptr;
+            history.m_placed.clear();
         }
     } forget{*this};
     m_rereadIds = within ? &reread : nullptr;
@@ -400,6 +401,9 @@ int ZQDBHistory::place_read_objects(ZQDatabase& scratch, const std::vector<int>&
     std::map<int, ZQDBObject*> byId;
     for (ZQDBObject* o : read)
         byId[o->id()] = o;
+    m_placed.clear();
+    if (in_place(scratch, read, byId, touched, reread, stamps, gone))
+        return ZQErrC_ok;
     ZQ_CHECK(m_db.clear_containers());
     std::vector<ZQDBObject*> objects = d.m_object.take_all();
     m_db.restart_stamp_list(INT64_MAX);
@@ -456,9 +460,71 @@ int ZQDBHistory::place_read_objects(ZQDatabase& scratch, const std::vector<int>&
     return ZQErrC_ok;
 }
 
+bool ZQDBHistory::in_place(const ZQDatabase& scratch, const std::vector<ZQDBObject*>& read,
+                           const std::map<int, ZQDBObject*>& byId, const std::vector<int>& touched,
+                           std::vector<int>& reread, std::map<int, std::int64_t>& stamps,
+                           std::vector<std::unique_ptr<ZQDBObject>>& gone)
+{
+    ZQDatabase::Impl& d = *m_db.impl;
+    // Only where every touched object is in memory and read again, in links
+    // left whole: then each takes the place of its old self in the list, and
+    // the relink goes over the parents alone.
+    if (read.size() != touched.size() || !m_db.links_whole())
+        return false;
+    std::vector<int> positions;
+    positions.reserve(touched.size());
+    for (int i = 0; i < d.m_object.count(); ++i)
+        if (const ZQDBObject* o = d.m_object.get(i))
+            if (std::binary_search(touched.begin(), touched.end(), o->id()))
+                positions.push_back(i);
+    if (positions.size() != touched.size())
+        return false;
+    for (int at : positions)
+        if (!byId.count(d.m_object.get(at)->id()))
+            return false;
+    m_db.restart_stamp_list(INT64_MAX);
+    d.m_isLoaded = false;
+    for (int at : positions) {
+        const int id = d.m_object.get(at)->id();
+        ZQDBObject* now = byId.at(id);
+        ZQDBObject* old = d.m_object.exchange_keyed(at, now, id);
+        stamps[id] = old->last_update();
+        reread.push_back(old->parent_id());
+        reread.push_back(now->parent_id());
+        m_db.replacing_object(*old);
+        gone.emplace_back(old);
+        m_placed.emplace_back(old, now);
+        // As entering it would: what was written under the id is the old one's.
+        m_db.forget_written_block(id);
+        if (d.stamps.lists_stamp_of(*now))
+            m_db.note_stamp(*now);
+        if (now->database() != &m_db)
+            d.stamps.note_unbound(id);
+        if (now->database() == &scratch) {
+            ZQDBObject* parent = now->parent() == &scratch ? &m_db : now->parent();
+            if (parent)
+                now->bind(parent, &m_db);
+        }
+    }
+    // Deleted objects stay out of the relink: those whose parent was read
+    // again follow it.
+    std::set<const ZQDBObject*> replaced;
+    for (const auto& o : gone)
+        replaced.insert(o.get());
+    for (int i = 0; i < d.m_object.count(); ++i) {
+        ZQDBObject* o = d.m_object.get(i);
+        if (o && o->parent() && replaced.count(o->parent())) {
+            ZQDBObject* parent = m_db.find_object(o->parent_id());
+            o->bind(parent ? parent : &m_db, &m_db);
+        }
+    }
+    return true;
+}
+
 int ZQDBHistory::rebuild_from_journal()
 {
     ZQDatabase::Impl& d = *m_db.impl;
+    m_placed.clear();
 
     // Everything is read and tried on a scratch database first, so that a
     // missing or damaged file leaves the objects in memory as they are. The
@@ -536,7 +602,9 @@ int ZQDBHistory::finish_rebuild(const ZQDatabase& scratch, const std::string* he
     if (scratch.impl->m_uniqueId > d.m_uniqueId)
         d.m_uniqueId = scratch.impl->m_uniqueId;
     d.m_isLoaded = true;
-    ZQ_CHECK(db.relink());
+    // Without the reread ids the after-load stage relinks every object.
+    ZQ_CHECK(m_placed.empty() || !m_rereadIds ? db.relink() : db.relink_parents({}, m_placed));
+    m_placed.clear();
     // Stamps are set back below: a stamp no longer tells a change.
     db.forget_written_blocks();
     db.ZQDBObject::mark_modified(ZQ_HERE, true);

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZQTarvel {
@@ -68,6 +69,12 @@ private:
     [[nodiscard]] int place_read_objects(ZQDatabase& scratch, const std::vector<int>& touched, std::vector<int>& reread,
                                          std::map<int, std::int64_t>& stamps,
                                          std::vector<std::unique_ptr<ZQDBObject>>& gone);
+    // The same where every touched object is in memory and was read again:
+    // each takes its old self's place in the list, the rest stay where they
+    // are, and the relink goes over the parents alone (false: nothing done).
+    bool in_place(const ZQDatabase& scratch, const std::vector<ZQDBObject*>& read,
+                  const std::map<int, ZQDBObject*>& byId, const std::vector<int>& touched, std::vector<int>& reread,
+                  std::map<int, std::int64_t>& stamps, std::vector<std::unique_ptr<ZQDBObject>>& gone);
     ZQDatabase* new_scratch() const;
     const std::string& base_name() const;
 
@@ -79,6 +86,9 @@ private:
     // With it, when the step read the database's own record again: that
     // record as it stood before.
     const std::string* m_ownBefore = nullptr;
+    // The objects a partial rebuild put in the places of others (old, new),
+    // for its relink.
+    std::vector<std::pair<const ZQDBObject*, ZQDBObject*>> m_placed;
 };
 
 } // namespace ZQTarvel

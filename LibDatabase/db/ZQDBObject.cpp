@@ -77,7 +77,10 @@ struct ZQDBObject::Impl {
     ZQDBObject* m_backup = nullptr;
     char m_state = 'N';
     ZQPtrArray<ZQDBContainerBase> m_containers;
+    // By tag, once an object holds many containers (the database); an entry
+    // holds one or two, found along the list, and spares the map's node.
     std::map<std::string, ZQDBContainerBase*> m_containerMap;
+    static constexpr int MappedFrom = 8;
     int m_parentId = -1;
     ZQDBObject* m_parent = nullptr;
     std::string m_containerTag;
@@ -582,15 +585,31 @@ int ZQDBObject::add_container(ZQDBContainerBase* container)
 {
     if (!container)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: nentry != nullptr");
-    impl->m_containers.add(container);
-    impl->m_containerMap[container->tag()] = container;
+    Impl& d = *impl;
+    d.m_containers.add(container);
+    if (d.m_containers.count() == Impl::MappedFrom) {
+        for (ZQDBContainerBase* c : d.m_containers)
+            if (c)
+                d.m_containerMap[c->tag()] = c;
+    } else if (d.m_containers.count() > Impl::MappedFrom) {
+        d.m_containerMap[container->tag()] = container;
+    }
     return ZQErrC_ok;
 }
 
 ZQDBContainerBase* ZQDBObject::container(const std::string& tag) const
 {
-    auto it = impl->m_containerMap.find(tag);
-    return it == impl->m_containerMap.end() ? nullptr : it->second;
+    const Impl& d = *impl;
+    if (d.m_containers.count() < Impl::MappedFrom) {
+        // The last added of a tag is the one, as in the map.
+        for (int i = d.m_containers.count() - 1; i >= 0; --i)
+            if (ZQDBContainerBase* c = d.m_containers.get(i))
+                if (c->tag() == tag)
+                    return c;
+        return nullptr;
+    }
+    auto it = d.m_containerMap.find(tag);
+    return it == d.m_containerMap.end() ? nullptr : it->second;
 }
 
 int ZQDBObject::clear_containers()

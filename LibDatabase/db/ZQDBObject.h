@@ -198,7 +198,7 @@ public:
     int clear_scripts();
     int script_count() const;
     // Objects that hold a script of their own now, over every object.
-    static std::size_t script_holder_count();
+    [[nodiscard]] static std::size_t script_holder_count();
     ZQDBScript* script_at(int index) const;
     ZQDBScript* find_script(const std::string& name) const;
     [[nodiscard]] int collect_scripts(ZQPtrArray<ZQDBScript>& list) const;

@@ -66,12 +66,6 @@ bool file_system_failed(int status)
 }
 } // namespace
 
-void ZQDBSession::clear()
-{
-    m_lastPartialWrite = 0;
-    m_firstPartialWrite = true;
-}
-
 int ZQDBSession::commit(const std::string& operation)
 {
     ZQDatabase::Impl& d = *m_db.impl;

@@ -176,6 +176,7 @@ void ZQDatabase::clear(bool resetOwnObject)
     d.m_lastStructureChange = 0;
     d.m_lastShapeChange = 0;
     d.m_linkedStructure = -1;
+    d.m_movesPending = 1;
     d.m_editPlaces.clear();
     d.m_variableIds.clear();
     restart_stamp_list(INT64_MAX);
@@ -465,9 +466,7 @@ bool ZQDatabase::has_unsaved_changes() const
 
 // Containers and accessors.
 
-ZQDBContainer<ZQObjectSpec>& ZQDatabase::specs() const { return impl->m_objectSpec; }
 ZQDBContainer<ZQQuery>& ZQDatabase::queries() const { return impl->m_query; }
-ZQDBContainer<ZQDBNote>& ZQDatabase::notes() const { return impl->m_note; }
 const std::string& ZQDatabase::file_name() const { return impl->m_completeFile; }
 bool ZQDatabase::is_loaded() const { return impl->m_isLoaded; }
 bool ZQDatabase::is_read_only() const { return impl->m_readOnly; }
@@ -475,7 +474,6 @@ ZQDBChecker& ZQDatabase::checker() const { return impl->m_checker; }
 ZQDBIndex& ZQDatabase::journal() const { return impl->m_dbIndex; }
 const std::string& ZQDatabase::app_type() const { return impl->m_appType; }
 int ZQDatabase::app_file_version() const { return impl->m_appFileVersion; }
-int ZQDatabase::load_id() const { return impl->m_loadID; }
 const std::string& ZQDatabase::comment() const { return impl->m_comment; }
 const std::string& ZQDatabase::note_url() const { return impl->m_noteURL; }
 bool ZQDatabase::auto_save() const

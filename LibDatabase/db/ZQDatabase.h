@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZQTarvel {
@@ -200,9 +201,7 @@ public:
     ZQDBScript* next_script_error(const ZQDBScript* after, int& objectId, int& specId) const;
 
     // The built-in containers.
-    ZQDBContainer<ZQObjectSpec>& specs() const;
     ZQDBContainer<ZQQuery>& queries() const;
-    ZQDBContainer<ZQDBNote>& notes() const;
 
     // Plain accessors.
     const std::string& file_name() const;
@@ -213,7 +212,6 @@ public:
     ZQDBIndex& journal() const;
     const std::string& app_type() const;
     int app_file_version() const;
-    int load_id() const;
     const std::string& comment() const;
     const std::string& note_url() const;
     void set_note_url(const std::string& url);
@@ -319,6 +317,17 @@ public:
     [[nodiscard]] int close_session(ZQFlags<ZQLeftovers> leftovers);
     // Puts every live object into its parent's containers; orphans become deleted.
     [[nodiscard]] int relink();
+    // Whether the containers stand as a relink would leave them: relinked
+    // since the objects came, and no object moved since without the relink after.
+    bool links_whole() const;
+    // As relink, for links that were whole before some objects moved or were
+    // put in the places of others (old, new, of one id): the containers of
+    // the given parents, of the objects put in place and of their parents
+    // are built again. Anything it cannot tell so takes the whole relink.
+    [[nodiscard]] int relink_parents(std::vector<int> parents,
+                                     const std::vector<std::pair<const ZQDBObject*, ZQDBObject*>>& placed);
+    // Every relink_parents relinks the whole database (a twin to compare with).
+    void set_full_relinks(bool on);
 
     // Saving.
     // Writes the complete file beside the data file and puts it in place,
@@ -610,7 +619,6 @@ private:
     // The stamped objects are listed from the counter on (from INT64_MAX: not
     // listed); the kept list goes too unless asked to stay.
     void restart_stamp_list(std::int64_t from, bool keepOther = false);
-    [[nodiscard]] int reload_or_restore(int changed, int previousStatus);
     // The objects again from the base file and the session file, nothing committed first.
     [[nodiscard]] int rebuild_from_journal();
     // read_file, handing back the text of the last block of the database's own record.
@@ -620,10 +628,6 @@ private:
     [[nodiscard]] int take_objects_of(ZQDatabase& other);
     // Whether a re-application may take its one pass.
     bool specs_only_refresh() const;
-    // The first lines of a complete text or of a session's start.
-    [[nodiscard]] int write_text_start(std::ostream& out);
-    // The objects a complete text holds, in order.
-    void complete_objects(std::vector<ZQDBObject*>& objects) const;
 };
 
 } // namespace ZQTarvel

@@ -388,6 +388,7 @@ int ZQDatabase::attach_elsewhere(ZQDBObject* object, ZQDBObject* newParent, cons
         return error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "Cannot move object %d below itself.", object->id());
     const std::string member = memberTag.empty() ? object->member_tag() : memberTag;
     const std::string containerTag = object->container_tag();
+    ++impl->m_movesPending;
     object->attach(newParent, containerTag, member, this);
     return ZQErrC_ok;
 }

@@ -28,6 +28,7 @@
 #include <functional>
 #include <unordered_map>
 #include <algorithm>
+#include <set>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -90,16 +91,6 @@ int ZQDatabase::complete_writers()
 int ZQDatabase::write_complete(std::string& text, int writers)
 {
     return impl->file.write_complete(text, writers);
-}
-
-int ZQDatabase::write_text_start(std::ostream& o)
-{
-    return impl->file.write_text_start(o);
-}
-
-void ZQDatabase::complete_objects(std::vector<ZQDBObject*>& objects) const
-{
-    impl->file.complete_objects(objects);
 }
 
 int ZQDatabase::write_complete_blocks(ZQDBCompleteText& out, int writers)
@@ -328,6 +319,84 @@ int ZQDatabase::relink()
     // left listed, every object of a loaded file would be looked at on each ask.
     d.stamps.drop_bound(d.m_object, this);
     d.m_linkedStructure = d.m_lastStructureChange;
+    d.m_movesPending = 0;
+    return after_link();
+}
+
+bool ZQDatabase::links_whole() const
+{
+    return impl->m_movesPending == 0;
+}
+
+void ZQDatabase::set_full_relinks(bool on)
+{
+    impl->m_fullRelinks = on;
+}
+
+int ZQDatabase::relink_parents(std::vector<int> parents,
+                               const std::vector<std::pair<const ZQDBObject*, ZQDBObject*>>& placed)
+{
+    Impl& d = *impl;
+    // Past this many objects in new places, finding each in the database's
+    // own lists costs what the whole relink does.
+    constexpr std::size_t MaxPlaced = 256;
+    if (d.m_fullRelinks || placed.size() > MaxPlaced ||
+        d.m_object.keys().size() != static_cast<std::size_t>(d.m_object.count()))
+        return relink();
+    ZQDBObject& own = *this;
+    // An object in the place of another of a kind the database lists apart
+    // would take that one's place there too: the whole relink does that.
+    for (const auto& p : placed) {
+        const ZQDBObject* old = p.first;
+        ZQDBObject* now = p.second;
+        if (old->container_tag() != now->container_tag() || own.container(DBPrefix + now->container_tag()))
+            return relink();
+        parents.push_back(now->id());
+        parents.push_back(old->parent_id());
+        parents.push_back(now->parent_id());
+    }
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    const auto affected = [&](int id) { return std::binary_search(parents.begin(), parents.end(), id); };
+    // The children's containers of each parent again, in list order; the
+    // database's own are those of its children's tags.
+    std::set<std::string> ownTags{std::string()};
+    for (int i = 0; i < d.m_object.count(); ++i)
+        if (const ZQDBObject* o = d.m_object.get(i))
+            if (o->parent_id() == own.id())
+                ownTags.insert(o->container_tag());
+    for (const auto& p : placed)
+        ownTags.insert(p.first->container_tag());
+    for (int id : parents) {
+        ZQDBObject* parent = find_object(id);
+        if (!parent)
+            continue;
+        if (parent != this) {
+            ZQ_CHECK(parent->clear_containers());
+            continue;
+        }
+        for (const std::string& tag : ownTags)
+            if (ZQDBContainerBase* c = own.container(tag))
+                ZQ_CHECK(c->clear());
+    }
+    for (int i = 0; i < d.m_object.count(); ++i) {
+        ZQDBObject* o = d.m_object.get(i);
+        if (!o || o->parent_id() < 0 || o->state() == 'D' || !affected(o->parent_id()))
+            continue;
+        ZQDBObject* parent = find_object(o->parent_id());
+        // An orphan is the whole relink's to tell.
+        if (!parent)
+            return relink();
+        const std::string tag = o->container_tag();
+        if (ZQDBContainerBase* c = parent->container(tag))
+            ZQ_CHECK(c->add(o));
+        if (ZQDBContainerBase* c = parent->container(std::string()))
+            ZQ_CHECK(c->add(o));
+        o->bind(parent, this);
+    }
+    d.stamps.drop_bound(d.m_object, this);
+    d.m_linkedStructure = d.m_lastStructureChange;
+    d.m_movesPending = 0;
     return after_link();
 }
 

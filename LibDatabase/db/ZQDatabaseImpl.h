@@ -57,6 +57,11 @@ struct ZQDatabase::Impl {
     // or an edit's end that moved nothing), and where each object under
     // edit was when its edit began.
     std::int64_t m_linkedStructure = -1;
+    // Objects moved to another parent since the last relink (whose containers
+    // wait for it), one before the first; relink_parents is for the
+    // whole-linked alone.
+    int m_movesPending = 1;
+    bool m_fullRelinks = false;
     struct EditPlace {
         int parentId = -1;
         std::string container;

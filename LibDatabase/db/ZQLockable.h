@@ -26,7 +26,7 @@ public:
     bool is_locked() const;
     int lock_id() const;
     // Locks held now over every lockable: none held, none need be looked for.
-    static std::size_t held_count();
+    [[nodiscard]] static std::size_t held_count();
 
 private:
     struct Impl;

@@ -98,10 +98,6 @@ ZQVarSpec::Hold::~Hold()
 }
 
 const std::string& ZQVarSpec::Hold::tag() const { return m_impl->m_tag; }
-bool ZQVarSpec::Hold::is_derived() const { return m_impl->m_isDerived; }
-bool ZQVarSpec::Hold::is_prompt() const { return m_impl->m_isPrompt; }
-bool ZQVarSpec::Hold::is_auto() const { return m_impl->m_isAuto; }
-bool ZQVarSpec::Hold::is_sys_value() const { return m_impl->m_isSysValue; }
 
 ZQVarSpec& ZQVarSpec::operator=(const ZQVarSpec& other)
 {

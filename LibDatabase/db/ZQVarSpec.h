@@ -83,10 +83,6 @@ public:
         bool empty() const { return !m_impl; }
         bool holds(const ZQVarSpec& definition) const { return m_impl && m_impl == definition.impl; }
         const std::string& tag() const;
-        bool is_derived() const;
-        bool is_prompt() const;
-        bool is_auto() const;
-        bool is_sys_value() const;
 
         // The hold as one word (its lowest bit clear) and back, for a list
         // that keeps holds and variable pointers in the same slots.

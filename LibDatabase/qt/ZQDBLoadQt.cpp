@@ -404,9 +404,9 @@ void ZQDBLoadQt::file_create_choice(string option, ZQId)
     ZQApplication* app = ZQApplication::instance();
     if (option == FindOption) {
         m_answered = false;
-        const int status = ZQFileSelectQt::select_file("Load File", app->data_dir(), "*" + app->extension(), false,
-                                                       false, ZQSlotQt(this, SLOT(load_file_selected(string))),
-                                                       m_manager);
+        const int status =
+            ZQFileSelectQt::select_file("Load File", app->data_dir(), "*" + app->extension(), ZQFlags<ZQFilePick>(),
+                                        ZQSlotQt(this, SLOT(load_file_selected(string))), m_manager);
         if (shown(status) >= ZQSevSerious)
             return;
         end_unless_answered();

@@ -1277,7 +1277,7 @@ int ZQDBManagerQt::select_open_file(const std::string& title, const std::string&
 {
     if (refuse_second_file(allow))
         return ZQErrC_ok;
-    ZQ_CHECK(ZQFileSelectQt::select_file(title, ZQApplication::instance()->data_dir(), filter, false, false,
+    ZQ_CHECK(ZQFileSelectQt::select_file(title, ZQApplication::instance()->data_dir(), filter, ZQFlags<ZQFilePick>(),
                                          ZQSlotQt(this, SLOT(file_open_selected(string))), this));
     return ZQErrC_ok;
 }

@@ -346,7 +346,7 @@ private Q_SLOTS:
                                                    ZQSlotQt(&f.receiver, "1create_child_id(ZQId)"),
                                                    ZQSlotQt(&f.receiver, "1selected_id(ZQId)"), nullptr);
         QVERIFY(error_is_failure(status));
-        QCOMPARE(error_pending_severity(), 2);
+        QCOMPARE(error_pending_severity(), ZQSevSerious);
         QVERIFY(qs(capture.text()).contains("Assertion Failed: note != nullptr"));
         QCOMPARE(zq_alive<ZuvorJotQt>(), 0);
         ZQError::instance()->clear();

@@ -128,6 +128,7 @@ class TestPartialSpecs : public QObject
             paths[way] = copy.toStdString();
             twins[way].get_settings().use_fixed_user_values(ZuvorSettings::UserValues());
             twins[way].set_full_spec_passes(way == 1);
+            twins[way].set_full_relinks(way == 1);
             if (error_is_failure(twins[way].open(paths[way], ZQOpen::CleanLeftovers, std::string())))
                 return false;
         }
@@ -227,6 +228,7 @@ private slots:
             QCOMPARE(whole.specs_reached(), whole.object_count());
             const std::string objects = objects_text(quick);
             QVERIFY2(objects == objects_text(whole), label.c_str());
+            QVERIFY2(links_text(quick) == links_text(whole), label.c_str());
             QVERIFY2(complete_text(quick) == complete_text(whole), label.c_str());
             QCOMPARE(quick.undo_label(), whole.undo_label());
         }

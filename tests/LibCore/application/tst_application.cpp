@@ -300,7 +300,7 @@ private Q_SLOTS:
         CoutCapture out;
         ZQErrorCapture capture;
         const int status = m_app->run_startup();
-        QCOMPARE(error_severity(status), 2);
+        QCOMPARE(error_severity(status), ZQSevSerious);
         QCOMPARE(status % 100000, ZQErrC_InvalidValue);
         QCOMPARE(m_app->m_starts, 1);
         QCOMPARE(out.str(), QString());

@@ -225,7 +225,7 @@ private Q_SLOTS:
             QVERIFY(argv.empty());
             QCOMPARE(ZQError::instance()->pending_count(), 0);
         } else {
-            QCOMPARE(error_severity(status), 1);
+            QCOMPARE(error_severity(status), ZQSevUser);
             QCOMPARE(status % 100000, ZQErrC_ParamInvalid);
             QCOMPARE(user_message(), error);
         }
@@ -361,7 +361,7 @@ private Q_SLOTS:
             return;
         }
         const int code = zq_caught_code([&] { cmd.validate(); });
-        QCOMPARE(error_severity(code), 3);
+        QCOMPARE(error_severity(code), ZQSevInternal);
         QCOMPARE(code % 100000, ZQErrC_ParamAmbiguous);
         QCOMPARE(qs(ZQError::instance()->top()->detail(0)).section('\n', 0, 0), error);
     }
@@ -372,7 +372,7 @@ private Q_SLOTS:
         ZQParamCmdLine cmd = planner();
         // Not yet in the own set: nothing to record into.
         int status = cmd.set_tagged("System", "Hostname", "box");
-        QCOMPARE(error_severity(status), 2);
+        QCOMPARE(error_severity(status), ZQSevSerious);
         QCOMPARE(status % 100000, ZQErrC_ParamMissing);
         QCOMPARE(qs(ZQError::instance()->top()->detail(0)).section('\n', 0, 0),
                  QString("Could not get the system parameters."));

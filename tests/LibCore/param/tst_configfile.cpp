@@ -271,7 +271,7 @@ private Q_SLOTS:
         QCOMPARE(file.set_tagged("System", "Editor", "vi\nSystem=Hostname=evil"), ZQErrC_ok);
         ZQErrorCapture capture;
         const int status = file.save();
-        QCOMPARE(error_severity(status), 2);
+        QCOMPARE(error_severity(status), ZQSevSerious);
         QCOMPARE(status % 100000, ZQErrC_InvalidValue);
         QCOMPARE(test_read_file(m_path), QByteArray("System=a=1\n"));
     }

@@ -235,7 +235,7 @@ private Q_SLOTS:
         ZQParamBase p("Editor", "d", ZQFlags<ZQParamUse>());
         p.set_value("vi", "");
         const int code = zq_caught_code([&] { (void)p.set_tagged("a", "1"); }); // It throws: the code is caught.
-        QCOMPARE(error_severity(code), 3);
+        QCOMPARE(error_severity(code), ZQSevInternal);
         QCOMPARE(code % 100000, ZQErrC_ParamInvalid);
         QCOMPARE(qs(ZQError::instance()->top()->detail(0)).section('\n', 0, 0),
                  QString("Attempting to set tag a, value 1 on single value param Editor."));

@@ -417,10 +417,9 @@ private slots:
             shown = listed(sliced);
             atOnce.reset_timing();
             QCOMPARE(atOnce.run(0, true), ZQErrC_ok);
-            QVERIFY2(shown == listed(atOnce), qPrintable(QString("step %1, %2 findings against %3")
-                                                             .arg(n)
-                                                             .arg(shown.size())
-                                                             .arg(atOnce.item_count())));
+            QVERIFY2(shown == listed(atOnce),
+                     qPrintable(
+                         QString("step %1, %2 findings against %3").arg(n).arg(shown.size()).arg(atOnce.item_count())));
             for (const ZQDBObject* object : objects)
                 QCOMPARE(sliced.has_items_for(object->id()), atOnce.has_items_for(object->id()));
         }

@@ -188,7 +188,7 @@ private slots:
         ZQErrorCapture capture;
         const int caught = zq_caught_code([&] { (void)read(db, text.toStdString()); }); // it throws
         QCOMPARE(caught % 100000, code);
-        QCOMPARE(error_severity(caught), 3);
+        QCOMPARE(error_severity(caught), ZQSevInternal);
         QVERIFY2(capture.text().find(message.toStdString()) != std::string::npos, capture.text().c_str());
     }
 

@@ -200,7 +200,7 @@ private slots:
         const std::string nowhere = fresh_path();
         const int status = missing.open(nowhere, ZQOpen::KeepSession, "");
         QCOMPARE(status % 100000, ZQErrC_FileOpen);
-        QCOMPARE(error_severity(status), 1);
+        QCOMPARE(error_severity(status), ZQSevUser);
         QVERIFY(capture.text().find("The file " + nowhere + " does not exist.") != std::string::npos);
         QVERIFY(!missing.is_loaded());
         QVERIFY(!exists(nowhere));
@@ -371,7 +371,7 @@ private slots:
         const ZQErrDetails report = caught_report(
             [&] { (void)db.open(path, ZQOpen::KeepSession, ""); }); // the report it throws is what the test looks at
         QCOMPARE(report.code(), ZQErrC_NotADatabase);
-        QCOMPARE(report.severity(), 3);
+        QCOMPARE(report.severity(), ZQSevInternal);
         QCOMPARE(report.detail(1), path + " contains invalid data.");
         QVERIFY(report.detail(0).find("The file you are opening is not a database file.") != std::string::npos);
         QVERIFY(!db.is_loaded());
@@ -484,7 +484,7 @@ private slots:
         const int status = db.open(path, ZQOpen::KeepSession, "");
         if (typeAfter.isEmpty()) {
             QCOMPARE(status % 100000, ZQErrC_WrongAppType);
-            QCOMPARE(error_severity(status), 1);
+            QCOMPARE(error_severity(status), ZQSevUser);
             const std::string message = path + " is not a Plain data file (it is a Other data file).";
             QVERIFY2(capture.text().find(message) != std::string::npos, capture.text().c_str());
             QVERIFY(!db.is_loaded());
@@ -620,7 +620,7 @@ private slots:
         int lineOut = -7;
         const int status = db.resolve_spec(db.find_spec_by_name("A"), &lineOut);
         QCOMPARE(status % 100000, ZQErrC_FileLineInvalid);
-        QCOMPARE(error_severity(status), 1);
+        QCOMPARE(error_severity(status), ZQSevUser);
         // Only the answer stays: the reports of the bases were dropped.
         QCOMPARE(ZQError::instance()->pending_count(), 1);
         QCOMPARE(qs(ZQError::instance()->top()->detail(1)), message);

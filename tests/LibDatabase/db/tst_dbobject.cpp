@@ -280,6 +280,35 @@ private slots:
         QCOMPARE(root.count_children("idea"), 0);
     }
 
+    // A container is found by its tag, few or many on an object; of two
+    // with one tag the one added last.
+    void containers_by_tag_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one") << 1;
+        QTest::newRow("a few") << 3;
+        QTest::newRow("many") << 12;
+    }
+    void containers_by_tag()
+    {
+        QFETCH(int, count);
+        ZQDBObject holder;
+        std::vector<std::unique_ptr<ZQDBContainer<ZQDBObject>>> kept;
+        for (int i = 0; i < count; ++i) {
+            kept.emplace_back(new ZQDBContainer<ZQDBObject>("C" + std::to_string(i)));
+            QCOMPARE(holder.add_container(kept.back().get()), ZQErrC_ok);
+        }
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(holder.container("C" + std::to_string(i)), static_cast<ZQDBContainerBase*>(kept[i].get()));
+        QVERIFY(!holder.container("C" + std::to_string(count)));
+        QVERIFY(!holder.container(""));
+        kept.emplace_back(new ZQDBContainer<ZQDBObject>("C0"));
+        QCOMPARE(holder.add_container(kept.back().get()), ZQErrC_ok);
+        QCOMPARE(holder.container("C0"), static_cast<ZQDBContainerBase*>(kept.back().get()));
+        if (count > 1)
+            QCOMPARE(holder.container("C1"), static_cast<ZQDBContainerBase*>(kept[1].get()));
+    }
+
     // A small tree of carried children: copies keep order and content, and
     // the copy is equal to its source whatever its ids.
     void carried_children_and_copies()

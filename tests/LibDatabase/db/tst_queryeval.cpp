@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(qs(value), QString("kept"));
         ZQQueryCondNum spec("e", "ObjectSpec", "", ZQQueryCondNum::Equal, 1, 0);
         const int status = q.lookup_value(db, {}, spec, value);
-        QCOMPARE(error_severity(status), 1);
+        QCOMPARE(error_severity(status), ZQSevUser);
         QCOMPARE(ZQError::instance()->top_code(), ZQErrC_MissingObjectType);
         QCOMPARE(qs(ZQError::instance()->user_message()), QString("Spec conditions need an Entry"));
     }
@@ -238,7 +238,7 @@ private slots:
         ZQQueryResult result;
         result.set_use_row_headers(false);
         const int status = q.run(db, result);
-        QCOMPARE(error_severity(status), 1);
+        QCOMPARE(error_severity(status), ZQSevUser);
         QCOMPARE(ZQError::instance()->top_code(), ZQErrC_MissingObjectType);
         const std::string field = cellsKept ? "Who" : "Name";
         const std::string tag = cellsKept ? "p" : "e";

@@ -541,7 +541,7 @@ private Q_SLOTS:
         struct Group {
             std::vector<ZQNotifyItem> posts;
             bool changed = true;
-            ZQNotifyList::Mark from;
+            ZQNotifyList::Mark from{};
             std::size_t count = 0;
         };
         std::vector<Group> groups(40);

@@ -272,7 +272,7 @@ private Q_SLOTS:
             code = ZQError::instance()->current_code();
             message = ZQError::instance()->top()->detail(0);
         }
-        QCOMPARE(error_severity(code), 3);
+        QCOMPARE(error_severity(code), ZQSevInternal);
         QCOMPARE(qs(message), QString("Missing ZQApplicationQt"));
     }
 

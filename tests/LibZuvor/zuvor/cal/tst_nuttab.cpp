@@ -327,7 +327,7 @@ void TestNuttab::a_missing_values_file_is_reported_once()
     QCOMPARE(nuttab.start_load(*source.db, std::string()), ZQErrC_ok);
     const int status = wait_for_load(nuttab);
     QCOMPARE(status % 100000, ZQErrC_FileOpen);
-    QCOMPARE(error_severity(status), 3);
+    QCOMPARE(error_severity(status), ZQSevInternal);
     const std::string path = QStandardPaths::locate(QStandardPaths::AppDataLocation, "NUTTABFood.txt")
                                  .replace("NUTTABFood.txt", "NUTTABVals.txt")
                                  .toStdString();
