@@ -150,8 +150,7 @@ int main(int argc, char** argv)
                 bench_timed(reread, [&] { d->reread(); });
             d->cancel_pressed();
         });
-        BENCH_OK(
-            ZQDInputEditQt::open_dialog(&zuvor, deep->id(), false, true, false, false, false, ZQSlotQt(), nullptr));
+        BENCH_OK(ZQDInputEditQt::open_dialog(&zuvor, deep->id(), ZQInputEdit::Food, ZQSlotQt(), nullptr));
     }
     reread.print("recipe reread, 3 levels of 10");
     return 0;

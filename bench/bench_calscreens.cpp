@@ -139,8 +139,7 @@ int main(int argc, char** argv)
         });
         start = BenchClock::now();
         cpu = bench_cpu_ms();
-        BENCH_OK(
-            ZQDInputEditQt::open_dialog(&zuvor, recipe->id(), false, true, false, false, false, ZQSlotQt(), nullptr));
+        BENCH_OK(ZQDInputEditQt::open_dialog(&zuvor, recipe->id(), ZQInputEdit::Food, ZQSlotQt(), nullptr));
     }
     opening.print("editor opening, 30 components");
     keystroke.print("editor keystroke in a value cell");
@@ -160,7 +159,7 @@ int main(int argc, char** argv)
         });
         start = BenchClock::now();
         cpu = bench_cpu_ms();
-        BENCH_OK(ZQDInputSelectQt::open_dialog(&zuvor, true, false, false, std::string(), std::string(), nullptr,
+        BENCH_OK(ZQDInputSelectQt::open_dialog(&zuvor, ZQInputPick::Food, std::string(), std::string(), nullptr,
                                                ZQSlotQt(), nullptr));
     }
     first.print("picker first fill, 10,000 foods");

@@ -3,17 +3,22 @@
 // the files (what an undo did before it read only the objects of its
 // transaction), and the memory the loaded objects take. The file is written first by the planner through its store:
 // 20,000 entries with a 660-byte details text each unless told otherwise.
-//   bench_open [count] [text bytes] [runs] [file to keep] [full]
+//   bench_open [count] [text bytes] [runs] [file to keep] [full|-] [opens]
 // The bench sets up the allocator as the program does; run it with
 // GLIBC_TUNABLES=glibc.malloc.hugetlb=0 to see the figures without that.
 // "full" re-applies the specs with the three full passes every time, as
-// loads did before they took one pass when nothing is derived.
+// loads did before they took one pass when nothing is derived. "opens" stops
+// after the opens (for a profile of the open alone). Each open also prints
+// where its time went, from the load's progress marks: the text read, its
+// blocks split, the objects read (on several threads), entered, linked, the
+// specs applied and the rest.
 #include "bench/BenchStatus.h"
 #include "bench/BenchPlannerFile.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibCore/application/ZQHeapSettings.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
+#include "LibDatabase/db/ZQDBDataFile.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 #include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
@@ -26,6 +31,8 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 #include <time.h>
 
 using namespace ZQTarvel;
@@ -64,10 +71,46 @@ double heap_in_use()
 
 bool g_fullPasses = false;
 
+// The time at each progress mark of the load now running.
+struct Marks {
+    Clock::time_point start;
+    std::vector<std::pair<int, double>> at;
+};
+Marks g_marks;
+
+// The seconds between the marks that close each stretch of the load.
+std::string stretches()
+{
+    static const int closing[] = {ZQDBDataFile::ProgressTextRead,
+                                  ZQDBDataFile::ProgressSplit,
+                                  ZQDBDataFile::ProgressRead,
+                                  ZQDBDataFile::ProgressEntered,
+                                  ZQDBDataFile::ProgressLinked,
+                                  ZQDBDataFile::ProgressSpecs,
+                                  1000};
+    static const char* const names[] = {"text", "split", "read", "entered", "linked", "specs", "rest"};
+    std::string out;
+    double before = 0;
+    for (std::size_t k = 0; k < sizeof closing / sizeof closing[0]; ++k) {
+        double when = before;
+        for (const auto& mark : g_marks.at)
+            if (mark.first <= closing[k])
+                when = mark.second;
+        char part[64];
+        std::snprintf(part, sizeof part, "%s%s %.3f", out.empty() ? "" : ", ", names[k], when - before);
+        out += part;
+        before = when;
+    }
+    return out;
+}
+
 bool open_zuvor(Zuvor& zuvor, const std::string& path)
 {
     zuvor.get_settings().use_fixed_user_values(ZuvorSettings::UserValues());
     zuvor.set_full_spec_passes(g_fullPasses);
+    g_marks.at.clear();
+    g_marks.start = Clock::now();
+    zuvor.set_load_progress([](int permille) { g_marks.at.emplace_back(permille, seconds_since(g_marks.start)); });
     return !error_is_failure(zuvor.open(path, ZQOpen::CleanLeftovers, std::string()));
 }
 
@@ -85,6 +128,7 @@ int main(int argc, char** argv)
     const std::string path = argc > 4 && std::string(argv[4]) != "-" ? std::string(argv[4])
                                                                      : home.path("plan.zqd").toStdString();
     g_fullPasses = argc > 5 && std::string(argv[5]) == "full";
+    const bool opensOnly = argc > 6 && std::string(argv[6]) == "opens";
     struct stat st;
     if (stat(path.c_str(), &st) != 0) {
         const auto t = Clock::now();
@@ -118,7 +162,7 @@ int main(int argc, char** argv)
                         (heap_in_use() - heap0) / 1e6, (resident_bytes() - rss0) / 1e6,
                         (heap_in_use() - heap0) / entries);
         }
-        std::printf("  open %d: %.3f s (processor %.3f s)\n", r + 1, s, c);
+        std::printf("  open %d: %.3f s (processor %.3f s): %s\n", r + 1, s, c, stretches().c_str());
         if (r == 0 || s < best)
             best = s;
         if (r == 0 || c < bestCpu)
@@ -127,6 +171,8 @@ int main(int argc, char** argv)
     }
     std::printf("open: best %.3f s of %d (processor %.3f s), %.0f objects/s, %.1f MB/s\n", best, runs, bestCpu,
                 entries / best, mb / best);
+    if (opensOnly)
+        return 0;
 
     // One small commit and its undo and redo, on a copy: the working files
     // they leave stay out of the next run's open.

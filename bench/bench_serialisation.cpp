@@ -25,7 +25,7 @@ public:
     Slot(const Slot&) = default;
     void register_class() override { ZQObject::register_class("DayTypeEntry", &create); }
     static int create(ZQObject** out, const ZQObject* s) { return zq_create_as<Slot>(out, s, "DayTypeEntry"); }
-    int serialise(std::istream* in, std::ostream* out, const std::string& p, int flags) override
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& p, int flags) override
     {
         ZQ_CHECK(zq_srl_value(*this, in, out, p, "start", ZQSrlValue<int>(m_start)));
         ZQ_CHECK(zq_srl_value(*this, in, out, p, "end", ZQSrlValue<int>(m_end)));
@@ -49,7 +49,7 @@ public:
         *out = new Day();
         return ZQErrC_ok;
     }
-    int serialise(std::istream* in, std::ostream* out, const std::string& p, int flags) override
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& p, int flags) override
     {
         ZQ_CHECK(zq_srl_value(*this, in, out, p, "id", ZQSrlValue<int>(m_id, -1)));
         ZQ_CHECK(zq_srl_string(*this, in, out, p, "name", m_name, true));

@@ -142,7 +142,7 @@ private:
     double m_lastTick = 0;
 };
 
-int run_child(char** argv)
+[[nodiscard]] int run_child(char** argv)
 {
     zq_apply_heap_settings(argv);
     const std::string file = argv[2];

@@ -40,7 +40,7 @@ public:
         *out = new Rich();
         return ZQErrC_ok;
     }
-    int serialise(std::istream* in, std::ostream* out, const std::string& p, int flags) override
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& p, int flags) override
     {
         ZQ_CHECK(zq_srl_value(*this, in, out, p, "i", ZQSrlValue<int>(m_i, 0)));
         ZQ_CHECK(zq_srl_value(*this, in, out, p, "d", ZQSrlValue<double>(m_d, 0.0), true));

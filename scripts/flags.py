@@ -35,8 +35,10 @@ class Flagged:
     shapes of its calls, (count of arguments, the bool positions), and
     params the bool parameters' names in order, each with its flag."""
 
-    def __init__(self, name, enum, param, files, forms, params, local=False):
+    def __init__(self, name, enum, param, files, forms, params, local=False, ctor=False):
         self.name, self.enum, self.param = name, enum, param
+        # A class: its objects made on the stack (ZQVarSpec spec("x", "", true)) are calls too.
+        self.ctor = ctor
         self.files = set(files)
         # A helper of its own files (or of the folders named): calls elsewhere are other functions'.
         self.local = local
@@ -233,12 +235,45 @@ TABLE = [
             [('signedValue', 'Signed'), ('subtractResting', 'SubtractResting')], local=True),
     Flagged('read_file_blocks', 'ZQReadFrom', 'from', DB + ['LibDatabase/db/ZQDatabaseFile.cpp'], [(4, [1, 2])],
             [('sessionFile', 'Session'), ('skipSaved', 'SkipSaved')]),
+    Flagged('text_match_pattern', 'ZQPattern', 'how', TEXT, [(4, [2, 3])],
+            [('wildcard', 'Wildcard'), ('caseSensitive', 'CaseSensitive')]),
+    Flagged('file_make_dir', 'ZQMakeDir', 'how', FILES, [(3, [1, 2]), (2, [1])],
+            [('existingIsFine', 'ExistingIsFine'), ('privateFolders', 'Private')]),
+    Flagged('build_groups', 'ZQCalSide', 'side', ['LibZuvor/zuvor/cal/ZQDCalPage.h', 'LibZuvor/zuvor/cal/ZQDCalPage.cpp'],
+            [(5, [3, 4])], CAL_SIDE, local=True),
+    Flagged('run_update', 'UpdateRun', 'run',
+            ['AppVEDariruZozod/zuvor/ZuvorEntryPasses.h', 'AppVEDariruZozod/zuvor/ZuvorEntryPasses.cpp'],
+            [(3, [1, 2])], [('whole', 'Whole'), ('sliced', 'Sliced')],
+            local=('AppVEDariruZozod/', 'tests/AppVEDariruZozod/', 'bench/')),
+    Flagged('ZQDInputEditQt::open_dialog', 'ZQInputEdit', 'how', ['LibZuvor/qt/cal/ZQDInputEditQt.h', 'LibZuvor/qt/cal/ZQDInputEditQt.cpp'],
+            [(9, [2, 3, 4, 5, 6])], [('isNew', 'New'), ('food', 'Food'), ('compact', 'Compact'), ('web', 'Web'),
+                                     ('focusValues', 'FocusValues')]),
+    Flagged('ZQDInputEditQt', 'ZQInputEdit', 'how', ['LibZuvor/qt/cal/ZQDInputEditQt.h', 'LibZuvor/qt/cal/ZQDInputEditQt.cpp'],
+            [(8, [2, 3, 4, 5, 6])], [('food', 'Food'), ('isNew', 'New'), ('compact', 'Compact'), ('web', 'Web'),
+                                     ('focusValues', 'FocusValues')], ctor=True),
+    Flagged('ZQDInputSelectQt::open_dialog', 'ZQInputPick', 'pick', ['LibZuvor/qt/cal/ZQDInputSelectQt.h', 'LibZuvor/qt/cal/ZQDInputSelectQt.cpp'],
+            [(9, [1, 2, 3])], [('food', 'Food'), ('planned', 'Planned'), ('hidePlan', 'HidePlan')]),
+    Flagged('ZQDInputSelectQt', 'ZQInputPick', 'pick', ['LibZuvor/qt/cal/ZQDInputSelectQt.h', 'LibZuvor/qt/cal/ZQDInputSelectQt.cpp'],
+            [(8, [1, 2, 3])], [('food', 'Food'), ('planned', 'Planned'), ('hidePlan', 'HidePlan')], ctor=True),
+    Flagged('ZQParamBase', 'ZQParamUse', 'use', ['LibCore/param/ZQParamBase.h', 'LibCore/param/ZQParamBase.cpp'],
+            [(4, [2, 3])], [('multiple', 'Multiple'), ('mandatory', 'Mandatory')], ctor=True),
+    Flagged('ZQParamOption', 'ZQParamUse', 'use', ['LibCore/param/ZQParamOption.h', 'LibCore/param/ZQParamOption.cpp'],
+            [(5, [2, 3, 4]), (6, [2, 3, 4])], [('multiple', 'Multiple'), ('takesValue', 'TakesValue'),
+                                               ('mandatory', 'Mandatory')], ctor=True),
+    Flagged('ZQVarSpec', 'ZQVarKind', 'kind', ['LibDatabase/db/ZQVarSpec.h', 'LibDatabase/db/ZQVarSpec.cpp'],
+            [(3, [2]), (4, [2, 3]), (5, [2, 3, 4]), (6, [2, 3, 4, 5]), (7, [2, 3, 4, 5, 6]), (8, [2, 3, 4, 5, 6]),
+             (9, [2, 3, 4, 5, 6])],
+            [('derived', 'Derived'), ('prompt', 'Prompt'), ('sysValue', 'SysValue'), ('isAuto', 'Auto'),
+             ('isPrivate', 'Private')], ctor=True),
+    Flagged('ZQFileSelectQt::select_file', 'ZQFilePick', 'pick', ['LibGui/qt/ZQFileSelectQt.h', 'LibGui/qt/ZQFileSelectQt.cpp'],
+            [(7, [3, 4])], [('isDir', 'Folder'), ('ownDialog', 'OwnDialog')]),
 ]
 
 BOOL = re.compile(r'^(true|false)$')
 BOOLISH = re.compile(r'^(true|false)$|^!|==|!=|<=|>=|&&|\|\||(?<![<>-])[<>](?![<>=])')
 BOOL_PARAM = re.compile(r'^\s*bool\s+([A-Za-z_]\w*)\s*(?:=\s*(true|false)\s*)?$')
 CALL_HEAD = r'\b%s\s*\('
+CTOR_HEAD = r'\b%s(?:\s+[A-Za-z_]\w*)?\s*\('
 
 
 class Fault(Exception):
@@ -277,7 +312,7 @@ def edits_for(rel, text, code, f):
     own = rel in f.files
     if f.local and not own and not (isinstance(f.local, tuple) and rel.startswith(f.local)):
         return out
-    for m in re.finditer(CALL_HEAD % re.escape(f.name), code):
+    for m in re.finditer((CTOR_HEAD if f.ctor else CALL_HEAD) % re.escape(f.name), code):
         open_i = m.end() - 1
         close_i = closing(code, open_i)
         if close_i < 0:

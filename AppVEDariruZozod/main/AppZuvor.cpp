@@ -46,7 +46,7 @@ int AppZuvor::add_options(ZQParam&, ZQParamCmdLine& declaration, ZQParamFile& us
 {
     ZQParamValueGroup plain("", "Specify the zuvor to load");
     ZQParamOptionGroup db("DB", "Options for standard database mode.");
-    ZQParamOption editor("Editor", "External editor", false, true, false);
+    ZQParamOption editor("Editor", "External editor", ZQParamUse::TakesValue);
     editor.read_environment("EDITOR");
     db.add_option(editor);
     plain.add_option_group(db);

@@ -159,8 +159,9 @@ void ImportTasksQt::importto_selected(int id)
 
 void ImportTasksQt::browse_file()
 {
-    const int status = ZQFileSelectQt::select_file(BrowseTitle, ZQApplication::instance()->documents_dir(), "*.csv",
-                                                   false, false, ZQSlotQt(this, "1file_browsed( string )"), this);
+    const int status =
+        ZQFileSelectQt::select_file(BrowseTitle, ZQApplication::instance()->documents_dir(), "*.csv",
+                                    ZQFlags<ZQFilePick>(), ZQSlotQt(this, "1file_browsed( string )"), this);
     if (error_is_failure(status))
         error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }

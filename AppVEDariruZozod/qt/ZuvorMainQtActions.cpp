@@ -5,6 +5,7 @@
 
 #include "LibCore/application/ZQApplication.h"
 #include "LibCore/log/ZQError.h"
+#include "LibZuvor/zuvor/ZQDEntryKind.h"
 #include "LibDatabase/db/ZQDatabase.h"
 #include "LibDatabase/qt/ZQDBClipboardQt.h"
 #include "LibDatabase/qt/ZQQueryResultQt.h"
@@ -375,12 +376,12 @@ const std::vector<ZuvorMainQt::FormRow> ZuvorMainQt::FormRows = {
     {&MainForm::actionBaselineHours, N::BaselineHours, Gen, nullptr, true, {{Bar::Plan, 60}}},
     {&MainForm::actionBaselineHoursDate, N::BaselineDate, Gen, nullptr, true, {{Bar::Plan, 70}}},
     {&MainForm::actionCreateEntry, N::AddEntry, Gen, UiSteps::add<-1>, false, {}},
-    {&MainForm::actionAddTask, N::AddTask, Gen, UiSteps::add<'T'>, true, {}},
-    {&MainForm::actionAddAppointment, N::AddAppointment, Gen, UiSteps::add<'A'>, true, {}},
-    {&MainForm::actionAddJournal, N::AddJournal, Gen, UiSteps::add<'J'>, true, {}},
-    {&MainForm::actionAddPerson, N::AddPerson, Gen, UiSteps::add<'P'>, true, {}},
-    {&MainForm::actionAddAddress, N::AddAddress, Gen, UiSteps::add<'D'>, true, {}},
-    {&MainForm::actionAddPlace, N::AddPlace, Gen, UiSteps::add<'L'>, true, {}},
+    {&MainForm::actionAddTask, N::AddTask, Gen, UiSteps::add<ZQKindTask>, true, {}},
+    {&MainForm::actionAddAppointment, N::AddAppointment, Gen, UiSteps::add<ZQKindEvent>, true, {}},
+    {&MainForm::actionAddJournal, N::AddJournal, Gen, UiSteps::add<ZQKindJournal>, true, {}},
+    {&MainForm::actionAddPerson, N::AddPerson, Gen, UiSteps::add<ZQKindPerson>, true, {}},
+    {&MainForm::actionAddAddress, N::AddAddress, Gen, UiSteps::add<ZQKindAddress>, true, {}},
+    {&MainForm::actionAddPlace, N::AddPlace, Gen, UiSteps::add<ZQKindPlace>, true, {}},
     {&MainForm::actionCreateChild, N::CreateChild, Own, UiSteps::create, true,
      {{Bar::Tabs, 180}, {Bar::Side1, 10}, {Bar::Focus1, 10}}},
     {&MainForm::actionCreateSibling, N::CreateSibling, Own, UiSteps::create, true, {{Bar::Tabs, 190}}},

@@ -557,12 +557,6 @@ int EntryDepend::resolve_name(const std::string& name, ZQDatabase& database, con
 }
 
 int EntryDepend::find_by_title(const std::string& name, ZQDatabase& database, const ZuvorEntry* scope, int skipId,
-                               const std::vector<int>& exclusions, bool partial, bool climbing, bool deep)
-{
-    return find_by_title(name, database, scope, skipId, exclusions, partial, climbing, deep, nullptr);
-}
-
-int EntryDepend::find_by_title(const std::string& name, ZQDatabase& database, const ZuvorEntry* scope, int skipId,
                                const std::vector<int>& exclusions, bool partial, bool climbing, bool deep,
                                const TitleIndex* index)
 {
@@ -633,11 +627,6 @@ void EntryDepend::add_circular(ZQDatabase& database, const ZuvorEntry& other)
         text_format("This depends on %s (ID %d), which depends back on this.", other.summary().c_str(), other.id()));
 }
 
-int EntryDepend::add_block_links(ZQDatabase& database)
-{
-    return add_block_links(database, nullptr);
-}
-
 int EntryDepend::add_block_links(ZQDatabase& database, const TitleIndex* index)
 {
     const ZuvorEntry* self = get_parent();
@@ -649,11 +638,6 @@ int EntryDepend::add_block_links(ZQDatabase& database, const TitleIndex* index)
             blocked->get_depend().m_baseDepend.push_back(self->id());
     }
     return ZQErrC_ok;
-}
-
-int EntryDepend::build_base_depend(ZQDatabase& database)
-{
-    return build_base_depend(database, nullptr);
 }
 
 int EntryDepend::build_base_depend(ZQDatabase& database, const TitleIndex* index)
@@ -758,14 +742,6 @@ struct EntryDepend::FullWalk {
     std::vector<int>& path;
     std::vector<EntryDepend*> reversed;
 };
-
-int EntryDepend::build_full_depend(ZQDatabase& database, std::vector<int>& path)
-{
-    FullWalk walk(database, path);
-    const int status = build_full_depend(database, walk);
-    walk.finish();
-    return status;
-}
 
 int EntryDepend::build_full_depend(ZQDatabase& database, FullWalk& walk)
 {

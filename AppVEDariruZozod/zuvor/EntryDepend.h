@@ -91,20 +91,13 @@ public:
 
     // The dependency pass over a whole database, step by step in its order.
     [[nodiscard]] static int run_pass(ZQDatabase& database);
-    [[nodiscard]] int add_block_links(ZQDatabase& database);
-    [[nodiscard]] int build_base_depend(ZQDatabase& database);
     [[nodiscard]] int build_leaf_nodes();
     [[nodiscard]] int inherit_depends(ZQDatabase& database, const std::vector<int>& parentList);
-    [[nodiscard]] int build_full_depend(ZQDatabase& database, std::vector<int>& path);
     [[nodiscard]] int finish_trace(ZQDatabase& database);
 
     // A name reference as an entry id, -1 when it names none. Block mode
     // takes only references marked as blocking, normal mode only the others.
     static int resolve_name(const std::string& name, ZQDatabase& database, const ZuvorEntry& holder, bool blockMode);
-    // The first entry titled name, searched from the scope's children
-    // upwards (scope null: the top level).
-    static int find_by_title(const std::string& name, ZQDatabase& database, const ZuvorEntry* scope, int skipId,
-                             const std::vector<int>& exclusions, bool partial, bool climbing, bool deep);
 
     // Ascending id lists without repeats.
     static void insert_sorted(std::vector<int>& list, int id);
@@ -122,6 +115,8 @@ private:
     [[nodiscard]] int build_base_depend(ZQDatabase& database, const TitleIndex* index);
     static int resolve_name(const std::string& name, ZQDatabase& database, const ZuvorEntry& holder, bool blockMode,
                             const TitleIndex* index);
+    // The first entry titled name, searched from the scope's children
+    // upwards (scope null: the top level).
     static int find_by_title(const std::string& name, ZQDatabase& database, const ZuvorEntry* scope, int skipId,
                              const std::vector<int>& exclusions, bool partial, bool climbing, bool deep,
                              const TitleIndex* index);

@@ -719,13 +719,6 @@ bool has_lists(const ZuvorEntry& e)
 
 using namespace due_pass;
 
-bool EntryDuePass::Inputs::operator==(const Inputs& o) const
-{
-    return start == o.start && startId == o.startId && due == o.due && dueId == o.dueId &&
-           ownLength == o.ownLength && chainLength == o.chainLength && leaf == o.leaf && open == o.open &&
-           repeats == o.repeats && enteredStart == o.enteredStart && enteredDue == o.enteredDue;
-}
-
 bool EntryDuePass::Outputs::operator==(const Outputs& o) const
 {
     return start == o.start && startId == o.startId && due == o.due && dueId == o.dueId;

@@ -38,7 +38,6 @@ public:
         bool repeats = false;
         ZQDate enteredStart;
         ZQDate enteredDue;
-        bool operator==(const Inputs& other) const;
     };
     // The dates in force after the pass.
     struct Outputs

@@ -51,7 +51,6 @@ public:
 
     // Subtree walks for the ordering before a recalculation.
     void compute_max_child_priority();
-    double assign_priority_order(double running, double step);
     int number_display_order(int sortOrder, int first);
     void clear_display_order();
 

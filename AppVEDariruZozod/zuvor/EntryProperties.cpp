@@ -20,6 +20,8 @@
 #include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace ZQTarvel {
 
@@ -42,10 +44,10 @@ void alert_settings(const Zuvor* zuvor, int& reminderMinutes, bool& futureWarnin
     }
 }
 
-void notify(ZuvorEntry& entry, const std::string& message, int scheme, double priority)
+void notify(std::vector<ZQNotifyItem>& items, const ZuvorEntry& entry, const std::string& message, int scheme,
+            double priority)
 {
-    (void)entry.add_notify_item(new ZQNotifyItem(message, ZQId(entry.id(), -1, -1), scheme, priority,
-                                                 ZQDate::END_OF_TIME)); // A new item: never null.
+    items.emplace_back(message, ZQId(entry.id(), -1, -1), scheme, priority, ZQDate::END_OF_TIME);
 }
 
 } // namespace
@@ -212,7 +214,8 @@ int EntryProperties::update_alerts()
     if (!entry)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: get_parent( ) != nullptr");
     entry->set_alert_state(0, false);
-    entry->clear_notify_items();
+    // Set as a whole at the end: the same notifications as before are no change to post.
+    std::vector<ZQNotifyItem> items;
 
     const ZQDate now = date_now();
     const EntrySpent& spentAspect = entry->get_spent();
@@ -267,31 +270,32 @@ int EntryProperties::update_alerts()
         const ZQDate& due = entry->due_pair().orig;
         const ZQDate& mustStart = plan.get_must_start();
         if (!due.is_end_of_time() && now >= due)
-            notify(*entry, "OVERDUE: " + summary, SchemeOverdue, priority);
+            notify(items, *entry, "OVERDUE: " + summary, SchemeOverdue, priority);
         else if (appointment && slotStart.is_valid() && slotStart < now && !running)
-            notify(*entry, "OVERDUE: " + summary, SchemeOverdue, priority);
+            notify(items, *entry, "OVERDUE: " + summary, SchemeOverdue, priority);
         else if (!mustStart.is_end_of_time() && now >= mustStart && !plan.is_planned() && !running && leaf)
-            notify(*entry, "Urgent: " + summary, SchemeUrgent, priority);
+            notify(items, *entry, "Urgent: " + summary, SchemeUrgent, priority);
         else if (plan.is_likely_overdue() && !running && leaf && !shouldStart)
-            notify(*entry, "Delayed: " + summary, SchemeDelayed, priority);
+            notify(items, *entry, "Delayed: " + summary, SchemeDelayed, priority);
 
         const ZQDate reminderEnd = now + ZQDuration(reminderMinutes * 60);
         if (appointment && slotStart.is_valid() && slotStart > now && slotStart < reminderEnd && !running)
-            notify(*entry, "Reminder: " + summary + " at " + slotStart.format("%t"), SchemeReminder, priority);
+            notify(items, *entry, "Reminder: " + summary + " at " + slotStart.format("%t"), SchemeReminder, priority);
     }
     if (shouldStart)
-        notify(*entry, "Should start: " + summary, SchemeShouldStart, priority);
+        notify(items, *entry, "Should start: " + summary, SchemeShouldStart, priority);
     if (!plan.get_clashes().empty())
-        notify(*entry, "Time Clash with: " + plan.get_clashes().front(), SchemeClash, 300.0);
+        notify(items, *entry, "Time Clash with: " + plan.get_clashes().front(), SchemeClash, 300.0);
     if (overSpent)
-        notify(*entry, "Over Spent: " + summary, SchemeOverSpent, 100.0);
+        notify(items, *entry, "Over Spent: " + summary, SchemeOverSpent, 100.0);
     else if (mayOverSpend)
-        notify(*entry, "May Over Spend: " + summary, SchemeMayOverSpend, 50.0);
+        notify(items, *entry, "May Over Spend: " + summary, SchemeMayOverSpend, 50.0);
 
     for (int i = 0; i < entry->child_count(); ++i)
         if (const ZuvorEntry* child = entry->get_child(i))
             state = std::max(state, child->alert_state());
     entry->set_alert_state(state, false);
+    entry->set_notify_items(std::move(items));
     return ZQErrC_ok;
 }
 

@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 
 namespace ZQTarvel {
 
@@ -177,12 +178,18 @@ void Zuvor::reset()
 // user-data mark, then the zuvor core with the database part.
 int Zuvor::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags)
 {
+    ZQ_CHECK(serialise_planner(in, out, prefix, flags));
+    ZQ_CHECK(serialise_data(in, out, "D", flags));
+    return ZQErrC_ok;
+}
+
+int Zuvor::serialise_planner(std::istream* in, std::ostream* out, const std::string& prefix, int flags)
+{
     Impl& d = *impl;
     ZQ_CHECK(d.m_settings.serialise(in, out, prefix, flags));
     ZQ_CHECK(zq_srl_object(*this, in, out, prefix, "zuvorImport", ZQSrlObject<ZuvorImport>(d.m_zuvorImport, flags)));
     ZQ_CHECK(zq_srl_object(*this, in, out, prefix, "calendar", ZQSrlObject<ResourceCalendar>(d.m_calendar, flags)));
     ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "userData", ZQSrlValue<bool>(d.m_userData)));
-    ZQ_CHECK(serialise_data(in, out, "D", flags));
     return ZQErrC_ok;
 }
 
@@ -227,7 +234,7 @@ int Zuvor::rebuild()
 int Zuvor::object_spec(ZQObjectSpec& spec)
 {
     ZQ_CHECK(ZQZuvor::object_spec(spec));
-    ZQ_CHECK(spec.add_var_spec(new ZQVarSpec("Auto_Baseline", std::string(), false, false, true, false, false, 'c',
+    ZQ_CHECK(spec.add_var_spec(new ZQVarSpec("Auto_Baseline", std::string(), ZQVarKind::SysValue, 'c',
                                              EntryBaseline::auto_baseline_choices())));
     return ZQErrC_ok;
 }
@@ -290,6 +297,7 @@ void Zuvor::mark_for_recalculation(ZQFlags<Recalc> wanted)
 
 void Zuvor::replacing_object(ZQDBObject& old)
 {
+    impl->m_recalcMgr.entry_passes().note_replaced(old);
     const ZuvorEntry* entry = impl->m_shownPlans ? dynamic_cast<const ZuvorEntry*>(&old) : nullptr;
     if (!entry || !entry->get_plan().has_predictions())
         return;
@@ -307,8 +315,18 @@ int Zuvor::step_history_keeping_plans(bool back)
         std::map<int, std::unique_ptr<EntryPlan>>*& into;
         ~Collect() { into = nullptr; }
     } collect{impl->m_shownPlans = &shown};
+    // The step stamps the zuvor's own record, which it reads again: where
+    // the planner's part came back the same, the entry passes need not take
+    // every entry for it.
+    std::ostringstream before;
+    ZQ_CHECK(serialise_planner(nullptr, &before, std::string(), app_file_version()));
+    const std::int64_t stamp = last_update();
     ZQ_CHECK(back ? undo() : redo());
     impl->m_shownPlans = nullptr;
+    std::ostringstream after;
+    ZQ_CHECK(serialise_planner(nullptr, &after, std::string(), app_file_version()));
+    if (after.str() == before.str())
+        impl->m_recalcMgr.entry_passes().note_own_kept(stamp, last_update());
     // An entry the step left alone still has its own.
     for (auto& kept : shown)
         if (ZuvorEntry* entry = find_entry(kept.first))

@@ -292,6 +292,9 @@ public:
 
 private:
     Zuvor(const Zuvor& other);
+    // The planner's part of the stored form (settings, import definitions,
+    // calendar), which every entry's passes read.
+    [[nodiscard]] int serialise_planner(std::istream* in, std::ostream* out, const std::string& prefix, int flags);
     // A neighbour of the same task moves on, at most stepsLeft times.
     [[nodiscard]] int move_planned_session_step(int entryId, int subItemId, int direction, const ZQCalendar& calendar,
                                                 int stepsLeft);

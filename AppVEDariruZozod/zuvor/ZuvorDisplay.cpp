@@ -7,8 +7,10 @@
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQLocale.h"
 #include "LibDatabase/db/ZQDBClipboard.h"
+#include "LibDatabase/db/ZQDBNotifyLog.h"
 #include "LibCore/log/ZQDump.h"
 #include "LibCore/log/ZQErrCodes.h"
+#include "LibCore/log/ZQError.h"
 #include "LibCore/textstr/ZQText.h"
 #include "AppVEDariruZozod/zuvor/EntryBaseline.h"
 #include "AppVEDariruZozod/zuvor/EntryDue.h"
@@ -19,6 +21,7 @@
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <mutex>
@@ -377,18 +380,6 @@ std::string ZuvorDisplay::entry_column_text(int column, const ZuvorEntry& entry,
     }
 }
 
-std::string ZuvorDisplay::entry_completion_text(const ZuvorEntry& entry)
-{
-    SubtreeKinds kinds(entry);
-    return completion_text(entry, kinds);
-}
-
-std::string ZuvorDisplay::entry_due_text(const ZuvorEntry& entry)
-{
-    SubtreeKinds kinds(entry);
-    return due_text(entry, kinds);
-}
-
 std::string ZuvorDisplay::entry_priority_text(const ZuvorEntry& entry)
 {
     SubtreeKinds kinds(entry);
@@ -659,16 +650,107 @@ void ZuvorDisplay::step_plan(const ZQCalendar& items, int id, int index, int dir
     }
 }
 
+int ZuvorDisplay::post_entry(ZQNotifyList& list, int index) const
+{
+    const ZuvorEntry* entry = dynamic_cast<const ZuvorEntry*>(m_zuvor->object_at(index));
+    if (entry && entry->state() != 'D')
+        ZQ_CHECK(entry->post_notify_items(list));
+    return ZQErrC_ok;
+}
+
+int ZuvorDisplay::post_changes(ZQNotifyList& list, std::uint64_t notify, bool& done) const
+{
+    done = false;
+    Posted& last = m_posted;
+    const int count = m_zuvor->object_count();
+    if (last.offsets.size() != static_cast<std::size_t>(count) + 1 || !list.can_repost(last.from, last.count))
+        return ZQErrC_ok;
+    std::vector<const void*> changed;
+    if (!ZQDBNotifyLog::changed_since(last.notify, notify, changed) ||
+        changed.size() > static_cast<std::size_t>(count / 4))
+        return ZQErrC_ok;
+    if (last.placesFor != last.objects) {
+        last.places.clear();
+        last.places.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            last.places.emplace(m_zuvor->object_at(i), i);
+        last.placesFor = last.objects;
+    }
+    // Changes of objects elsewhere (another file, the recalculation's copies) are none of these.
+    std::vector<int> indices;
+    indices.reserve(changed.size() + 1);
+    for (const void* object : changed) {
+        const auto found = last.places.find(object);
+        if (found != last.places.end())
+            indices.push_back(found->second);
+    }
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    indices.push_back(count);
+    const std::size_t begin = list.mark().position;
+    std::vector<std::uint32_t> offsets(last.offsets.size());
+    int from = 0;
+    for (const int next : indices) {
+        // The unchanged objects before the next changed one post what they posted.
+        const std::uint32_t runStart = last.offsets[static_cast<std::size_t>(from)];
+        const std::uint32_t runEnd = last.offsets[static_cast<std::size_t>(next)];
+        const std::uint32_t at = static_cast<std::uint32_t>(list.mark().position - begin);
+        for (int i = from; i < next; ++i)
+            offsets[static_cast<std::size_t>(i)] = at + (last.offsets[static_cast<std::size_t>(i)] - runStart);
+        if (runEnd > runStart) {
+            ZQNotifyList::Mark run = last.from;
+            run.position += runStart;
+            if (!list.repost(run, runEnd - runStart))
+                return error_report_internal(ZQErrC_Assert, ZQ_HERE, "A run of the last posts was refused.");
+        }
+        offsets[static_cast<std::size_t>(next)] = static_cast<std::uint32_t>(list.mark().position - begin);
+        if (next < count)
+            ZQ_CHECK(post_entry(list, next));
+        from = next + 1;
+    }
+    last.offsets.swap(offsets);
+    done = true;
+    return ZQErrC_ok;
+}
+
 int ZuvorDisplay::add_notifications(ZQNotifyList& list) const
 {
     if (!m_zuvor)
         return 0;
-    const int count = m_zuvor->object_count();
-    for (int i = 0; i < count; ++i) {
-        const ZuvorEntry* entry = dynamic_cast<const ZuvorEntry*>(m_zuvor->object_at(i));
-        if (entry && entry->state() != 'D')
-            ZQ_CHECK(entry->post_notify_items(list));
+    // Read before the walk: a change made while it runs is seen next time.
+    const std::uint64_t objects = m_zuvor->object_revision();
+    const std::uint64_t notify = ZQDBObject::notify_revision();
+    const ZQNotifyList::Mark from = list.mark();
+    Posted& last = m_posted;
+    if (last.valid && last.zuvor == m_zuvor && last.objects == objects) {
+        bool done = notify == last.notify && list.repost(last.from, last.count);
+        if (!done && notify != last.notify) {
+            last.valid = false;
+            ZQ_CHECK(post_changes(list, notify, done));
+        }
+        if (done) {
+            last.valid = true;
+            last.notify = notify;
+            last.from = from;
+            last.count = list.mark().position - from.position;
+            return 0;
+        }
     }
+    last.valid = false;
+    const int count = m_zuvor->object_count();
+    last.offsets.resize(static_cast<std::size_t>(count) + 1);
+    for (int i = 0; i < count; ++i) {
+        last.offsets[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(list.mark().position - from.position);
+        ZQ_CHECK(post_entry(list, i));
+    }
+    const std::size_t posted = list.mark().position - from.position;
+    last.offsets[static_cast<std::size_t>(count)] = static_cast<std::uint32_t>(posted);
+    last.zuvor = m_zuvor;
+    last.objects = objects;
+    last.notify = notify;
+    last.from = from;
+    last.count = posted;
+    last.valid = true;
     return 0;
 }
 

@@ -6,14 +6,18 @@
 #include "LibDate/date/ZQDate.h"
 #include "LibDate/date/ZQDateSlot.h"
 #include "LibDate/date/ZQDuration.h"
+#include "LibGui/base/ZQNotifyList.h"
 #include "LibMarkup/markup/ZQColour.h"
 #include "LibMarkup/markup/ZQMarkupPage.h"
 #include "LibMarkup/markup/ZQMarkupParagraph.h"
 #include "LibZuvor/zuvor/ZQDEntryKind.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ZQTarvel {
@@ -23,7 +27,6 @@ class ZQIdList;
 class ZQDateSet;
 class ZQMarkupParagraph;
 class ZQMarkupTable;
-class ZQNotifyList;
 class Zuvor;
 class ZuvorEntry;
 
@@ -122,8 +125,6 @@ public:
     static std::string entry_column_text(int column, const ZuvorEntry& entry);
     // The same, for a caller that asks several columns of one entry.
     static std::string entry_column_text(int column, const ZuvorEntry& entry, SubtreeKinds& kinds);
-    static std::string entry_completion_text(const ZuvorEntry& entry);
-    static std::string entry_due_text(const ZuvorEntry& entry);
     static std::string entry_priority_text(const ZuvorEntry& entry);
     static std::string entry_start_date_text(const ZuvorEntry& entry);
     static std::string entry_title_text(const ZuvorEntry& entry);
@@ -161,6 +162,10 @@ public:
     void previous_plan(const ZQCalendar& items, int id, int index, int& idOut, int& indexOut,
                        ZQDate& dateOut) const;
 
+    // Every live entry's notifications, in stored order. Over the same
+    // objects as the last call, which posted to the list's last cycle, only
+    // the entries whose notifications or state changed since are read: the
+    // list posts its own record of the others again.
     [[nodiscard]] int add_notifications(ZQNotifyList& list) const;
 
     // Stored text as pages show it: without the escape byte, through which
@@ -209,6 +214,25 @@ private:
                    ZQDate& dateOut) const;
 
     Zuvor* m_zuvor;
+    // What the last add_notifications posted, and over what.
+    struct Posted {
+        const Zuvor* zuvor = nullptr;
+        std::uint64_t objects = 0;
+        std::uint64_t notify = 0;
+        ZQNotifyList::Mark from;
+        std::size_t count = 0;
+        bool valid = false;
+        // Where each object's posts began, counted from the mark; one more for the end.
+        std::vector<std::uint32_t> offsets;
+        // Each object's place, for the objects revision placesFor.
+        std::unordered_map<const void*, int> places;
+        std::uint64_t placesFor = 0;
+    };
+    [[nodiscard]] int post_entry(ZQNotifyList& list, int index) const;
+    // Only the changed objects read, the rest posted again; done stays false,
+    // with nothing posted, when the changes are too many or forgotten.
+    [[nodiscard]] int post_changes(ZQNotifyList& list, std::uint64_t notify, bool& done) const;
+    mutable Posted m_posted;
 };
 
 // The per-person times of the entry's subtree and what it depends on; level

@@ -82,6 +82,7 @@ int ZuvorEntryPasses::run_full(Zuvor& zuvor, bool withPriorities)
     // A whole run under way gives way: this one starts from what the
     // entries held before it.
     abandon_whole(&zuvor);
+    restore_carried();
     ZQ_CHECK(begin_whole(zuvor, zq_flag_if(withPriorities, WholeStart::Priorities)));
     bool done = false;
     while (!done)
@@ -111,6 +112,7 @@ int ZuvorEntryPasses::begin_whole(Zuvor& zuvor, ZQFlags<WholeStart> start)
         m_rootIndex.emplace(m_roots.back(), i);
     }
     m_rootDates.assign(m_roots.size(), std::map<int, ZQDate>());
+    note_shape(zuvor);
     ++m_runs;
     m_lastFull = true;
     m_restarts = 0;
@@ -250,6 +252,17 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
         }
     }
     m_valid = true;
+    if (run.carried) {
+        // Where each root's entries stand in what the run kept.
+        run.rootStarts.assign(1, 0);
+        for (std::size_t i = 0; i < run.kept.size(); ++i)
+            while (run.rootStarts.size() <= static_cast<std::size_t>(std::max(0, root_position(*run.kept[i].entry))))
+                run.rootStarts.push_back(i);
+        while (run.rootStarts.size() <= m_roots.size())
+            run.rootStarts.push_back(run.kept.size());
+        m_carried = std::move(m_whole);
+        ++m_carriedRuns;
+    }
     m_whole.reset();
     m_abandoned = 0;
     done = true;
@@ -265,6 +278,30 @@ bool ZuvorEntryPasses::whole_disturbed(const Zuvor& zuvor) const
            !same_values(m_values, zuvor.get_settings().user_values());
 }
 
+void ZuvorEntryPasses::keep_edit(const WholeRun& run, std::size_t i, Kept& into)
+{
+    // What an edit set (an entered value, and the calculated one with it)
+    // differs from what the last slice left.
+    const Kept& k = run.kept[i];
+    const ZuvorEntry& e = *k.entry;
+    const bool aligned = i < run.sliceEnd.size() && run.sliceEnd[i].entry == k.entry;
+    const auto edited = [aligned](const auto& now, const auto& left, const auto& before) {
+        return aligned ? !(now.orig == left.orig && now.calc == left.calc && now.id == left.id)
+                       : !(now.orig == before.orig);
+    };
+    const Kept* left = aligned ? &run.sliceEnd[i] : &k;
+    if (edited(e.start_pair(), left->start, k.start))
+        into.start = e.start_pair();
+    if (edited(e.due_pair(), left->due, k.due))
+        into.due = e.due_pair();
+    if (edited(e.time_pair(), left->time, k.time))
+        into.time = e.time_pair();
+    if (edited(e.priority_pair(), left->priority, k.priority))
+        into.priority = e.priority_pair();
+    if (edited(e.duration_pair(), left->progress, k.progress))
+        into.progress = e.duration_pair();
+}
+
 void ZuvorEntryPasses::abandon_whole(const Zuvor* zuvor)
 {
     if (!m_whole)
@@ -274,11 +311,16 @@ void ZuvorEntryPasses::abandon_whole(const Zuvor* zuvor)
     if (!zuvor)
         return;
     // Only entries still in the tree take their values back; what an edit
-    // meanwhile set stays as the user left it.
+    // meanwhile set stays as the user left it. An object an undo or redo
+    // put in the place of another may sit where a gone one was: it keeps
+    // what it was read with.
+    std::vector<int> replaced = m_replacedIds;
+    std::sort(replaced.begin(), replaced.end());
     std::unordered_map<const ZuvorEntry*, bool> live;
     for (int i = 0; i < zuvor->object_count(); ++i)
         if (const ZuvorEntry* e = dynamic_cast<const ZuvorEntry*>(zuvor->object_at(i)))
-            live.emplace(e, e->is_newer_than(run->seen));
+            if (!std::binary_search(replaced.begin(), replaced.end(), e->id()))
+                live.emplace(e, e->is_newer_than(run->seen));
     std::vector<Kept> back;
     back.reserve(run->kept.size());
     for (std::size_t i = 0; i < run->kept.size(); ++i) {
@@ -287,32 +329,50 @@ void ZuvorEntryPasses::abandon_whole(const Zuvor* zuvor)
         if (found == live.end())
             continue;
         back.push_back(k);
-        if (found->second) {
-            // What an edit set (an entered value, and the calculated one with
-            // it) differs from what the last slice left.
-            Kept& b = back.back();
-            const ZuvorEntry& e = *k.entry;
-            const bool aligned = i < run->sliceEnd.size() && run->sliceEnd[i].entry == k.entry;
-            const auto edited = [aligned](const auto& now, const auto& left, const auto& before) {
-                return aligned ? !(now.orig == left.orig && now.calc == left.calc && now.id == left.id)
-                               : !(now.orig == before.orig);
-            };
-            const Kept* left = aligned ? &run->sliceEnd[i] : &k;
-            if (edited(e.start_pair(), left->start, k.start))
-                b.start = e.start_pair();
-            if (edited(e.due_pair(), left->due, k.due))
-                b.due = e.due_pair();
-            if (edited(e.time_pair(), left->time, k.time))
-                b.time = e.time_pair();
-            if (edited(e.priority_pair(), left->priority, k.priority))
-                b.priority = e.priority_pair();
-            if (edited(e.duration_pair(), left->progress, k.progress))
-                b.progress = e.duration_pair();
-        }
+        if (found->second)
+            keep_edit(*run, i, back.back());
         if (run->ranks)
             k.entry->get_priority() = run->ranks[i];
     }
     put_back(back);
+}
+
+void ZuvorEntryPasses::carry_whole()
+{
+    // The entries keep what the run worked out; what they held before it,
+    // with what the edits set, goes back into those a partial run after it
+    // takes, as a run at once over the edited data would start from it.
+    WholeRun& run = *m_whole;
+    for (std::size_t i = 0; i < run.kept.size(); ++i)
+        if (run.kept[i].entry->is_newer_than(run.seen))
+            keep_edit(run, i, run.kept[i]);
+    run.carried = true;
+}
+
+void ZuvorEntryPasses::put_back_carried(const std::vector<int>& positions)
+{
+    const WholeRun& run = *m_carried;
+    for (int at : positions) {
+        if (at < 0 || static_cast<std::size_t>(at) + 1 >= run.rootStarts.size())
+            continue;
+        for (std::size_t i = run.rootStarts[static_cast<std::size_t>(at)];
+             i < run.rootStarts[static_cast<std::size_t>(at) + 1]; ++i) {
+            const Kept& k = run.kept[i];
+            put_back_one(k);
+            k.entry->get_priority() = run.assigned[i];
+        }
+    }
+}
+
+void ZuvorEntryPasses::restore_carried()
+{
+    if (!m_carried)
+        return;
+    const std::unique_ptr<WholeRun> run = std::move(m_carried);
+    put_back(run->kept);
+    for (std::size_t i = 0; i < run->kept.size(); ++i)
+        run->kept[i].entry->get_priority() = run->ranks[i];
+    m_valid = false;
 }
 
 int ZuvorEntryPasses::continue_whole(Zuvor& zuvor, bool& done)
@@ -321,9 +381,16 @@ int ZuvorEntryPasses::continue_whole(Zuvor& zuvor, bool& done)
     if (!m_whole)
         return ZQErrC_ok;
     if (whole_disturbed(zuvor)) {
-        abandon_whole(&zuvor);
-        ++m_abandoned;
-        return ZQErrC_ok;
+        // Stamps alone: the run goes on, and a partial run over what they
+        // reach follows it.
+        if (!m_whole->ranks || zuvor.last_shape_change() != m_whole->shape ||
+            zuvor.object_count() != m_whole->objects || zuvor.root_entry_count() != static_cast<int>(m_roots.size()) ||
+            !same_values(m_values, zuvor.get_settings().user_values())) {
+            abandon_whole(&zuvor);
+            ++m_abandoned;
+            return ZQErrC_ok;
+        }
+        carry_whole();
     }
     ZQ_CHECK(whole_slice(zuvor, m_sliceMs, done));
     return ZQErrC_ok;
@@ -338,6 +405,7 @@ int ZuvorEntryPasses::start_whole(Zuvor& zuvor, bool sliced)
         return run_full(zuvor, true);
     }
     abandon_whole(&zuvor);
+    restore_carried();
     const auto begun = std::chrono::steady_clock::now();
     ZQ_CHECK(begin_whole(zuvor, WholeStart::Priorities | WholeStart::Keep));
     // The start is a slice of its own unless it left most of the time.
@@ -487,6 +555,7 @@ void ZuvorEntryPasses::forget()
 {
     // The entries a whole run under way holds may be gone.
     m_whole.reset();
+    m_carried.reset();
     m_wasValid = m_valid;
     m_valid = false;
 }
@@ -502,22 +571,25 @@ void ZuvorEntryPasses::resume(const std::vector<ZuvorEntry*>& changed)
     m_wasValid = false;
 }
 
-int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole, bool sliced)
+int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
 {
+    const bool whole = run.has(UpdateRun::Whole);
+    const bool sliced = run.has(UpdateRun::Sliced);
     if (m_whole && sliced) {
         bool done = false;
         ZQ_CHECK(continue_whole(zuvor, done));
-        if (m_whole || done)
+        if (m_whole || (done && !m_carried))
             return ZQErrC_ok;
         // It gave way to a change: a new one starts over the data as it is now.
-        return start_whole(zuvor, sliced);
+        if (!done)
+            return start_whole(zuvor, sliced);
     }
     // Asked for at once: the rest goes now.
     if (m_whole && !whole_disturbed(zuvor)) {
         bool done = false;
         while (!done)
             ZQ_CHECK(whole_slice(zuvor, 0, done));
-        if (!whole)
+        if (!whole && !m_carried)
             return ZQErrC_ok;
     }
     abandon_whole(&zuvor);
@@ -531,7 +603,43 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole, bool sliced)
         // Judged at the moment of the last full run, the rank offsets first:
         // an entry whose offset moved is changed for the passes.
         const ZQDateNowScope heldNow(m_second);
+        // After a run carried on past edits the offsets are worked out from
+        // what the entries held before it, against those it ran with.
+        std::vector<Kept> ends;
+        std::unique_ptr<EntryPriority[]> endRanks;
+        if (m_carried) {
+            keep_entries(zuvor, m_carried->all, ends);
+            if (ends.size() != m_carried->kept.size()) {
+                ends.clear();
+                restore_carried();
+                return start_whole(zuvor, sliced);
+            }
+            endRanks.reset(new EntryPriority[ends.size()]);
+            put_back(m_carried->kept);
+            for (std::size_t i = 0; i < ends.size(); ++i) {
+                EntryPriority& priority = ends[i].entry->get_priority();
+                endRanks[i] = priority;
+                priority = m_carried->ranks[i];
+            }
+        }
         ZQ_CHECK(EntryPriority::assign_priority_orders(zuvor, &moved));
+        if (m_carried) {
+            // An entry it finds unstartable keeps the offset of the run
+            // before the carried one; what moved is told against the
+            // offsets the carried run went with.
+            put_back(ends);
+            moved.clear();
+            m_carried->assigned.reset(new EntryPriority[ends.size()]);
+            for (std::size_t i = 0; i < ends.size(); ++i) {
+                EntryPriority& priority = ends[i].entry->get_priority();
+                m_carried->assigned[i] = priority;
+                const double order = priority.get_priority_order();
+                if (order != endRanks[i].get_priority_order())
+                    moved.emplace_back(ends[i].entry, endRanks[i].get_priority_order());
+                priority = endRanks[i];
+                priority.set_priority_order(order);
+            }
+        }
         for (const auto& m : moved)
             seeds.push_back(m.first);
         std::vector<int> roots;
@@ -566,6 +674,8 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole, bool sliced)
                     }
                 put_back(m_kept);
                 keep_entries(zuvor, fresher, m_kept);
+                if (m_carried)
+                    put_back_carried(positions);
                 note_pushing(zuvor, positions, pushing);
                 // What successors elsewhere read of the run's entries, as
                 // the last run left it (an edit may have changed it since).
@@ -630,8 +740,10 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, bool whole, bool sliced)
         put_back(m_kept);
     const bool full = !partial || zuvor.resource_dates() != before;
     m_kept.clear();
-    if (!full)
+    if (!full) {
+        m_carried.reset();
         return ZQErrC_ok;
+    }
     // The full run starts from the offsets of the run before, as one at once
     // would: an entry it finds unstartable keeps its offset, and the one
     // worked out against the held moment is not that.
@@ -962,8 +1074,8 @@ void ZuvorEntryPasses::roots_reached_anew(Zuvor& zuvor, const std::vector<char>&
 bool ZuvorEntryPasses::changed_entries(Zuvor& zuvor, std::vector<const ZuvorEntry*>& seeds)
 {
     seeds.clear();
-    if (!m_valid || zuvor.last_shape_change() != m_structure || zuvor.object_count() != m_objectCount ||
-        zuvor.root_entry_count() != static_cast<int>(m_roots.size()) || zuvor.is_newer_than(m_counter) ||
+    if (!m_valid || zuvor.object_count() != m_objectCount ||
+        zuvor.root_entry_count() != static_cast<int>(m_roots.size()) ||
         !same_values(m_values, zuvor.get_settings().user_values()))
         return false;
     // Everything that depends on the clock waits at most this long.
@@ -971,15 +1083,19 @@ bool ZuvorEntryPasses::changed_entries(Zuvor& zuvor, std::vector<const ZuvorEntr
     if (now.second() - m_second >= FullEvery || now.second() < m_second)
         return false;
     std::vector<ZQDBObject*> changed;
-    if (!zuvor.objects_changed_since(m_counter, changed))
-        return false;
-    for (ZQDBObject* object : changed) {
-        // Resources, time types and whatever else the passes read of the
-        // zuvor: a change there reaches every entry.
-        const ZuvorEntry* entry = dynamic_cast<const ZuvorEntry*>(object);
-        if (!entry || entry->state() == 'D')
+    if (zuvor.last_shape_change() != m_structure || zuvor.is_newer_than(m_counter) || !m_replacedIds.empty() ||
+        !zuvor.objects_changed_since(m_counter, changed)) {
+        if (!changed_in_place(zuvor, seeds))
             return false;
-        seeds.push_back(entry);
+    } else {
+        for (ZQDBObject* object : changed) {
+            // Resources, time types and whatever else the passes read of the
+            // zuvor: a change there reaches every entry.
+            const ZuvorEntry* entry = dynamic_cast<const ZuvorEntry*>(object);
+            if (!entry || entry->state() == 'D')
+                return false;
+            seeds.push_back(entry);
+        }
     }
     for (int id : m_noted) {
         const ZuvorEntry* entry = zuvor_held_entry(zuvor, id);
@@ -991,6 +1107,157 @@ bool ZuvorEntryPasses::changed_entries(Zuvor& zuvor, std::vector<const ZuvorEntr
     if (const ZuvorEntry* session = zuvor.get_session_entry())
         seeds.push_back(session);
     return true;
+}
+
+void ZuvorEntryPasses::note_replaced(const ZQDBObject& old)
+{
+    m_replacedIds.push_back(old.id());
+}
+
+namespace {
+
+// Each entry of the tree, top-level entries in order and each before its
+// children, with its id and number of children (a missing child as none).
+template <typename Visit>
+bool walk_shape(Zuvor& zuvor, Visit visit)
+{
+    std::vector<const ZuvorEntry*> walk;
+    for (int i = 0; i < zuvor.root_entry_count(); ++i) {
+        walk.assign(1, zuvor.get_root_entry(i));
+        while (!walk.empty()) {
+            const ZuvorEntry* e = walk.back();
+            walk.pop_back();
+            if (!visit(e ? e->id() : -1, e ? e->child_count() : 0))
+                return false;
+            if (e)
+                for (int c = e->child_count(); c-- > 0;)
+                    walk.push_back(e->get_child(c));
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void ZuvorEntryPasses::note_shape(Zuvor& zuvor)
+{
+    m_shape.clear();
+    (void)walk_shape(zuvor, [this](int id, int children) {
+        m_shape.push_back(id);
+        m_shape.push_back(children);
+        return true;
+    });
+    const int count = zuvor.object_count();
+    m_objects.resize(static_cast<std::size_t>(count));
+    m_entries.resize(static_cast<std::size_t>(count));
+    m_objectIds.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const ZQDBObject* o = zuvor.object_at(i);
+        m_objects[static_cast<std::size_t>(i)] = o;
+        m_entries[static_cast<std::size_t>(i)] = dynamic_cast<const ZuvorEntry*>(o);
+        m_objectIds[static_cast<std::size_t>(i)] = o ? o->id() : -1;
+    }
+    m_replacedIds.clear();
+}
+
+bool ZuvorEntryPasses::same_shape(Zuvor& zuvor) const
+{
+    std::size_t at = 0;
+    return walk_shape(zuvor,
+                      [&](int id, int children) {
+                          if (at + 1 >= m_shape.size() || m_shape[at] != id || m_shape[at + 1] != children)
+                              return false;
+                          at += 2;
+                          return true;
+                      }) &&
+           at == m_shape.size();
+}
+
+bool ZuvorEntryPasses::changed_in_place(Zuvor& zuvor, std::vector<const ZuvorEntry*>& seeds)
+{
+    // The zuvor's own record: only the stamp an undo or redo left, which
+    // read the planner's part back the same.
+    if (zuvor.is_newer_than(m_counter) && (zuvor.last_update() != m_ownKept.second || m_ownKept.first > m_counter))
+        return false;
+    const int count = zuvor.object_count();
+    if (m_objects.size() != static_cast<std::size_t>(count) || !same_shape(zuvor))
+        return false;
+    std::vector<int> replaced = m_replacedIds;
+    std::sort(replaced.begin(), replaced.end());
+    std::unordered_map<const ZuvorEntry*, ZuvorEntry*> moved;
+    for (int i = 1; i < count; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        ZQDBObject* o = zuvor.object_at(i);
+        if (!o || o->id() != m_objectIds[at])
+            return false;
+        // An object put in the place of another may sit where the old one was.
+        const bool put = o != m_objects[at] || std::binary_search(replaced.begin(), replaced.end(), o->id());
+        if (!put && !o->is_newer_than(m_counter))
+            continue;
+        ZuvorEntry* entry = dynamic_cast<ZuvorEntry*>(o);
+        if (!entry || entry->state() == 'D' || (put && !m_entries[at]))
+            return false;
+        seeds.push_back(entry);
+        if (put)
+            moved.emplace(m_entries[at], entry);
+    }
+    if (!moved.empty()) {
+        move_records(moved);
+        // An entry an old one tagged lists it still; a full run's first
+        // pass clears those lists.
+        std::vector<int> put;
+        for (const auto& m : moved)
+            put.push_back(m.second->id());
+        std::sort(put.begin(), put.end());
+        for (int i = 1; i < count; ++i) {
+            const ZuvorEntry* e = m_entries[static_cast<std::size_t>(i)];
+            if (e && !moved.count(e) && e->state() != 'D')
+                for (int id : e->reverse_tags())
+                    if (std::binary_search(put.begin(), put.end(), id)) {
+                        seeds.push_back(e);
+                        break;
+                    }
+        }
+    }
+    for (int i = 1; i < count; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        m_objects[at] = zuvor.object_at(i);
+        m_entries[at] = dynamic_cast<const ZuvorEntry*>(m_objects[at]);
+    }
+    m_replacedIds.clear();
+    m_structure = zuvor.last_shape_change();
+    return true;
+}
+
+void ZuvorEntryPasses::move_records(const std::unordered_map<const ZuvorEntry*, ZuvorEntry*>& moved)
+{
+    // The old objects are gone: their addresses are keys only.
+    const auto to = [&moved](const ZuvorEntry* e) -> ZuvorEntry* {
+        const auto found = moved.find(e);
+        return found == moved.end() ? const_cast<ZuvorEntry*>(e) : found->second;
+    };
+    m_rootIndex.clear();
+    for (std::size_t i = 0; i < m_roots.size(); ++i) {
+        m_roots[i] = to(m_roots[i]);
+        m_rootIndex.emplace(m_roots[i], static_cast<int>(i));
+    }
+    std::unordered_map<const ZuvorEntry*, EntryDuePass::Node> dates;
+    dates.reserve(m_dates.size());
+    for (auto& kept : m_dates) {
+        kept.second.entry = to(kept.second.entry);
+        dates.emplace(to(kept.first), kept.second);
+    }
+    m_dates.swap(dates);
+    std::unordered_map<const ZuvorEntry*, int> states;
+    states.reserve(m_readStates.size());
+    for (const auto& kept : m_readStates)
+        states.emplace(to(kept.first), kept.second);
+    m_readStates.swap(states);
+    for (auto& group : m_pushes)
+        for (EntryPushGate::Push& push : group.second) {
+            push.sender = to(push.sender);
+            push.receiver = to(push.receiver);
+        }
 }
 
 bool ZuvorEntryPasses::take_roots(Zuvor& zuvor, const std::vector<int>& roots, std::vector<char>& taken, int& entries)
@@ -1073,25 +1340,29 @@ void ZuvorEntryPasses::keep_entries(Zuvor& zuvor, const std::vector<int>& positi
     });
 }
 
-void ZuvorEntryPasses::put_back(const std::vector<Kept>& kept)
+void ZuvorEntryPasses::put_back_one(const Kept& k)
 {
     // The entered dates are the user's (a repeat moves them on again alike).
     const auto calculated = [](auto& pair, const auto& was) {
         pair.calc = was.calc;
         pair.id = was.id;
     };
-    for (const Kept& k : kept) {
-        ZuvorEntry& e = *k.entry;
-        calculated(e.start_pair(), k.start);
-        calculated(e.due_pair(), k.due);
-        calculated(e.time_pair(), k.time);
-        calculated(e.priority_pair(), k.priority);
-        // The progress entered includes what the automatic progress set.
-        e.duration_pair() = k.progress;
-        e.get_depend().set_active_depends(k.activeDepends);
-        e.set_needs_recalculate(k.needsRecalculate);
-        e.set_last_recalculate(k.lastRecalculate);
-    }
+    ZuvorEntry& e = *k.entry;
+    calculated(e.start_pair(), k.start);
+    calculated(e.due_pair(), k.due);
+    calculated(e.time_pair(), k.time);
+    calculated(e.priority_pair(), k.priority);
+    // The progress entered includes what the automatic progress set.
+    e.duration_pair() = k.progress;
+    e.get_depend().set_active_depends(k.activeDepends);
+    e.set_needs_recalculate(k.needsRecalculate);
+    e.set_last_recalculate(k.lastRecalculate);
+}
+
+void ZuvorEntryPasses::put_back(const std::vector<Kept>& kept)
+{
+    for (const Kept& k : kept)
+        put_back_one(k);
 }
 
 void ZuvorEntryPasses::merge_resource_dates(Zuvor& zuvor) const

@@ -25,17 +25,23 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ZQTarvel {
 
 class Zuvor;
 class ZuvorEntry;
+class ZQDBObject;
 
 // How a run over the whole forest starts: with the rank offsets worked out
 // first; keeping what the entries hold, for a run that gives way part done.
 enum class WholeStart { Priorities = 1, Keep = 2 };
 ZQ_FLAGS(WholeStart)
+
+// What an update's run covers: the whole forest, and that in slices.
+enum class UpdateRun { Whole = 1, Sliced = 2 };
+ZQ_FLAGS(UpdateRun)
 
 class ZuvorEntryPasses
 {
@@ -51,7 +57,7 @@ public:
     // run; over the whole forest when asked, when that cannot be told or when
     // it is a large part of the forest. Sliced, a run over the whole forest
     // goes a slice an update (see whole_under_way).
-    [[nodiscard]] int run_update(Zuvor& zuvor, bool whole, bool sliced = false);
+    [[nodiscard]] int run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run);
     // A sliced run over the whole forest takes about this long (ms) an
     // update, whole top-level entries at a time (the ends of pass 4, the
     // dates of pass 2 and the record at the end are a slice each); 0 runs
@@ -69,6 +75,8 @@ public:
     // settings) puts back what the entries held before it and starts it
     // again; one that gave way this many times in a row goes at once.
     bool whole_under_way() const { return m_whole != nullptr; }
+    // How many runs went on past edits between their slices.
+    int carried_runs() const { return m_carriedRuns; }
     // Whether the zuvor's updates slice their whole runs: the main window's
     // updates do, while the database thread plans.
     void set_sliced_updates(bool on) { m_slicedUpdates = on; }
@@ -83,6 +91,14 @@ public:
     // After a forget: the runs go on as before it, and the entries count as
     // changed for the next one (values taken over without stamps).
     void resume(const std::vector<ZuvorEntry*>& changed);
+
+    // An undo or redo puts objects read again from the files in the places
+    // of these (the old one is gone after the step): their records move to
+    // the new ones, which count as changed. With the zuvor's own record the
+    // same after the step, the stamp it left there (from the one before it)
+    // tells no change.
+    void note_replaced(const ZQDBObject& old);
+    void note_own_kept(std::int64_t before, std::int64_t after) { m_ownKept = {before, after}; }
 
     // What the last run covered: every top-level entry, or these positions.
     bool last_was_full() const { return m_lastFull; }
@@ -124,6 +140,23 @@ private:
 
     // The entries stamped since the last run, or false when a full run is due.
     bool changed_entries(Zuvor& zuvor, std::vector<const ZuvorEntry*>& seeds);
+    // After a change of the tree's shape stamp, objects put in the places of
+    // others or stamps that cannot tell: the tree of the last run by ids,
+    // its objects stamped since or put in place of others (whose records
+    // move to them). False when anything else changed.
+    bool changed_in_place(Zuvor& zuvor, std::vector<const ZuvorEntry*>& seeds);
+    void note_shape(Zuvor& zuvor);
+    bool same_shape(Zuvor& zuvor) const;
+    void move_records(const std::unordered_map<const ZuvorEntry*, ZuvorEntry*>& moved);
+    // The tree of the last full run (id and number of children of each
+    // entry, top-level entries in order, each before its children) and its
+    // objects by their place in the list.
+    std::vector<int> m_shape;
+    std::vector<const ZQDBObject*> m_objects;
+    std::vector<const ZuvorEntry*> m_entries;
+    std::vector<int> m_objectIds;
+    std::vector<int> m_replacedIds;
+    std::pair<std::int64_t, std::int64_t> m_ownKept{-1, -1};
     using Pushes = std::vector<EntryPushGate::Push>;
     // Pushes are kept by pass and by the root whose walk made them.
     static std::int64_t group_key(int pass, int root) { return (static_cast<std::int64_t>(pass) << 32) | root; }
@@ -214,9 +247,27 @@ private:
         std::int64_t seen = 0;
         std::int64_t shape = 0;
         int objects = 0;
+        // Edits came between its slices: it went on, and a partial run over
+        // what they reach follows it, starting those entries from what
+        // they held before it (where each root's entries start in kept).
+        bool carried = false;
+        std::vector<std::size_t> rootStarts;
+        // The rank offsets and maxima worked out from what they held before it.
+        std::unique_ptr<EntryPriority[]> assigned;
     };
     static void keep_entries(Zuvor& zuvor, const std::vector<int>& positions, std::vector<Kept>& kept);
     static void put_back(const std::vector<Kept>& kept);
+    static void put_back_one(const Kept& kept);
+    // What an edit after the last slice set, into what an entry takes back.
+    static void keep_edit(const WholeRun& run, std::size_t i, Kept& into);
+    void carry_whole();
+    // A run carried on past edits, through until the partial run after it:
+    // the roots' entries take back what they held before it, with the rank
+    // offsets worked out from that; or all of them take it back.
+    void put_back_carried(const std::vector<int>& positions);
+    void restore_carried();
+    std::unique_ptr<WholeRun> m_carried;
+    int m_carriedRuns = 0;
     std::vector<Kept> m_kept;
 
     bool m_valid = false;

@@ -109,7 +109,8 @@ int Zuvor::refresh(int level)
     // window's updates run it in slices, one an update, the next update
     // asked for at once.
     const bool sliced = passes.sliced_updates() && !is_recalc_copy();
-    ZQ_CHECK(passes.run_update(*this, level == 2, sliced));
+    ZQ_CHECK(
+        passes.run_update(*this, zq_flag_if(level == 2, UpdateRun::Whole) | zq_flag_if(sliced, UpdateRun::Sliced)));
     if (passes.whole_under_way()) {
         post_update();
         return ZQErrC_ok;
@@ -146,7 +147,7 @@ int Zuvor::recalculate_entries()
 
 int Zuvor::refresh_entries(bool whole)
 {
-    ZQ_CHECK(get_recalculate_mgr().entry_passes().run_update(*this, whole));
+    ZQ_CHECK(get_recalculate_mgr().entry_passes().run_update(*this, zq_flag_if(whole, UpdateRun::Whole)));
     return ZQErrC_ok;
 }
 

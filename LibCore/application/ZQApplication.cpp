@@ -181,7 +181,7 @@ int ZQApplication::make_private_dir(const std::string& path, int severity)
     // Its failure is told at this call's own severity.
     int made = ZQErrC_ok;
     try {
-        made = file_make_dir(target.toStdString(), true, true);
+        made = file_make_dir(target.toStdString(), ZQMakeDir::ExistingIsFine | ZQMakeDir::Private);
     } catch (const ZQErrDetails& caught) {
         made = caught.full_code();
     }

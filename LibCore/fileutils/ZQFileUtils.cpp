@@ -243,7 +243,7 @@ int sync_folder_of(const std::string& path)
     const std::string folder = file_directory(target);
     if (!dir_exists(folder)) {
         if (makeDirectory) {
-            ZQ_CHECK(file_make_dir(folder, true));
+            ZQ_CHECK(file_make_dir(folder, ZQMakeDir::ExistingIsFine));
         } else {
             return error_push_report(ZQErrC_FileNotExist, directorySeverity, ZQ_HERE,
                                      "The directory " + folder + " does not exist.");
@@ -362,8 +362,10 @@ ZQDate file_modified_time(const std::string& path)
     return zq_date_from_qdatetime(modified.toLocalTime());
 }
 
-[[nodiscard]] int file_make_dir(const std::string& path, bool existingIsFine, bool privateFolders)
+[[nodiscard]] int file_make_dir(const std::string& path, ZQFlags<ZQMakeDir> how)
 {
+    const bool existingIsFine = how.has(ZQMakeDir::ExistingIsFine);
+    const bool privateFolders = how.has(ZQMakeDir::Private);
     if (dir_exists(path)) {
         if (existingIsFine)
             return ZQErrC_ok;

@@ -61,9 +61,12 @@ bool dir_exists(const std::string& path);
 ZQDate file_modified_time(const std::string& path);
 // Makes the folder with every missing parent. Each folder made is synced
 // into its parent before the call answers, so that nothing put in it later
-// is lost to a power cut with its name; privateFolders makes them the
-// user's alone (0700).
-[[nodiscard]] int file_make_dir(const std::string& path, bool existingIsFine, bool privateFolders = false);
+// is lost to a power cut with its name; Private makes them the user's alone
+// (0700). A folder already there fails unless ExistingIsFine.
+enum class ZQMakeDir { ExistingIsFine = 1, Private = 2 };
+ZQ_FLAGS(ZQMakeDir)
+
+[[nodiscard]] int file_make_dir(const std::string& path, ZQFlags<ZQMakeDir> how);
 [[nodiscard]] int file_delete(const std::string& path, bool mustExist);
 // An existing target is replaced atomically: the copy is written beside it
 // and renamed over it, so the old file stays whole when the copy fails. A new

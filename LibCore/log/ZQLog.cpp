@@ -71,7 +71,7 @@ ZQLog::ZQLog() : m_trimTime(date_now())
     ZQ_TRY
     {
         // A constructor has no status: a missing folder makes each write fail and say so.
-        (void)file_make_dir(dir, true);
+        (void)file_make_dir(dir, ZQMakeDir::ExistingIsFine);
     }
     ZQ_CATCH_RETHROW
     if (!existed)

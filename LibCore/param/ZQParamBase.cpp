@@ -28,14 +28,14 @@ ZQParamBase::ZQParamBase() : impl(new Impl)
     reset();
 }
 
-ZQParamBase::ZQParamBase(const std::string& name, const std::string& description, bool multiple, bool mandatory)
+ZQParamBase::ZQParamBase(const std::string& name, const std::string& description, ZQFlags<ZQParamUse> use)
     : impl(new Impl)
 {
     reset();
     impl->m_name = name;
     impl->m_description = description;
-    impl->m_multipleValues = multiple;
-    impl->m_mandatory = mandatory;
+    impl->m_multipleValues = use.has(ZQParamUse::Multiple);
+    impl->m_mandatory = use.has(ZQParamUse::Mandatory);
 }
 
 ZQParamBase::ZQParamBase(const ZQParamBase& other)

@@ -1,6 +1,7 @@
 #pragma once
 // A declared parameter: name, help line, values and the source they came from.
 #include "LibCore/param/ZQParamErrCodes.h"
+#include "LibCore/ptrarray/ZQFlags.h"
 
 #include <memory>
 #include <ostream>
@@ -9,11 +10,16 @@
 
 namespace ZQTarvel {
 
+// How a parameter is given: several values, one at least, and (an option)
+// with a value of its own.
+enum class ZQParamUse { Multiple = 1, Mandatory = 2, TakesValue = 4 };
+ZQ_FLAGS(ZQParamUse)
+
 class ZQParamBase
 {
 public:
     ZQParamBase();
-    ZQParamBase(const std::string& name, const std::string& description, bool multiple, bool mandatory);
+    ZQParamBase(const std::string& name, const std::string& description, ZQFlags<ZQParamUse> use);
     ZQParamBase(const ZQParamBase& other);
     ZQParamBase& operator=(const ZQParamBase& other);
     virtual ~ZQParamBase();

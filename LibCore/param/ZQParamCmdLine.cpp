@@ -42,7 +42,7 @@ void ZQParamCmdLine::reset()
     // Every form accepts any number of "--System tag=value" arguments.
     ZQParamOptionGroup system("SystemGroup", "System Values");
     system.set_hidden(true);
-    ZQParamOption option(SystemName, "System options", true, true, false);
+    ZQParamOption option(SystemName, "System options", ZQParamUse::Multiple | ZQParamUse::TakesValue);
     option.set_hidden(true);
     system.add_option(option);
     m_optionGroup.add(new ZQParamOptionGroup(system));

@@ -5,14 +5,14 @@ namespace ZQTarvel {
 
 ZQParamOption::ZQParamOption(const std::string& name, const std::string& description, bool* boundFlag,
                              const std::string& equivalent)
-    : ZQParamBase(name, description, false, false), m_setOptionValue(false), m_equivalent(equivalent)
+    : ZQParamBase(name, description, ZQFlags<ZQParamUse>()), m_setOptionValue(false), m_equivalent(equivalent)
 {
     bind_flag(boundFlag);
 }
 
-ZQParamOption::ZQParamOption(const std::string& name, const std::string& description, bool multiple,
-                             bool takesValue, bool mandatory, const std::string& equivalent)
-    : ZQParamBase(name, description, multiple, mandatory), m_setOptionValue(takesValue), m_equivalent(equivalent)
+ZQParamOption::ZQParamOption(const std::string& name, const std::string& description, ZQFlags<ZQParamUse> use,
+                             const std::string& equivalent)
+    : ZQParamBase(name, description, use), m_setOptionValue(use.has(ZQParamUse::TakesValue)), m_equivalent(equivalent)
 {
 }
 

@@ -10,8 +10,8 @@ public:
     // A flag (takes no value) that sets the boolean when the values are published.
     ZQParamOption(const std::string& name, const std::string& description, bool* boundFlag,
                   const std::string& equivalent = std::string());
-    ZQParamOption(const std::string& name, const std::string& description, bool multiple, bool takesValue,
-                  bool mandatory, const std::string& equivalent = std::string());
+    ZQParamOption(const std::string& name, const std::string& description, ZQFlags<ZQParamUse> use,
+                  const std::string& equivalent = std::string());
     ZQParamOption(const ZQParamOption& other);
     ZQParamOption& operator=(const ZQParamOption& other);
     ~ZQParamOption() override;

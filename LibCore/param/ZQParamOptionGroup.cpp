@@ -6,7 +6,7 @@
 namespace ZQTarvel {
 
 ZQParamOptionGroup::ZQParamOptionGroup(const std::string& name, const std::string& description)
-    : ZQParamBase(name, description, false, false)
+    : ZQParamBase(name, description, ZQFlags<ZQParamUse>())
 {
 }
 

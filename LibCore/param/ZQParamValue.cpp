@@ -5,7 +5,7 @@ namespace ZQTarvel {
 
 ZQParamValue::ZQParamValue(const std::string& name, const std::string& description, std::string* boundText,
                            bool mandatory)
-    : ZQParamBase(name, description, false, mandatory)
+    : ZQParamBase(name, description, zq_flag_if(mandatory, ZQParamUse::Mandatory))
 {
     bind_text(boundText);
 }

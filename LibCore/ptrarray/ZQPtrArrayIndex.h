@@ -3,21 +3,32 @@
 // id or a text).
 #include "LibCore/ptrarray/ZQPtrArray.h"
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 
 namespace ZQTarvel {
+
+// Revisions are unique over every index of the program: one that stands
+// still names the same elements in the same order, also across objects.
+inline std::uint64_t zq_next_index_revision()
+{
+    static std::atomic<std::uint64_t> revision{0};
+    return revision.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 template <class T, class K = int>
 class ZQPtrArrayIndex
 {
 public:
-    ZQPtrArrayIndex() {}
+    ZQPtrArrayIndex() : m_revision(zq_next_index_revision()) {}
     ZQPtrArrayIndex(const ZQPtrArrayIndex&) = delete;
 
     ZQPtrArrayIndex& operator=(const ZQPtrArrayIndex& other)
     {
         if (&other == this)
             return *this;
+        m_revision = zq_next_index_revision();
         m_keys.clear();
         m_array = other.m_array;
         for (const auto& kv : other.m_keys) {
@@ -41,6 +52,7 @@ public:
             (void)error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: nentry != nullptr");
             return;
         }
+        m_revision = zq_next_index_revision();
         m_array.add(entry);
         m_keys[key] = entry;
     }
@@ -51,6 +63,7 @@ public:
         if (it == m_keys.end())
             return error_report_internal(ZQErrC_ArrayBounds, ZQ_HERE, "Value not found.");
         T* e = it->second;
+        m_revision = zq_next_index_revision();
         m_keys.erase(it);
         ZQ_TRY
         {
@@ -69,6 +82,7 @@ public:
             return nullptr;
         }
         T* e = it->second;
+        m_revision = zq_next_index_revision();
         m_keys.erase(it);
         int pos = m_array.find_quiet(e);
         if (pos >= 0)
@@ -84,6 +98,7 @@ public:
             return nullptr;
         }
         T* e = m_array.get(index);
+        m_revision = zq_next_index_revision();
         erase_key_of(e);
         return m_array.take_at(index);
     }
@@ -106,6 +121,7 @@ public:
         T* old = m_array.get(index);
         const K* key = key_of(old);
         K k = key ? *key : K();
+        m_revision = zq_next_index_revision();
         ZQ_TRY
         {
             ZQ_CHECK(m_array.replace_at(index, entry));
@@ -124,6 +140,7 @@ public:
 
     void clear()
     {
+        m_revision = zq_next_index_revision();
         m_keys.clear();
         m_array.clear();
     }
@@ -131,6 +148,7 @@ public:
     // Hands over every element in order and forgets them all, deleting none.
     std::vector<T*> take_all()
     {
+        m_revision = zq_next_index_revision();
         std::vector<T*> out(static_cast<size_t>(m_array.count()));
         for (int i = m_array.count() - 1; i >= 0; --i)
             out[static_cast<size_t>(i)] = m_array.take_at(i);
@@ -141,6 +159,8 @@ public:
     T* get(int index) const { return m_array.get(index); }
     T* element(int index) const { return m_array.element(index); }
     int count() const { return m_array.count(); }
+    // Moves with every change of the elements held or their order.
+    std::uint64_t revision() const { return m_revision; }
     [[nodiscard]] int find(T* entry, int start = 0) const { return m_array.find(entry, start); }
     const ZQPtrArray<T>& array() const { return m_array; }
     const std::map<K, T*>& keys() const { return m_keys; }
@@ -176,6 +196,7 @@ private:
     };
     Array m_array;
     std::map<K, T*> m_keys;
+    std::uint64_t m_revision;
 };
 
 } // namespace ZQTarvel

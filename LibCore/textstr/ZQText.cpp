@@ -333,9 +333,10 @@ int text_find_unique(const std::string& text, const std::vector<std::string>& li
     return matches == 1 ? found : -1;
 }
 
-bool text_match_pattern(const std::string& pattern, const std::string& text, bool wildcard,
-                        bool caseSensitive)
+bool text_match_pattern(const std::string& pattern, const std::string& text, ZQFlags<ZQPattern> how)
 {
+    const bool wildcard = how.has(ZQPattern::Wildcard);
+    const bool caseSensitive = how.has(ZQPattern::CaseSensitive);
     QRegExp rx(QString::fromStdString(pattern), caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive,
                wildcard ? QRegExp::Wildcard : QRegExp::RegExp);
     return rx.exactMatch(QString::fromStdString(text));

@@ -60,9 +60,12 @@ enum class ZQMatch { Prefix = 1, IgnoreCase = 2 };
 ZQ_FLAGS(ZQMatch)
 
 int text_find_unique(const std::string& text, const std::vector<std::string>& list, ZQFlags<ZQMatch> match);
-// Whole-text match with a wildcard or regular-expression pattern.
-bool text_match_pattern(const std::string& pattern, const std::string& text, bool wildcard,
-                        bool caseSensitive);
+// Whole-text match with a wildcard (else regular-expression) pattern, with
+// or without regard to case.
+enum class ZQPattern { Wildcard = 1, CaseSensitive = 2 };
+ZQ_FLAGS(ZQPattern)
+
+bool text_match_pattern(const std::string& pattern, const std::string& text, ZQFlags<ZQPattern> how);
 
 // ---- changing and splitting ----
 

@@ -81,6 +81,7 @@ void ZQDBChecker::init()
 
 void ZQDBChecker::reset_timing()
 {
+    m_pass.reset();
     m_lastCheckTime = 0;
     m_lastCheckCount = -10000;
     m_visitedCount = -10000;
@@ -90,13 +91,22 @@ int ZQDBChecker::run(int intervalSeconds, bool force)
 {
     if (!m_database)
         return ZQErrC_ok;
+    if (m_pass) {
+        bool done = false;
+        ZQ_CHECK(continue_pass(false, done));
+        if (done && m_items.empty()) {
+            m_lastCheckTime = static_cast<std::int64_t>(std::time(nullptr));
+            m_lastCheckCount = zq_change_counter(false);
+        }
+        return ZQErrC_ok;
+    }
     if (!force) {
         const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
         if (now < m_lastCheckTime + intervalSeconds || !m_database->report_changes(m_lastCheckCount))
             return ZQErrC_ok;
     }
     ZQ_CHECK(check_all());
-    if (m_items.empty()) {
+    if (!m_pass && m_items.empty()) {
         m_lastCheckTime = static_cast<std::int64_t>(std::time(nullptr));
         m_lastCheckCount = zq_change_counter(false);
     }
@@ -131,6 +141,22 @@ int ZQDBChecker::check_all()
     // neither the specs nor the tree's shape moved, only the objects stamped
     // since the last pass are looked at again.
     const bool whole = m_visitedCount < 0 || m_database->last_shape_change() > m_visitedCount;
+    if (m_pass) {
+        // Asked for the whole check: the pass under way ends now.
+        bool done = false;
+        ZQ_CHECK(continue_pass(true, done));
+        return ZQErrC_ok;
+    }
+    if (whole && m_sliceObjects > 0 && m_database->object_count() > m_sliceObjects) {
+        // The same pass in slices, the first one now.
+        m_pass.reset(new Pass);
+        m_pass->started = started;
+        m_pass->shape = m_database->last_shape_change();
+        m_pass->objects = m_database->object_count();
+        bool done = false;
+        ZQ_CHECK(continue_pass(false, done));
+        return ZQErrC_ok;
+    }
     if (whole) {
         for (int code : {ZQErrC_ExtraVariables, ZQErrC_InvalidChild, ZQErrC_UnfilledVariables, ZQErrC_NewerAppVersion})
             remove_items_with_code(code);
@@ -146,6 +172,56 @@ int ZQDBChecker::check_all()
         ZQ_CHECK(check_changed(std::max(m_visitedCount, m_lastCheckCount)));
     }
     m_visitedCount = started;
+    return ZQErrC_ok;
+}
+
+int ZQDBChecker::continue_pass(bool whole, bool& done)
+{
+    done = false;
+    Pass& pass = *m_pass;
+    // Objects came or went, or the shape moved, since the pass began: it
+    // starts again, and after a few such starts goes at once.
+    if (m_database->object_count() != pass.objects || m_database->last_shape_change() != pass.shape) {
+        const int restarts = pass.restarts + 1;
+        m_pass.reset(new Pass);
+        m_pass->started = zq_change_counter(false);
+        m_pass->shape = m_database->last_shape_change();
+        m_pass->objects = m_database->object_count();
+        m_pass->restarts = restarts;
+        whole = whole || restarts >= 3;
+    }
+    Pass& now = *m_pass;
+    const int end = whole ? now.objects : std::min(now.objects, now.next + m_sliceObjects);
+    SpecTags specTags;
+    for (int i = now.next; i < end; ++i) {
+        ZQDBObject* o = m_database->object_at(i);
+        if (!o || o->state() == 'D' || !o->is_newer_than(m_lastCheckCount))
+            continue;
+        ZQ_CHECK(find_object_items(*o, specTags, now.found));
+    }
+    now.next = end;
+    if (now.next < now.objects)
+        return ZQErrC_ok;
+    ZQ_CHECK(end_pass());
+    done = true;
+    return ZQErrC_ok;
+}
+
+int ZQDBChecker::end_pass()
+{
+    std::unique_ptr<Pass> pass(m_pass.release());
+    for (int code : {ZQErrC_ExtraVariables, ZQErrC_InvalidChild, ZQErrC_UnfilledVariables, ZQErrC_NewerAppVersion})
+        remove_items_with_code(code);
+    add_newer_app_items(m_items);
+    for (std::unique_ptr<ZQDBCheckItem>& item : pass->found) {
+        note_item(*item);
+        m_items.add(item.release());
+    }
+    m_visitedCount = pass->started;
+    // What changed between the slices is looked at again, as the next run would.
+    if (zq_change_counter(false) > pass->started)
+        ZQ_CHECK(check_changed(std::max(m_visitedCount, m_lastCheckCount)));
+    m_visitedCount = zq_change_counter(false);
     return ZQErrC_ok;
 }
 

@@ -38,8 +38,15 @@ public:
     void reset_timing();
 
     // Skipped (unless forced) within the interval or without a change since
-    // the last clean check.
+    // the last clean check. A pass over every object under way goes on
+    // with its next slice.
     [[nodiscard]] int run(int intervalSeconds, bool force);
+    // A pass over every object goes so many objects a run (0: at once);
+    // the findings stay those of the last complete pass until it ends.
+    static const int SliceObjects = 5000;
+    void set_slice(int objects) { m_sliceObjects = objects > 0 ? objects : 0; }
+    // A pass over every object is under way in slices.
+    bool pass_under_way() const { return m_pass != nullptr; }
     [[nodiscard]] int check_all();
     [[nodiscard]] int check_object(ZQDBObject& object);
 
@@ -65,6 +72,21 @@ public:
 
 private:
     class SpecTags;
+    // A pass over every object in slices: where it is and what it found.
+    struct Pass {
+        std::int64_t started = 0;
+        std::int64_t shape = 0;
+        int objects = 0;
+        int next = 0;
+        int restarts = 0;
+        std::vector<std::unique_ptr<ZQDBCheckItem>> found;
+    };
+    // Checks the next slice of the pass (all the rest when whole); done
+    // once its findings are in place.
+    [[nodiscard]] int continue_pass(bool whole, bool& done);
+    // The pass's findings in place of those of the last one, and the
+    // objects changed since it began looked at again.
+    [[nodiscard]] int end_pass();
     [[nodiscard]] int check_object(ZQDBObject& object, SpecTags& specTags);
     [[nodiscard]] int find_object_items(ZQDBObject& object, SpecTags& specTags,
                                         std::vector<std::unique_ptr<ZQDBCheckItem>>& found);
@@ -83,6 +105,8 @@ private:
     std::int64_t m_lastCheckCount = -10000;
     // The change counter when the last pass began, whatever it found.
     std::int64_t m_visitedCount = -10000;
+    int m_sliceObjects = 0;
+    std::unique_ptr<Pass> m_pass;
 };
 
 } // namespace ZQTarvel

@@ -9,6 +9,7 @@
 #include "LibCore/fileutils/ZQCrcWriteBuf.h"
 #include "LibCore/log/ZQError.h"
 #include "LibCore/log/ZQQuietReports.h"
+#include "LibDatabase/db/ZQLoadProgress.h"
 #include "LibObject/object/ZQObjectIndexEntry.h"
 #include "LibObject/object/ZQSerialisation.h"
 #include "LibObject/object/ZQSerialisationEntry.h"
@@ -425,9 +426,9 @@ int ZQDBDataFile::write_blocks_ahead(int most, bool& more)
     int written = 0;
     ZQStringOStream text;
     for (ZQDBObject* object : objects) {
-        if (object->child_count() != 0 || d.m_variableIds.count(object->id()))
+        std::uint64_t digest = 0;
+        if (!keepable(*object, digest))
             continue;
-        const std::uint64_t digest = m_db.unstamped_state(*object);
         const auto found = m_keptBlocks.find(object->id());
         if (found != m_keptBlocks.end() && found->second.object == object &&
             found->second.stamp == object->last_update() && found->second.digest == digest)
@@ -445,23 +446,32 @@ int ZQDBDataFile::write_blocks_ahead(int most, bool& more)
     return ZQErrC_ok;
 }
 
+bool ZQDBDataFile::keepable(const ZQDBObject& object, std::uint64_t& digest) const
+{
+    // Objects that carry children, or whose derived values are evaluated
+    // and written back, are written every time: a child or such a value
+    // may change without the holder's stamp. Most variables only read
+    // their object's fields; those leave the record as it is, and what it
+    // writes of them joins the digest.
+    digest = m_db.unstamped_state(object);
+    if (object.child_count() != 0)
+        return false;
+    std::uint64_t values = static_cast<std::uint64_t>(static_cast<std::uint32_t>(object.spec_id()));
+    if (m_db.impl->m_variableIds.count(object.id()) && !object.values_keep_record(values))
+        return false;
+    digest ^= values + 0x9e3779b97f4a7c15ULL + (digest << 6) + (digest >> 2);
+    return true;
+}
+
 std::size_t ZQDBDataFile::reuse_kept_blocks(const std::vector<ZQDBObject*>& objects, ZQDBCompleteText& out,
                                             std::vector<char>& keep, std::vector<std::uint64_t>& digests,
                                             std::vector<std::size_t>& stale)
 {
-    const ZQDatabase::Impl& d = *m_db.impl;
-    // Objects that carry children or hold variables are written every
-    // time: a child or a derived value may change without the holder's stamp.
-    const auto keepable = [&d](const ZQDBObject& object) {
-        return object.child_count() == 0 && !d.m_variableIds.count(object.id());
-    };
     std::size_t keepers = 0;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const ZQDBObject& object = *objects[i];
-        keep[i] = keepable(object) ? 1 : 0;
+        keep[i] = keepable(object, digests[i]) ? 1 : 0;
         keepers += static_cast<std::size_t>(keep[i]);
-        if (keep[i])
-            digests[i] = m_db.unstamped_state(object);
         const auto found = keep[i] ? m_keptBlocks.find(object.id()) : m_keptBlocks.end();
         if (found != m_keptBlocks.end() && found->second.object == &object &&
             found->second.stamp == object.last_update() && found->second.digest == digests[i])
@@ -551,13 +561,18 @@ void ZQDBDataFile::preread_blocks(std::deque<ZQSerialisationEntry>& entries, std
         if (entries[i].type() == ZQSerialisationEntry::TaggedObject && entries[i].tag().compare(0, 2, "O:") == 0)
             blocks.push_back(i);
     std::vector<int> statuses;
-    in_parts(blocks.size(), complete_writers(), statuses, [&](std::size_t first, std::size_t end, int) {
+    ZQLoadProgress& progress = m_db.load_progress();
+    in_parts(blocks.size(), complete_writers(), statuses, [&](std::size_t first, std::size_t end, int part) {
+        // The first part runs on the loading thread: its share tells how far all are.
+        const bool tells = part == 0 && progress.running();
         ZQError* err = ZQError::instance();
         const int pending = err->pending_count();
         const ZQQuietReports quiet;
         for (std::size_t k = first; k < end; ++k) {
             if ((k - first) % 256 == 255 && m_db.read_cancelled())
                 break;
+            if (tells && (k - first) % 64 == 0)
+                progress.within(ProgressSplit, ProgressRead, k - first, end - first);
             ZQObject* object = nullptr;
             bool failed = false;
             try {
@@ -631,11 +646,16 @@ int ZQDBDataFile::take_object_block(ZQSerialisationEntry& e, std::string& header
 int ZQDBDataFile::read_blocks(std::istream& in, bool sessionFile, bool skipSaved, std::string* headerOut)
 {
     ZQDatabase::Impl& d = *m_db.impl;
+    d.m_linkedByRead = false;
     // A deque never moves its blocks: a growing vector would copy every block text again.
     std::deque<ZQSerialisationEntry> entries;
     const int read = read_entries(in, sessionFile, entries);
     if (read != ZQErrC_ok)
         return read;
+    ZQLoadProgress& progress = m_db.load_progress();
+    const bool tells = !sessionFile && progress.running();
+    if (tells)
+        progress.at(ProgressSplit);
 
     int nextId = d.m_uniqueId;
     std::string header;
@@ -669,6 +689,8 @@ int ZQDBDataFile::read_blocks(std::istream& in, bool sessionFile, bool skipSaved
         ZQSerialisationEntry& e = entries[i];
         if (++blocks % CancelEvery == 0 && m_db.read_cancelled())
             return ZQErrC_okCancel;
+        if (tells && blocks % 64 == 0)
+            progress.within(made.empty() ? ProgressSplit : ProgressRead, ProgressEntered, i, entries.size());
         if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == ZQDatabase::VersionKey) {
             // Read wide, so that no number too large for an int passes for another one.
             const long long version = std::strtoll(e.value().c_str(), nullptr, 10);
@@ -708,8 +730,10 @@ int ZQDBDataFile::read_blocks(std::istream& in, bool sessionFile, bool skipSaved
     if (nextId > d.m_uniqueId)
         d.m_uniqueId = nextId;
     // A part of the objects has no parents to link to: the taker links them.
-    if (!m_onlyIds)
+    if (!m_onlyIds) {
         ZQ_CHECK(m_db.relink());
+        d.m_linkedByRead = true;
+    }
     return ZQErrC_ok;
 }
 

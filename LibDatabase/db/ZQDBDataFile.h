@@ -30,6 +30,16 @@ public:
     ZQDBDataFile& operator=(const ZQDBDataFile&) = delete;
 
     static int complete_writers();
+    // The marks of a load's progress (thousandths) that the file's read and
+    // the steps after it reach: the text read, its blocks split, the objects
+    // read (on several threads), entered, linked, their specs applied.
+    static constexpr int ProgressTextRead = 40;
+    static constexpr int ProgressSplit = 80;
+    static constexpr int ProgressRead = 550;
+    static constexpr int ProgressEntered = 650;
+    static constexpr int ProgressLinked = 700;
+    static constexpr int ProgressApplied = 900;
+    static constexpr int ProgressSpecs = 950;
     [[nodiscard]] int write_complete(std::string& text, int writers);
     [[nodiscard]] int write_complete_blocks(ZQDBCompleteText& out, int writers);
     [[nodiscard]] int write_blocks_ahead(int most, bool& more);
@@ -73,6 +83,9 @@ private:
     // block that does not read leaves its place empty, to be read again in
     // order, where its report belongs.
     void preread_blocks(std::deque<ZQSerialisationEntry>& entries, std::size_t from, std::vector<ZQObject*>& made);
+    // Whether the object's block may be used again while its stamp and
+    // digest (of what changes its text without a stamp) are the same.
+    bool keepable(const ZQDBObject& object, std::uint64_t& digest) const;
     // The blocks of the complete text's objects that are kept from the last
     // text; the others' indexes go to stale.
     std::size_t reuse_kept_blocks(const std::vector<ZQDBObject*>& objects, ZQDBCompleteText& out,

@@ -97,7 +97,7 @@ int ZQDBExchange::restore_snapshot(const std::string& backupPath, std::string& s
     if (file_clean_path(copy, false) == file_clean_path(backupPath, false))
         copy += "1";
     safetyCopy = copy;
-    ZQ_CHECK(file_make_dir(file_directory(copy), true));
+    ZQ_CHECK(file_make_dir(file_directory(copy), ZQMakeDir::ExistingIsFine));
     // The safety copy is a working file: the user's alone.
     std::string text;
     ZQ_CHECK(m_db.export_file(std::string(), &text, false));

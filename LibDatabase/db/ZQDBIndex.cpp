@@ -374,7 +374,7 @@ int ZQDBIndex::append_record(const std::string& tag, const ZQObject& record, boo
     if (m_fileName.empty() || m_readOnly)
         return ZQErrC_ok;
     if (makeFolder)
-        ZQ_CHECK(file_make_dir(file_directory(m_fileName), true));
+        ZQ_CHECK(file_make_dir(file_directory(m_fileName), ZQMakeDir::ExistingIsFine));
     std::ostringstream text;
     ZQ_CHECK(zq_write_tagged_object(tag, record, text, m_fileVersion));
     ZQ_CHECK(append_text(text.str(), ZQAppendSynced));
@@ -444,7 +444,7 @@ int ZQDBIndex::release_records(ZQAppendSync sync)
             status = zq_write_tagged_object(TransactionTag, t, text, m_fileVersion);
     try {
         if (!error_is_failure(status)) {
-            status = file_make_dir(file_directory(m_fileName), true);
+            status = file_make_dir(file_directory(m_fileName), ZQMakeDir::ExistingIsFine);
             if (!error_is_failure(status))
                 status = append_text(text.str(), sync);
         }

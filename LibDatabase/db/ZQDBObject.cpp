@@ -3,6 +3,7 @@
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDatabase/db/ZQDBContainerBase.h"
 #include "LibDatabase/db/ZQDBErrCodes.h"
+#include "LibDatabase/db/ZQDBNotifyLog.h"
 #include "LibDatabase/db/ZQDBScript.h"
 #include "LibDatabase/db/ZQScriptTrust.h"
 #include "LibDatabase/db/ZQDBStore.h"
@@ -27,9 +28,11 @@
 #include <cstdio>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace ZQTarvel {
 
@@ -74,7 +77,10 @@ struct ZQDBObject::Impl {
     ZQDBObject* m_backup = nullptr;
     char m_state = 'N';
     ZQPtrArray<ZQDBContainerBase> m_containers;
+    // By tag, once an object holds many containers (the database); an entry
+    // holds one or two, found along the list, and spares the map's node.
     std::map<std::string, ZQDBContainerBase*> m_containerMap;
+    static constexpr int MappedFrom = 8;
     int m_parentId = -1;
     ZQDBObject* m_parent = nullptr;
     std::string m_containerTag;
@@ -95,18 +101,73 @@ struct ZQDBObject::Impl {
     int m_alertState = 0;
     ZQPtrArray<ZQDBObject> m_child;
     ZQPtrArray<ZQDBScript> m_script;
+    // Counted among the script holders.
+    bool m_holdsScripts = false;
 
     Impl()
     {
         (void)m_containers.set_manage_deletion(false); // The array is still empty.
     }
-    ~Impl() { delete m_backup; }
+    ~Impl();
+    void note_scripts();
 };
 
 namespace {
 // Children carried inside children are user data: bound the depth.
 bool objects_equal(const ZQDBObject& a, const ZQDBObject& b, int depth);
+
+void notify_changed(const ZQDBObject* object)
+{
+    ZQDBNotifyLog::note(object);
+}
+
+// The same posts: the same items in the same order, with the same priorities.
+bool same_notify(const ZQPtrArray<ZQNotifyItem>& a, const ZQPtrArray<ZQNotifyItem>& b)
+{
+    if (a.count() != b.count())
+        return false;
+    for (int i = 0; i < a.count(); ++i) {
+        const ZQNotifyItem* x = a.get(i);
+        const ZQNotifyItem* y = b.get(i);
+        if (!x || !y ? x != y : !(*x == *y && x->priority() == y->priority()))
+            return false;
+    }
+    return true;
+}
 } // namespace
+
+namespace {
+std::atomic<std::size_t> g_scriptHolders{0};
+} // namespace
+
+ZQDBObject::Impl::~Impl()
+{
+    delete m_backup;
+    if (m_holdsScripts)
+        g_scriptHolders.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void ZQDBObject::Impl::note_scripts()
+{
+    const bool holds = !m_script.empty();
+    if (holds == m_holdsScripts)
+        return;
+    m_holdsScripts = holds;
+    if (holds)
+        g_scriptHolders.fetch_add(1, std::memory_order_relaxed);
+    else
+        g_scriptHolders.fetch_sub(1, std::memory_order_relaxed);
+}
+
+std::size_t ZQDBObject::script_holder_count()
+{
+    return g_scriptHolders.load(std::memory_order_relaxed);
+}
+
+std::uint64_t ZQDBObject::notify_revision()
+{
+    return ZQDBNotifyLog::revision();
+}
 
 ZQDBObject::ZQDBObject() : impl(new Impl)
 {
@@ -138,6 +199,8 @@ int ZQDBObject::create(ZQObject** out, const ZQObject* source)
 void ZQDBObject::reset()
 {
     Impl& d = *impl;
+    if (!d.m_notify.empty() || d.m_state != 'N')
+        notify_changed(this);
     d.m_id = -1;
     delete d.m_backup;
     d.m_backup = nullptr;
@@ -160,6 +223,7 @@ void ZQDBObject::reset()
     d.m_alertState = 0;
     d.m_child.clear();
     d.m_script.clear();
+    d.note_scripts();
     register_class();
 }
 
@@ -170,6 +234,8 @@ void ZQDBObject::assign(const ZQDBObject& other)
         Impl& d = *impl;
         const Impl& o = *other.impl;
         d.m_id = o.m_id;
+        if (d.m_state != o.m_state || !same_notify(d.m_notify, o.m_notify))
+            notify_changed(this);
         d.m_state = o.m_state;
         d.m_parentId = o.m_parentId;
         d.m_parent = o.m_parent;
@@ -201,6 +267,7 @@ void ZQDBObject::assign(const ZQDBObject& other)
         for (ZQDBScript* s : o.m_script)
             if (s)
                 d.m_script.add(new ZQDBScript(*s));
+        d.note_scripts();
         d.m_child.clear();
         for (ZQDBObject* c : o.m_child) {
             if (!c)
@@ -290,7 +357,10 @@ int ZQDBObject::serialise(std::istream* in, std::ostream* out, const std::string
         lines = variable_lines(*this, d.m_variable);
 
     ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "I", ZQSrlValue<int>(d.m_id, -1), true));
+    const char stateBefore = d.m_state;
     ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "S", ZQSrlValue<char>(d.m_state, 'N')));
+    if (d.m_state != stateBefore)
+        notify_changed(this);
     if (in) {
         bool dropped = false; // an entry of older files, consumed and never written again
         ZQ_CHECK(zq_srl_value(*this, in, nullptr, prefix, "E", ZQSrlValue<bool>(dropped)));
@@ -309,6 +379,7 @@ int ZQDBObject::serialise(std::istream* in, std::ostream* out, const std::string
         ZQ_CHECK(zq_srl_value(*this, nullptr, out, prefix, "MT", ZQSrlValue<ZQDate>(d.m_modifyTime)));
     ZQ_CHECK(zq_srl_object(*this, in, out, prefix, "MC", ZQSrlObjectArray<ZQDBObject>(d.m_child, flags)));
     ZQ_CHECK(zq_srl_object(*this, in, out, prefix, "SC", ZQSrlObjectArray<ZQDBScript>(d.m_script, flags)));
+    d.note_scripts();
     ZQ_CHECK(ZQObject::serialise(in, out, prefix, flags));
 
     if (in) {
@@ -412,6 +483,7 @@ void ZQDBObject::set_state(char letter)
     if (impl->m_state == letter)
         return;
     impl->m_state = letter;
+    notify_changed(this);
     mark_modified(ZQ_HERE, true);
 }
 
@@ -513,15 +585,31 @@ int ZQDBObject::add_container(ZQDBContainerBase* container)
 {
     if (!container)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: nentry != nullptr");
-    impl->m_containers.add(container);
-    impl->m_containerMap[container->tag()] = container;
+    Impl& d = *impl;
+    d.m_containers.add(container);
+    if (d.m_containers.count() == Impl::MappedFrom) {
+        for (ZQDBContainerBase* c : d.m_containers)
+            if (c)
+                d.m_containerMap[c->tag()] = c;
+    } else if (d.m_containers.count() > Impl::MappedFrom) {
+        d.m_containerMap[container->tag()] = container;
+    }
     return ZQErrC_ok;
 }
 
 ZQDBContainerBase* ZQDBObject::container(const std::string& tag) const
 {
-    auto it = impl->m_containerMap.find(tag);
-    return it == impl->m_containerMap.end() ? nullptr : it->second;
+    const Impl& d = *impl;
+    if (d.m_containers.count() < Impl::MappedFrom) {
+        // The last added of a tag is the one, as in the map.
+        for (int i = d.m_containers.count() - 1; i >= 0; --i)
+            if (ZQDBContainerBase* c = d.m_containers.get(i))
+                if (c->tag() == tag)
+                    return c;
+        return nullptr;
+    }
+    auto it = d.m_containerMap.find(tag);
+    return it == d.m_containerMap.end() ? nullptr : it->second;
 }
 
 int ZQDBObject::clear_containers()
@@ -939,6 +1027,33 @@ bool ZQDBObject::values_settled() const
     return true;
 }
 
+bool ZQDBObject::values_keep_record(std::uint64_t& digest) const
+{
+    const auto mix = [&digest](std::uint64_t value) {
+        digest ^= value + 0x9e3779b97f4a7c15ULL + (digest << 6) + (digest >> 2);
+    };
+    digest = 0;
+    mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(impl->m_specId)));
+    const ZQVariableList& vars = impl->m_variable;
+    for (int i = 0; i < vars.count(); ++i) {
+        const ZQVariable* v = vars.get(i);
+        if (!v)
+            continue;
+        // The update's first branch: such a variable keeps its value, or
+        // takes the field's text into its cache; the rest are evaluated.
+        const bool given = !v->is_derived() && v->is_initialised();
+        const bool own = !given && is_system_variable(v->tag());
+        if (!given && !own)
+            return false;
+        // What variable_lines writes of it.
+        if (v->is_sys_value() || (v->is_initialised() && v->value().empty()))
+            continue;
+        mix(std::hash<std::string>()(v->tag()));
+        mix(std::hash<std::string>()(v->value()) ^ (v->is_initialised() ? 1 : 0));
+    }
+    return true;
+}
+
 namespace {
 // Replaces the first "#" + digits by the digits' number plus the offset,
 // zero-padded to as many digits.
@@ -1084,10 +1199,33 @@ int ZQDBObject::add_notify_item(ZQNotifyItem* item)
     if (!item)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: nentry != nullptr");
     impl->m_notify.add(item);
+    notify_changed(this);
     return ZQErrC_ok;
 }
 
-void ZQDBObject::clear_notify_items() { impl->m_notify.clear(); }
+void ZQDBObject::clear_notify_items()
+{
+    if (impl->m_notify.empty())
+        return;
+    impl->m_notify.clear();
+    notify_changed(this);
+}
+
+void ZQDBObject::set_notify_items(std::vector<ZQNotifyItem>&& items)
+{
+    ZQPtrArray<ZQNotifyItem>& held = impl->m_notify;
+    bool same = static_cast<std::size_t>(held.count()) == items.size();
+    for (std::size_t i = 0; same && i < items.size(); ++i) {
+        const ZQNotifyItem* h = held.get(static_cast<int>(i));
+        same = h && *h == items[i] && h->priority() == items[i].priority();
+    }
+    if (same)
+        return;
+    held.clear();
+    for (ZQNotifyItem& item : items)
+        held.add(new ZQNotifyItem(std::move(item)));
+    notify_changed(this);
+}
 int ZQDBObject::notify_count() const { return impl->m_notify.count(); }
 
 int ZQDBObject::post_notify_items(ZQNotifyList& notifier) const
@@ -1113,6 +1251,7 @@ int ZQDBObject::add_script(ZQDBScript* script)
     if (!script)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: nentry != nullptr");
     impl->m_script.add(script);
+    impl->note_scripts();
     return ZQErrC_ok;
 }
 
@@ -1120,12 +1259,14 @@ int ZQDBObject::remove_script(int index)
 {
     if (index >= 0 && index < impl->m_script.count())
         (void)impl->m_script.remove_at(index); // The position is in range.
+    impl->note_scripts();
     return ZQErrC_ok;
 }
 
 int ZQDBObject::clear_scripts()
 {
     impl->m_script.clear();
+    impl->note_scripts();
     return ZQErrC_ok;
 }
 

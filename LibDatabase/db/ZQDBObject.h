@@ -9,6 +9,8 @@
 #include "LibDatabase/db/ZQUpdateCounter.h"
 #include "LibObject/object/ZQObject.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -162,6 +164,12 @@ public:
     // still reads what the object holds: nothing written back since (by a
     // derived value into a field) changed it.
     bool values_settled() const;
+    // An update of the derived values leaves the stored record as it is:
+    // every variable holds a given value or reads the object's own field,
+    // so none is evaluated and written back. digest then sums what the
+    // record writes of the variables and the spec, which a spec's
+    // application changes without a stamp.
+    bool values_keep_record(std::uint64_t& digest) const;
     [[nodiscard]] int assign_auto_numbers(int offset);
 
     // Edit cycle: the lock and a full backup from the beginning of an edit to its end.
@@ -173,6 +181,12 @@ public:
     // Notification items, alert level.
     [[nodiscard]] int add_notify_item(ZQNotifyItem* item);
     void clear_notify_items();
+    // All of them at once: nothing changes when they are the ones held.
+    void set_notify_items(std::vector<ZQNotifyItem>&& items);
+    // Moves whenever what any object would post may have changed (its
+    // notifications, its state), in any thread: a poster that saw it stand
+    // still, over the same objects, would post the same again.
+    static std::uint64_t notify_revision();
     int notify_count() const;
     [[nodiscard]] int post_notify_items(ZQNotifyList& notifier) const;
     int alert_state() const;
@@ -183,6 +197,8 @@ public:
     int remove_script(int index);
     int clear_scripts();
     int script_count() const;
+    // Objects that hold a script of their own now, over every object.
+    [[nodiscard]] static std::size_t script_holder_count();
     ZQDBScript* script_at(int index) const;
     ZQDBScript* find_script(const std::string& name) const;
     [[nodiscard]] int collect_scripts(ZQPtrArray<ZQDBScript>& list) const;

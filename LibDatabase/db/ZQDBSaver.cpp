@@ -102,7 +102,7 @@ ZQDate read_backup_time(const std::string& scratchStem)
     std::ostringstream text;
     when.write_text(text);
     text << '\n';
-    ZQ_CHECK(file_make_dir(file_directory(scratchStem), true, true));
+    ZQ_CHECK(file_make_dir(file_directory(scratchStem), ZQMakeDir::ExistingIsFine | ZQMakeDir::Private));
     ZQ_CHECK(file_write_whole(backup_time_path(scratchStem), text.str(), ZQFilePrivate, "backup time"));
     return ZQErrC_ok;
 }
@@ -212,8 +212,8 @@ int ZQDBSaver::save(ZQFlags<ZQSave> how)
     d.m_appFileVersion = m_db.file_version();
     d.linked.follow_file_name(dataFile);
 
-    ZQ_CHECK(file_make_dir(file_directory(dataFile), true));
-    ZQ_CHECK(file_make_dir(file_directory(newFile), true));
+    ZQ_CHECK(file_make_dir(file_directory(dataFile), ZQMakeDir::ExistingIsFine));
+    ZQ_CHECK(file_make_dir(file_directory(newFile), ZQMakeDir::ExistingIsFine));
     if (stamp)
         d.linked.stamp_write(push);
     // The whole text is made first, so a failing write leaves the disk as it was.
@@ -387,7 +387,7 @@ int ZQDBSaver::save_as(const std::string& path, bool push)
     m_db.set_file_name(path);
     d.m_baseFile = oldBase.empty() ? std::string() : zq_working_stem(path) + ZQDatabase::BaseExtension;
     if (!d.m_baseFile.empty())
-        ZQ_CHECK(file_make_dir(file_directory(d.m_baseFile), true));
+        ZQ_CHECK(file_make_dir(file_directory(d.m_baseFile), ZQMakeDir::ExistingIsFine));
     if (oldIndex != d.m_indexFile && file_exists(oldIndex))
         ZQ_CHECK(file_rename(oldIndex, d.m_indexFile, ZQFilePut::Overwrite | ZQFilePut::MakeDirectory));
     if (!oldBase.empty() && oldBase != d.m_baseFile && file_exists(oldBase))

@@ -350,7 +350,7 @@ QScriptValue zq_call_id(QScriptContext* context, QScriptEngine* engine)
 
 bool value_matches(const std::string& pattern, const std::string& value)
 {
-    return text_match_pattern(pattern, value, true, false);
+    return text_match_pattern(pattern, value, ZQPattern::Wildcard);
 }
 
 QScriptValue zq_search_db(QScriptContext* context, QScriptEngine* engine)

@@ -66,12 +66,6 @@ bool file_system_failed(int status)
 }
 } // namespace
 
-void ZQDBSession::clear()
-{
-    m_lastPartialWrite = 0;
-    m_firstPartialWrite = true;
-}
-
 int ZQDBSession::commit(const std::string& operation)
 {
     ZQDatabase::Impl& d = *m_db.impl;
@@ -94,7 +88,7 @@ int ZQDBSession::append(const std::string& operation)
         return refuse_not_loaded(ZQ_HERE, d.m_completeFile);
     if (d.m_completeFile.empty())
         return ZQErrC_ok;
-    ZQ_CHECK(file_make_dir(file_directory(d.m_partialFile), true));
+    ZQ_CHECK(file_make_dir(file_directory(d.m_partialFile), ZQMakeDir::ExistingIsFine));
 
     // The commit goes to the session file in one append that ends with its
     // closing record, and waits for the disk once: recovery takes a closed

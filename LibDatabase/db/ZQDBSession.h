@@ -21,9 +21,6 @@ public:
     ZQDBSession(const ZQDBSession&) = delete;
     ZQDBSession& operator=(const ZQDBSession&) = delete;
 
-    // Nothing written yet: the next commit starts the session file.
-    void clear();
-
     // Appends what changed since the last commit; nothing when nothing did.
     [[nodiscard]] int commit(const std::string& operation);
     // Appends without asking whether anything changed.

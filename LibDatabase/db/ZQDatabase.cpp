@@ -353,6 +353,11 @@ int ZQDatabase::object_count() const
     return impl->m_object.count() + 1;
 }
 
+std::uint64_t ZQDatabase::object_revision() const
+{
+    return impl->m_object.revision();
+}
+
 ZQDBObject* ZQDatabase::object_at(int index) const
 {
     if (index == 0)
@@ -420,6 +425,8 @@ int ZQDatabase::replace_id_everywhere(int oldId, int newId)
 
 bool ZQDatabase::any_object_locked() const
 {
+    if (ZQLockable::held_count() == 0)
+        return false;
     for (int i = 0; i < impl->m_object.count(); ++i) {
         ZQDBObject* o = impl->m_object.get(i);
         if (o && o->is_locked())
@@ -459,9 +466,7 @@ bool ZQDatabase::has_unsaved_changes() const
 
 // Containers and accessors.
 
-ZQDBContainer<ZQObjectSpec>& ZQDatabase::specs() const { return impl->m_objectSpec; }
 ZQDBContainer<ZQQuery>& ZQDatabase::queries() const { return impl->m_query; }
-ZQDBContainer<ZQDBNote>& ZQDatabase::notes() const { return impl->m_note; }
 const std::string& ZQDatabase::file_name() const { return impl->m_completeFile; }
 bool ZQDatabase::is_loaded() const { return impl->m_isLoaded; }
 bool ZQDatabase::is_read_only() const { return impl->m_readOnly; }
@@ -469,7 +474,6 @@ ZQDBChecker& ZQDatabase::checker() const { return impl->m_checker; }
 ZQDBIndex& ZQDatabase::journal() const { return impl->m_dbIndex; }
 const std::string& ZQDatabase::app_type() const { return impl->m_appType; }
 int ZQDatabase::app_file_version() const { return impl->m_appFileVersion; }
-int ZQDatabase::load_id() const { return impl->m_loadID; }
 const std::string& ZQDatabase::comment() const { return impl->m_comment; }
 const std::string& ZQDatabase::note_url() const { return impl->m_noteURL; }
 bool ZQDatabase::auto_save() const

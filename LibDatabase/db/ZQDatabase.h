@@ -12,6 +12,7 @@
 #include "LibComms/thread/ZQThread.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,6 +26,7 @@ class ZQDBCompleteText;
 class ZQDBIndex;
 class ZQDBScript;
 class ZQExternalDB;
+class ZQLoadProgress;
 class ZQObjectSpec;
 class ZQQuery;
 class ZQDBNote;
@@ -139,6 +141,12 @@ public:
     // A read whose result is no longer wanted (a copy whose thread is being
     // stopped): the read of a file's objects ends early with ZQErrC_okCancel.
     virtual bool read_cancelled() const { return false; }
+    // Told how far each load of a file has come (thousandths, 1000 once it
+    // succeeded), on the loading thread while the load holds it; empty: not told.
+    void set_load_progress(std::function<void(int permille)> hook);
+    // Where the load now running has come to; what the reads and the steps
+    // after them call on their way.
+    ZQLoadProgress& load_progress() const;
     // The window's update pass: 0 nothing new, 1 objects changed since the
     // last pass, 2 the full pass. The base recalculates the derived
     // variables of every object in mode 2.
@@ -174,6 +182,8 @@ public:
     ZQDBObject* find_object(int id) const;
     int object_count() const;
     ZQDBObject* object_at(int index) const;
+    // Stands still while object_at answers the same objects in the same order.
+    std::uint64_t object_revision() const;
     ZQDBObject* find_parent(int id) const;
     ZQObjectSpec* find_spec(int id) const;
     ZQObjectSpec* find_spec_by_name(const std::string& name) const;
@@ -191,9 +201,7 @@ public:
     ZQDBScript* next_script_error(const ZQDBScript* after, int& objectId, int& specId) const;
 
     // The built-in containers.
-    ZQDBContainer<ZQObjectSpec>& specs() const;
     ZQDBContainer<ZQQuery>& queries() const;
-    ZQDBContainer<ZQDBNote>& notes() const;
 
     // Plain accessors.
     const std::string& file_name() const;
@@ -204,7 +212,6 @@ public:
     ZQDBIndex& journal() const;
     const std::string& app_type() const;
     int app_file_version() const;
-    int load_id() const;
     const std::string& comment() const;
     const std::string& note_url() const;
     void set_note_url(const std::string& url);
@@ -591,6 +598,7 @@ private:
     // The steps of a load: the file taken (refused when it cannot be one,
     // read-only when write-protected, locked otherwise), its text read, and
     // the session recovered, the type checked, the upgrade and the after-load stage.
+    [[nodiscard]] int load_steps(const std::string& path, ZQFlags<ZQOpen> how, const std::string& templateFile);
     [[nodiscard]] int load_take_file(const std::string& path, bool& readOnly);
     [[nodiscard]] int load_read_text(const std::string& path);
     [[nodiscard]] int load_finish(const std::string& path, const std::string& expectedType, bool keepSession,
@@ -611,7 +619,6 @@ private:
     // The stamped objects are listed from the counter on (from INT64_MAX: not
     // listed); the kept list goes too unless asked to stay.
     void restart_stamp_list(std::int64_t from, bool keepOther = false);
-    [[nodiscard]] int reload_or_restore(int changed, int previousStatus);
     // The objects again from the base file and the session file, nothing committed first.
     [[nodiscard]] int rebuild_from_journal();
     // read_file, handing back the text of the last block of the database's own record.
@@ -621,10 +628,6 @@ private:
     [[nodiscard]] int take_objects_of(ZQDatabase& other);
     // Whether a re-application may take its one pass.
     bool specs_only_refresh() const;
-    // The first lines of a complete text or of a session's start.
-    [[nodiscard]] int write_text_start(std::ostream& out);
-    // The objects a complete text holds, in order.
-    void complete_objects(std::vector<ZQDBObject*>& objects) const;
 };
 
 } // namespace ZQTarvel

@@ -93,16 +93,6 @@ int ZQDatabase::write_complete(std::string& text, int writers)
     return impl->file.write_complete(text, writers);
 }
 
-int ZQDatabase::write_text_start(std::ostream& o)
-{
-    return impl->file.write_text_start(o);
-}
-
-void ZQDatabase::complete_objects(std::vector<ZQDBObject*>& objects) const
-{
-    impl->file.complete_objects(objects);
-}
-
 int ZQDatabase::write_complete_blocks(ZQDBCompleteText& out, int writers)
 {
     return impl->file.write_complete_blocks(out, writers);

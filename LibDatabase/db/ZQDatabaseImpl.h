@@ -15,6 +15,7 @@
 #include "LibDatabase/db/ZQDBSession.h"
 #include "LibDatabase/db/ZQDBStampList.h"
 #include "LibDatabase/db/ZQExternalDB.h"
+#include "LibDatabase/db/ZQLoadProgress.h"
 #include "LibDatabase/db/ZQLockFile.h"
 #include "LibDatabase/db/ZQObjectSpec.h"
 #include "LibDatabase/db/ZQQuery.h"
@@ -144,6 +145,11 @@ struct ZQDatabase::Impl {
     int m_loadID = 0;
     std::string m_comment;
     int m_appFileVersion = 0;
+    ZQLoadProgress progress;
+    // The last read of blocks linked every object at its end; and the load
+    // hands that to its after-load steps, which then need not link again.
+    bool m_linkedByRead = false;
+    bool m_loadLinked = false;
     int m_featureCount = 0;
     std::string m_appRelease;
     ZQDBIndex m_dbIndex;

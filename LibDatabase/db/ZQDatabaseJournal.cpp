@@ -309,11 +309,6 @@ int ZQDatabase::step_history(bool back)
     return impl->history.step(back);
 }
 
-int ZQDatabase::reload_or_restore(int changed, int previousStatus)
-{
-    return impl->history.reload_or_restore(changed, previousStatus);
-}
-
 int ZQDatabase::rebuild_from_journal()
 {
     return impl->history.rebuild_from_journal();

@@ -5,6 +5,7 @@
 #include "LibCore/application/ZQApplication.h"
 #include "LibDatabase/db/ZQDBPaths.h"
 #include "LibDatabase/db/ZQDBScript.h"
+#include "LibDatabase/db/ZQLoadProgress.h"
 #include "LibDatabase/db/ZQObjectSpecChild.h"
 #include "LibDatabase/db/ZQUpdateCounter.h"
 #include "LibCore/fileutils/ZQFileUtils.h"
@@ -164,7 +165,33 @@ namespace database_impl {
 }
 } // namespace database_impl
 
+void ZQDatabase::set_load_progress(std::function<void(int permille)> hook)
+{
+    impl->progress.set_hook(std::move(hook));
+}
+
+ZQLoadProgress& ZQDatabase::load_progress() const
+{
+    return impl->progress;
+}
+
 int ZQDatabase::load(const std::string& path, ZQFlags<ZQOpen> how, const std::string& templateFile)
+{
+    ZQLoadProgress& progress = impl->progress;
+    // A load started from inside a load goes on from the outer one's marks.
+    if (progress.running())
+        return load_steps(path, how, templateFile);
+    progress.start();
+    struct Stop {
+        ZQLoadProgress& progress;
+        ~Stop() { progress.finish(false); }
+    } stop{progress};
+    const int status = load_steps(path, how, templateFile);
+    progress.finish(!error_is_failure(status));
+    return status;
+}
+
+int ZQDatabase::load_steps(const std::string& path, ZQFlags<ZQOpen> how, const std::string& templateFile)
 {
     bool readOnly = how.has(ZQOpen::ReadOnly); // found true when the file is write-protected
     const bool createWhenMissing = how.has(ZQOpen::Create);
@@ -244,6 +271,7 @@ int ZQDatabase::load_read_text(const std::string& path)
 {
     std::string text;
     int read = read_data_text(path, text);
+    impl->progress.at(ZQDBDataFile::ProgressTextRead);
     ZQMemIStream in(text);
     if (!error_is_failure(read))
         read = caught_status([&] { return read_file(in, ZQReadFrom::SkipSaved); });
@@ -305,6 +333,14 @@ int ZQDatabase::load_finish(const std::string& path, const std::string& expected
     }
     if (!readOnly && error_is_failure(upgrade_step()))
         return fail(ZQ_HERE);
+    d.progress.at(ZQDBDataFile::ProgressEntered);
+    // The read linked the objects as they stand (a replay or an upgrade that
+    // came after it linked them again).
+    d.m_loadLinked = d.m_linkedByRead;
+    struct Handed {
+        bool& linked;
+        ~Handed() { linked = false; }
+    } handed{d.m_loadLinked};
     if (error_is_failure(after_load(true)))
         return fail(ZQ_HERE);
     // A file started from a template is written at once under its own name.
@@ -447,12 +483,15 @@ int ZQDatabase::after_load(bool lenient)
     bool settled = false;
     if (reread)
         ZQ_CHECK(d.settle_specs(*this, *reread, settled));
-    else
+    else if (!d.m_loadLinked)
         ZQ_CHECK(relink());
+    d.m_loadLinked = false;
+    d.progress.at(ZQDBDataFile::ProgressLinked);
     if (!settled) {
         ZQ_CHECK(resolve_specs(lenient));
         ZQ_CHECK(reapply_specs());
     }
+    d.progress.at(ZQDBDataFile::ProgressSpecs);
     ZQ_CHECK(compile_queries(lenient));
     ZQ_CHECK(run_trigger_scripts(StartupTrigger));
     const int count = init_defaults(d.m_featureCount);

@@ -21,7 +21,8 @@ void walk_scripts(const ZQDatabase& db, const ZQDBContainer<ZQObjectSpec>& specs
             for (int k = 0; k < s->script_count(); ++k)
                 if (visit(s->script_at(k), -1, s->id()))
                     return;
-    for (int i = 0; i < objects.count(); ++i) {
+    // Most files hold no object's own script: then there are none to walk.
+    for (int i = 0; ZQDBObject::script_holder_count() > 0 && i < objects.count(); ++i) {
         ZQDBObject* o = objects.get(i);
         // Specs were visited above; visiting them again would walk in circles.
         if (!o || dynamic_cast<ZQObjectSpec*>(o))

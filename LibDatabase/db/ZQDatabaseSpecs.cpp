@@ -494,10 +494,15 @@ int ZQDatabase::reapply_specs()
         ~Restore() { flag = false; }
     } restore{d.m_adoptSpecs};
     // The count is read at every step: applying a spec may create children.
-    for (int i = 1; i < object_count(); ++i)
+    const bool told = d.progress.running();
+    for (int i = 1; i < object_count(); ++i) {
         if (ZQDBObject* o = object_at(i))
             ZQ_CHECK(apply_spec(o, o->spec_id(), false));
+        if (told && i % 256 == 0)
+            d.progress.within(ZQDBDataFile::ProgressLinked, ZQDBDataFile::ProgressApplied, i, object_count());
+    }
     d.m_adoptSpecs = false;
+    d.progress.at(ZQDBDataFile::ProgressApplied);
     ZQ_CHECK(recalculate_variables(-1, !once));
     stamp_structure_change(*this);
     d.m_specsSettled = zq_change_counter(false);

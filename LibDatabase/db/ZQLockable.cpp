@@ -12,6 +12,10 @@ int ZQErrC_ObjectLocked = error_register_code("ZQErrC_ObjectLocked", "The specif
 int ZQErrC_ObjectNotLocked =
     error_register_code("ZQErrC_ObjectNotLocked", "Attempting to edit a record that is not locked.");
 
+namespace {
+std::atomic<std::size_t> g_held{0};
+} // namespace
+
 struct ZQLockable::Impl {
     std::atomic<int> id{-1};
     std::atomic<int> state{1}; // 1 free, 0 locked
@@ -24,6 +28,8 @@ ZQLockable::ZQLockable(const ZQLockable&) : impl(new Impl) {}
 
 ZQLockable::~ZQLockable()
 {
+    if (impl->state == 0)
+        g_held.fetch_sub(1, std::memory_order_relaxed);
     delete impl;
 }
 
@@ -33,6 +39,7 @@ int ZQLockable::lock(int id)
     if (impl->state == 1) {
         impl->state = 0;
         impl->id = id;
+        g_held.fetch_add(1, std::memory_order_relaxed);
         impl->mutex.unlock();
         return ZQErrC_ok;
     }
@@ -46,6 +53,7 @@ int ZQLockable::unlock()
     if (impl->state != 1) {
         impl->state = 1;
         impl->id = -1;
+        g_held.fetch_sub(1, std::memory_order_relaxed);
         impl->mutex.unlock();
         return ZQErrC_ok;
     }
@@ -56,6 +64,11 @@ int ZQLockable::unlock()
 bool ZQLockable::is_locked() const
 {
     return impl->state == 0;
+}
+
+std::size_t ZQLockable::held_count()
+{
+    return g_held.load(std::memory_order_relaxed);
 }
 
 int ZQLockable::lock_id() const

@@ -1,6 +1,7 @@
 #pragma once
 // The edit lock of a stored object: held for one id from the start of an edit
 // to its commit or cancellation. It does not nest.
+#include <cstddef>
 #include <ostream>
 
 namespace ZQTarvel {
@@ -24,6 +25,8 @@ public:
     // An unguarded snapshot.
     bool is_locked() const;
     int lock_id() const;
+    // Locks held now over every lockable: none held, none need be looked for.
+    [[nodiscard]] static std::size_t held_count();
 
 private:
     struct Impl;

@@ -41,17 +41,17 @@ struct RegisterVarSpec {
 } g_registerVarSpec;
 } // namespace
 
-ZQVarSpec::ZQVarSpec(const std::string& tag, const std::string& spec, bool derived, bool prompt, bool sysValue,
-                     bool isAuto, bool isPrivate, int constraint, const std::string& constraintParam)
+ZQVarSpec::ZQVarSpec(const std::string& tag, const std::string& spec, ZQFlags<ZQVarKind> kind, int constraint,
+                     const std::string& constraintParam)
     : impl(new Impl)
 {
     impl->m_tag = tag;
     impl->m_spec = spec;
-    set_derived(derived);
-    set_prompt(prompt);
-    impl->m_isSysValue = sysValue;
-    impl->m_isAuto = isAuto;
-    impl->m_isPrivate = isPrivate;
+    set_derived(kind.has(ZQVarKind::Derived));
+    set_prompt(kind.has(ZQVarKind::Prompt));
+    impl->m_isSysValue = kind.has(ZQVarKind::SysValue);
+    impl->m_isAuto = kind.has(ZQVarKind::Auto);
+    impl->m_isPrivate = kind.has(ZQVarKind::Private);
     impl->m_constraint = constraint;
     impl->m_constraintParam = constraintParam;
     ZQVarSpec::register_class();
@@ -98,10 +98,6 @@ ZQVarSpec::Hold::~Hold()
 }
 
 const std::string& ZQVarSpec::Hold::tag() const { return m_impl->m_tag; }
-bool ZQVarSpec::Hold::is_derived() const { return m_impl->m_isDerived; }
-bool ZQVarSpec::Hold::is_prompt() const { return m_impl->m_isPrompt; }
-bool ZQVarSpec::Hold::is_auto() const { return m_impl->m_isAuto; }
-bool ZQVarSpec::Hold::is_sys_value() const { return m_impl->m_isSysValue; }
 
 ZQVarSpec& ZQVarSpec::operator=(const ZQVarSpec& other)
 {

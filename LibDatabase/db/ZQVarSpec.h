@@ -2,6 +2,7 @@
 // The definition of one variable. The definition record may be shared: a spec's
 // definition and the variables of every object following that spec read and
 // write one record, freed with its last user.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibObject/object/ZQObject.h"
 
 #include <cstdint>
@@ -10,12 +11,17 @@
 
 namespace ZQTarvel {
 
+// What a variable is: worked out from its spec, asked for when an object is
+// made, a value the system supplies, set automatically, kept from others.
+enum class ZQVarKind { Derived = 1, Prompt = 2, SysValue = 4, Auto = 8, Private = 16 };
+ZQ_FLAGS(ZQVarKind)
+
 class ZQVarSpec : public ZQObject
 {
 public:
-    ZQVarSpec(const std::string& tag = std::string(), const std::string& spec = std::string(), bool derived = false,
-              bool prompt = false, bool sysValue = false, bool isAuto = false, bool isPrivate = false,
-              int constraint = 'n', const std::string& constraintParam = std::string());
+    ZQVarSpec(const std::string& tag = std::string(), const std::string& spec = std::string(),
+              ZQFlags<ZQVarKind> kind = ZQFlags<ZQVarKind>(), int constraint = 'n',
+              const std::string& constraintParam = std::string());
     // A copy has a record of its own, never shared.
     ZQVarSpec(const ZQVarSpec& other);
     // Writes into the present record, which every sharer then sees.
@@ -77,10 +83,6 @@ public:
         bool empty() const { return !m_impl; }
         bool holds(const ZQVarSpec& definition) const { return m_impl && m_impl == definition.impl; }
         const std::string& tag() const;
-        bool is_derived() const;
-        bool is_prompt() const;
-        bool is_auto() const;
-        bool is_sys_value() const;
 
         // The hold as one word (its lowest bit clear) and back, for a list
         // that keeps holds and variable pointers in the same slots.

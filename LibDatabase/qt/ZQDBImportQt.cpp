@@ -96,8 +96,9 @@ void ZQDBImportQt::end_import(Ending ending, const std::string& name)
 void ZQDBImportQt::db_import1()
 {
     m_chosen = false;
-    const int status = ZQFileSelectQt::select_file(m_title, ZQApplication::instance()->documents_dir(), m_filter,
-                                                   false, false, ZQSlotQt(this, SLOT(db_import2(string))), m_manager);
+    const int status =
+        ZQFileSelectQt::select_file(m_title, ZQApplication::instance()->documents_dir(), m_filter,
+                                    ZQFlags<ZQFilePick>(), ZQSlotQt(this, SLOT(db_import2(string))), m_manager);
     if (error_show(status, ZQSevSerious) >= ZQSevSerious)
         return;
     // A chooser closed without a file leaves nothing to import.

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <fstream>
@@ -403,9 +404,9 @@ void ZQDBLoadQt::file_create_choice(string option, ZQId)
     ZQApplication* app = ZQApplication::instance();
     if (option == FindOption) {
         m_answered = false;
-        const int status = ZQFileSelectQt::select_file("Load File", app->data_dir(), "*" + app->extension(), false,
-                                                       false, ZQSlotQt(this, SLOT(load_file_selected(string))),
-                                                       m_manager);
+        const int status =
+            ZQFileSelectQt::select_file("Load File", app->data_dir(), "*" + app->extension(), ZQFlags<ZQFilePick>(),
+                                        ZQSlotQt(this, SLOT(load_file_selected(string))), m_manager);
         if (shown(status) >= ZQSevSerious)
             return;
         end_unless_answered();
@@ -589,12 +590,9 @@ void ZQDBLoadQt::load_step5()
     // the session replays every commit. Only leftovers that it cannot judge
     // come to a question. The session is looked for by the load itself,
     // which also finds the one of a file that was moved.
-    const int status = guarded([&] {
-        return m_db->load(m_loadFileName,
-                          zq_flag_if(m_create, ZQOpen::Create) | ZQOpen::KeepSession | ZQOpen::Replay |
-                              ZQOpen::CleanLeftovers,
-                          m_baseFileName);
-    });
+    const int status =
+        load_showing_progress(zq_flag_if(m_create, ZQOpen::Create) | ZQOpen::KeepSession | ZQOpen::Replay |
+                              ZQOpen::CleanLeftovers);
     if (!error_is_failure(status)) {
         complete();
         return;
@@ -675,14 +673,38 @@ bool ZQDBLoadQt::close_for_recovery()
     return shown(m_manager->close_file()) < ZQSevSerious;
 }
 
+QString ZQDBLoadQt::progress_text(int permille)
+{
+    return QStringLiteral("Loading... %1%").arg(permille / 10);
+}
+
+int ZQDBLoadQt::load_showing_progress(ZQFlags<ZQOpen> how)
+{
+    // The load holds the loop until it ends: the label is painted from the
+    // store's marks, in steps of five percent (a paint of the page takes
+    // about a millisecond).
+    QLineEdit* label = m_ui->loadLabel;
+    const QString idle = label->text();
+    m_db->set_load_progress([label](int permille) {
+        const QString text = progress_text(permille / ProgressShownStep * ProgressShownStep);
+        if (label->text() == text)
+            return;
+        label->setText(text);
+        label->repaint();
+    });
+    struct Untold {
+        ZQDatabase* db;
+        ~Untold() { db->set_load_progress({}); }
+    } untold{m_db};
+    const int status = guarded([&] { return m_db->load(m_loadFileName, how, m_baseFileName); });
+    label->setText(idle);
+    return status;
+}
+
 void ZQDBLoadQt::load_and_end(bool create, bool cleanUp)
 {
-    const int status = guarded([&] {
-        return m_db->load(m_loadFileName,
-                          zq_flag_if(create, ZQOpen::Create) | ZQOpen::KeepSession |
-                              zq_flag_if(cleanUp, ZQOpen::CleanLeftovers),
-                          m_baseFileName);
-    });
+    const int status = load_showing_progress(zq_flag_if(create, ZQOpen::Create) | ZQOpen::KeepSession |
+                                             zq_flag_if(cleanUp, ZQOpen::CleanLeftovers));
     if (shown(status) >= ZQSevSerious)
         return;
     // A load that failed is no completion, even when its report was only a message.

@@ -4,6 +4,7 @@
 // existence, template, lock, load, recovery), asking the user where a step
 // needs an answer, and ends with one of its four signals after it closed.
 #include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibObject/object/ZQId.h"
 #include "LibGui/qt/ZQWidgetQt.h"
 
@@ -19,6 +20,7 @@ class ZQDBLoadQt;
 namespace ZQTarvel {
 
 class ZQDatabase;
+enum class ZQOpen;
 class ZQDBManagerQt;
 class ZQSlotQt;
 
@@ -32,6 +34,8 @@ public:
     // while the first steps run; a page that is never painted (a hidden
     // window) starts after this long.
     static constexpr int StartDelayMs = 200;
+    // The label shows a load's progress in steps of this many thousandths.
+    static constexpr int ProgressShownStep = 50;
     static const char* const YesOption;       // "Yes#Default#Shortcut:y"
     static const char* const NoOption;        // "No#Escape#Shortcut:n"
     static const char* const QuitOption;      // "Quit#Shortcut:q"
@@ -61,6 +65,8 @@ public:
                                     const std::string& fallbackFileName, bool unloadFirst, ZQDBManagerQt* manager,
                                     const ZQSlotQt& complete, const ZQSlotQt& failed, const ZQSlotQt& cancelled);
 
+    // What the label shows while a load has come this far (thousandths).
+    static QString progress_text(int permille);
     // Shows the page over the whole of the window.
     static void cover(QWidget* page, QWidget* manager);
     // Where the templates are looked for; empty (the default) is the program's folder.
@@ -131,6 +137,8 @@ private:
     bool confirmed(const std::string& option, const char* wanted);
     // The refused load answered: its report goes, and the window lets the file go.
     bool close_for_recovery();
+    // The database's load of the file, its progress shown on the label while it runs.
+    [[nodiscard]] int load_showing_progress(ZQFlags<ZQOpen> how);
     // The load of a recovery or a creation, without replay; then the ending.
     void load_and_end(bool create, bool cleanUp);
     // Reports still pending from a refused load go to the handlers only.

@@ -476,6 +476,8 @@ int ZQDBManagerQt::update_step()
 
     d.m_notifyList.begin_update();
     ZQDBChecker& checker = db->checker();
+    // A first pass over a large file goes in slices, one a step.
+    checker.set_slice(ZQDBChecker::SliceObjects);
     ZQ_CHECK(checker.run(1, true));
     const int items = std::min(checker.item_count(), MaxCheckerNotifications);
     for (int i = 0; i < items; ++i)
@@ -1275,7 +1277,7 @@ int ZQDBManagerQt::select_open_file(const std::string& title, const std::string&
 {
     if (refuse_second_file(allow))
         return ZQErrC_ok;
-    ZQ_CHECK(ZQFileSelectQt::select_file(title, ZQApplication::instance()->data_dir(), filter, false, false,
+    ZQ_CHECK(ZQFileSelectQt::select_file(title, ZQApplication::instance()->data_dir(), filter, ZQFlags<ZQFilePick>(),
                                          ZQSlotQt(this, SLOT(file_open_selected(string))), this));
     return ZQErrC_ok;
 }

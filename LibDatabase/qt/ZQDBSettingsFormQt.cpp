@@ -156,7 +156,8 @@ void ZQDBSettingsFormQt::on_takeSnapshotButton_pressed()
 void ZQDBSettingsFormQt::on_restoreSnapshotButton_pressed()
 {
     show_failure(ZQFileSelectQt::select_file("Restore Snapshot", ZQApplication::instance()->scratch_dir(), "*.bk?",
-                                             false, true, ZQSlotQt(this, SLOT(restore_selected(string))), this),
+                                             ZQFilePick::OwnDialog, ZQSlotQt(this, SLOT(restore_selected(string))),
+                                             this),
                  ZQSevSerious, ZQ_HERE);
 }
 

@@ -591,9 +591,9 @@ void ZQSpecListQt::confirm_export(string fileName)
 
 void ZQSpecListQt::import_pressed()
 {
-    const int status = ZQFileSelectQt::select_file("Import Spec", ZQApplication::instance()->documents_dir(),
-                                                   FileFilter, false, false,
-                                                   ZQSlotQt(this, "1confirm_import(string)"), this);
+    const int status =
+        ZQFileSelectQt::select_file("Import Spec", ZQApplication::instance()->documents_dir(), FileFilter,
+                                    ZQFlags<ZQFilePick>(), ZQSlotQt(this, "1confirm_import(string)"), this);
     error_show(zq_with_context(status, ZQ_HERE), ZQSevSerious);
 }
 

@@ -100,7 +100,6 @@ public:
                     std::int64_t& micro) const;
 
     void take_later(const ZQDate& other);
-    void normalise();
 
     // Text forms: the pattern form, typed dates and the stored key.
     std::string format(const std::string& pattern) const;

@@ -25,8 +25,6 @@ public:
 
     bool operator==(const ZQDateSet& o) const;
     bool operator!=(const ZQDateSet& o) const { return !(*this == o); }
-
-    void reset();
     void clear();
     void set_keep_duration(bool keep) { m_keepDuration = keep; }
     // No bounds check: callers stay below count().
@@ -55,8 +53,6 @@ public:
     ZQDate date_reached(const ZQDuration& duration) const;
     ZQDate date_before(const ZQDate& to, const ZQDuration& duration) const;
     bool copy_within(const ZQDateSlot& slot, ZQDateSet& target) const;
-    int find_position(const ZQDate& date, int hint, bool binary) const;
-    int find_position_back(const ZQDate& date, int hint, bool binary) const;
 
     // Moves up to wanted of this set's time into target: forward from `from`,
     // backward from `to`, or from the first entry; answers the time moved.

@@ -64,11 +64,6 @@ ZQCalendarMgrQt& ZQCalendarQt::manager()
     return *m_calendar;
 }
 
-QTabWidget* ZQCalendarQt::tabs() const
-{
-    return m_ui->tabWidget;
-}
-
 void ZQCalendarQt::on_actionNextDay_triggered()
 {
     zq_show_failure([this] { return m_calendar->next_day(); }, ZQ_HERE);

@@ -27,7 +27,6 @@ public:
     [[nodiscard]] int do_update_display() override;
 
     ZQCalendarMgrQt& manager();
-    QTabWidget* tabs() const;
 
 public Q_SLOTS:
     void on_actionNextDay_triggered();

@@ -7,6 +7,7 @@
 #include "LibCore/textstr/ZQText.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 
@@ -29,6 +30,12 @@ int index_of_equal(const ZQPtrArray<ZQNotifyItem>& list, const ZQNotifyItem& ite
         if (*list.get(i) == item)
             return i;
     return -1;
+}
+
+std::uint64_t next_serial()
+{
+    static std::atomic<std::uint64_t> serial{0};
+    return ++serial;
 }
 
 // Empties the array, handing its elements over in order.
@@ -57,8 +64,6 @@ ZQNotifyList::ZQNotifyList() : m_useTray(true)
 ZQNotifyList::~ZQNotifyList()
 {
     drop_spares();
-    for (ZQNotifyItem* item : m_posts)
-        delete item;
 }
 
 void ZQNotifyList::drop_spares()
@@ -87,10 +92,12 @@ void ZQNotifyList::clear()
     m_unsorted = false;
     m_newReversed = false;
     m_removedReversed = false;
-    for (ZQNotifyItem* item : m_posts)
-        delete item;
+    m_last.clear();
+    m_lastDated.clear();
     m_posts.clear();
-    m_postCount = 0;
+    m_postDated.clear();
+    m_serial = next_serial();
+    m_cycle = 0;
     m_deferred = false;
     m_matched = 0;
     m_cycleSnoozeFree = false;
@@ -119,12 +126,17 @@ ZQNotifyScheme* ZQNotifyList::find_scheme(int id) const
 void ZQNotifyList::begin_update()
 {
     // A deferred cycle that posted less is filed: its result is where this one starts.
-    if (m_deferred && m_matched < m_posts.size())
+    if (m_deferred && m_matched < m_last.size())
         file_deferred();
+    // A filed cycle's records are the last ones now; a deferred one posted the last ones again.
+    if (!m_deferred) {
+        m_last.swap(m_posts);
+        m_lastDated.swap(m_postDated);
+    }
+    m_posts.clear();
+    m_postDated.clear();
     m_deferred = false;
-    for (size_t i = m_postCount; i < m_posts.size(); ++i)
-        delete m_posts[i];
-    m_posts.resize(m_postCount);
+    ++m_cycle;
     const bool deferrable = m_cycleSnoozeFree && m_snooze.empty();
     m_cycleSnoozeFree = m_snooze.empty();
     if (deferrable) {
@@ -139,7 +151,6 @@ void ZQNotifyList::start_cycle()
 {
     settle_current();
     m_previousIsCurrent = false;
-    m_postCount = 0;
     m_previousKeys.clear();
     // The elements of m_previous are kept for this cycle's copies, as many as the last cycle had.
     const size_t wanted = static_cast<size_t>(m_notification.count());
@@ -171,9 +182,10 @@ void ZQNotifyList::file_deferred()
     m_deferred = false;
     const size_t matched = m_matched;
     start_cycle();
+    m_posts.assign(m_last.begin(), m_last.begin() + static_cast<std::ptrdiff_t>(matched));
+    m_postDated.assign(m_lastDated.begin(), m_lastDated.begin() + static_cast<std::ptrdiff_t>(matched));
     for (size_t i = 0; i < matched; ++i)
-        file(*m_posts[i]);
-    m_postCount = matched;
+        file(*m_last[i]);
 }
 
 void ZQNotifyList::settle_deferred() const
@@ -182,7 +194,7 @@ void ZQNotifyList::settle_deferred() const
         return;
     // Reads are const for the callers; the list itself is never made const.
     ZQNotifyList* self = const_cast<ZQNotifyList*>(this);
-    if (m_matched < m_posts.size()) {
+    if (m_matched < m_last.size()) {
         self->file_deferred();
         return;
     }
@@ -210,11 +222,8 @@ void ZQNotifyList::settle_previous() const
 
 void ZQNotifyList::record(const ZQNotifyItem& item)
 {
-    if (m_postCount < m_posts.size())
-        *m_posts[m_postCount] = item;
-    else
-        m_posts.push_back(new ZQNotifyItem(item));
-    ++m_postCount;
+    m_posts.push_back(std::make_shared<const ZQNotifyItem>(item));
+    m_postDated.push_back(item.schedule().is_valid() ? 1 : 0);
 }
 
 void ZQNotifyList::drop_expired_snoozes()
@@ -238,8 +247,8 @@ int ZQNotifyList::post(const ZQNotifyItem& item)
 {
     if (m_deferred) {
         // A dated post may fall due or be scheduled: it is filed as any other.
-        if (m_matched < m_posts.size() && !item.schedule().is_valid()) {
-            const ZQNotifyItem& before = *m_posts[m_matched];
+        if (m_matched < m_last.size() && !item.schedule().is_valid()) {
+            const ZQNotifyItem& before = *m_last[m_matched];
             if (item == before && item.priority() == before.priority()) {
                 ++m_matched;
                 return ZQErrC_ok;
@@ -250,6 +259,42 @@ int ZQNotifyList::post(const ZQNotifyItem& item)
     record(item);
     file(item);
     return ZQErrC_ok;
+}
+
+ZQNotifyList::Mark ZQNotifyList::mark() const
+{
+    return Mark{m_serial, m_cycle, m_deferred ? m_matched : m_posts.size()};
+}
+
+bool ZQNotifyList::can_repost(const Mark& from, std::size_t count) const
+{
+    return from.list == m_serial && from.cycle + 1 == m_cycle && from.position <= m_last.size() &&
+           count <= m_last.size() - from.position;
+}
+
+bool ZQNotifyList::repost(const Mark& from, std::size_t count)
+{
+    if (!can_repost(from, count))
+        return false;
+    std::size_t at = from.position;
+    const std::size_t end = at + count;
+    if (m_deferred) {
+        // Where this cycle still stands as the last one did, they match themselves.
+        if (m_matched == at) {
+            while (at < end && !m_lastDated[at])
+                ++at;
+            m_matched = at;
+            if (at == end)
+                return true;
+        }
+        file_deferred();
+    }
+    for (; at < end; ++at) {
+        m_posts.push_back(m_last[at]);
+        m_postDated.push_back(m_lastDated[at]);
+        file(*m_last[at]);
+    }
+    return true;
 }
 
 void ZQNotifyList::file(const ZQNotifyItem& item)

@@ -10,6 +10,8 @@
 #include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <unordered_map>
@@ -37,6 +39,21 @@ public:
     void begin_update();
     // Files a copy; the caller keeps its notification.
     int post(const ZQNotifyItem& item);
+    // Where the next post of this cycle goes. A poster that knows it would
+    // post the same as it did from a mark of the last cycle hands them over
+    // with repost: only the list's own record of them is read.
+    struct Mark {
+        std::uint64_t list = 0;
+        std::uint64_t cycle = 0;
+        std::size_t position = 0;
+    };
+    Mark mark() const;
+    // Posts again the count posts the last cycle made from the mark on, as
+    // post would one by one, wherever this cycle stands. False, with nothing
+    // posted, unless the mark is of the last cycle of this list and that
+    // cycle made as many posts after it (can_repost).
+    bool repost(const Mark& from, std::size_t count);
+    bool can_repost(const Mark& from, std::size_t count) const;
     // Hides the notifications of that message and object until the date.
     [[nodiscard]] int snooze(const std::string& message, const ZQId& objectId, const ZQDate& until);
 
@@ -127,12 +144,21 @@ private:
     mutable bool m_newReversed = false;
     mutable bool m_removedReversed = false;
 
-    // What the cycle posted, in order: the next cycle compares its posts with
+    // What the last cycle posted, in order: this one compares its posts with
     // these. While deferred, the list still holds the last cycle's result and
     // the first m_matched posts were the same; the cycle is filed as soon as
-    // a post differs, or at a read when it posted less.
-    std::vector<ZQNotifyItem*> m_posts;
-    std::size_t m_postCount = 0;
+    // a post differs, or at a read when it posted less. A filed cycle records
+    // its posts in m_posts; reposts share the records of the last cycle.
+    using Record = std::shared_ptr<const ZQNotifyItem>;
+    std::vector<Record> m_last;
+    std::vector<Record> m_posts;
+    // Beside each record: whether it is dated (such a post is always filed).
+    std::vector<char> m_lastDated;
+    std::vector<char> m_postDated;
+    // Marks name the list and the cycle: a list cleared, or another list,
+    // never takes a mark that is not its own.
+    std::uint64_t m_serial = 0;
+    std::uint64_t m_cycle = 0;
     bool m_deferred = false;
     std::size_t m_matched = 0;
     // Snoozes hide posts and expire with time: a cycle defers only when

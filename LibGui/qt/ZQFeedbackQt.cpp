@@ -73,11 +73,6 @@ int ZQFeedbackQt::show_feedback(QWidget* parent)
     return zq_open_picker(new ZQFeedbackQt(parent), ZQ_HERE);
 }
 
-ZQButtonBoxQt* ZQFeedbackQt::button_box() const
-{
-    return m_ui->buttonBox;
-}
-
 void ZQFeedbackQt::fit_logo()
 {
     zq_fit_logo(m_ui->appIcon);

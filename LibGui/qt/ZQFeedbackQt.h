@@ -35,7 +35,6 @@ public:
     [[nodiscard]] static int show_feedback(QWidget* parent);
 
     void fit_logo();
-    ZQButtonBoxQt* button_box() const;
 
 public Q_SLOTS:
     void email_pressed();

@@ -101,9 +101,10 @@ ZQTreeWidgetQt* ZQFileSelectQt::file_list() const
 }
 
 int ZQFileSelectQt::select_file(const std::string& title, const std::string& startPath, const std::string& filter,
-                                bool isDir, bool ownDialog, ZQSlotQt slot, QWidget* parent)
+                                ZQFlags<ZQFilePick> pick, ZQSlotQt slot, QWidget* parent)
 {
-    return select(false, title, startPath, filter, isDir, ownDialog, slot, parent);
+    return select(false, title, startPath, filter, pick.has(ZQFilePick::Folder), pick.has(ZQFilePick::OwnDialog), slot,
+                  parent);
 }
 
 int ZQFileSelectQt::select_save_file(const std::string& title, const std::string& startPath,

@@ -4,6 +4,7 @@
 // file_selected(string): from the platform's standard dialog, or from the
 // program's own chooser (this dialog), which lists one folder and reports the
 // picked entry on "Ok". A cancel delivers nothing.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibCore/fileutils/ZQDirectory.h"
 #include "LibGui/qt/ZQDialogQt.h"
 #include "LibGui/qt/ZQSlotQt.h"
@@ -21,6 +22,11 @@ namespace ZQTarvel {
 class ZQLabelQt;
 class ZQLineEditQt;
 class ZQTreeWidgetQt;
+
+// What the picker offers: a folder (else a file), through its own dialog
+// (else the standard one).
+enum class ZQFilePick { Folder = 1, OwnDialog = 2 };
+ZQ_FLAGS(ZQFilePick)
 
 class ZQFileSelectQt : public ZQDialogQt
 {
@@ -53,7 +59,7 @@ public:
     // inside the call; the own one is modal, so either has answered by the
     // time the call returns.
     [[nodiscard]] static int select_file(const std::string& title, const std::string& startPath,
-                                         const std::string& filter, bool isDir, bool ownDialog, ZQSlotQt slot,
+                                         const std::string& filter, ZQFlags<ZQFilePick> pick, ZQSlotQt slot,
                                          QWidget* parent);
     // A name to write; the start path may end in a proposed name.
     [[nodiscard]] static int select_save_file(const std::string& title, const std::string& startPath,

@@ -704,8 +704,9 @@ void ZQFormItemQt::on_browse()
                                                    ZQGeoPoint(zq_line_edit_text(impl->m_lineEdit)), impl->m_owner);
             break;
         case PathType:
-            status = ZQFileSelectQt::select_file(impl->m_label, impl->m_pathStartDir, std::string(), !impl->m_isFile,
-                                                 false, ZQSlotQt(this, "1confirm_filename( string )"), impl->m_owner);
+            status = ZQFileSelectQt::select_file(impl->m_label, impl->m_pathStartDir, std::string(),
+                                                 zq_flag_if(!impl->m_isFile, ZQFilePick::Folder),
+                                                 ZQSlotQt(this, "1confirm_filename( string )"), impl->m_owner);
             break;
         default:
             return;

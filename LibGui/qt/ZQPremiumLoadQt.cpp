@@ -225,9 +225,9 @@ void ZQPremiumLoadQt::share_question_answered(std::string, ZQId)
 void ZQPremiumLoadQt::complete_cloud_setup()
 {
     ZQApplication* app = ZQApplication::instance();
-    const int status = ZQFileSelectQt::select_file("Transfer File", app->documents_dir(), "*" + app->extension(),
-                                                   false, false, ZQSlotQt(this, "1confirm_transfer_file( string )"),
-                                                   this);
+    const int status =
+        ZQFileSelectQt::select_file("Transfer File", app->documents_dir(), "*" + app->extension(),
+                                    ZQFlags<ZQFilePick>(), ZQSlotQt(this, "1confirm_transfer_file( string )"), this);
     error_show(status, ZQSevSerious);
 }
 

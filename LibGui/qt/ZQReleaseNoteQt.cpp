@@ -68,11 +68,6 @@ void ZQReleaseNoteQt::add_notes(const std::string& path, ZQMarkupPage& page)
     }
 }
 
-ZQButtonBoxQt* ZQReleaseNoteQt::button_box() const
-{
-    return m_ui->buttonBox;
-}
-
 int ZQReleaseNoteQt::do_update_display()
 {
     const ZQApplication* app = ZQApplication::instance();

@@ -38,7 +38,6 @@ public:
     static void add_notes(const std::string& path, ZQMarkupPage& page);
 
     int do_update_display() override;
-    ZQButtonBoxQt* button_box() const;
 
 public Q_SLOTS:
     void close_pressed();

@@ -21,6 +21,13 @@ std::string& line_buffer()
     return line;
 }
 
+// Room kept for the next block goes when one block was very large.
+void release_large(std::string& room)
+{
+    if (room.capacity() > (1u << 20))
+        std::string().swap(room);
+}
+
 } // namespace
 
 int ZQSerialisationEntry::read(std::istream& in)
@@ -49,12 +56,16 @@ int ZQSerialisationEntry::read(std::istream& in)
         m_entryType = TaggedObject;
         m_tag.assign(line, 1, std::string::npos);
         m_value.clear();
+        // The block is gathered in room kept from the blocks before, then
+        // taken in one piece of its own size.
+        thread_local std::string block;
+        block.clear();
         int depth = 0;
         bool begun = false;
         while (std::getline(in, line)) {
             zq_strip_line_ends(line);
-            m_value.append(line);
-            m_value.push_back('\n');
+            block.append(line);
+            block.push_back('\n');
             if (!line.empty()) {
                 if (line[0] == '{') {
                     ++depth;
@@ -63,9 +74,14 @@ int ZQSerialisationEntry::read(std::istream& in)
                     --depth;
                 }
             }
-            if (begun && depth == 0)
+            if (begun && depth == 0) {
+                m_value.assign(block);
+                release_large(block);
                 return ZQErrC_ok;
+            }
         }
+        m_value.assign(block);
+        release_large(block);
         return error_report_internal(ZQErrC_FileTooShort, ZQ_HERE, "Could not find the end of the class marker.");
     }
 

@@ -1,5 +1,6 @@
 #include "LibZuvor/qt/ZQDEntryEditDetailsQt.h"
 
+#include "LibZuvor/zuvor/ZQDEntryKind.h"
 #include "LibDate/date/ZQDateCalendar.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQDateSlot.h"
@@ -44,16 +45,16 @@ struct KindField {
 
 const KindField KindFields[] = {
     {0, "Title", "The title of the entry."},
-    {'J', "Start_Time", "The start time of the journal entry."},
-    {'J', "End_Time", "The end time of the journal entry."},
-    {'T', "Priority", "The priority of the task (0-100 where 100 is most urgent)"},
-    {'T', "Duration", "The amount of time the task should take."},
-    {'T', "Start_After", "Don't start the task until after this time (blank = start any time)"},
-    {'T', "Due_Date", "The due date of the task (blank = no due date)"},
-    {'T', "Complete", "The percentage complete for the task."},
-    {'A', "Start_Time", "The start time for the event."},
-    {'A', "End_Time", "The end time for the event."},
-    {'A', "Complete", "The percent complete for the event."},
+    {ZQKindJournal, "Start_Time", "The start time of the journal entry."},
+    {ZQKindJournal, "End_Time", "The end time of the journal entry."},
+    {ZQKindTask, "Priority", "The priority of the task (0-100 where 100 is most urgent)"},
+    {ZQKindTask, "Duration", "The amount of time the task should take."},
+    {ZQKindTask, "Start_After", "Don't start the task until after this time (blank = start any time)"},
+    {ZQKindTask, "Due_Date", "The due date of the task (blank = no due date)"},
+    {ZQKindTask, "Complete", "The percentage complete for the task."},
+    {ZQKindEvent, "Start_Time", "The start time for the event."},
+    {ZQKindEvent, "End_Time", "The end time for the event."},
+    {ZQKindEvent, "Complete", "The percent complete for the event."},
 };
 
 bool has_timed_end(char kind)

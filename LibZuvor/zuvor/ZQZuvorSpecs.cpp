@@ -109,8 +109,7 @@ void collect(const ZQDBContainer<T>& container, std::vector<ZQDBObject*>& list)
 int ZQZuvor::object_spec(ZQObjectSpec& spec)
 {
     for (const BuiltIn& b : BuiltIns)
-        ZQ_CHECK(spec.add_var_spec(new ZQVarSpec(b.tag, std::string(), false, false, true, false, false, b.constraint,
-                                                 b.param)));
+        ZQ_CHECK(spec.add_var_spec(new ZQVarSpec(b.tag, std::string(), ZQVarKind::SysValue, b.constraint, b.param)));
     return ZQErrC_ok;
 }
 

@@ -26,8 +26,10 @@ private:
 // For fixture code that cannot return early (helpers that answer a value,
 // constructors): a failed step fails the running test, naming the call; an
 // outcome (a dialog's answer, a script's own error) is no failure.
-#define ZQ_EXPECT_OK(expr)                                                                                             \
-    (void)QTest::qVerify(!::ZQTarvel::error_is_failure(expr), #expr, "the step failed", __FILE__, __LINE__)
+// Variadic, so that a step written with a lambda whose body has commas stays one argument.
+#define ZQ_EXPECT_OK(...)                                                                                              \
+    (void)QTest::qVerify(!::ZQTarvel::error_is_failure(__VA_ARGS__), #__VA_ARGS__, "the step failed", __FILE__,        \
+                         __LINE__)
 
 // Runs a statement that should throw a report and answers the caught report's
 // full code (0 when nothing was thrown).

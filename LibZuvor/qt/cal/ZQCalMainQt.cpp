@@ -265,11 +265,6 @@ std::vector<QWidget*> ZQCalMainQt::list_controls() const
     return {m_searchLabel, m_clearButton, m_categoryLabel, m_categoryBox, m_countLabel};
 }
 
-const ZQTable& ZQCalMainQt::summary_table() const
-{
-    return *m_summaryTable;
-}
-
 bool ZQCalMainQt::go_on(int status)
 {
     return error_show(status, ZQSevSerious) < ZQSevSerious;

@@ -145,13 +145,9 @@ public:
     QWidget* last_list() const { return m_lastList; }
     const ZQIdList& measurement_selection() const { return m_measurementSelection; }
     const ZQIdList& food_selection() const { return m_foodSelection; }
-    const ZQIdList& food_db_selection() const { return m_foodDBSelection; }
-    const ZQIdList& exercise_selection() const { return m_exerciseSelection; }
     const ZQIdList& summary_rows() const { return m_summaryRows; }
-    const ZQTable& summary_table() const;
     ZQGraphQt* summary_graph() const { return m_summaryGraph.get(); }
     int highlight() const { return m_highlight; }
-    const ZQDate& highlight_time() const { return m_highlightTime; }
     void set_measurement_action(QAction* action) { m_measurementAction = action; }
     // The application page's entries, in order.
     std::vector<ZQAppPageItem> app_page_items();

@@ -81,7 +81,9 @@ int ZQCalMainQt::open_input_editor(int id, ZQFlags<ZQInputEditor> editor)
     const bool isNew = editor.has(ZQInputEditor::New);
     const bool food = editor.has(ZQInputEditor::Food);
     const bool fixMissing = editor.has(ZQInputEditor::FixMissing);
-    ZQ_CHECK(ZQDInputEditQt::open_dialog(m_zuvor, id, isNew, food, false, false, fixMissing,
+    ZQ_CHECK(ZQDInputEditQt::open_dialog(m_zuvor, id,
+                                         zq_flag_if(isNew, ZQInputEdit::New) | zq_flag_if(food, ZQInputEdit::Food) |
+                                             zq_flag_if(fixMissing, ZQInputEdit::FocusValues),
                                          ZQSlotQt(this, CommandEditSlot), this));
     return ZQErrC_ok;
 }
@@ -500,7 +502,8 @@ int ZQCalMainQt::step_missing(const std::string& option)
         const ZQDInput* input = cal.find_input(inputs.front());
         if (!input)
             return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: input != nullptr");
-        ZQ_CHECK(ZQDInputEditQt::open_dialog(m_zuvor, input->id(), false, input->food(), false, false, true,
+        ZQ_CHECK(ZQDInputEditQt::open_dialog(m_zuvor, input->id(),
+                                             zq_flag_if(input->food(), ZQInputEdit::Food) | ZQInputEdit::FocusValues,
                                              ZQSlotQt(this, "1fix_missing_continue( int )"), this));
         return ZQErrC_ok;
     }
@@ -513,7 +516,9 @@ int ZQCalMainQt::step_missing(const std::string& option)
             return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: input != nullptr");
         // The editor works on a copy; fix_missing_finished writes an accepted one back.
         ZQDInput* copy = new ZQDInput(*oneOff);
-        ZQDInputEditQt* editor = new ZQDInputEditQt(m_zuvor, copy, copy->food(), false, true, false, true, this);
+        ZQDInputEditQt* editor = new ZQDInputEditQt(
+            m_zuvor, copy,
+            zq_flag_if(copy->food(), ZQInputEdit::Food) | ZQInputEdit::Compact | ZQInputEdit::FocusValues, this);
         connect(editor, &QObject::destroyed, [copy] { delete copy; });
         m_fixCopy = copy;
         m_fixRecord = record->id();

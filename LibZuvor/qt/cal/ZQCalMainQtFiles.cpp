@@ -174,14 +174,15 @@ void ZQCalMainQt::on_actionExportSummary_triggered()
 
 void ZQCalMainQt::on_actionImportMyFoods_triggered()
 {
-    go_on(ZQFileSelectQt::select_file("Import CSV File", ZQApplication::instance()->documents_dir(), "*.csv", false,
-                                      false, ZQSlotQt(this, "1confirm_import_food( string )"), this));
+    go_on(ZQFileSelectQt::select_file("Import CSV File", ZQApplication::instance()->documents_dir(), "*.csv",
+                                      ZQFlags<ZQFilePick>(), ZQSlotQt(this, "1confirm_import_food( string )"), this));
 }
 
 void ZQCalMainQt::on_actionImportMyExercise_triggered()
 {
-    go_on(ZQFileSelectQt::select_file("Import CSV File", ZQApplication::instance()->documents_dir(), "*.csv", false,
-                                      false, ZQSlotQt(this, "1confirm_import_exercise( string )"), this));
+    go_on(ZQFileSelectQt::select_file("Import CSV File", ZQApplication::instance()->documents_dir(), "*.csv",
+                                      ZQFlags<ZQFilePick>(), ZQSlotQt(this, "1confirm_import_exercise( string )"),
+                                      this));
 }
 
 int ZQCalMainQt::import_csv(const std::string& fileName, bool food)

@@ -128,11 +128,11 @@ int unit_code(const std::string& name) { return ZQUnits::units_parse(name); }
 
 } // namespace
 
-ZQDInputEditQt::ZQDInputEditQt(ZQZuvor* zuvor, ZQDInput* input, bool food, bool isNew, bool compact, bool web,
-                               bool focusValues, QWidget* parent)
+ZQDInputEditQt::ZQDInputEditQt(ZQZuvor* zuvor, ZQDInput* input, ZQFlags<ZQInputEdit> how, QWidget* parent)
     : ZQDialogQt(parent, Qt::WindowFlags()), m_ui(new Ui::ZQDInputEditQt), m_zuvor(zuvor),
-      m_id(input ? input->id() : -1), m_food(food), m_new(isNew), m_compact(compact), m_web(web),
-      m_focusValues(focusValues)
+      m_id(input ? input->id() : -1), m_food(how.has(ZQInputEdit::Food)), m_new(how.has(ZQInputEdit::New)),
+      m_compact(how.has(ZQInputEdit::Compact)), m_web(how.has(ZQInputEdit::Web)),
+      m_focusValues(how.has(ZQInputEdit::FocusValues))
 {
     // A record's one-off copy is no stored object: the editor works on it directly.
     if (input && zuvor && zuvor->cal_mgr().find_input(input->id()) != input)
@@ -182,9 +182,12 @@ ZQDInput* ZQDInputEditQt::input() const
 
 ZQCalMgr& ZQDInputEditQt::mgr() const { return m_zuvor->cal_mgr(); }
 
-int ZQDInputEditQt::open_dialog(ZQZuvor* zuvor, int inputId, bool isNew, bool food, bool compact, bool web,
-                                bool focusValues, const ZQSlotQt& receiver, QWidget* parent)
+int ZQDInputEditQt::open_dialog(ZQZuvor* zuvor, int inputId, ZQFlags<ZQInputEdit> how, const ZQSlotQt& receiver,
+                                QWidget* parent)
 {
+    bool isNew = how.has(ZQInputEdit::New);
+    bool food = how.has(ZQInputEdit::Food);
+    bool focusValues = how.has(ZQInputEdit::FocusValues);
     if (!zuvor)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: input != nullptr");
     ZQCalMgr& mgr = zuvor->cal_mgr();
@@ -202,7 +205,12 @@ int ZQDInputEditQt::open_dialog(ZQZuvor* zuvor, int inputId, bool isNew, bool fo
     if (inputId >= 0)
         food = input->food();
     ZQ_CHECK(zuvor->begin_edit(input->id(), isNew, -1));
-    ZQDInputEditQt* dialog = new ZQDInputEditQt(zuvor, input, food, isNew, compact, web, focusValues, parent);
+    ZQDInputEditQt* dialog = new ZQDInputEditQt(
+        zuvor, input,
+        zq_flag_if(food, ZQInputEdit::Food) | zq_flag_if(isNew, ZQInputEdit::New) |
+            zq_flag_if(how.has(ZQInputEdit::Compact), ZQInputEdit::Compact) |
+            zq_flag_if(how.has(ZQInputEdit::Web), ZQInputEdit::Web) | zq_flag_if(focusValues, ZQInputEdit::FocusValues),
+        parent);
     dialog->m_editing = true;
     if (error_is_failure(receiver.connect(dialog, SIGNAL(finished_closing(int))))) {
         dialog->m_editing = false;
@@ -868,7 +876,8 @@ void ZQDInputEditQt::add_recipe()
     m_pickerOpen = true;
     const int shown = zq_show_failure(
         [this] {
-            return ZQDInputSelectQt::open_dialog(m_zuvor, m_food, false, true, std::string(), std::string(), nullptr,
+            return ZQDInputSelectQt::open_dialog(m_zuvor, zq_flag_if(m_food, ZQInputPick::Food) | ZQInputPick::HidePlan,
+                                                 std::string(), std::string(), nullptr,
                                                  ZQSlotQt(this, "1recipe_added(int)"), this);
         },
         ZQ_HERE);
@@ -901,7 +910,8 @@ void ZQDInputEditQt::merge_pressed()
         return;
     zq_show_failure(
         [this] {
-            return ZQDInputSelectQt::open_dialog(m_zuvor, m_food, false, true, std::string(), std::string(), nullptr,
+            return ZQDInputSelectQt::open_dialog(m_zuvor, zq_flag_if(m_food, ZQInputPick::Food) | ZQInputPick::HidePlan,
+                                                 std::string(), std::string(), nullptr,
                                                  ZQSlotQt(this, "1merge_selected(int)"), this);
         },
         ZQ_HERE);
@@ -939,8 +949,8 @@ void ZQDInputEditQt::update_fooddb()
         return;
     zq_show_failure(
         [this] {
-            return ZQDInputSelectQt::open_dialog(m_zuvor, true, false, true, std::string(), std::string(), input(),
-                                                 ZQSlotQt(this, "1input_updated(int)"), this);
+            return ZQDInputSelectQt::open_dialog(m_zuvor, ZQInputPick::Food | ZQInputPick::HidePlan, std::string(),
+                                                 std::string(), input(), ZQSlotQt(this, "1input_updated(int)"), this);
         },
         ZQ_HERE);
 }

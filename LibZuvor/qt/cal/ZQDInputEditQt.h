@@ -7,6 +7,7 @@
 // target that applies to the input; recipe or session components follow as
 // columns with their total. An existing input changes its size and units
 // only through the guided changes of the two edit buttons in the table.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibGui/qt/ZQDialogQt.h"
 #include "LibObject/object/ZQId.h"
 
@@ -27,6 +28,12 @@ class ZQDInput;
 class ZQSlotQt;
 class ZQZuvor;
 
+// How the editor opens: on a new input, a food (else an exercise), without
+// the fields of a full edit, after the web search, with the focus on the
+// first missing value.
+enum class ZQInputEdit { New = 1, Food = 2, Compact = 4, Web = 8, FocusValues = 16 };
+ZQ_FLAGS(ZQInputEdit)
+
 class ZQDInputEditQt : public ZQDialogQt
 {
     Q_OBJECT
@@ -40,16 +47,15 @@ public:
     static constexpr int FirstTargetRow = 2;
 
     // Builds the dialog on the input without starting its edit or opening it.
-    ZQDInputEditQt(ZQZuvor* zuvor, ZQDInput* input, bool food, bool isNew, bool compact, bool web,
-                   bool focusValues, QWidget* parent);
+    ZQDInputEditQt(ZQZuvor* zuvor, ZQDInput* input, ZQFlags<ZQInputEdit> how, QWidget* parent);
     ~ZQDInputEditQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
 
     // A negative id creates a food (or an exercise) first. The receiver gets
     // finished_closing: the input's id after Ok, -1 after Cancel.
-    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, int inputId, bool isNew, bool food, bool compact, bool web,
-                                         bool focusValues, const ZQSlotQt& receiver, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, int inputId, ZQFlags<ZQInputEdit> how,
+                                         const ZQSlotQt& receiver, QWidget* parent);
 
     [[nodiscard]] int do_update_display() override;
     [[nodiscard]] int save_changes(bool commit) override;

@@ -432,7 +432,7 @@ void ZQDInputHistory::edit_pressed()
         const bool food = input->food();
         zq_show_failure(
             [&] {
-                return ZQDInputEditQt::open_dialog(m_zuvor, m_id, false, food, false, false, false, closeSlot, this);
+                return ZQDInputEditQt::open_dialog(m_zuvor, m_id, zq_flag_if(food, ZQInputEdit::Food), closeSlot, this);
             },
             ZQ_HERE);
     }

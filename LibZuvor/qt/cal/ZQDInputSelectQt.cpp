@@ -72,11 +72,11 @@ std::string listed_size_text(double size)
 
 } // namespace
 
-ZQDInputSelectQt::ZQDInputSelectQt(ZQZuvor* zuvor, bool food, bool planned, bool hidePlan,
-                                   const std::string& categories, const std::string& search, ZQDInput* update,
-                                   QWidget* parent)
-    : ZQDialogQt(parent), m_ui(new Ui::ZQDInputSelectQt), m_zuvor(zuvor), m_food(food), m_planned(planned),
-      m_hidePlan(hidePlan), m_categories(categories), m_search(search), m_updateId(update ? update->id() : -1)
+ZQDInputSelectQt::ZQDInputSelectQt(ZQZuvor* zuvor, ZQFlags<ZQInputPick> pick, const std::string& categories,
+                                   const std::string& search, ZQDInput* update, QWidget* parent)
+    : ZQDialogQt(parent), m_ui(new Ui::ZQDInputSelectQt), m_zuvor(zuvor), m_food(pick.has(ZQInputPick::Food)),
+      m_planned(pick.has(ZQInputPick::Planned)), m_hidePlan(pick.has(ZQInputPick::HidePlan)), m_categories(categories),
+      m_search(search), m_updateId(update ? update->id() : -1)
 {
     m_ui->setupUi(this);
     ZQButtonBoxQt* bar = m_ui->buttonBox;
@@ -118,14 +118,13 @@ ZQDInput* ZQDInputSelectQt::update_item() const
     return m_updateId >= 0 ? m_zuvor->cal_mgr().find_input(m_updateId) : nullptr;
 }
 
-int ZQDInputSelectQt::open_dialog(ZQZuvor* zuvor, bool food, bool planned, bool hidePlan,
-                                  const std::string& categories, const std::string& search, ZQDInput* update,
-                                  const ZQSlotQt& receiver, QWidget* parent)
+int ZQDInputSelectQt::open_dialog(ZQZuvor* zuvor, ZQFlags<ZQInputPick> pick, const std::string& categories,
+                                  const std::string& search, ZQDInput* update, const ZQSlotQt& receiver,
+                                  QWidget* parent)
 {
     if (!zuvor)
         return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "No zuvor to pick a food of.");
-    ZQDInputSelectQt* dialog = new ZQDInputSelectQt(zuvor, food, planned, hidePlan, categories, search, update,
-                                                    parent);
+    ZQDInputSelectQt* dialog = new ZQDInputSelectQt(zuvor, pick, categories, search, update, parent);
     {
         const QSignalBlocker blocker(dialog->m_ui->searchField);
         dialog->m_ui->searchField->setText(QString::fromStdString(search));
@@ -395,7 +394,7 @@ int ZQDInputSelectQt::take_external(int result)
     if (m_updateId < 0)
         ZQ_CHECK(m_zuvor->write_session(AddFoodOperation));
     if (m_updateId < 0 && ZQParam::instance()->get_system(EditTransferredKey, std::string()) == "1")
-        return ZQDInputEditQt::open_dialog(m_zuvor, item->id(), true, true, false, false, false,
+        return ZQDInputEditQt::open_dialog(m_zuvor, item->id(), ZQInputEdit::New | ZQInputEdit::Food,
                                            ZQSlotQt(this, "1new_input_edit(int)"), this);
     list->m_selected.clear();
     if (item->id() < 0) {
@@ -433,7 +432,8 @@ void ZQDInputSelectQt::cancel_pressed()
 
 int ZQDInputSelectQt::open_editor(bool web)
 {
-    return ZQDInputEditQt::open_dialog(m_zuvor, -1, false, m_food, false, web, false,
+    return ZQDInputEditQt::open_dialog(m_zuvor, -1,
+                                       zq_flag_if(m_food, ZQInputEdit::Food) | zq_flag_if(web, ZQInputEdit::Web),
                                        ZQSlotQt(this, "1new_input_edit(int)"), this);
 }
 

@@ -8,6 +8,7 @@
 // to update it lists only the food database and copies the chosen entry's
 // values and serve into that item. The answer is the chosen id, negated for
 // a planned record, 0 for none.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibGui/qt/ZQDialogQt.h"
 #include "LibObject/object/ZQId.h"
 
@@ -25,6 +26,11 @@ class ZQDInput;
 class ZQSlotQt;
 class ZQZuvor;
 
+// What the picker offers: foods (else exercises), for a planned record,
+// without the choice of a planned record.
+enum class ZQInputPick { Food = 1, Planned = 2, HidePlan = 4 };
+ZQ_FLAGS(ZQInputPick)
+
 class ZQDInputSelectQt : public ZQDialogQt
 {
     Q_OBJECT
@@ -35,7 +41,7 @@ public:
     static const char* const EditTransferredKey;  // "EditTransferredFood"
     static const char* const AddFoodOperation;    // "Add Food"
 
-    ZQDInputSelectQt(ZQZuvor* zuvor, bool food, bool planned, bool hidePlan, const std::string& categories,
+    ZQDInputSelectQt(ZQZuvor* zuvor, ZQFlags<ZQInputPick> pick, const std::string& categories,
                      const std::string& search, ZQDInput* update, QWidget* parent);
     ~ZQDInputSelectQt() override;
 
@@ -43,9 +49,9 @@ public:
 
     // Categories: comma-separated, empty for all. The receiver gets
     // finished_closing with the answer.
-    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, bool food, bool planned, bool hidePlan,
-                                         const std::string& categories, const std::string& search, ZQDInput* update,
-                                         const ZQSlotQt& receiver, QWidget* parent);
+    [[nodiscard]] static int open_dialog(ZQZuvor* zuvor, ZQFlags<ZQInputPick> pick, const std::string& categories,
+                                         const std::string& search, ZQDInput* update, const ZQSlotQt& receiver,
+                                         QWidget* parent);
 
     [[nodiscard]] int do_update_display() override;
 

@@ -137,8 +137,10 @@ void ZQDRecordEditQt::edit_input_pressed()
     const bool planned = m_record->is_planned();
     zq_show_failure(
         [&] {
-            return ZQDInputSelectQt::open_dialog(m_zuvor, food, planned, true, categories, std::string(), nullptr,
-                                                 ZQSlotQt(this, "1input_selected(int)"), this);
+            return ZQDInputSelectQt::open_dialog(
+                m_zuvor,
+                zq_flag_if(food, ZQInputPick::Food) | zq_flag_if(planned, ZQInputPick::Planned) | ZQInputPick::HidePlan,
+                categories, std::string(), nullptr, ZQSlotQt(this, "1input_selected(int)"), this);
         },
         ZQ_HERE);
 }

@@ -132,9 +132,11 @@ int ZQDRecordMgr::continue_record()
         } else if (meal->id() == cal.day_meal_id()) {
             m_inputId = cal.day_input_id();
         } else {
-            ZQ_CHECK(ZQDInputSelectQt::open_dialog(m_db, meal->is_meal_slot(), m_planned, m_notToday, meal->category(),
-                                                   m_text, nullptr, ZQSlotQt(this, InputSelectedSlot),
-                                                   dialog_parent()));
+            ZQ_CHECK(ZQDInputSelectQt::open_dialog(
+                m_db,
+                zq_flag_if(meal->is_meal_slot(), ZQInputPick::Food) | zq_flag_if(m_planned, ZQInputPick::Planned) |
+                    zq_flag_if(m_notToday, ZQInputPick::HidePlan),
+                meal->category(), m_text, nullptr, ZQSlotQt(this, InputSelectedSlot), dialog_parent()));
             return ZQErrC_ok;
         }
     }

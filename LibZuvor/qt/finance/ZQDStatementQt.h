@@ -42,7 +42,6 @@ public:
     [[nodiscard]] int do_action(int kind);
     bool can_do(int kind) const;
     ZQIdList selected_ids() const;
-    [[nodiscard]] int fill_lists();
     int update_toolbar();
     [[nodiscard]] int do_update_display() override;
 

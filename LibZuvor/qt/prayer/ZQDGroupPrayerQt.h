@@ -33,7 +33,6 @@ public:
     [[nodiscard]] int do_update_display() override;
 
     int group_id() const { return m_groupId; }
-    bool all_prayed() const { return m_allPrayed; }
 
 public Q_SLOTS:
     void close_pressed();

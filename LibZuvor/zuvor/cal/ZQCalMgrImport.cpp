@@ -224,8 +224,8 @@ void ZQCalMgr::inputs_in_category(ZQPtrArray<ZQDInput>& out, const std::string& 
         const int rating = input->target_rating(-1);
         if (rating < 0 || rating > 30 || !(ratingMask & (1 << rating)))
             continue;
-        if (!search.empty() && !text_match_pattern(pattern, input->name(), true, false) &&
-            !text_match_pattern(pattern, input->category(), true, false))
+        if (!search.empty() && !text_match_pattern(pattern, input->name(), ZQPattern::Wildcard) &&
+            !text_match_pattern(pattern, input->category(), ZQPattern::Wildcard))
             continue;
         out.add(input);
     }

@@ -141,9 +141,9 @@ int ZQDCalPage::build(ZQZuvor& zuvor)
     for (const ZQDCalTarget* t : targets)
         build_target_row(zuvor, *t);
 
-    if (error_is_failure(build_groups(zuvor, d, targets, true, false)) ||
-        error_is_failure(build_groups(zuvor, d, targets, false, true)) ||
-        error_is_failure(build_groups(zuvor, d, targets, false, false)))
+    if (error_is_failure(build_groups(zuvor, d, targets, ZQCalSide::Food)) ||
+        error_is_failure(build_groups(zuvor, d, targets, ZQCalSide::Exercise)) ||
+        error_is_failure(build_groups(zuvor, d, targets, ZQFlags<ZQCalSide>())))
         return error_add_context(ZQ_HERE);
     return ZQErrC_ok;
 }
@@ -202,8 +202,10 @@ void ZQDCalPage::build_target_row(ZQZuvor& zuvor, const ZQDCalTarget& t)
 }
 
 int ZQDCalPage::build_groups(ZQZuvor& zuvor, const ZQDate& date, const ZQPtrArray<ZQDCalTarget>& targets,
-                             bool food, bool exercise)
+                             ZQFlags<ZQCalSide> side)
 {
+    const bool food = side.has(ZQCalSide::Food);
+    const bool exercise = side.has(ZQCalSide::Exercise);
     const ZQCalMgr& mgr = zuvor.cal_mgr();
     const ZQDateSlot day = ZQDateSlot::for_day(date);
     const size_t n = static_cast<size_t>(targets.count());

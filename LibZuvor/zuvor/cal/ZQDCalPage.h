@@ -7,6 +7,7 @@
 #include "LibDate/date/ZQDate.h"
 #include "LibCore/ptrarray/ZQPtrArray.h"
 #include "LibZuvor/zuvor/cal/ZQDCalPageGroup.h"
+#include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
 
 #include <ostream>
 #include <string>
@@ -14,7 +15,6 @@
 
 namespace ZQTarvel {
 
-class ZQDCalTarget;
 class ZQDMeasurement;
 class ZQZuvor;
 
@@ -64,8 +64,9 @@ public:
 private:
     void clear_content();
     void build_target_row(ZQZuvor& zuvor, const ZQDCalTarget& target);
+    // One side's groups per call; neither side reads the day's measurements.
     [[nodiscard]] int build_groups(ZQZuvor& zuvor, const ZQDate& date, const ZQPtrArray<ZQDCalTarget>& targets,
-                                   bool food, bool exercise);
+                                   ZQFlags<ZQCalSide> side);
 
     ZQDate m_date;
     double m_exerciseEnergy;

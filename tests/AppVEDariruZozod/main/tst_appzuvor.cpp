@@ -90,7 +90,7 @@ class TestAppZuvor : public QObject
     QString m_defaultFile;
 
     // The entry function's exit code; inLoop runs once the program's loop runs.
-    static int run_program(const QStringList& args, std::function<void(AppZuvor*)> inLoop)
+    [[nodiscard]] static int run_program(const QStringList& args, std::function<void(AppZuvor*)> inLoop)
     {
         TestArgs a(QStringList{"vedariruzozod"} + args);
         int argc = a.argc();

@@ -206,7 +206,8 @@ class TestNewUser : public QObject
     TestHome m_home;
     std::optional<ZQTestClock> m_clock;
 
-    static int run_program(std::function<void(AppZuvor*)> inLoop, const QStringList& args = {"vedariruzozod"})
+    [[nodiscard]] static int run_program(std::function<void(AppZuvor*)> inLoop,
+                                         const QStringList& args = {"vedariruzozod"})
     {
         TestArgs a(args);
         int argc = a.argc();

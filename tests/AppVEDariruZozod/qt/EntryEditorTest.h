@@ -31,12 +31,12 @@ struct EditorFixture
     explicit EditorFixture(const QStringList& tasks = {"Task"}) : data(0) { z = home.fresh(tasks); }
     Zuvor& zuvor() { return z->zuvor; }
     ZuvorEntry* entry(const std::string& title) const { return z->entry(title); }
-    int open_id(int id, int subItem = -1, bool isNew = false, QWidget* parent = nullptr)
+    [[nodiscard]] int open_id(int id, int subItem = -1, bool isNew = false, QWidget* parent = nullptr)
     {
         return ZuvorEntryQt::edit_entry(&z->zuvor, &data, nullptr, id, subItem, isNew,
                                         ZQSlotQt(&results, "1done(int)"), parent);
     }
-    int open(const std::string& title, int subItem = -1, QWidget* parent = nullptr)
+    [[nodiscard]] int open(const std::string& title, int subItem = -1, QWidget* parent = nullptr)
     {
         return open_id(z->id(title), subItem, false, parent);
     }

@@ -27,7 +27,7 @@ struct TreeFixture
         data.set_user(t.ann->id());
         setup_main_tree(tree);
     }
-    int fill(const ZQIdList* select = nullptr) { return tree.fill(t.zuvor, data, select); }
+    [[nodiscard]] int fill(const ZQIdList* select = nullptr) { return tree.fill(t.zuvor, data, select); }
     QTreeWidgetItem* row(const ZuvorEntry* e) const { return tree.find_item(ZQId(e->id())); }
     // The rows' titles in pre-order, children indented by two spaces.
     QStringList titles() const

@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestSupport.h"
 #include "tests/AppVEDariruZozod/zuvor/ActionTestZuvor.h"
 #include "tests/AppVEDariruZozod/qt/DayTypeDialogTest.h"
 #include "tests/support/ZQTestClock.h"
@@ -52,7 +53,7 @@ struct TaskFixture
         ok = z->zuvor.write_session("Setup") == 0;
     }
     ZuvorEntry* task() const { return z->entry("Task"); }
-    int open(bool quiet = false)
+    [[nodiscard]] int open(bool quiet = false)
     {
         return AdjustCompleteQt::open_dialog(&z->zuvor, task(), quiet, ZQSlotQt(&recorder, "1done(int)"), nullptr);
     }
@@ -164,7 +165,7 @@ private Q_SLOTS:
             seen = fields(d);
             click_bar_button(d, "Ok");
         });
-        f.open();
+        ZQ_EXPECT_OK(f.open());
         QCOMPARE(seen, shown);
         QCOMPARE(f.task()->get_due().get_duration(), ZQDuration(storedSeconds));
         QCOMPARE(f.task()->get_due().get_progress(), storedPercent);
@@ -195,7 +196,7 @@ private Q_SLOTS:
             seen = field_text(d, "timeRemainingField");
             click_bar_button(d, "Ok");
         });
-        f.open();
+        ZQ_EXPECT_OK(f.open());
         QCOMPARE(seen, remaining);
         QCOMPARE(f.task()->is_complete(), stored >= 100.0);
         if (stored < 100.0)
@@ -211,7 +212,7 @@ private Q_SLOTS:
             shown = fields(d);
             click_bar_button(d, "Ok");
         });
-        f.open();
+        ZQ_EXPECT_OK(f.open());
         QCOMPARE(shown, QString("00:00:00|00:00:00|00:00:01|100"));
         QCOMPARE(f.task()->get_due().get_duration(), ZQDuration(1));
         QVERIFY(f.task()->is_complete());
@@ -227,7 +228,7 @@ private Q_SLOTS:
             shortcut = adjust ? adjust->shortcut().toString() : QString();
             click_bar_button(d, "Adjust Total");
         });
-        f.open();
+        ZQ_EXPECT_OK(f.open());
         QCOMPARE(shortcut, QString("Ctrl+T"));
         QCOMPARE(f.task()->get_due().get_duration(), ZQDuration(H + 30 * 60));
         QVERIFY(qAbs(f.task()->get_due().get_progress() - 100.0 / 3) < 1e-9);
@@ -248,14 +249,15 @@ private Q_SLOTS:
             spent = field_text(d, "timeSpentField");
             click_bar_button(d, "Cancel");
         });
-        f.open();
+        ZQ_EXPECT_OK(f.open());
         QCOMPARE(spent, QString("00:45:00"));
     }
 
     void a_derived_duration_cannot_be_typed()
     {
         TaskFixture f(2, 30);
-        QVERIFY(f.task()->add_variable(new ZQVariable(ZQVarSpec("Duration", "", true), "2 Hours", true)) == 0);
+        QVERIFY(f.task()->add_variable(
+                    new ZQVariable(ZQVarSpec("Duration", "", ZQVarKind::Derived), "2 Hours", true)) == 0);
         QVERIFY(f.task()->find_variable("Duration") && f.task()->find_variable("Duration")->is_derived());
         bool enabled = true;
         QString total;
@@ -265,7 +267,7 @@ private Q_SLOTS:
             total = field_text(d, "totalDurationField");
             click_bar_button(d, "Cancel");
         });
-        f.open();
+        ZQ_EXPECT_OK(f.open());
         QVERIFY(!enabled);
         QCOMPARE(total, QString("03:00:00"));
     }
@@ -330,7 +332,7 @@ private Q_SLOTS:
             else
                 click_bar_button(d, "Cancel");
         });
-        f.open();
+        ZQ_EXPECT_OK(f.open());
         QCOMPARE(f.task()->get_due().get_duration(), ZQDuration(2 * H));
         QCOMPARE(f.task()->get_due().get_progress(), 0.0);
         QCOMPARE(f.z->zuvor.undo_label(), std::string("Setup"));

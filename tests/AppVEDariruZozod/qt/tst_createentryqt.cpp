@@ -51,13 +51,16 @@ struct Fixture : EditorFixture
         }
         return e;
     }
-    int open(int kind, int placeId)
+    [[nodiscard]] int open(int kind, int placeId)
     {
         return CreateEntryQt::open_dialog(&zuvor(), &data, nullptr, &board, kind, placeId,
                                           ZQSlotQt(&results, "1done(int)"), nullptr);
     }
-    int paste(int placeId) { return CreateEntryQt::paste(&zuvor(), &data, nullptr, &board, placeId, nullptr); }
-    int paste_as(int placeId)
+    [[nodiscard]] int paste(int placeId)
+    {
+        return CreateEntryQt::paste(&zuvor(), &data, nullptr, &board, placeId, nullptr);
+    }
+    [[nodiscard]] int paste_as(int placeId)
     {
         return CreateEntryQt::paste_as(&zuvor(), &data, nullptr, &board, placeId, ZQSlotQt(&results, "1done(int)"),
                                        nullptr);

@@ -35,7 +35,7 @@ struct DayFixture
         view.resize(800, 400);
         view.show();
     }
-    int fill() { return view.fill(&t.zuvor, &mgr, view.m_selected, &data, t.ann->id()); }
+    [[nodiscard]] int fill() { return view.fill(&t.zuvor, &mgr, view.m_selected, &data, t.ann->id()); }
     ZuvorEntry* appointment(const std::string& title, const ZQDate& start, const ZQDate& end)
     {
         ZuvorEntry* e = t.entry(title, ZQKindEvent, nullptr, t.ann->id());

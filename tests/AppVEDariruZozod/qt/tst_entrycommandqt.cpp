@@ -24,7 +24,7 @@ struct StripFixture
         strip->resize(600, 80);
         window.show();
     }
-    int show(ZuvorEntry* e)
+    [[nodiscard]] int show(ZuvorEntry* e)
     {
         strip->set_entry(&t.zuvor, e->id());
         strip->show_for(-1);

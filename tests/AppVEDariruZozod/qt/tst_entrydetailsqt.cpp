@@ -56,7 +56,7 @@ struct PaneFixture
         window.show();
     }
     // What another view does: a new selection, then a redraw.
-    int select(const ZuvorEntry* e)
+    [[nodiscard]] int select(const ZuvorEntry* e)
     {
         pane->set_entry(&t.zuvor, &display, e->id());
         return pane->do_update_display();

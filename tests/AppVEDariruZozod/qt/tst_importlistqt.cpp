@@ -39,7 +39,7 @@ void click_row(ImportListQt* d, int position)
 }
 
 // Opens the list on the zuvor, runs the step once it shows; the opener's status.
-int open_list(ImportTemplateZuvor& z, std::function<void(ImportListQt*)> step)
+[[nodiscard]] int open_list(ImportTemplateZuvor& z, std::function<void(ImportListQt*)> step)
 {
     when_open<ImportListQt>([step](ImportListQt* d) {
         step(d);

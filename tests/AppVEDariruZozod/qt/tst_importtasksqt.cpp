@@ -47,7 +47,7 @@ QStringList combo_texts(QWidget* d)
 }
 
 // Opens the editor at the position, runs the step once it shows; the opener's status.
-int open_editor(ImportTemplateZuvor& z, int index, std::function<void(ImportTasksQt*)> step)
+[[nodiscard]] int open_editor(ImportTemplateZuvor& z, int index, std::function<void(ImportTasksQt*)> step)
 {
     when_open<ImportTasksQt>([step](ImportTasksQt* d) {
         step(d);

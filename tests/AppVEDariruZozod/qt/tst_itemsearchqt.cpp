@@ -25,7 +25,7 @@ struct PickerFixture
 {
     PickerFixture() : data(0), display(&t.zuvor) { data.set_user(t.ann->id()); }
     // Opens the picker and runs the step on it once it shows; returns when it closed.
-    int open(const std::vector<int>& exclude, std::function<void(ItemSearchQt*)> step)
+    [[nodiscard]] int open(const std::vector<int>& exclude, std::function<void(ItemSearchQt*)> step)
     {
         zq_when_modal_shown<ItemSearchQt>([step](ItemSearchQt* picker) {
             step(picker);

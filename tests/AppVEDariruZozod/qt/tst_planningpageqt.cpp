@@ -53,7 +53,7 @@ struct PageFixture
     Zuvor& zuvor() { return t.zuvor; }
     ZuvorSettings& settings() { return zuvor().get_settings(); }
     int setup() { return page.setup(&zuvor(), &calendar); }
-    int update() { return page.update_page(zuvor(), display, data); }
+    [[nodiscard]] int update() { return page.update_page(zuvor(), display, data); }
     ZQButtonQt* button(const QString& tip) const
     {
         for (ZQButtonQt* b : page.findChildren<ZQButtonQt*>())

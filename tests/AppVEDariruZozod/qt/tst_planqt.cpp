@@ -80,7 +80,7 @@ struct PlanFixture {
     {
         e->get_plan().edit_planned().insert(ZQDateSlot(start, end, false), person->id());
     }
-    int open(const QList<ZuvorEntry*>& tasks, const ZQDate& date = at(8, 8))
+    [[nodiscard]] int open(const QList<ZuvorEntry*>& tasks, const ZQDate& date = at(8, 8))
     {
         ZQIdList ids;
         for (ZuvorEntry* e : tasks)

@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestSupport.h"
 #include "tests/AppVEDariruZozod/zuvor/ActionTestZuvor.h"
 #include "tests/AppVEDariruZozod/qt/DayTypeDialogTest.h"
 #include "tests/support/ZQTestMetaTypes.h"
@@ -63,7 +64,7 @@ struct PostponeFixture
         return stored(task(title)->get_due().get_start_after_orig()) + " / " +
                stored(task(title)->get_due().get_due_orig());
     }
-    int open(const QStringList& titles)
+    [[nodiscard]] int open(const QStringList& titles)
     {
         return ZQDPostponeQt::open_dialog(&z->zuvor, z->select(titles).m_selectedId, ZQSlotQt(&recorder, "1done(int)"),
                                           nullptr);
@@ -209,7 +210,7 @@ private Q_SLOTS:
             fields = both(d);
             click_bar_button(d, "Ok");
         });
-        f.open({"A"});
+        ZQ_EXPECT_OK(f.open({"A"}));
         QCOMPARE(boxes, QString("-E"));
         QCOMPARE(fields, "|" + qs(utc(2026, 6, 20, 17).format("%C")));
         QCOMPARE(f.of("A"), QString("none / 2026-06-20 17:00:00"));
@@ -230,7 +231,7 @@ private Q_SLOTS:
             save_screen(d, "postpone_group");
             click_bar_button(d, "Ok");
         });
-        f.open({"A", "B"});
+        ZQ_EXPECT_OK(f.open({"A", "B"}));
         QCOMPARE(before, QString("|"));
         QCOMPARE(after, QString(" +1 Day +1 Day| +1 Day +1 Day"));
         QCOMPARE(f.of("A"), QString("2026-06-14 09:00:00 / 2026-06-21 17:00:00"));
@@ -277,7 +278,7 @@ private Q_SLOTS:
                 save_screen(d, "postpone_group_three_steps");
             click_bar_button(d, "Cancel");
         });
-        f.open(titles);
+        ZQ_EXPECT_OK(f.open(titles));
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
         // Steps on a group are texts; on a task they move its dates.
         QCOMPARE(steps, titles.size() > 1 ? 2 * presses.size() : 0);
@@ -296,7 +297,7 @@ private Q_SLOTS:
             fields = both(d);
             click_bar_button(d, "Ok");
         });
-        f.open({"A", "B"});
+        ZQ_EXPECT_OK(f.open({"A", "B"}));
         QCOMPARE(fields, QString(" | "));
         QCOMPARE(f.of("A"), QString("none / none"));
         QCOMPARE(f.of("B"), QString("none / none"));
@@ -324,7 +325,7 @@ private Q_SLOTS:
             boxes = checks(d);
             click_bar_button(d, "Ok");
         });
-        f.open({"A"});
+        ZQ_EXPECT_OK(f.open({"A"}));
         QCOMPARE(boxes, QString("SE"));
         QCOMPARE(f.of("A"), result);
     }
@@ -341,7 +342,7 @@ private Q_SLOTS:
             press(d, "hourButton");
             click_bar_button(d, "Ok");
         });
-        f.open({"A"});
+        ZQ_EXPECT_OK(f.open({"A"}));
         QCOMPARE(boxes, QString("S-"));
         QCOMPARE(f.of("A"), QString("2026-06-10 15:00:00 / 2026-06-19 17:00:00"));
     }
@@ -372,7 +373,7 @@ private Q_SLOTS:
             press(d, "dayButton");
             click_bar_button(d, "Ok");
         });
-        f.open({which});
+        ZQ_EXPECT_OK(f.open({which}));
         QCOMPARE(f.of("A") + "|" + slots_text(f.task("A")->get_plan().get_planned()) + "|" +
                      slots_text(f.task("A")->get_spent().get_sessions()),
                  result);
@@ -389,7 +390,7 @@ private Q_SLOTS:
             press(d, "clearButton");
             QTest::keyClick(d, Qt::Key_Escape);
         });
-        f.open({"A"});
+        ZQ_EXPECT_OK(f.open({"A"}));
         QCOMPARE(f.of("A"), QString("2026-06-12 09:00:00 / 2026-06-19 17:00:00"));
         QCOMPARE(f.z->zuvor.undo_label(), std::string("Setup"));
         QCOMPARE(f.recorder.results, QList<int>{ZQErrC_okCancel});
@@ -425,7 +426,7 @@ private Q_SLOTS:
             });
             click_bar_button(d, "Ok");
         });
-        f.open({"A", "B"});
+        ZQ_EXPECT_OK(f.open({"A", "B"}));
         QCOMPARE(box.title, QString("Postpone"));
         QVERIFY2(box.message.contains("\"" + unreadable + "\""), qPrintable(box.message));
         QCOMPARE(kept, start + "|" + end);
@@ -447,7 +448,7 @@ private Q_SLOTS:
             kept = both(d);
             click_bar_button(d, "Cancel");
         });
-        f.open({"A"});
+        ZQ_EXPECT_OK(f.open({"A"}));
         QCOMPARE(kept, QString("whenever|+2 Days"));
         QCOMPARE(f.of("A"), QString("2026-06-12 09:00:00 / 2026-06-19 17:00:00"));
     }
@@ -477,7 +478,7 @@ private Q_SLOTS:
             });
             click_bar_button(d, "Ok");
         });
-        f.open({"A"});
+        ZQ_EXPECT_OK(f.open({"A"}));
         file_fault_arm(0, 0);
         QVERIFY(reopened);
         QCOMPARE(f.recorder.results, QList<int>{ZQErrC_okCancel});

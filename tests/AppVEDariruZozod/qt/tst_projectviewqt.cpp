@@ -41,7 +41,7 @@ struct ProjectFixture
             t.task(title, cid);
         return cid;
     }
-    int build(ZQMarkupPage& page) { return view.build_report(page); }
+    [[nodiscard]] int build(ZQMarkupPage& page) { return view.build_report(page); }
     QString text() const { return view.browser()->toPlainText(); }
     // Clicks the link in the shown page, as the user would.
     bool click_link(const QString& href)

@@ -158,7 +158,7 @@ private Q_SLOTS:
         if (refused.isEmpty()) {
             QCOMPARE(status, int(ZQErrC_ok));
         } else {
-            QCOMPARE(error_severity(status), 1);
+            QCOMPARE(error_severity(status), ZQSevUser);
             ZQError* err = ZQError::instance();
             const QString message = qs(err->detail_text(0) + "|" + err->detail_text(1));
             err->clear();

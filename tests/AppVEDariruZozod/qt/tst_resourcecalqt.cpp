@@ -121,7 +121,7 @@ struct CalFixture
         const DayType* d = c.find_day_type_by_name(name);
         return d ? d->id() : -2;
     }
-    int open(int id, std::function<void(ResourceCalQt*)> step)
+    [[nodiscard]] int open(int id, std::function<void(ResourceCalQt*)> step)
     {
         when_open<ResourceCalQt>(step);
         return ResourceCalQt::open_dialog(&zuvor(), id, ZQSlotQt(&recorder, "1recalc()"), nullptr);
@@ -324,11 +324,11 @@ private Q_SLOTS:
                                                                      : given.toInt();
         QString current;
         QStringList days;
-        f.open(id, [&](ResourceCalQt* d) {
+        ZQ_EXPECT_OK(f.open(id, [&](ResourceCalQt* d) {
             current = combo(d, "resourceCombo")->currentText();
             days = day_rows(d);
             click_bar_button(d, "Close");
-        });
+        }));
         QCOMPARE(current, shown);
         QCOMPARE(days.value(0).section(' ', 0, 0), shown == "Ann" ? QString("Holiday") : QString("On"));
     }
@@ -373,11 +373,11 @@ private Q_SLOTS:
         CalFixture f(several);
         QStringList texts;
         bool visible = !several;
-        f.open(f.ann, [&](ResourceCalQt* d) {
+        ZQ_EXPECT_OK(f.open(f.ann, [&](ResourceCalQt* d) {
             texts = combo_texts(d, "resourceCombo");
             visible = combo(d, "resourceCombo")->isVisible();
             click_bar_button(d, "Close");
-        });
+        }));
         QCOMPARE(texts.join(", "), offered.join(", "));
         QCOMPARE(visible, several);
     }
@@ -387,7 +387,7 @@ private Q_SLOTS:
         CalFixture f;
         const std::string label = f.zuvor().undo_label();
         QStringList before, after, defaults;
-        f.open(f.ann, [&](ResourceCalQt* d) {
+        ZQ_EXPECT_OK(f.open(f.ann, [&](ResourceCalQt* d) {
             before = day_rows(d);
             show_tab(d, "daysTab");
             ZQComboBoxQt* people = combo(d, "resourceCombo");
@@ -399,7 +399,7 @@ private Q_SLOTS:
             defaults = day_rows(d);
             QCOMPARE(d->resource_id(), -1);
             click_bar_button(d, "Close");
-        });
+        }));
         QCOMPARE(before.value(0), QString("Holiday"));
         QVERIFY(!after.contains("Holiday"));
         QVERIFY(defaults.contains("Standard Work Day [09:00-17:00 Work (Work Hours)]"));
@@ -414,14 +414,14 @@ private Q_SLOTS:
         f.zuvor().edit_calendar().set_standard_day(3, -1);
         QStringList monday;
         QString current, unset;
-        f.open(ResourceCalQt::DefaultCalendar, [&](ResourceCalQt* d) {
+        ZQ_EXPECT_OK(f.open(ResourceCalQt::DefaultCalendar, [&](ResourceCalQt* d) {
             show_tab(d, "weekTab");
             monday = combo_texts(d, "mondayCombo");
             current = combo(d, "sundayCombo")->currentText();
             unset = combo(d, "wednesdayCombo")->currentText();
             QVERIFY(save_screen(d, "resourcecal_default_week"));
             click_bar_button(d, "Close");
-        });
+        }));
         QCOMPARE(monday, (QStringList{"On Leave", "Public Holiday", "Standard Work Day", "Weekend"}));
         QCOMPARE(current, QString("Weekend"));
         QCOMPARE(unset, QString("On Leave"));
@@ -435,7 +435,7 @@ private Q_SLOTS:
     {
         CalFixture f;
         QStringList days;
-        f.open(f.ann, [&](ResourceCalQt* d) {
+        ZQ_EXPECT_OK(f.open(f.ann, [&](ResourceCalQt* d) {
             show_tab(d, "weekTab");
             f.zuvor().find_resource(f.ann)->edit_calendar().find_day_type_by_name("Spare")->set_name("Extra");
             ZQComboBoxQt* saturday = combo(d, "saturdayCombo");
@@ -446,7 +446,7 @@ private Q_SLOTS:
             QTest::keyClick(monday, Qt::Key_Down); // "Holiday"
             days = day_rows(d);
             click_bar_button(d, "Close");
-        });
+        }));
         QCOMPARE(f.anns().standard_day(6), -1);
         QCOMPARE(f.anns().standard_day(1), f.day_id(f.anns(), "Holiday"));
         QCOMPARE(f.recorder.count, 2);
@@ -460,13 +460,13 @@ private Q_SLOTS:
     void a_change_outlives_a_crash_and_a_later_undo()
     {
         CalFixture f;
-        f.open(f.ann, [&](ResourceCalQt* d) {
+        ZQ_EXPECT_OK(f.open(f.ann, [&](ResourceCalQt* d) {
             show_tab(d, "weekTab");
             ZQComboBoxQt* monday = combo(d, "mondayCombo");
             monday->setFocus();
             QTest::keyClick(monday, Qt::Key_Down);
             click_bar_button(d, "Close");
-        });
+        }));
         const int holiday = f.day_id(f.anns(), "Holiday");
         QCOMPARE(f.zuvor().discard_changes(), int(ZQErrC_ok));
         QCOMPARE(f.anns().standard_day(1), holiday);
@@ -484,7 +484,7 @@ private Q_SLOTS:
         const int weekend = f.day_id(f.anns(), "Weekend");
         QString named;
         QStringList days;
-        f.open(f.ann, [&](ResourceCalQt* d) {
+        ZQ_EXPECT_OK(f.open(f.ann, [&](ResourceCalQt* d) {
             show_tab(d, "daysTab");
             click_row(d, "dayTypeList", "Weekend");
             when_open<DayTypeQt>([&](DayTypeQt* day) {
@@ -496,7 +496,7 @@ private Q_SLOTS:
                 click_bar_button(day, "Cancel");
             });
             QTest::keyClick(list(d, "dayTypeList"), Qt::Key_C, Qt::ControlModifier);
-        });
+        }));
         QCOMPARE(named, QString("Weekend Copy"));
         QCOMPARE(days, (QStringList{"Holiday", "Linked", "Short Day [09:00-13:00 Work (mornings); 14:00-15:00 ]",
                                     "Spare", "Weekend", "Weekend Copy"}));
@@ -511,7 +511,7 @@ private Q_SLOTS:
     {
         CalFixture f;
         QString comment;
-        f.open(f.ann, [&](ResourceCalQt* d) {
+        ZQ_EXPECT_OK(f.open(f.ann, [&](ResourceCalQt* d) {
             click_row(d, "eventList", "fair", 3);
             when_open<ResourceCalEntryQt>([&](ResourceCalEntryQt* e) {
                 comment = field_text(e, "commentField");
@@ -519,7 +519,7 @@ private Q_SLOTS:
                 click_bar_button(e, "Cancel");
             });
             press_by_tip(d, "Clone the selected entry.");
-        });
+        }));
         QCOMPARE(comment, QString("fair Copy"));
         QCOMPARE(f.anns().entry_count(), 3);
         QCOMPARE(qs(f.anns().get_entry(2)->comment()), QString("fair Copy"));
@@ -539,12 +539,12 @@ private Q_SLOTS:
         CalFixture f;
         const QStringList before = day_types(f.anns());
         BoxSeen seen;
-        f.open(f.ann, [&](ResourceCalQt* d) {
+        ZQ_EXPECT_OK(f.open(f.ann, [&](ResourceCalQt* d) {
             show_tab(d, "daysTab");
             click_row(d, "dayTypeList", dayType);
             answer_box<ResourceCalQt>(seen, [&](ResourceCalQt* back) { click_bar_button(back, "Close"); });
             press_by_tip(d, "Delete the selected entry.");
-        });
+        }));
         QCOMPARE(seen.count, 1);
         QCOMPARE(seen.title, QString("Delete Day Type"));
         QCOMPARE(seen.message, QString("That day type is currently in use."));
@@ -582,7 +582,7 @@ private Q_SLOTS:
         const QByteArray pressed = button.toLatin1();
         BoxSeen seen;
         QStringList shown;
-        f.open(f.ann, [&](ResourceCalQt* d) {
+        ZQ_EXPECT_OK(f.open(f.ann, [&](ResourceCalQt* d) {
             show_tab(d, tab.toLatin1().constData());
             click_row(d, event ? "eventList" : "dayTypeList", row, event ? 3 : 0);
             press_in_box(seen, pressed.constData());
@@ -591,7 +591,7 @@ private Q_SLOTS:
             QVERIFY(zq_box_answered(d));
             shown = event ? event_rows(d) : day_rows(d);
             click_bar_button(d, "Close");
-        });
+        }));
         QCOMPARE(seen.title, title);
         QCOMPARE(seen.message, question);
         const bool kept = event ? f.anns().entry_count() == 2 : day_types(f.anns()).contains(row);
@@ -611,7 +611,7 @@ private Q_SLOTS:
         QCOMPARE(window.set_notes_toolbar(&bar), int(ZQErrC_ok));
         const int notes = f.zuvor().note_count();
         bool noteOpened = false;
-        f.open(f.ann, [&](ResourceCalQt* d) {
+        ZQ_EXPECT_OK(f.open(f.ann, [&](ResourceCalQt* d) {
             zq_when_modal_shown<ZQNoteEntryQt>([&](ZQNoteEntryQt* note) {
                 noteOpened = true;
                 QTextEdit* text = note->findChild<QTextEdit*>("detailsField");
@@ -621,7 +621,7 @@ private Q_SLOTS:
                 click_bar_button(note, "Ok");
             });
             press_by_tip(d, "Add a quick note.");
-        });
+        }));
         QVERIFY(noteOpened);
         QCOMPARE(f.zuvor().note_count(), notes + 1);
         QCOMPARE(qs(f.zuvor().note_at(notes)->text()), QString("Ask about the fair"));
@@ -659,7 +659,7 @@ private Q_SLOTS:
             zq_when_modal_shown<ResourceCalQt>([](ResourceCalQt* back) { click_bar_button(back, "Close"); });
             click_bar_button(dialog, "Cancel");
         };
-        f.open(f.ann, [&](ResourceCalQt* d) {
+        ZQ_EXPECT_OK(f.open(f.ann, [&](ResourceCalQt* d) {
             // Renamed behind the window's back: a redraw shows the new name.
             f.zuvor().find_resource(f.ann)->edit_calendar().find_day_type_by_name("Spare")->set_name("Extra");
             if (step == "add events") {
@@ -713,7 +713,7 @@ private Q_SLOTS:
             } else {
                 QTest::keyClick(d, Qt::Key_Escape);
             }
-        });
+        }));
         QCOMPARE(f.recorder.count, asked);
         // Committed before the request, also when the dialog was cancelled.
         QCOMPARE(f.recorder.labels.join(", "), asked ? QString("Edit Calendar") : QString());

@@ -42,7 +42,7 @@ struct PeopleFixture
         task->person_pair().calc = bob;
         QCOMPARE(zuvor().write_session("Setup"), int(ZQErrC_ok));
     }
-    int person(const std::string& name) { return add_person(zuvor(), name); }
+    [[nodiscard]] int person(const std::string& name) { return add_person(zuvor(), name); }
     Zuvor& zuvor() const { return z->zuvor; }
     QStringList names() const
     {

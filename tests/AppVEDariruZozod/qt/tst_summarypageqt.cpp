@@ -28,7 +28,7 @@ struct SummaryFixture
         page.resize(712, 420);
     }
     int setup() { return page.setup(&t.zuvor, &calendar); }
-    int update() { return page.update_page(t.zuvor, display, data, calendar.get_calendar()); }
+    [[nodiscard]] int update() { return page.update_page(t.zuvor, display, data, calendar.get_calendar()); }
     // What the builder says for Ann, asked apart from the page.
     struct Summary
     {

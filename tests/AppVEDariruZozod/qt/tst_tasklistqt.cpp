@@ -43,7 +43,7 @@ struct ListFixture
             heard << "context " + QString::number(id) + (widget == &list ? " list" : " other");
         });
     }
-    int show(const EntrySet& set, bool durations = true)
+    [[nodiscard]] int show(const EntrySet& set, bool durations = true)
     {
         return list.show_set(t.zuvor, data, set, ZQDateSlot(), t.ann->id(), durations);
     }

@@ -51,7 +51,7 @@ struct SheetFixture
         page.reset(new TimesheetQt(&zuvor(), &data, nullptr));
         page->timesheet().set_period(day2026(6, 8), 7);
     }
-    int person(const std::string& name) { return add_person(zuvor(), name); }
+    [[nodiscard]] int person(const std::string& name) { return add_person(zuvor(), name); }
     void give(const std::string& title, int who)
     {
         ZuvorEntry* e = z->entry(title);

@@ -87,7 +87,7 @@ void name_next(const QString& typed, bool cancel = false, QString* shown = nullp
     });
 }
 
-int circular_findings(Zuvor& zuvor)
+[[nodiscard]] int circular_findings(Zuvor& zuvor)
 {
     int count = 0;
     for (int i = 0; i < zuvor.checker().item_count(); ++i)

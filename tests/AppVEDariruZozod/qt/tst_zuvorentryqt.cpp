@@ -88,7 +88,7 @@ private Q_SLOTS:
         QString message;
         int code = 0;
         try {
-            f.open_id(999999);
+            ZQ_EXPECT_OK(f.open_id(999999));
         } catch (const ZQErrDetails& d) {
             message = qs(d.detail(0));
             code = d.code();
@@ -242,7 +242,8 @@ private Q_SLOTS:
         QCOMPARE(f.zuvor().add_spec(spec), ZQErrC_ok);
         trip->set_spec_id(added->id());
         QCOMPARE(trip->add_variable(new ZQVariable("Luggage", "2 bags")), ZQErrC_ok);
-        QCOMPARE(trip->add_variable(new ZQVariable(ZQVarSpec("Bookmark", "", true), "1", true)), ZQErrC_ok);
+        QCOMPARE(trip->add_variable(new ZQVariable(ZQVarSpec("Bookmark", "", ZQVarKind::Derived), "1", true)),
+                 ZQErrC_ok);
         trip->set_bookmark(true);
         ZuvorEntry* plain = f.z->add("Plain", ZQKindTask);
         f.zuvor().get_settings().set_feature(ZuvorSettings::FeatureMultiplePeople, true);
@@ -297,7 +298,7 @@ private Q_SLOTS:
             QVERIFY(!label_text(d, "createdField").isEmpty());
             click_bar_button(d, "Cancel");
         });
-        f.open("Plain");
+        ZQ_EXPECT_OK(f.open("Plain"));
         QCOMPARE(title, QString("Task: Plain, ID %1").arg(plain->id()));
         QCOMPARE(specText, QString("Object Spec - N/A"));
         QCOMPARE(removeText, QString("No redundant fields."));
@@ -573,7 +574,7 @@ private Q_SLOTS:
             back = d->findChild<ZQButtonBoxQt*>("buttonBox")->isVisible() && zq_bar_button(d, "Ok");
             click_bar_button(d, "Cancel");
         });
-        f.open("Task");
+        ZQ_EXPECT_OK(f.open("Task"));
         QVERIFY(hidden);
         QVERIFY(back);
     }
@@ -623,7 +624,7 @@ private Q_SLOTS:
             page = qs(d->manual());
             click_bar_button(d, "Cancel");
         });
-        f.open("Task");
+        ZQ_EXPECT_OK(f.open("Task"));
         QCOMPARE(helpText, text);
         QCOMPARE(page, text.isEmpty() ? QString() : QString("zuvor_entryedit.html"));
         QCOMPARE(tours, pages.size());
@@ -714,7 +715,7 @@ private Q_SLOTS:
                 answer_question(first, "Yes");
             click_bar_button(d, "Cancel");
         });
-        f.open("Task");
+        ZQ_EXPECT_OK(f.open("Task"));
         QCOMPARE(modalsWithout, 0);
 
         Window mine(&f.zuvor());
@@ -750,7 +751,7 @@ private Q_SLOTS:
             answer_question(seen, "Yes");
             click_bar_button(d, "Cancel");
         });
-        f.open("Task");
+        ZQ_EXPECT_OK(f.open("Task"));
         QCOMPARE(entryName, QString("ZQNoteEntryQt"));
         QVERIFY(!noteWhileTyping);
         QCOMPARE(typed, QString("Taskj"));
@@ -832,7 +833,7 @@ private Q_SLOTS:
                 answer_question(seen, "Yes");
             click_bar_button(d, "Cancel");
         });
-        f.open_id(e->id());
+        ZQ_EXPECT_OK(f.open_id(e->id()));
         QCOMPARE(saved, kind == ZQKindTask ? 8 : 2);
         // The title field.
         QCOMPARE(focus, qs(e->summary()));

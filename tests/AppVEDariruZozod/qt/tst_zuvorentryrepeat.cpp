@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestSupport.h"
 #include "tests/AppVEDariruZozod/qt/EntryEditorTest.h"
 #include "LibDate/date/ZQDateRepeat.h"
 #include "LibDatabase/db/ZQDBScript.h"
@@ -164,7 +165,7 @@ private Q_SLOTS:
             pages = tab_pages(d);
             click_bar_button(d, "Cancel");
         });
-        f.open("Item");
+        ZQ_EXPECT_OK(f.open("Item"));
         QCOMPARE(pages, (QStringList{"details", "tagsTab", "scriptTab", "propertiesTab"}));
     }
 

@@ -79,7 +79,7 @@ private Q_SLOTS:
             focusAfterUncheck = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             click_bar_button(d, "Cancel");
         });
-        f.open("Task");
+        ZQ_EXPECT_OK(f.open("Task"));
         QCOMPARE(afterPerson, QStringList{"tagPersonButton"});
         QCOMPARE(afterTask, QStringList{"tagTaskButton"});
         QCOMPARE(filterAfterTask, QString());
@@ -114,7 +114,7 @@ private Q_SLOTS:
             tagsAfterDelete = titles(tags);
             click_bar_button(d, "Cancel");
         });
-        f.open("Task");
+        ZQ_EXPECT_OK(f.open("Task"));
         QVERIFY(suggested.contains("Ann") && suggested.contains("Andy"));
         QCOMPARE(afterTitle, QStringList());
         QCOMPARE(tagsAfterAdd, QStringList{"Ann"});

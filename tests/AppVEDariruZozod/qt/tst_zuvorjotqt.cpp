@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestSupport.h"
 #include "tests/AppVEDariruZozod/zuvor/ActionTestZuvor.h"
 #include "tests/AppVEDariruZozod/qt/DayTypeDialogTest.h"
 #include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
@@ -92,7 +93,7 @@ struct JotFixture {
         clipboard.reset(new ZQDBClipboard(&z->zuvor));
     }
     // Opens the dialog on the note and runs the step while it is up.
-    int open(std::function<void(ZuvorJotQt*)> step, int id = -2)
+    [[nodiscard]] int open(std::function<void(ZuvorJotQt*)> step, int id = -2)
     {
         zq_when_modal_shown<ZuvorJotQt>(step);
         return ZuvorJotQt::open_dialog(&z->zuvor, &data, display.get(), clipboard.get(), id == -2 ? noteId : id,
@@ -209,14 +210,14 @@ private Q_SLOTS:
         QStringList rows;
         QList<int> ids;
         bool icons = true;
-        f.open([&](ZuvorJotQt* d) {
+        ZQ_EXPECT_OK(f.open([&](ZuvorJotQt* d) {
             rows = row_titles(new_list(d));
             for (int i = 0; i < new_list(d)->topLevelItemCount(); ++i) {
                 ids << ZQTreeWidgetQt::item_id(new_list(d)->topLevelItem(i)).m_id;
                 icons = icons && !new_list(d)->topLevelItem(i)->icon(0).isNull();
             }
             d->close_pressed();
-        });
+        }));
         QStringList expected;
         for (int id : f.z->zuvor.list_parent_candidates(-1, false))
             expected << qs(f.z->zuvor.find_entry(id)->summary());
@@ -253,12 +254,12 @@ private Q_SLOTS:
         QStringList rows{"(not opened)"};
         bool shown = false;
         QString field;
-        f.open([&](ZuvorJotQt* d) {
+        ZQ_EXPECT_OK(f.open([&](ZuvorJotQt* d) {
             shown = find_list(d)->isVisible();
             rows = shown ? row_titles(find_list(d)) : QStringList();
             field = d->findChild<ZQTextEditQt*>("noteField")->toPlainText();
             d->close_pressed();
-        });
+        }));
         QCOMPARE(shown, !found.isEmpty());
         QCOMPARE(rows, found);
         QCOMPARE(field, note);
@@ -325,13 +326,13 @@ private Q_SLOTS:
     void clipboard_takes_the_field_of_the_moment()
     {
         JotFixture f("plan");
-        f.open([&](ZuvorJotQt* d) {
+        ZQ_EXPECT_OK(f.open([&](ZuvorJotQt* d) {
             ZQTextEditQt* field = d->findChild<ZQTextEditQt*>("noteField");
             field->setFocus();
             field->moveCursor(QTextCursor::End);
             QTest::keyClicks(field, " the mast");
             click_row(new_list(d), "Project Alpha");
-        });
+        }));
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("plan the mast"));
         QCOMPARE(qs(f.note()->text()), QString("plan"));
     }
@@ -345,7 +346,7 @@ private Q_SLOTS:
                                                    ZQSlotQt(&f.receiver, "1create_child_id(ZQId)"),
                                                    ZQSlotQt(&f.receiver, "1selected_id(ZQId)"), nullptr);
         QVERIFY(error_is_failure(status));
-        QCOMPARE(error_pending_severity(), 2);
+        QCOMPARE(error_pending_severity(), ZQSevSerious);
         QVERIFY(qs(capture.text()).contains("Assertion Failed: note != nullptr"));
         QCOMPARE(zq_alive<ZuvorJotQt>(), 0);
         ZQError::instance()->clear();
@@ -355,11 +356,11 @@ private Q_SLOTS:
     {
         JotFixture f("plan");
         bool saved = false;
-        f.open([&](ZuvorJotQt* d) {
+        ZQ_EXPECT_OK(f.open([&](ZuvorJotQt* d) {
             QVERIFY(find_list(d)->isVisible());
             saved = save_screen(d, "zuvorjot");
             d->close_pressed();
-        });
+        }));
         QVERIFY(saved);
     }
     void picture_at_scale_125()

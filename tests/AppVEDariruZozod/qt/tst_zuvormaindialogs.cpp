@@ -121,11 +121,11 @@ class TestZuvorMainDialogs : public QObject
 
     ZuvorMainQt* w() { return f.window; }
     void select(std::initializer_list<ZQId> ids) { w()->set_selection(f.ids_of(ids), ZQDate()); }
-    int run(const char* name, ZuvorActionParam param)
+    [[nodiscard]] int run(const char* name, ZuvorActionParam param)
     {
         return w()->execute(name, &param, std::string());
     }
-    int run(const char* name) { return run(name, w()->make_action_param()); }
+    [[nodiscard]] int run(const char* name) { return run(name, w()->make_action_param()); }
 
     // A stored query listing every entry's title.
     void add_titles_query(const char* name)

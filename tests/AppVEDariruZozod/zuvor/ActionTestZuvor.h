@@ -31,8 +31,8 @@ class RecordingActionMgr : public ZuvorActionMgr
 public:
     explicit RecordingActionMgr(Zuvor& zuvor) : ZuvorActionMgr(zuvor) {}
 
-    int do_ui_action(const std::string& name, ZuvorActionParam& param, const ZQId& id, bool last,
-                     bool& stop) override
+    [[nodiscard]] int do_ui_action(const std::string& name, ZuvorActionParam& param, const ZQId& id, bool last,
+                                   bool& stop) override
     {
         const ZuvorEntry* e = zuvor().find_entry(id.m_id);
         std::string call = name + " " + (id.m_id < 0 ? "-" : e ? e->summary() : std::to_string(id.m_id));
@@ -122,7 +122,7 @@ struct ActionZuvor {
         }
         return param;
     }
-    int run(const std::string& name, const QStringList& titles, const std::string& outer = std::string())
+    [[nodiscard]] int run(const std::string& name, const QStringList& titles, const std::string& outer = std::string())
     {
         ZuvorActionParam param = select(titles);
         return mgr.execute(name, &param, outer);

@@ -33,7 +33,7 @@ public:
     {
         return zq_create_as<SettingsOwner>(out, source, "SettingsOwner");
     }
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override
     {
         ZQ_CHECK(m_settings.serialise(in, out, prefix, flags));
         ZQ_CHECK(ZQDBObject::serialise(in, out, "D", flags));

@@ -27,7 +27,10 @@ bool depends(const ActionZuvor& z, const std::string& title, const std::string& 
 class RefusingEntry : public ZuvorEntry
 {
 public:
-    int mark_done(const ZQDate&) override { return error_report_user(ZQErrC_Error, ZQ_HERE, "Cannot complete"); }
+    [[nodiscard]] int mark_done(const ZQDate&) override
+    {
+        return error_report_user(ZQErrC_Error, ZQ_HERE, "Cannot complete");
+    }
 };
 
 void add_refusing(ActionZuvor& z, const std::string& title)

@@ -284,7 +284,7 @@ private slots:
         ZQErrorCapture capture;
         const int code = zq_caught_code([&] { m_z->mgr.can_execute("Complete", ZQId(), &other, text); });
         QCOMPARE(code % 100000, ZQErrC_DynamicCast % 100000);
-        QCOMPARE(error_severity(code), 3);
+        QCOMPARE(error_severity(code), ZQSevInternal);
         const int executed = zq_caught_code(
             [&] { (void)m_z->mgr.execute("Complete", &other, ""); }); // the report it throws is what the test looks at
         QCOMPARE(executed % 100000, ZQErrC_DynamicCast % 100000);

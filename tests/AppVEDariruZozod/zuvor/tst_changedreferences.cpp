@@ -54,7 +54,7 @@ struct References {
 
     ZuvorEntry* entry(int id) const { return db.zuvor.find_entry(id); }
 
-    int run(Step step)
+    [[nodiscard]] int run(Step step)
     {
         Zuvor& z = db.zuvor;
         switch (step) {

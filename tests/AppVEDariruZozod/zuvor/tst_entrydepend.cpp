@@ -30,7 +30,10 @@ std::vector<std::string> findings(EntryDb& db)
     return out;
 }
 
-int run_pass(EntryDb& db) { return EntryDepend::run_pass(db); }
+[[nodiscard]] int run_pass(EntryDb& db)
+{
+    return EntryDepend::run_pass(db);
+}
 
 using Ids = std::vector<int>;
 

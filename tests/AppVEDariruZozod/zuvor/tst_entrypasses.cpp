@@ -7,6 +7,8 @@
 #include "tests/AppVEDariruZozod/zuvor/RecalcTestZuvor.h"
 #include "tests/support/ZQTestClock.h"
 #include "LibDate/date/ZQDuration.h"
+#include "LibDatabase/db/ZQDBChildChoice.h"
+#include "LibDatabase/db/ZQDBClipboard.h"
 #include "LibDatabase/db/ZQUpdateCounter.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/EntryDue.h"
@@ -14,6 +16,8 @@
 #include "AppVEDariruZozod/zuvor/EntryProperties.h"
 #include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
 #include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/ZuvorActionMgr.h"
+#include "AppVEDariruZozod/zuvor/ZuvorActionParam.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntryPasses.h"
@@ -265,6 +269,83 @@ bool apply(Zuvor& zuvor, int kind, unsigned a, unsigned b)
     }
     default:
         return false;
+    }
+}
+
+// The clipboard's cut as the window's makes it.
+class CuttingBoard : public ZQDBClipboard
+{
+public:
+    using ZQDBClipboard::ZQDBClipboard;
+    void cut(const ZQIdList& ids)
+    {
+        m_id = ids;
+        m_wereCopied = false;
+    }
+};
+
+// What the window does besides the edits: undo and redo, Compact of a
+// finished entry, a cut of a few entries pasted under a top-level one, the
+// links between a few entries; an edit of any kind, committed.
+enum Step { Committed, Undo, Redo, Compact, CutPaste, Links, StepCount };
+
+int window_step(Zuvor& zuvor, int step, unsigned a, unsigned b)
+{
+    ZuvorActionMgr actions(zuvor);
+    ZuvorActionParam param;
+    switch (step) {
+    case Committed: {
+        const int kind = static_cast<int>(a % Plan);
+        if (!apply(zuvor, kind, a / 7, b))
+            return ZQErrC_Error;
+        return zuvor.write_session("Edit " + std::to_string(kind));
+    }
+    case Undo:
+    case Redo:
+        if (step == Undo ? !zuvor.can_undo() : !zuvor.can_redo())
+            return ZQErrC_ok;
+        return zuvor.step_history_keeping_plans(step == Undo);
+    case Compact: {
+        ZuvorEntry* e = nth_entry(zuvor, a);
+        std::vector<ZuvorEntry*> subtree{e};
+        for (std::size_t i = 0; i < subtree.size(); ++i)
+            for (int c = 0; c < subtree[i]->child_count(); ++c)
+                subtree.push_back(subtree[i]->get_child(c));
+        for (ZuvorEntry* x : subtree)
+            x->get_due().set_progress(100.0);
+        ZQ_CHECK(zuvor.write_session("Finish"));
+        param.m_selectedId.add_id(e->id());
+        return actions.execute(ZuvorActionName::Compact, &param, std::string());
+    }
+    case CutPaste: {
+        ZuvorEntry* target =
+            zuvor.get_root_entry(static_cast<int>(b % static_cast<unsigned>(zuvor.root_entry_count())));
+        ZQIdList cut;
+        for (unsigned k = 0; k < 3; ++k) {
+            const ZuvorEntry* e = nth_entry(zuvor, a + 11 * k);
+            if (e->parent_entry() && !zuvor.is_descendant(target->id(), e->id()) && e != target &&
+                !cut.contains(e->id()))
+                cut.add_id(e->id());
+        }
+        if (cut.size() == 0)
+            return ZQErrC_ok;
+        CuttingBoard board(&zuvor);
+        board.cut(cut);
+        ZQPtrArray<ZQDBObject> pasted;
+        const std::vector<ZQDBChildChoice> choices = board.paste_choices(target);
+        if (choices.empty())
+            return ZQErrC_ok;
+        return board.paste(target, pasted, choices.front().m_memberTag);
+    }
+    case Links:
+        for (unsigned k = 0; k < 3; ++k) {
+            const int id = nth_entry(zuvor, a + 17 * k)->id();
+            if (!param.m_selectedId.contains(id))
+                param.m_selectedId.add_id(id);
+        }
+        return actions.execute(ZuvorActionName::Link, &param, std::string());
+    default:
+        return ZQErrC_Error;
     }
 }
 
@@ -531,6 +612,98 @@ private slots:
         }
     }
 
+    // Undo and redo put objects read from the files in the places of the
+    // old ones and stamp the zuvor; Compact and links change the tree's
+    // shape stamp or many entries: after seeded runs of these among
+    // committed edits of every kind, both zuvors agree, and the history
+    // steps that left the tree's shape alone ran partial passes.
+    void window_steps_agree_with_full_passes_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<bool>("across");
+        // Runs over the whole tree in slices of one top-level entry, an
+        // undo or redo now and then landing between two.
+        QTest::addColumn<bool>("sliced");
+        QTest::newRow("seed 3") << 3u << false << false;
+        QTest::newRow("seed 8") << 8u << false << false;
+        QTest::newRow("across, seed 4") << 4u << true << false;
+        QTest::newRow("sliced, seed 5") << 5u << false << true;
+    }
+    void window_steps_agree_with_full_passes()
+    {
+        QFETCH(unsigned, seed);
+        QFETCH(bool, across);
+        QFETCH(bool, sliced);
+        RecalcTestZuvor one, two;
+        QVERIFY(build(one, across));
+        QVERIFY(build(two, across));
+        for (RecalcTestZuvor* z : {&one, &two})
+            QCOMPARE(z->zuvor.write_session("Built"), ZQErrC_ok);
+        QVERIFY(update(one, two));
+        std::mt19937 random(seed);
+        // History steps and the other window steps whose update stayed partial.
+        int partialHistory = 0;
+        int history = 0;
+        int partialOther = 0;
+        int givenWay = 0;
+        if (sliced)
+            passes(one).set_slice(1000000, 1);
+        const auto sliced_update = [&] {
+            bool late = false;
+            for (int slices = 0; slices < 2000; ++slices) {
+                if (error_is_failure(passes(one).run_update(one.zuvor, UpdateRun::Sliced)))
+                    return false;
+                if (!passes(one).whole_under_way())
+                    break;
+                if (!late && random() % 3 == 0) {
+                    const int kind = random() % 2 == 0 ? Undo : Redo;
+                    late = one.zuvor.can_undo() && one.zuvor.can_redo();
+                    const unsigned x = random();
+                    const unsigned y = random();
+                    for (RecalcTestZuvor* z : {&one, &two})
+                        if (error_is_failure(window_step(z->zuvor, kind, x, y)))
+                            return false;
+                    givenWay += late ? 1 : 0;
+                }
+            }
+            return !passes(one).whole_under_way() && !error_is_failure(one.zuvor.number_display_order_after_passes()) &&
+                   !error_is_failure(two.zuvor.refresh_entries(true)) &&
+                   !error_is_failure(two.zuvor.number_display_order());
+        };
+        for (int step = 0; step < 70; ++step) {
+            const unsigned pick = random() % 10;
+            const int kind = pick < 4 ? Committed : pick < 6 ? Undo : pick < 8 ? Redo : pick < 9 ? Compact : Links;
+            const unsigned a = random();
+            const unsigned b = random();
+            const bool stepped = kind == Undo ? one.zuvor.can_undo() : kind == Redo ? one.zuvor.can_redo() : false;
+            const QString label = QString("step %1 kind %2").arg(step).arg(kind);
+            for (RecalcTestZuvor* z : {&one, &two})
+                QVERIFY2(!error_is_failure(window_step(z->zuvor, kind, a, b)), qPrintable(label));
+            QVERIFY(sliced ? sliced_update() : update(one, two));
+            if (stepped) {
+                ++history;
+                partialHistory += passes(one).last_was_full() ? 0 : 1;
+            } else if (kind != Committed) {
+                partialOther += passes(one).last_was_full() ? 0 : 1;
+            }
+            const std::string got = state(one.zuvor);
+            const std::string want = state(two.zuvor);
+            QVERIFY2(got == want, qPrintable(label +
+                                             QString(", full %1, %2 projects\n")
+                                                 .arg(passes(one).last_was_full())
+                                                 .arg(passes(one).last_roots().size()) +
+                                             first_difference(got, want)));
+        }
+        qDebug("%d of %d undos and redos and %d other window steps ran partial passes", partialHistory, history,
+               partialOther);
+        if (sliced) {
+            QVERIFY2(givenWay >= 3, qPrintable(QString::number(givenWay)));
+            return;
+        }
+        QVERIFY2(partialHistory >= 3 && history >= 8, qPrintable(QString("%1 of %2").arg(partialHistory).arg(history)));
+        QVERIFY2(partialOther >= 5, qPrintable(QString::number(partialOther)));
+    }
+
     // Runs over the whole tree in slices of one top-level entry, against
     // runs at once, after seeded random edits: an edit now and then lands
     // between two slices, which puts back what the entries held and starts
@@ -569,20 +742,20 @@ private slots:
             if (random() % 2 == 0)
                 m_clock->advance_seconds(ZuvorEntryPasses::FullEvery);
             int slices = 0;
-            bool edited = false;
+            int edited = 0;
             int lateKind = -1;
             do {
-                QVERIFY(!error_is_failure(passes(one).run_update(one.zuvor, false, true)));
+                QVERIFY(!error_is_failure(passes(one).run_update(one.zuvor, UpdateRun::Sliced)));
                 ++slices;
                 // Now and then the user changes something meanwhile.
-                if (passes(one).whole_under_way() && !edited && random() % 4 == 0) {
+                if (passes(one).whole_under_way() && edited < 2 && random() % 4 == 0) {
                     const int late = static_cast<int>(random() % KindCount);
                     const unsigned x = random();
                     const unsigned y = random();
                     if (late != Plan) {
                         QVERIFY(apply(one.zuvor, late, x, y));
                         QVERIFY(apply(two.zuvor, late, x, y));
-                        edited = true;
+                        ++edited;
                         lateKind = late;
                         ++givenWay;
                     }
@@ -606,6 +779,8 @@ private slots:
         }
         QVERIFY2(slicedRuns >= 10, qPrintable(QString::number(slicedRuns)));
         QVERIFY2(givenWay >= 3, qPrintable(QString::number(givenWay)));
+        // Runs an edit of values landed in went on past it.
+        QVERIFY2(passes(one).carried_runs() >= 10, qPrintable(QString::number(passes(one).carried_runs())));
     }
 
     // The background way after seeded random edits: the plans a hand-over

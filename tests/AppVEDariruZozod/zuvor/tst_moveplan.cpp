@@ -77,7 +77,7 @@ struct MoveFixture {
             (void)group.add_slot(slot, resource->id(), work, false);
     }
     // The day view's calendar of the day: every task's sessions.
-    int move(ZuvorEntry* e, int index, int direction)
+    [[nodiscard]] int move(ZuvorEntry* e, int index, int direction)
     {
         ZQCalendar day;
         const ZQDateSlot window(at(0), at(23, 59), false);

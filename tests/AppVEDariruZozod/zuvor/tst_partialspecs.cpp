@@ -136,7 +136,7 @@ class TestPartialSpecs : public QObject
     }
 
     // Every entry of the subtree finished, then the entry compacted as the action does.
-    static int compact(Zuvor& z, int id)
+    [[nodiscard]] static int compact(Zuvor& z, int id)
     {
         ZuvorEntry* entry = z.find_entry(id);
         std::vector<ZuvorEntry*> subtree{entry};
@@ -153,7 +153,7 @@ class TestPartialSpecs : public QObject
     }
 
     // The entries cut and pasted under the target.
-    static int cut_and_paste(Zuvor& z, const std::vector<int>& ids, int target)
+    [[nodiscard]] static int cut_and_paste(Zuvor& z, const std::vector<int>& ids, int target)
     {
         CuttingBoard board(&z);
         ZQIdList cut;

@@ -5,6 +5,7 @@
 #include "LibDatabase/db/ZQDBCheckItem.h"
 #include "LibDatabase/db/ZQDBChecker.h"
 #include "LibDatabase/db/ZQDBCompleteText.h"
+#include "LibDatabase/db/ZQObjectSpec.h"
 #include "LibDatabase/db/ZQDBScript.h"
 #include "LibDatabase/db/ZQScriptTrust.h"
 #include "LibDatabase/db/ZQUpdateCounter.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <numeric>
 #include <random>
 #include <set>
 #include <sstream>
@@ -122,7 +124,8 @@ std::string first_difference(const std::string& got, const std::string& want)
 // The changes a session makes, each committed as the screens commit them:
 // values in an edit, fields set and committed, dependencies, moves, adds,
 // deletes, merges, renumbers, undo and redo, planning here and in the
-// background (the plans taken back), the zuvor's settings and a spec.
+// background (the plans taken back), the zuvor's settings, a spec, and a
+// spec applied to an entry.
 enum Change {
     EditValues,
     SetFields,
@@ -139,10 +142,11 @@ enum Change {
     UpdateEntries,
     Settings,
     SpecValue,
+    ApplySpec,
     ChangeCount
 };
 
-int make_change(RecalcTestZuvor& f, int change, int a, int b, int n)
+[[nodiscard]] int make_change(RecalcTestZuvor& f, int change, int a, int b, int n)
 {
     Zuvor& z = f.zuvor;
     ZuvorEntry* first = z.find_entry(a);
@@ -212,6 +216,18 @@ int make_change(RecalcTestZuvor& f, int change, int a, int b, int n)
         ZQ_CHECK(z.resolve_specs(false));
         ZQ_CHECK(first->set_variable("Code", "C-" + std::to_string(n)));
         return z.write_session(name);
+    case ApplySpec: {
+        // A spec applied to an entry takes no stamp: its id and its values
+        // are in the entry's record.
+        const std::string spec = "Applied_" + std::to_string(n);
+        ZQ_CHECK(z.define_spec(spec, "inherits Default;\n$<Code> = init(\"K-" + std::to_string(n) + "\");\n", true));
+        ZQ_CHECK(z.resolve_specs(false));
+        const ZQObjectSpec* made = z.find_spec_by_name(spec);
+        if (!made)
+            return ZQErrC_Error;
+        ZQ_CHECK(z.apply_spec(first, made->id(), false));
+        return z.write_session(name);
+    }
     default:
         return ZQErrC_Error;
     }
@@ -517,18 +533,24 @@ private slots:
         ZQDBCompleteText blocks;
         std::string text;
         std::vector<int> done(ChangeCount, 0);
-        for (int n = 0; n < 70; ++n) {
+        // The kinds come in rounds, each round in a seeded order.
+        std::vector<int> round(ChangeCount);
+        std::iota(round.begin(), round.end(), 0);
+        for (int n = 0; n < 5 * ChangeCount; ++n) {
             const std::vector<int> ids = live_ids(f.zuvor);
             QVERIFY(ids.size() > 10);
-            const int change = static_cast<int>(random() % ChangeCount);
+            if (n % ChangeCount == 0)
+                std::shuffle(round.begin(), round.end(), random);
+            const int change = round[static_cast<std::size_t>(n % ChangeCount)];
             const int a = ids[random() % ids.size()];
             const int b = ids[random() % ids.size()];
             const QString label = QString("step %1 change %2").arg(n).arg(change);
             QVERIFY2(!error_is_failure(make_change(f, change, a, b, n)), qPrintable(label));
             ++done[static_cast<std::size_t>(change)];
-            // Now and then an update between, as the database manager runs them.
+            // Now and then an update between, as the database manager runs
+            // them, the periodic one with the derived values of every object.
             if (random() % 2 == 0)
-                QCOMPARE(f.zuvor.refresh(0), 0);
+                QCOMPARE(f.zuvor.refresh(random() % 4 == 0 ? 2 : 0), 0);
             const int writers = 1 + static_cast<int>(random() % 3);
             QCOMPARE(f.zuvor.write_complete_blocks(blocks, writers), 0);
             QCOMPARE(blocks.join(text), 0);

@@ -61,7 +61,7 @@ class TestResource : public QObject
     ZQDatabase m_db;
     ResourceCalendar m_zuvorCalendar;
 
-    int compute(Resource& r, const ZQDate& from, const ZQDate& to)
+    [[nodiscard]] int compute(Resource& r, const ZQDate& from, const ZQDate& to)
     {
         return r.compute_free_time(from, to, &m_zuvorCalendar, &m_db);
     }

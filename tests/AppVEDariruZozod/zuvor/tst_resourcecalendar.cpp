@@ -68,8 +68,8 @@ class TestResourceCalendar : public QObject
     // A calendar with the default set-up of a one-person zuvor.
     void defaults(ResourceCalendar& c) { QCOMPARE(c.create_defaults(CalendarDefaults::ZuvorCalendar, m_work), 0); }
 
-    int fill(const ResourceCalendar& c, const ZQDate& from, const ZQDate& to, ZQDateSetGroup& group,
-             WorkDayList& list, const ResourceCalendar* fallback = nullptr)
+    [[nodiscard]] int fill(const ResourceCalendar& c, const ZQDate& from, const ZQDate& to, ZQDateSetGroup& group,
+                           WorkDayList& list, const ResourceCalendar* fallback = nullptr)
     {
         return c.fill_free_time(from, to, 5, &group, &list, fallback, &m_db);
     }

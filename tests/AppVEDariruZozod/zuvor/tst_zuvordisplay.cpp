@@ -572,8 +572,10 @@ void TestZuvorDisplay::kept_list_matches_a_full_walk_data()
 }
 
 // The list kept over the update cycles ends each one as a list that filed a
-// single walk of every entry, while entries are edited, recalculated and
-// deleted and the clock goes on (tasks fall overdue, appointments come near).
+// single walk of every entry, while entries are edited, recalculated, put
+// back from their backup, added and deleted and the clock goes on (tasks fall
+// overdue, appointments come near). The kept list's display hands unchanged
+// cycles over from the list's own record; the other walks every entry.
 void TestZuvorDisplay::kept_list_matches_a_full_walk()
 {
     QFETCH(unsigned, seed);
@@ -596,14 +598,43 @@ void TestZuvorDisplay::kept_list_matches_a_full_walk()
     }
     ZuvorDisplay display(&t.zuvor);
     ZQNotifyList kept;
+    ZuvorEntry* editing = nullptr;
     std::string last;
     std::set<std::string> seen;
-    for (int cycle = 0; cycle < 30; ++cycle) {
-        // Every third cycle changes nothing and keeps the time.
+    for (int cycle = 0; cycle < 45; ++cycle) {
+        // Every third cycle changes nothing and keeps the time; the next makes
+        // one change that no recalculation follows, so that nothing else
+        // moves the notifications.
+        const bool single = cycle % 3 == 1;
         if (cycle % 3 != 0) {
-            for (int edits = pick(4); edits > 0; --edits) {
-                ZuvorEntry* e = entries[static_cast<size_t>(pick(static_cast<int>(entries.size())))];
-                switch (pick(5)) {
+            ZuvorEntry* e = entries[static_cast<size_t>(pick(static_cast<int>(entries.size())))];
+            if (single) {
+                switch (pick(4)) {
+                case 0:
+                    e->set_state(e->state() == 'D' ? 'N' : 'D');
+                    break;
+                case 1:
+                    // The stored order changes: equal priorities follow it.
+                    QCOMPARE(t.zuvor.renumber_object(e, 1000 + cycle), int(ZQErrC_ok));
+                    break;
+                case 2:
+                    e->clear_notify_items();
+                    break;
+                default:
+                    // An edit given up a cycle after it began: the backup puts its state back.
+                    if (editing) {
+                        QCOMPARE(editing->restore_backup(), int(ZQErrC_ok));
+                        editing = nullptr;
+                    } else {
+                        QCOMPARE(e->begin_edit(1, false), int(ZQErrC_ok));
+                        e->set_state(e->state() == 'D' ? 'N' : 'D');
+                        editing = e;
+                    }
+                }
+            }
+            for (int edits = single ? 0 : pick(4); edits > 0; --edits) {
+                e = entries[static_cast<size_t>(pick(static_cast<int>(entries.size())))];
+                switch (pick(6)) {
                 case 0:
                     e->due_pair().orig = date_now() + ZQDuration((pick(24) - 6) * 600);
                     break;
@@ -616,18 +647,27 @@ void TestZuvorDisplay::kept_list_matches_a_full_walk()
                 case 3:
                     e->priority_pair().orig = pick(5) * 100.0;
                     break;
+                case 4: {
+                    ZuvorEntry* added = t.entry("Entry added " + std::to_string(cycle));
+                    QVERIFY(added);
+                    added->due_pair().orig = date_now() - ZQDuration(600);
+                    entries.push_back(added);
+                    break;
+                }
                 default:
                     e->set_state('D');
                 }
             }
-            t.clock.advance_seconds(pick(4) * 300);
+            if (!single)
+                t.clock.advance_seconds(pick(4) * 300);
         }
-        QVERIFY(t.recalculate());
+        if (!single)
+            QVERIFY(t.recalculate());
         kept.begin_update();
         QVERIFY(display.add_notifications(kept) == ZQErrC_ok);
         ZQNotifyList full;
         full.begin_update();
-        QVERIFY(display.add_notifications(full) == ZQErrC_ok);
+        QVERIFY(ZuvorDisplay(&t.zuvor).add_notifications(full) == ZQErrC_ok);
         const std::string walked = listed(full.notifications());
         QCOMPARE(QString::fromStdString(listed(kept.notifications())), QString::fromStdString(walked));
         if (cycle > 0)

@@ -99,6 +99,31 @@ std::string lines_not_kept(const std::string& text, const std::string& again)
     return missing;
 }
 
+// Where every object stands: its parent (by id and by pointer), its
+// database, its tags, and each entry's children and the root entries in order.
+std::string links_text(const Zuvor& zuvor)
+{
+    std::ostringstream out;
+    for (int i = 0; i < zuvor.object_count(); ++i) {
+        const ZQDBObject* o = zuvor.object_at(i);
+        if (!o)
+            continue;
+        out << "#" << o->id() << " parent " << o->parent_id() << " at "
+            << (o->parent() ? o->parent()->ZQDBObject::id() : -2) << " db " << (o->database() == &zuvor) << " "
+            << o->container_tag() << "/" << o->member_tag() << " " << o->state();
+        if (const auto* e = dynamic_cast<const ZuvorEntry*>(o)) {
+            out << " children";
+            for (int k = 0; k < e->child_count(); ++k)
+                out << " " << (e->get_child(k) ? e->get_child(k)->id() : -1);
+        }
+        out << "\n";
+    }
+    out << "roots";
+    for (int k = 0; k < zuvor.root_entry_count(); ++k)
+        out << " " << zuvor.get_root_entry(k)->id();
+    return out.str();
+}
+
 QByteArray read_fixture(const QString& name)
 {
     const QString root = qEnvironmentVariable("ZQ_TEST_SOURCE_DIR");
@@ -318,6 +343,39 @@ private slots:
             QCOMPARE(QString::fromStdString(lines_not_kept(text, complete_text(quick))), QString());
         QCOMPARE(full.close(), ZQErrC_ok);
         QCOMPARE(quick.close(), ZQErrC_ok);
+    }
+
+    // The read links every object at its end; the load's later steps take
+    // those links as they are. Linking again after the load changes nothing,
+    // neither where an object stands nor what is saved.
+    void the_load_links_once_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("stored fixture") << QString("zuvor_complete.txt");
+        QTest::newRow("planner entries in projects") << QString();
+    }
+    void the_load_links_once()
+    {
+        QFETCH(QString, fixture);
+        std::string text;
+        if (!fixture.isEmpty()) {
+            const QByteArray bytes = read_fixture(fixture);
+            QVERIFY(!bytes.isEmpty());
+            text.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        } else {
+            text = generated_text(fill_planner_entries);
+            QVERIFY(!text.empty());
+        }
+        Zuvor zuvor;
+        QVERIFY(open_text(zuvor, text, false));
+        QVERIFY(zuvor.root_entry_count() > 0);
+        const std::string links = links_text(zuvor);
+        const std::string saved = complete_text(zuvor);
+        QVERIFY(links.find(" children ") != std::string::npos);
+        QCOMPARE(zuvor.relink(), ZQErrC_ok);
+        QCOMPARE(QString::fromStdString(links_text(zuvor)), QString::fromStdString(links));
+        QCOMPARE(complete_text(zuvor), saved);
+        QCOMPARE(zuvor.close(), ZQErrC_ok);
     }
 
     // Undo reads again the objects of its transaction and keeps the others,

@@ -75,7 +75,7 @@ QStringList links_out_of_order(const Zuvor& zuvor)
     return out;
 }
 
-int circular_findings(const Zuvor& zuvor)
+[[nodiscard]] int circular_findings(const Zuvor& zuvor)
 {
     int count = 0;
     for (int i = 0; i < zuvor.checker().item_count(); ++i)

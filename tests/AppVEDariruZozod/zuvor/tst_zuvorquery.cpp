@@ -43,7 +43,7 @@ std::unique_ptr<ZQQueryField> field_with(const QString& qualifiers, const std::s
 
 // Compiles and runs the text on the zuvor through one of its own queries;
 // the rows come back as their cells joined by "|", in row order.
-int run_query(Zuvor& zuvor, const std::string& text, QStringList& rows)
+[[nodiscard]] int run_query(Zuvor& zuvor, const std::string& text, QStringList& rows)
 {
     rows.clear();
     std::unique_ptr<ZQQuery> q(zuvor.new_query());

@@ -165,7 +165,7 @@ class TestZuvorUndo : public QObject
     // One change of the given kind, the same in both, committed under its
     // name. Unstamped: it changed references to an id in other objects
     // without stamping them (deleting, merging, renumbering).
-    static int change(Zuvor& z, int kind, int a, int b, int n, bool& unstamped)
+    [[nodiscard]] static int change(Zuvor& z, int kind, int a, int b, int n, bool& unstamped)
     {
         ZuvorEntry* first = z.find_entry(a);
         ZuvorEntry* second = z.find_entry(b);

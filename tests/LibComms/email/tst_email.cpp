@@ -153,7 +153,7 @@ private Q_SLOTS:
         // It answers (no wait for an agent that is not there).
         const int status = email_send_html("s", "t@x", "b", "me@x");
         QVERIFY(error_is_failure(status));
-        QCOMPARE(error_severity(status), 2);
+        QCOMPARE(error_severity(status), ZQSevSerious);
         QCOMPARE(status % 100000, ZQErrC_InvalidValue % 100000);
         QCOMPARE(qs(ZQError::instance()->detail_text(0)), QString("Could not run email agent."));
 

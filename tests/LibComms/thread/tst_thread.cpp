@@ -36,7 +36,7 @@ public:
 class LoopThread : public ZQThread
 {
 public:
-    int execute() override
+    [[nodiscard]] int execute() override
     {
         while (!stop_requested()) {
             ++m_passes;
@@ -61,23 +61,23 @@ bool thread_sleeps(pid_t thread)
     return end >= 0 && line.mid(end + 2, 1) == "S";
 }
 
-int stop_then_fail(void* data)
+[[nodiscard]] int stop_then_fail(void* data)
 {
     static_cast<ZQThread*>(data)->request_stop();
     return error_report_serious(ZQErrC_FileOpen, ZQ_HERE, "cannot open %s", "x");
 }
 
-int fail_internal(void*)
+[[nodiscard]] int fail_internal(void*)
 {
     return error_report_internal(ZQErrC_Assert, ZQ_HERE, "broken");
 }
 
-int fail_without_report(void*)
+[[nodiscard]] int fail_without_report(void*)
 {
     return 200000 + ZQErrC_FileRead;
 }
 
-int add_one(void* data)
+[[nodiscard]] int add_one(void* data)
 {
     ++*static_cast<int*>(data);
     return ZQErrC_okSucceeded;

@@ -216,7 +216,7 @@ private Q_SLOTS:
         QVERIFY(other.listen(QHostAddress::LocalHost, t.replyPort));
         const int status = t.client->sign_in(true);
         QCOMPARE(status % 100000, ZQErrC_WebSignIn % 100000);
-        QCOMPARE(error_severity(status), 1);
+        QCOMPARE(error_severity(status), ZQSevUser);
         const QString message = qs(ZQError::instance()->user_message());
         QVERIFY2(message.contains(QString::number(t.replyPort)) && message.contains("in use"), qPrintable(message));
         QVERIFY(t.browserUrls.isEmpty());

@@ -39,7 +39,7 @@ private Q_SLOTS:
         ZQKeychainStore store("tst_keychainstore");
         const int written = store.write_secret("GoogleAuthToken", "secret-value-123");
         QCOMPARE(written % 100000, ZQErrC_SecretStore % 100000);
-        QCOMPARE(error_severity(written), 1);
+        QCOMPARE(error_severity(written), ZQSevUser);
         QVERIFY2(qs(ZQError::instance()->user_message()).contains("secret store"),
                  ZQError::instance()->user_message().c_str());
         QVERIFY(!qs(capture.text()).contains("secret-value-123"));

@@ -23,7 +23,7 @@ public:
     QStringList downloads;
     bool failSerious = false;
 
-    int sync_step() override
+    [[nodiscard]] int sync_step() override
     {
         ++steps;
         return ZQWebService::sync_step();
@@ -39,7 +39,7 @@ public:
         f->set_downloading();
         return ZQErrC_ok;
     }
-    int list_files() override
+    [[nodiscard]] int list_files() override
     {
         ++lists;
         if (failSerious)

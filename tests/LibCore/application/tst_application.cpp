@@ -25,7 +25,7 @@ int mode_of(const QString& path)
 // 22:13:20.123456 UTC: 80000 seconds into the day.
 constexpr std::int64_t FixedMicros = 1700000000123456LL;
 
-int failing_start()
+[[nodiscard]] int failing_start()
 {
     return error_report_serious(ZQErrC_InvalidValue, ZQ_HERE, "The start failed.");
 }
@@ -300,7 +300,7 @@ private Q_SLOTS:
         CoutCapture out;
         ZQErrorCapture capture;
         const int status = m_app->run_startup();
-        QCOMPARE(error_severity(status), 2);
+        QCOMPARE(error_severity(status), ZQSevSerious);
         QCOMPARE(status % 100000, ZQErrC_InvalidValue);
         QCOMPARE(m_app->m_starts, 1);
         QCOMPARE(out.str(), QString());

@@ -47,7 +47,9 @@ private slots:
         const QString top = fresh("made");
         const QString deep = top + "/a/b";
         test_start_recording_folder_syncs();
-        QCOMPARE(file_make_dir(deep.toStdString(), true, privateFolders), ZQErrC_ok);
+        QCOMPARE(file_make_dir(deep.toStdString(),
+                               ZQMakeDir::ExistingIsFine | zq_flag_if(privateFolders, ZQMakeDir::Private)),
+                 ZQErrC_ok);
         file_set_dir_sync_hook(nullptr);
         QVERIFY(QFileInfo(deep).isDir());
         QCOMPARE(test_synced_folders(), QStringList() << m_dir.path() << top << top + "/a");
@@ -56,7 +58,9 @@ private slots:
                      QFileDevice::Permissions());
         // Nothing is made, nor synced, when it is there.
         test_start_recording_folder_syncs();
-        QCOMPARE(file_make_dir(deep.toStdString(), true, privateFolders), ZQErrC_ok);
+        QCOMPARE(file_make_dir(deep.toStdString(),
+                               ZQMakeDir::ExistingIsFine | zq_flag_if(privateFolders, ZQMakeDir::Private)),
+                 ZQErrC_ok);
         QVERIFY(test_synced_folders().isEmpty());
     }
 
@@ -65,14 +69,15 @@ private slots:
     {
         const QString file = fresh("plain");
         QVERIFY(test_write_file(file, "x"));
-        QCOMPARE(zq_caught_code([&] { (void)file_make_dir((file + "/sub").toStdString(), true); }),
+        QCOMPARE(zq_caught_code([&] { (void)file_make_dir((file + "/sub").toStdString(), ZQMakeDir::ExistingIsFine); }),
                  300000 + ZQErrC_FileCreate);
         QVERIFY(ZQError::instance()->user_message().find("Could not create the folder " + file.toStdString() +
                                                          "/sub (error 20") != std::string::npos);
         ZQError::instance()->clear();
         // The sync of the parent is the second call of the layer: its failure fails the call.
         file_fault_arm(2, EIO);
-        QCOMPARE(zq_caught_code([&] { (void)file_make_dir((fresh("synced") + "/x").toStdString(), true); }),
+        QCOMPARE(zq_caught_code(
+                     [&] { (void)file_make_dir((fresh("synced") + "/x").toStdString(), ZQMakeDir::ExistingIsFine); }),
                  300000 + ZQErrC_FileCreate);
         file_fault_arm(0, 0);
     }

@@ -139,14 +139,15 @@ private Q_SLOTS:
         QVERIFY(!file_exists(f.path("missing")));
 
         const std::string nested = f.path("one/two/three");
-        QCOMPARE(file_make_dir(nested, false), ZQErrC_ok);
+        QCOMPARE(file_make_dir(nested, ZQFlags<ZQMakeDir>()), ZQErrC_ok);
         QVERIFY(dir_exists(nested));
-        QCOMPARE(file_make_dir(nested, true), ZQErrC_ok);
-        QCOMPARE(file_make_dir(nested, false), 200000 + ZQErrC_FileExists);
+        QCOMPARE(file_make_dir(nested, ZQMakeDir::ExistingIsFine), ZQErrC_ok);
+        QCOMPARE(file_make_dir(nested, ZQFlags<ZQMakeDir>()), 200000 + ZQErrC_FileExists);
         QCOMPARE(newest_report(), expect(ZQSevSerious, ZQErrC_FileExists, nested + " already exists"));
 
         // A folder cannot be made below a file.
-        QCOMPARE(zq_caught_code([&] { (void)file_make_dir(file + "/sub", true); }), 300000 + ZQErrC_FileCreate);
+        QCOMPARE(zq_caught_code([&] { (void)file_make_dir(file + "/sub", ZQMakeDir::ExistingIsFine); }),
+                 300000 + ZQErrC_FileCreate);
     }
 
     void delete_files()

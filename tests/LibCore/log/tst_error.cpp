@@ -18,7 +18,7 @@ public:
         : ZQErrHandler(imm, inter, del, false), m_name(name), m_log(log), m_consume(consume)
     {
     }
-    int handle(const ZQErrDetails& report) override
+    [[nodiscard]] int handle(const ZQErrDetails& report) override
     {
         m_log += m_name;
         m_log += ";";
@@ -52,18 +52,18 @@ int record_dialog(const ZQErrDetails& report, int quitLevel)
     return ZQErrC_ok;
 }
 
-int fail_at_a()
+[[nodiscard]] int fail_at_a()
 {
     return error_report_serious(ZQErrC_FileOpen, "a:10", "cannot open");
 }
-int pass_through_b()
+[[nodiscard]] int pass_through_b()
 {
     int s = fail_at_a();
     if (error_is_failure(s))
         return error_add_context("b:20");
     return s;
 }
-int pass_through_c()
+[[nodiscard]] int pass_through_c()
 {
     int s = pass_through_b();
     if (error_is_failure(s))

@@ -71,7 +71,7 @@ class Consumer : public ZQErrHandler
 {
 public:
     Consumer() : ZQErrHandler(true, true, true, false) {}
-    int handle(const ZQErrDetails&) override
+    [[nodiscard]] int handle(const ZQErrDetails&) override
     {
         ++m_calls;
         return ZQErrC_okHandled;

@@ -65,9 +65,9 @@ class TestCmdLine : public QObject
         ZQParamValueGroup plain("", "Specify the zuvor to load");
         plain.add_value(ZQParamValue("zuvor", "Name of the zuvor file.", &m_zuvor, false));
         ZQParamOptionGroup db("DB", "Database options");
-        db.add_option(ZQParamOption("Editor", "External editor", false, true, false));
+        db.add_option(ZQParamOption("Editor", "External editor", ZQParamUse::TakesValue));
         db.add_option(ZQParamOption("x", "Extra checks", nullptr));
-        db.add_option(ZQParamOption("Limit", "Row limit", false, true, false, "lim"));
+        db.add_option(ZQParamOption("Limit", "Row limit", ZQParamUse::TakesValue, "lim"));
         plain.add_option_group(db);
         cmd.add_value_group(plain);
 
@@ -75,7 +75,7 @@ class TestCmdLine : public QObject
         exp.add_value(ZQParamValue("range", "Dates to export.", nullptr, false));
         exp.add_value(ZQParamValue("target", "File to write.", nullptr, true));
         ZQParamOptionGroup out("Out", "Output options");
-        out.add_option(ZQParamOption("Format", "File format", false, true, true));
+        out.add_option(ZQParamOption("Format", "File format", ZQParamUse::TakesValue | ZQParamUse::Mandatory));
         exp.add_option_group(out);
         cmd.add_value_group(exp);
         return cmd;
@@ -225,7 +225,7 @@ private Q_SLOTS:
             QVERIFY(argv.empty());
             QCOMPARE(ZQError::instance()->pending_count(), 0);
         } else {
-            QCOMPARE(error_severity(status), 1);
+            QCOMPARE(error_severity(status), ZQSevUser);
             QCOMPARE(status % 100000, ZQErrC_ParamInvalid);
             QCOMPARE(user_message(), error);
         }
@@ -361,7 +361,7 @@ private Q_SLOTS:
             return;
         }
         const int code = zq_caught_code([&] { cmd.validate(); });
-        QCOMPARE(error_severity(code), 3);
+        QCOMPARE(error_severity(code), ZQSevInternal);
         QCOMPARE(code % 100000, ZQErrC_ParamAmbiguous);
         QCOMPARE(qs(ZQError::instance()->top()->detail(0)).section('\n', 0, 0), error);
     }
@@ -372,7 +372,7 @@ private Q_SLOTS:
         ZQParamCmdLine cmd = planner();
         // Not yet in the own set: nothing to record into.
         int status = cmd.set_tagged("System", "Hostname", "box");
-        QCOMPARE(error_severity(status), 2);
+        QCOMPARE(error_severity(status), ZQSevSerious);
         QCOMPARE(status % 100000, ZQErrC_ParamMissing);
         QCOMPARE(qs(ZQError::instance()->top()->detail(0)).section('\n', 0, 0),
                  QString("Could not get the system parameters."));

@@ -52,7 +52,7 @@ class TestConfigFile : public QObject
         ZQParamFile file(m_path.toStdString(), true);
         ZQParamValueGroup plain("", "User settings");
         ZQParamOptionGroup db("DB", "Database options");
-        db.add_option(ZQParamOption("Editor", "External editor", false, true, false));
+        db.add_option(ZQParamOption("Editor", "External editor", ZQParamUse::TakesValue));
         plain.add_option_group(db);
         file.add_value_group(plain);
         return file;
@@ -62,7 +62,7 @@ class TestConfigFile : public QObject
     void prepare(ZQParamFile& file, ZQParamSet& set)
     {
         file.add_to_sets(set);
-        set.add(ZQParamBase("Width", "Window width", false, false));
+        set.add(ZQParamBase("Width", "Window width", ZQFlags<ZQParamUse>()));
     }
 
 private Q_SLOTS:
@@ -271,7 +271,7 @@ private Q_SLOTS:
         QCOMPARE(file.set_tagged("System", "Editor", "vi\nSystem=Hostname=evil"), ZQErrC_ok);
         ZQErrorCapture capture;
         const int status = file.save();
-        QCOMPARE(error_severity(status), 2);
+        QCOMPARE(error_severity(status), ZQSevSerious);
         QCOMPARE(status % 100000, ZQErrC_InvalidValue);
         QCOMPARE(test_read_file(m_path), QByteArray("System=a=1\n"));
     }

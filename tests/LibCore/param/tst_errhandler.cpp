@@ -94,7 +94,7 @@ private Q_SLOTS:
             QCOMPARE(qs(ZQError::instance()->user_message()), QString("Cannot open x"));
             const int internal =
                 zq_caught_code([] { (void)error_report_internal(ZQErrC_ParamInvalid, ZQ_HERE, "declaration fault"); });
-            QCOMPARE(error_severity(internal), 3);
+            QCOMPARE(error_severity(internal), ZQSevInternal);
             QCOMPARE(ZQError::instance()->pending_count(), 3);
         }
         QCOMPARE(qs(out.str()), QString());

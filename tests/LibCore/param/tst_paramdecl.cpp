@@ -24,7 +24,7 @@ QString values_of(const ZQParamBase& p)
 
 ZQParamBase multi_with(const QStringList& values, const std::string& source = "File")
 {
-    ZQParamBase p("System", "System options", true, false);
+    ZQParamBase p("System", "System options", ZQParamUse::Multiple);
     for (const QString& v : values)
         p.set_value(v.toStdString(), source);
     return p;
@@ -112,8 +112,9 @@ private Q_SLOTS:
         bool flag = false;
         QCOMPARE(qs(ZQParamOption("h", "d", &flag, "help").usage_form(false)), QString("-h|--help"));
         QCOMPARE(qs(ZQParamOption("man", "d", &flag).usage_form(false)), QString("--man"));
-        QCOMPARE(qs(ZQParamOption("System", "d", true, true, false).usage_form(false)), QString("--System ARG"));
-        QCOMPARE(qs(ZQParamOption("x", "d", false, true, false, "ex").usage_form(true)), QString("-x|--ex ARG "));
+        QCOMPARE(qs(ZQParamOption("System", "d", ZQParamUse::Multiple | ZQParamUse::TakesValue).usage_form(false)),
+                 QString("--System ARG"));
+        QCOMPARE(qs(ZQParamOption("x", "d", ZQParamUse::TakesValue, "ex").usage_form(true)), QString("-x|--ex ARG "));
         QCOMPARE(qs(ZQParamOption("", "d", &flag, "help").usage_form(true)), QString());
     }
 
@@ -145,7 +146,7 @@ private Q_SLOTS:
         QFETCH(QStringList, steps);
         QFETCH(QString, values);
         QFETCH(QString, source);
-        ZQParamBase p("P", "d", multiple, false);
+        ZQParamBase p("P", "d", zq_flag_if(multiple, ZQParamUse::Multiple));
         for (const QString& s : steps) {
             const int colon = s.indexOf(':');
             p.set_value(s.mid(colon + 1).toStdString(), s.left(colon).toStdString());
@@ -156,7 +157,7 @@ private Q_SLOTS:
 
     void stamps()
     {
-        ZQParamBase p("P", "d", false, false);
+        ZQParamBase p("P", "d", ZQFlags<ZQParamUse>());
         int s = p.stamp();
         p.set_value("", "f");
         QCOMPARE(p.stamp(), s); // the empty text on a parameter without values
@@ -176,7 +177,7 @@ private Q_SLOTS:
         QVERIFY(assigned.changed_since(before));
         QCOMPARE(qs(assigned.name()), QString("P"));
 
-        ZQParamBase m("M", "d", true, false);
+        ZQParamBase m("M", "d", ZQParamUse::Multiple);
         m.set_value("x", "f");
         s = m.stamp();
         m.set_value("x", "f"); // a second value is a change
@@ -231,10 +232,10 @@ private Q_SLOTS:
     void set_tagged_on_single_value_param()
     {
         ZQErrorCapture cap;
-        ZQParamBase p("Editor", "d", false, false);
+        ZQParamBase p("Editor", "d", ZQFlags<ZQParamUse>());
         p.set_value("vi", "");
         const int code = zq_caught_code([&] { (void)p.set_tagged("a", "1"); }); // It throws: the code is caught.
-        QCOMPARE(error_severity(code), 3);
+        QCOMPARE(error_severity(code), ZQSevInternal);
         QCOMPARE(code % 100000, ZQErrC_ParamInvalid);
         QCOMPARE(qs(ZQError::instance()->top()->detail(0)).section('\n', 0, 0),
                  QString("Attempting to set tag a, value 1 on single value param Editor."));
@@ -286,7 +287,7 @@ private Q_SLOTS:
         bool flag = false;
         std::string text = "unchanged";
         std::vector<std::string> list{"old"};
-        ZQParamBase p("P", "d", true, false);
+        ZQParamBase p("P", "d", ZQParamUse::Multiple);
         p.bind_flag(&flag);
         p.bind_text(&text);
         p.bind_list(&list);
@@ -329,13 +330,13 @@ private Q_SLOTS:
         QCOMPARE(multi_with({"Hostname=box", "LastFile=/tmp/a b"}).write(out), ZQErrC_ok);
         QCOMPARE(qs(out.str()), QString("System=Hostname=box\nSystem=LastFile=/tmp/a b\n"));
         std::ostringstream none;
-        QCOMPARE(ZQParamBase("Empty", "d", false, false).write(none), ZQErrC_ok);
+        QCOMPARE(ZQParamBase("Empty", "d", ZQFlags<ZQParamUse>()).write(none), ZQErrC_ok);
         QCOMPARE(qs(none.str()), QString());
     }
 
     void option_copies()
     {
-        ZQParamOption o("Editor", "External editor", false, true, true, "ed");
+        ZQParamOption o("Editor", "External editor", ZQParamUse::TakesValue | ZQParamUse::Mandatory, "ed");
         o.set_value("vi", "");
         ZQParamOption c(o);
         QVERIFY(c.takes_value());
@@ -351,7 +352,7 @@ private Q_SLOTS:
     void option_group()
     {
         ZQParamOptionGroup g("DB", "Database options");
-        g.add_option(ZQParamOption("Editor", "External editor", false, true, false, "ed"));
+        g.add_option(ZQParamOption("Editor", "External editor", ZQParamUse::TakesValue, "ed"));
         g.add_option(ZQParamOption("x", "Extra", nullptr));
         QCOMPARE(g.option_count(), 2);
         QCOMPARE(g.find("Editor"), g.option_at(0));
@@ -375,11 +376,11 @@ private Q_SLOTS:
     void set_operations()
     {
         ZQParamSet set;
-        ZQParamBase first("P", "first", false, false);
+        ZQParamBase first("P", "first", ZQFlags<ZQParamUse>());
         first.set_value("1", "User");
         set.add(first);
-        set.add(ZQParamBase("P", "second", true, true));
-        set.add(ZQParamOption("Q", "an option", false, true, false));
+        set.add(ZQParamBase("P", "second", ZQParamUse::Multiple | ZQParamUse::Mandatory));
+        set.add(ZQParamOption("Q", "an option", ZQParamUse::TakesValue));
         QCOMPARE(set.count(), 2);
         QCOMPARE(qs(set.find("P")->description()), QString("first"));
         QCOMPARE(qs(set.find("P")->value_at(0)), QString("1"));
@@ -409,7 +410,7 @@ private Q_SLOTS:
 
     void dumps_name_their_fields()
     {
-        ZQParamOption o("Editor", "External editor", false, true, false, "ed");
+        ZQParamOption o("Editor", "External editor", ZQParamUse::TakesValue, "ed");
         o.set_value("vi", "");
         std::ostringstream out;
         o.dump(out, 0);

@@ -57,7 +57,7 @@ class TestParamStore : public QObject
         ZQParamValueGroup plain("", "Specify the zuvor to load");
         plain.add_value(ZQParamValue("zuvor", "Name of the zuvor file.", nullptr, false));
         ZQParamOptionGroup db("DB", "DB options");
-        db.add_option(ZQParamOption("Editor", "External editor", false, true, false));
+        db.add_option(ZQParamOption("Editor", "External editor", ZQParamUse::TakesValue));
         plain.add_option_group(db);
         cmd.add_value_group(plain);
         ZQParamFile file(store->user_config_path(), true);
@@ -125,7 +125,7 @@ private Q_SLOTS:
         QCOMPARE(qs(store.get_system("Hostname", "fallback")), QString("fallback"));
         ZQErrorCapture capture;
         const int status = store.set_system("Hostname", "box");
-        QCOMPARE(error_severity(status), 2);
+        QCOMPARE(error_severity(status), ZQSevSerious);
         QCOMPARE(status % 100000, ZQErrC_FileNotExist);
         QCOMPARE(qs(ZQError::instance()->top()->detail(0)).section('\n', 0, 0), QString("No user config file set."));
         std::ostringstream out;
@@ -319,7 +319,7 @@ private Q_SLOTS:
         QCOMPARE(store->parse(nullptr), ZQErrC_ok);
         ZQErrorCapture capture;
         const int status = store->set_system(key.toStdString(), value.toStdString());
-        QCOMPARE(error_severity(status), 2);
+        QCOMPARE(error_severity(status), ZQSevSerious);
         QCOMPARE(status % 100000, ZQErrC_InvalidValue);
         QCOMPARE(test_read_file(m_cfg), QByteArray("System=Hostname=box\n"));
         QCOMPARE(qs(store->get_system(key.toStdString(), "")), QString());

@@ -14,7 +14,7 @@ ZQParamValueGroup zuvor_form()
     ZQParamValueGroup plain("", "Specify the zuvor to load");
     plain.add_value(ZQParamValue("zuvor", "Name of the zuvor file.", nullptr, false));
     ZQParamOptionGroup db("DB", "Database options");
-    db.add_option(ZQParamOption("Editor", "External editor", false, true, false));
+    db.add_option(ZQParamOption("Editor", "External editor", ZQParamUse::TakesValue));
     plain.add_option_group(db);
     return plain;
 }
@@ -101,7 +101,9 @@ private Q_SLOTS:
         QFETCH(bool, takesValue);
         QFETCH(bool, mandatory);
         QFETCH(QString, line);
-        ZQParamOption o(name.toStdString(), "Help", false, takesValue, mandatory, equivalent.toStdString());
+        ZQParamOption o(name.toStdString(), "Help",
+                        zq_flag_if(takesValue, ZQParamUse::TakesValue) | zq_flag_if(mandatory, ZQParamUse::Mandatory),
+                        equivalent.toStdString());
         QCOMPARE(qs(o.usage_line("   ", 25, "  ")), line);
     }
 
@@ -120,14 +122,14 @@ private Q_SLOTS:
         exp.add_value(ZQParamValue("range", "Dates to export.", nullptr, false));
         exp.add_value(ZQParamValue("target", "File to write.", nullptr, true));
         ZQParamOptionGroup out("Out", "Output options");
-        out.add_option(ZQParamOption("Format", "File format", false, true, true));
+        out.add_option(ZQParamOption("Format", "File format", ZQParamUse::TakesValue | ZQParamUse::Mandatory));
         ZQParamOption hiddenOption("Debug", "Debug output", nullptr);
         hiddenOption.set_hidden(true);
         out.add_option(hiddenOption);
         exp.add_option_group(out);
         ZQParamOptionGroup hiddenGroup("Secret", "Not shown");
         hiddenGroup.set_hidden(true);
-        hiddenGroup.add_option(ZQParamOption("Key", "Never shown", false, true, false));
+        hiddenGroup.add_option(ZQParamOption("Key", "Never shown", ZQParamUse::TakesValue));
         exp.add_option_group(hiddenGroup);
         cmd.add_value_group(exp);
         QCOMPARE(usage_of(cmd, "prog"), QString("prog --export|-e (Out options) [range] target \n"

@@ -326,7 +326,10 @@ private Q_SLOTS:
         QFETCH(bool, wildcard);
         QFETCH(bool, caseSensitive);
         QFETCH(bool, match);
-        QCOMPARE(text_match_pattern(pattern.toStdString(), text.toStdString(), wildcard, caseSensitive), match);
+        QCOMPARE(text_match_pattern(pattern.toStdString(), text.toStdString(),
+                                    zq_flag_if(wildcard, ZQPattern::Wildcard) |
+                                        zq_flag_if(caseSensitive, ZQPattern::CaseSensitive)),
+                 match);
     }
 
     void replace_all_data()

@@ -53,7 +53,7 @@ inline TestCrashMarkRegistration g_testCrashMarkRegistration;
 
 // Adds the mark of step k (the first mark when there is none yet) and sets
 // the first mark to k.
-inline int test_crash_step(ZQDatabase& db, int k)
+[[nodiscard]] inline int test_crash_step(ZQDatabase& db, int k)
 {
     ZQDBObject* first = nullptr;
     for (int i = 0; i < db.object_count() && !first; ++i)
@@ -112,7 +112,7 @@ inline int test_crash_contents(const ZQDatabase& db, std::string& fault)
 
 // Opens the file as the program does after a crash: what an interrupted
 // save left is cleaned up, the session is kept and replayed.
-inline int test_crash_recover(ZQDatabase& db, const std::string& path)
+[[nodiscard]] inline int test_crash_recover(ZQDatabase& db, const std::string& path)
 {
     return db.open(path, ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers, std::string());
 }

@@ -16,6 +16,10 @@
 #include <QtTest/QtTest>
 #include <algorithm>
 #include <memory>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
 
 using namespace ZQTarvel;
 
@@ -58,7 +62,7 @@ struct Fixture {
     Fixture()
     {
         task = add(db, new ZQObjectSpec("Task"), nullptr, "OS", "");
-        ZQ_EXPECT_OK(task->add_var_spec(new ZQVarSpec("Name", "", false, true)));
+        ZQ_EXPECT_OK(task->add_var_spec(new ZQVarSpec("Name", "", ZQVarKind::Prompt)));
         ZQ_EXPECT_OK(task->add_var_spec(new ZQVarSpec("Due")));
         ZQ_EXPECT_OK(task->add_child(new ZQObjectSpecChild("Task", "", "Step")));
         plain = add(db, new ZQObjectSpec("Plain"), nullptr, "OS", "");
@@ -325,6 +329,102 @@ private slots:
                                      : change == "none" || change == "same" ? 3
                                                                             : 2;
         QCOMPARE(later.size(), expected);
+    }
+
+    // A pass over every object in slices, with seeded changes between the
+    // slices (findings made and put right, deletes, new objects, the
+    // parent's spec with the tree's shape): once it ends, its findings are
+    // those of a pass at once; until then those of the last complete pass.
+    void sliced_passes_find_what_a_pass_at_once_finds_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        QTest::newRow("seed 1") << 1u;
+        QTest::newRow("seed 2") << 2u;
+        QTest::newRow("seed 3") << 3u;
+        QTest::newRow("seed 4") << 4u;
+    }
+    void sliced_passes_find_what_a_pass_at_once_finds()
+    {
+        QFETCH(unsigned, seed);
+        Fixture f;
+        // A finding nothing changes, so that no pass is clean.
+        ZQDBObject* fixed = f.object(nullptr, "", f.plain);
+        QCOMPARE(fixed->add_variable(new ZQVariable("Colour", "red", true)), ZQErrC_ok);
+        std::vector<ZQDBObject*> parents;
+        std::vector<ZQDBObject*> objects;
+        for (int i = 0; i < 60; ++i) {
+            if (i % 6 == 0) {
+                parents.push_back(f.object(nullptr, "", f.task));
+                objects.push_back(parents.back());
+                continue;
+            }
+            ZQDBObject* o = f.object(parents.back(), i % 4 == 0 ? "Bad" : "Step", f.plain);
+            if (i % 5 == 0)
+                QCOMPARE(o->add_variable(variable("Owner", Var::Prompt)), ZQErrC_ok);
+            objects.push_back(o);
+        }
+        const auto listed = [](const ZQDBChecker& checker) {
+            std::vector<std::tuple<int, int, std::string>> items;
+            for (int i = 0; i < checker.item_count(); ++i)
+                items.emplace_back(checker.item_at(i)->id(), checker.item_at(i)->error_code(),
+                                   checker.item_at(i)->message());
+            return items;
+        };
+        ZQDBChecker& sliced = f.db.checker();
+        sliced.set_slice(7);
+        ZQDBChecker atOnce;
+        atOnce.set_database(&f.db);
+        std::mt19937 random(seed);
+        std::vector<std::tuple<int, int, std::string>> shown = listed(sliced);
+        int passes = 0;
+        int slices = 0;
+        for (int n = 0; n < 300; ++n) {
+            ZQDBObject* o = objects[random() % objects.size()];
+            switch (random() % 8) {
+            case 0:
+                QCOMPARE(o->add_variable(new ZQVariable("Size" + std::to_string(n), "L", true)), ZQErrC_ok);
+                o->mark_modified(ZQ_HERE, true);
+                break;
+            case 1:
+                if (o->variable_count() > 0)
+                    QCOMPARE(o->remove_variable(0), ZQErrC_ok);
+                o->mark_modified(ZQ_HERE, true);
+                break;
+            case 2:
+                o->set_state(o->state() == 'D' ? 'N' : 'D');
+                o->mark_modified(ZQ_HERE, true);
+                break;
+            case 3:
+                objects.push_back(f.object(parents[random() % parents.size()], n % 2 ? "Bad" : "Step", f.plain));
+                break;
+            case 4: {
+                ZQDBObject* parent = parents[random() % parents.size()];
+                parent->set_spec_id(parent->spec_id() == f.task->id() ? f.plain->id() : f.task->id());
+                parent->mark_modified(ZQ_HERE, true);
+                (void)f.db.stamp_structure_change(*parent);
+                break;
+            }
+            default:
+                break; // no change: the pass goes on
+            }
+            QCOMPARE(sliced.run(0, true), ZQErrC_ok);
+            if (sliced.pass_under_way()) {
+                ++slices;
+                QVERIFY2(listed(sliced) == shown, qPrintable(QString("step %1").arg(n)));
+                continue;
+            }
+            ++passes;
+            shown = listed(sliced);
+            atOnce.reset_timing();
+            QCOMPARE(atOnce.run(0, true), ZQErrC_ok);
+            QVERIFY2(shown == listed(atOnce),
+                     qPrintable(
+                         QString("step %1, %2 findings against %3").arg(n).arg(shown.size()).arg(atOnce.item_count())));
+            for (const ZQDBObject* object : objects)
+                QCOMPARE(sliced.has_items_for(object->id()), atOnce.has_items_for(object->id()));
+        }
+        // Passes in slices ended, several of them: and not every run was the end of one.
+        QVERIFY2(passes > 20 && slices > 20, qPrintable(QString("%1 passes, %2 slices").arg(passes).arg(slices)));
     }
 
     void findings_of_thousands_of_objects_are_counted_per_object()

@@ -116,7 +116,7 @@ private slots:
         ZQErrorCapture capture;
         QVERIFY(error_is_failure(db->read_definitions(path)));
         QCOMPARE(ZQError::instance()->top_code(), ZQErrC_StringNull);
-        QCOMPARE(ZQError::instance()->top_severity(), 1);
+        QCOMPARE(ZQError::instance()->top_severity(), ZQSevUser);
         QCOMPARE(qs(pending_message()), message.arg(qs(path)));
         // What closed before the error stays.
         QCOMPARE(db->find_spec_by_name("First") != nullptr, firstKept);
@@ -211,7 +211,7 @@ private slots:
         ZQErrorCapture capture;
         QVERIFY(error_is_failure(db->export_definitions(path)));
         QCOMPARE(ZQError::instance()->top_code(), ZQErrC_FileCreate);
-        QCOMPARE(ZQError::instance()->top_severity(), 1);
+        QCOMPARE(ZQError::instance()->top_severity(), ZQSevUser);
         QCOMPARE(pending_message(), "Could not create the file " + path);
     }
 

@@ -38,7 +38,7 @@ public:
     Flagged(const Flagged& o) : ZQDBObject(o) { Flagged::register_class(); }
     void register_class() override { ZQObject::register_class("TestFlagged", &Flagged::create); }
     static int create(ZQObject** out, const ZQObject* source) { return zq_create_as<Flagged>(out, source, "TestFlagged"); }
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override
     {
         g_flags.push_back(flags);
         return ZQDBObject::serialise(in, out, prefix, flags);

@@ -24,7 +24,7 @@ QByteArray bytes_of(const std::string& path)
     return test_read_file(qs(path));
 }
 
-int commit_step(ZQDatabase& db, int k)
+[[nodiscard]] int commit_step(ZQDatabase& db, int k)
 {
     ZQ_CHECK(test_crash_step(db, k));
     ZQ_CHECK(db.write_session("Step " + std::to_string(k)));
@@ -33,7 +33,7 @@ int commit_step(ZQDatabase& db, int k)
 
 // The status of a step, a thrown report taken as its status.
 template <class Step>
-int outcome(Step step)
+[[nodiscard]] int outcome(Step step)
 {
     try {
         return step();
@@ -42,7 +42,7 @@ int outcome(Step step)
     }
 }
 
-int recovered_steps(const std::string& path)
+[[nodiscard]] int recovered_steps(const std::string& path)
 {
     ZQDatabase db;
     if (outcome([&] { return test_crash_recover(db, path); }) != ZQErrC_ok)

@@ -29,7 +29,7 @@ public:
     }
     void register_class() override { ZQObject::register_class("PrefixedDB", &PrefixedDB::create_function); }
     int file_version() const override { return 15; }
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override
     {
         ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "Own", m_own, true));
         return ZQDatabase::serialise(in, out, "D", flags);
@@ -61,7 +61,7 @@ std::string write(ZQDatabase& db)
     return s == ZQErrC_ok ? out.str() : std::string("<failed>");
 }
 
-int read(ZQDatabase& db, const std::string& text, bool session = false)
+[[nodiscard]] int read(ZQDatabase& db, const std::string& text, bool session = false)
 {
     std::istringstream in(text);
     return db.read_file(in, zq_flag_if(session, ZQReadFrom::Session) | ZQReadFrom::SkipSaved);
@@ -186,9 +186,9 @@ private slots:
         QFETCH(QString, message);
         PrefixedDB db;
         ZQErrorCapture capture;
-        const int caught = zq_caught_code([&] { read(db, text.toStdString()); });
+        const int caught = zq_caught_code([&] { (void)read(db, text.toStdString()); }); // it throws
         QCOMPARE(caught % 100000, code);
-        QCOMPARE(error_severity(caught), 3);
+        QCOMPARE(error_severity(caught), ZQSevInternal);
         QVERIFY2(capture.text().find(message.toStdString()) != std::string::npos, capture.text().c_str());
     }
 

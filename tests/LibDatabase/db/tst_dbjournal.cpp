@@ -131,7 +131,7 @@ private slots:
         ZQErrorCapture capture;
         const int caught =
             zq_caught_code([&] { (void)journal.read(); }); // the report it throws is what the test looks at
-        QCOMPARE(error_severity(caught), 3);
+        QCOMPARE(error_severity(caught), ZQSevInternal);
         QVERIFY2(capture.text().find(message.toStdString()) != std::string::npos, capture.text().c_str());
         QCOMPARE(qs(states(journal)), readSoFar);
     }

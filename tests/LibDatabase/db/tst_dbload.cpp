@@ -4,6 +4,8 @@
 #include "LibDatabase/db/ZQDBPaths.h"
 #include "LibDatabase/db/ZQDBScript.h"
 #include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQDBDataFile.h"
+#include "LibDatabase/db/ZQLoadProgress.h"
 #include "LibDatabase/db/ZQObjectSpec.h"
 #include "LibDatabase/db/ZQObjectSpecChild.h"
 #include "LibDatabase/db/ZQQuery.h"
@@ -14,7 +16,9 @@
 #include <QRegularExpression>
 #include <QtTest/QtTest>
 #include <sched.h>
+#include <algorithm>
 #include <fstream>
+#include <thread>
 #include <memory>
 #include <sstream>
 
@@ -196,7 +200,7 @@ private slots:
         const std::string nowhere = fresh_path();
         const int status = missing.open(nowhere, ZQOpen::KeepSession, "");
         QCOMPARE(status % 100000, ZQErrC_FileOpen);
-        QCOMPARE(error_severity(status), 1);
+        QCOMPARE(error_severity(status), ZQSevUser);
         QVERIFY(capture.text().find("The file " + nowhere + " does not exist.") != std::string::npos);
         QVERIFY(!missing.is_loaded());
         QVERIFY(!exists(nowhere));
@@ -280,6 +284,84 @@ private slots:
         QCOMPARE(said_by_load(false), alone);
     }
 
+    // A load tells its hook how far it has come, on the loading thread, in
+    // steps on the way and 1000 at the end, with its objects read on several
+    // threads or on one; a load that fails never tells the end, and what
+    // runs after a load (a commit, a refresh) tells nothing.
+    void load_tells_its_progress_data()
+    {
+        QTest::addColumn<bool>("oneProcessor");
+        QTest::newRow("several readers") << false;
+        QTest::newRow("one processor") << true;
+    }
+    void load_tells_its_progress()
+    {
+        QFETCH(bool, oneProcessor);
+        ZQDatabase source("Plain");
+        for (int i = 0; i < 3000; ++i)
+            add_object(source, "item" + std::to_string(i));
+        QCOMPARE(source.load("", ZQOpen::SkipLeftoverCheck, ""), ZQErrC_ok);
+        const std::string text = text_of(source);
+        const std::string path = fresh_path();
+        QVERIFY(write_text(path, text));
+
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        sched_getaffinity(0, sizeof allowed, &allowed);
+        if (oneProcessor) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            for (int c = 0; c < CPU_SETSIZE; ++c)
+                if (CPU_ISSET(c, &allowed)) {
+                    CPU_SET(c, &one);
+                    break;
+                }
+            sched_setaffinity(0, sizeof one, &one);
+        }
+        std::vector<int> told;
+        bool elsewhere = false;
+        const std::thread::id loading = std::this_thread::get_id();
+        auto hook = [&](int permille) {
+            told.push_back(permille);
+            elsewhere = elsewhere || std::this_thread::get_id() != loading;
+        };
+        ZQDatabase db("Plain");
+        db.set_load_progress(hook);
+        const int opened = db.open(path, ZQOpen::KeepSession, "");
+        sched_setaffinity(0, sizeof allowed, &allowed);
+        QCOMPARE(opened, ZQErrC_ok);
+        QVERIFY(!elsewhere);
+        QVERIFY2(told.size() >= 20, qPrintable(QString::number(told.size())));
+        QCOMPARE(told.back(), 1000);
+        for (std::size_t i = 1; i < told.size(); ++i)
+            QVERIFY2(told[i] >= told[i - 1] + ZQLoadProgress::Step,
+                     qPrintable(QString("%1 after %2").arg(told[i]).arg(told[i - 1])));
+        // The reading of the objects is told on its way, not only its end.
+        const auto within_read = std::count_if(told.begin(), told.end(), [](int p) {
+            return p > ZQDBDataFile::ProgressSplit && p < ZQDBDataFile::ProgressEntered;
+        });
+        QVERIFY2(within_read >= 5, qPrintable(QString::number(within_read)));
+        QCOMPARE(db.object_count(), source.object_count());
+
+        const std::size_t afterLoad = told.size();
+        db.object_at(db.object_count() - 1)->mark_modified(ZQ_HERE, true);
+        QCOMPARE(db.write_session("Touch"), ZQErrC_ok);
+        QCOMPARE(db.update(2), ZQErrC_ok);
+        QCOMPARE(told.size(), afterLoad);
+        QCOMPARE(db.close(), ZQErrC_ok);
+
+        // A file that does not read: marks on the way, never the end.
+        QVERIFY(write_text(path, text.substr(0, text.size() / 2)));
+        told.clear();
+        ZQDatabase broken("Plain");
+        broken.set_load_progress(hook);
+        ZQErrorCapture capture;
+        (void)caught_report([&] { (void)broken.open(path, ZQOpen::KeepSession, ""); }); // only the marks matter here
+        ZQError::instance()->clear();
+        QVERIFY(!broken.is_loaded());
+        QVERIFY(std::find(told.begin(), told.end(), 1000) == told.end());
+    }
+
     void unreadable_file_names_the_file()
     {
         const std::string path = fresh_path();
@@ -289,7 +371,7 @@ private slots:
         const ZQErrDetails report = caught_report(
             [&] { (void)db.open(path, ZQOpen::KeepSession, ""); }); // the report it throws is what the test looks at
         QCOMPARE(report.code(), ZQErrC_NotADatabase);
-        QCOMPARE(report.severity(), 3);
+        QCOMPARE(report.severity(), ZQSevInternal);
         QCOMPARE(report.detail(1), path + " contains invalid data.");
         QVERIFY(report.detail(0).find("The file you are opening is not a database file.") != std::string::npos);
         QVERIFY(!db.is_loaded());
@@ -402,7 +484,7 @@ private slots:
         const int status = db.open(path, ZQOpen::KeepSession, "");
         if (typeAfter.isEmpty()) {
             QCOMPARE(status % 100000, ZQErrC_WrongAppType);
-            QCOMPARE(error_severity(status), 1);
+            QCOMPARE(error_severity(status), ZQSevUser);
             const std::string message = path + " is not a Plain data file (it is a Other data file).";
             QVERIFY2(capture.text().find(message) != std::string::npos, capture.text().c_str());
             QVERIFY(!db.is_loaded());
@@ -538,7 +620,7 @@ private slots:
         int lineOut = -7;
         const int status = db.resolve_spec(db.find_spec_by_name("A"), &lineOut);
         QCOMPARE(status % 100000, ZQErrC_FileLineInvalid);
-        QCOMPARE(error_severity(status), 1);
+        QCOMPARE(error_severity(status), ZQSevUser);
         // Only the answer stays: the reports of the bases were dropped.
         QCOMPARE(ZQError::instance()->pending_count(), 1);
         QCOMPARE(qs(ZQError::instance()->top()->detail(1)), message);

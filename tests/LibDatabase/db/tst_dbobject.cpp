@@ -1,6 +1,7 @@
 #include "tests/support/ZQTestSupport.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDatabase/db/ZQDBContainer.h"
+#include "LibDatabase/db/ZQDBNotifyLog.h"
 #include "LibDatabase/db/ZQDBObject.h"
 #include "LibDatabase/db/ZQDBScript.h"
 #include "LibDatabase/db/ZQDBStore.h"
@@ -279,6 +280,35 @@ private slots:
         QCOMPARE(root.count_children("idea"), 0);
     }
 
+    // A container is found by its tag, few or many on an object; of two
+    // with one tag the one added last.
+    void containers_by_tag_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one") << 1;
+        QTest::newRow("a few") << 3;
+        QTest::newRow("many") << 12;
+    }
+    void containers_by_tag()
+    {
+        QFETCH(int, count);
+        ZQDBObject holder;
+        std::vector<std::unique_ptr<ZQDBContainer<ZQDBObject>>> kept;
+        for (int i = 0; i < count; ++i) {
+            kept.emplace_back(new ZQDBContainer<ZQDBObject>("C" + std::to_string(i)));
+            QCOMPARE(holder.add_container(kept.back().get()), ZQErrC_ok);
+        }
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(holder.container("C" + std::to_string(i)), static_cast<ZQDBContainerBase*>(kept[i].get()));
+        QVERIFY(!holder.container("C" + std::to_string(count)));
+        QVERIFY(!holder.container(""));
+        kept.emplace_back(new ZQDBContainer<ZQDBObject>("C0"));
+        QCOMPARE(holder.add_container(kept.back().get()), ZQErrC_ok);
+        QCOMPARE(holder.container("C0"), static_cast<ZQDBContainerBase*>(kept.back().get()));
+        if (count > 1)
+            QCOMPARE(holder.container("C1"), static_cast<ZQDBContainerBase*>(kept[1].get()));
+    }
+
     // A small tree of carried children: copies keep order and content, and
     // the copy is equal to its source whatever its ids.
     void carried_children_and_copies()
@@ -449,6 +479,85 @@ private slots:
         QVERIFY(!o.script_at(1));
         QCOMPARE(o.clear_scripts(), 0);
         QCOMPARE(o.script_count(), 0);
+    }
+
+    // Walks over every object skip the look for scripts and locks when none are held.
+    void script_holders_and_held_locks_are_counted()
+    {
+        const std::size_t holders = ZQDBObject::script_holder_count();
+        const std::size_t held = ZQLockable::held_count();
+        {
+            ZQDBObject a;
+            QCOMPARE(a.add_script(new ZQDBScript("a", "print(1)")), ZQErrC_ok);
+            QCOMPARE(a.add_script(new ZQDBScript("b", "print(2)")), ZQErrC_ok);
+            QCOMPARE(ZQDBObject::script_holder_count(), holders + 1);
+            ZQDBObject copy(a);
+            QCOMPARE(ZQDBObject::script_holder_count(), holders + 2);
+            std::string text;
+            ZQ_EXPECT_OK(zq_object_to_text(a, text, 0));
+            ZQDBObject read;
+            ZQ_EXPECT_OK(zq_read_object_text(text, read, 0));
+            QCOMPARE(read.script_count(), 2);
+            QCOMPARE(ZQDBObject::script_holder_count(), holders + 3);
+            QCOMPARE(a.remove_script(0), 0);
+            QCOMPARE(ZQDBObject::script_holder_count(), holders + 3);
+            QCOMPARE(a.remove_script(0), 0);
+            QCOMPARE(ZQDBObject::script_holder_count(), holders + 2);
+            copy.reset();
+            QCOMPARE(ZQDBObject::script_holder_count(), holders + 1);
+            read.assign(ZQDBObject());
+            QCOMPARE(ZQDBObject::script_holder_count(), holders);
+            QCOMPARE(read.add_script(new ZQDBScript("c", "print(3)")), ZQErrC_ok);
+            QCOMPARE(read.clear_scripts(), 0);
+            QCOMPARE(a.add_script(new ZQDBScript("d", "print(4)")), ZQErrC_ok);
+            QCOMPARE(ZQDBObject::script_holder_count(), holders + 1);
+
+            QCOMPARE(a.lock(7), ZQErrC_ok);
+            QCOMPARE(ZQLockable::held_count(), held + 1);
+            {
+                // A copy's lock is free; one destroyed while held is held no more.
+                ZQDBObject lockedCopy(a);
+                QVERIFY(!lockedCopy.is_locked());
+                QCOMPARE(lockedCopy.lock(8), ZQErrC_ok);
+                QCOMPARE(ZQLockable::held_count(), held + 2);
+            }
+            QCOMPARE(ZQLockable::held_count(), held + 1);
+            QCOMPARE(a.unlock(), ZQErrC_ok);
+            QCOMPARE(ZQLockable::held_count(), held);
+            QCOMPARE(a.lock(9), ZQErrC_ok);
+        }
+        // a went holding a script and its lock.
+        QCOMPARE(ZQDBObject::script_holder_count(), holders);
+        QCOMPARE(ZQLockable::held_count(), held);
+    }
+
+    // Posters read the objects changed since they last posted, until the log has forgotten them.
+    void notify_log_names_changed_objects_until_forgotten()
+    {
+        ZQDBObject a;
+        ZQDBObject b;
+        const std::uint64_t start = ZQDBObject::notify_revision();
+        QCOMPARE(a.add_notify_item(new ZQNotifyItem("first", ZQId(1), 1, 0)), ZQErrC_ok);
+        b.set_state('D');
+        // The same notifications again, or none cleared: no change.
+        std::vector<ZQNotifyItem> same{ZQNotifyItem("first", ZQId(1), 1, 0)};
+        a.set_notify_items(std::move(same));
+        b.clear_notify_items();
+        b.set_state('D');
+        const std::uint64_t now = ZQDBObject::notify_revision();
+        std::vector<const void*> changed;
+        QVERIFY(ZQDBNotifyLog::changed_since(start, now, changed));
+        QCOMPARE(changed, (std::vector<const void*>{&a, &b}));
+        changed.clear();
+        QVERIFY(ZQDBNotifyLog::changed_since(now, now, changed));
+        QVERIFY(changed.empty());
+        QVERIFY(!ZQDBNotifyLog::changed_since(now, now + 1, changed));
+        for (std::size_t i = 0; i <= ZQDBNotifyLog::Capacity; ++i)
+            b.set_state(i % 2 ? 'D' : 'N');
+        QVERIFY(!ZQDBNotifyLog::changed_since(now, ZQDBObject::notify_revision(), changed));
+        QVERIFY(changed.empty());
+        QVERIFY(ZQDBNotifyLog::changed_since(now + 1, ZQDBObject::notify_revision(), changed));
+        QCOMPARE(changed.size(), ZQDBNotifyLog::Capacity);
     }
 
     void create_and_dump()

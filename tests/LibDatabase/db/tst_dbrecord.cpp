@@ -45,7 +45,7 @@ public:
     {
         return zq_create_as<Prefixed>(out, source, "TestPrefixed");
     }
-    int serialise(std::istream* in, std::ostream* out, const std::string&, int flags) override
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string&, int flags) override
     {
         return ZQDBObject::serialise(in, out, "DB", flags);
     }

@@ -38,7 +38,7 @@ public:
     static bool s_commitOnLoad;
     FragileDB() : ZQDatabase("Fragile") {}
     ZQDatabase* create(const std::string&) const override { return new FragileDB; }
-    int after_load(bool lenient) override
+    [[nodiscard]] int after_load(bool lenient) override
     {
         if (s_failLoads)
             return error_report_internal(ZQErrC_CorruptDatabase, ZQ_HERE, "broken on purpose");
@@ -73,7 +73,7 @@ bool exists(const std::string& path) { return QFile::exists(QString::fromStdStri
 
 // The full code of a failure, thrown or left pending; 0 for success.
 template <class F>
-int outcome(F&& f)
+[[nodiscard]] int outcome(F&& f)
 {
     try {
         const int status = f();

@@ -29,7 +29,7 @@ public:
     int group_number() const override { return 1; }
     void note_change(const ZQDBObject&) override {}
     bool is_loaded() const override { return loaded; }
-    int write_session(const std::string& label) override
+    [[nodiscard]] int write_session(const std::string& label) override
     {
         labels.push_back(label);
         if (failWrite)

@@ -152,7 +152,7 @@ Paths paths_of(const std::string& data)
 
 // Opens the data file as the recovery at a load does: the working files stay
 // and the session is replayed by the caller.
-int open_kept(ZQDatabase& db, const std::string& path, bool readOnly = false)
+[[nodiscard]] int open_kept(ZQDatabase& db, const std::string& path, bool readOnly = false)
 {
     return db.load(path, zq_flag_if(readOnly, ZQOpen::ReadOnly) | ZQOpen::KeepSession | ZQOpen::SkipLeftoverCheck,
                    std::string());
@@ -160,7 +160,7 @@ int open_kept(ZQDatabase& db, const std::string& path, bool readOnly = false)
 
 // The child of the crash test: commits step after step, three objects at a
 // time, and reports each completed commit on its standard output.
-int run_child(const std::string& path, bool saving)
+[[nodiscard]] int run_child(const std::string& path, bool saving)
 {
     if (!test_install_settings_store("tst_dbsession_child"))
         return 2;

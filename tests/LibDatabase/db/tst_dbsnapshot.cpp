@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(thrown, 0);
         QVERIFY(error_is_failure(status));
         QCOMPARE(ZQError::instance()->top_code(), ZQErrC_FileOpen);
-        QCOMPARE(ZQError::instance()->top_severity(), 2);
+        QCOMPARE(ZQError::instance()->top_severity(), ZQSevSerious);
         QCOMPARE(pending_message(), "Could not restore snapshot " + bad);
         // Loaded again from the safety copy, which is now the data file.
         QVERIFY(db.is_loaded());
@@ -230,7 +230,7 @@ private slots:
         std::string copy = "untouched";
         ZQErrorCapture capture;
         QVERIFY(error_is_failure(db.restore_snapshot(missing, copy)));
-        QCOMPARE(ZQError::instance()->top_severity(), 2);
+        QCOMPARE(ZQError::instance()->top_severity(), ZQSevSerious);
         QCOMPARE(pending_message(), "Could not open " + missing + ".");
         QCOMPARE(copy, std::string("untouched"));
         QCOMPARE(read_text(path), before);

@@ -90,8 +90,8 @@ class RecordingDB : public ZQDatabase
 {
 public:
     std::vector<std::string> created;
-    int create_default_child(ZQDBObject* parent, const std::string& memberTag, int specId,
-                             ZQDBObject** out) override
+    [[nodiscard]] int create_default_child(ZQDBObject* parent, const std::string& memberTag, int specId,
+                                           ZQDBObject** out) override
     {
         created.push_back(std::to_string(parent->id()) + ":" + memberTag + ":" + std::to_string(specId));
         return ZQDatabase::create_default_child(parent, memberTag, specId, out);
@@ -104,8 +104,8 @@ class CreatingDB : public ZQDatabase
 {
 public:
     int made = 0;
-    int create_default_child(ZQDBObject* parent, const std::string& memberTag, int specId,
-                             ZQDBObject** out) override
+    [[nodiscard]] int create_default_child(ZQDBObject* parent, const std::string& memberTag, int specId,
+                                           ZQDBObject** out) override
     {
         Entry* child = put(*this, new Entry, parent, "E", memberTag);
         ++made;

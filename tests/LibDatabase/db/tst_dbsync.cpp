@@ -121,7 +121,7 @@ class TestDBSync : public QObject
     ZQExternalDB& link(ZQDatabase& db) { return *db.external_at(0); }
 
     // The update step's order: asking for news first lets the service follow the copies.
-    int sync(ZQDatabase& db, bool allowReplace = true)
+    [[nodiscard]] int sync(ZQDatabase& db, bool allowReplace = true)
     {
         link(db).has_update();
         return db.sync_linked_databases(allowReplace);

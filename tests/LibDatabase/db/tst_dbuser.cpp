@@ -23,7 +23,7 @@ public:
     {
         return zq_create_as<Resource>(out, source, "TestResource");
     }
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override
     {
         ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "Hours", m_hours, true));
         ZQ_CHECK(ZQDBUser::serialise(*this, in, out, "U"));

@@ -58,7 +58,7 @@ class FailingDB : public ZQDatabase
 {
 public:
     std::atomic<int> m_passes{0};
-    int background_work() override
+    [[nodiscard]] int background_work() override
     {
         ++m_passes;
         return error_report_user(ZQErrC_FileRead, ZQ_HERE, "pass %d failed", m_passes.load());

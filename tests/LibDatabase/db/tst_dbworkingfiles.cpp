@@ -21,7 +21,7 @@ using namespace ZQTarvel;
 
 namespace {
 
-int create(ZQDatabase& db, const std::string& path)
+[[nodiscard]] int create(ZQDatabase& db, const std::string& path)
 {
     return db.open(path, ZQOpen::Create | ZQOpen::KeepSession | ZQOpen::CleanLeftovers, std::string());
 }
@@ -47,7 +47,7 @@ int steps_in_file(const std::string& path)
 }
 
 // The steps the file holds after a recovery, -1 with a fault.
-int recovered_steps(const std::string& path)
+[[nodiscard]] int recovered_steps(const std::string& path)
 {
     ZQDatabase db;
     if (test_crash_recover(db, path) != ZQErrC_ok)

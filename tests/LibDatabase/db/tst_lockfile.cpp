@@ -101,7 +101,7 @@ private slots:
             ZQErrorCapture capture;
             const int status = second.lock(data, true);
             QVERIFY(error_is_failure(status));
-            QCOMPARE(error_severity(status), 2);
+            QCOMPARE(error_severity(status), ZQSevSerious);
             QCOMPARE(status % 100000, ZQErrC_FileOpen);
             QVERIFY(capture.text().find("Could not lock " + second.lock_file_name()) != std::string::npos);
         }

@@ -43,9 +43,9 @@ private slots:
         ZQObjectSpec spec("Task");
         QVERIFY(!spec.uses_specs());
         QVERIFY(!spec.runs_trigger_scripts());
-        QCOMPARE(spec.add_var_spec(new ZQVarSpec("Due", "today", false, true)), 0);
+        QCOMPARE(spec.add_var_spec(new ZQVarSpec("Due", "today", ZQVarKind::Prompt)), 0);
         // The same tag again: the old definition stays with its flags.
-        QCOMPARE(spec.add_var_spec(new ZQVarSpec("Due", "never", true)), 0);
+        QCOMPARE(spec.add_var_spec(new ZQVarSpec("Due", "never", ZQVarKind::Derived)), 0);
         QCOMPARE(spec.add_var_spec(new ZQVarSpec("due", "x")), 0);
         QCOMPARE(spec.var_spec_count(), 2);
         QCOMPARE(spec.find_var_spec("Due")->spec(), std::string("today"));
@@ -108,7 +108,8 @@ private slots:
     {
         ZQObjectSpec base("Base");
         QCOMPARE(base.add_var_spec(new ZQVarSpec("Price", "10")), ZQErrC_ok);
-        QCOMPARE(base.add_var_spec(new ZQVarSpec("Owner", "$<User>", true, false, true)), ZQErrC_ok);
+        QCOMPARE(base.add_var_spec(new ZQVarSpec("Owner", "$<User>", ZQVarKind::Derived | ZQVarKind::SysValue)),
+                 ZQErrC_ok);
         QCOMPARE(base.add_var_spec(new ZQVarSpec("Colour", "red")), ZQErrC_ok);
         QCOMPARE(base.add_child(new ZQObjectSpecChild("Note", "", "notes")), ZQErrC_ok);
         QCOMPARE(base.add_child(new ZQObjectSpecChild("Item", "", "items", false, true)), ZQErrC_ok);
@@ -119,7 +120,7 @@ private slots:
 
         ZQObjectSpec spec("Own");
         QCOMPARE(spec.add_var_spec(new ZQVarSpec("Price", "20")), ZQErrC_ok); // defined by the text: kept
-        QCOMPARE(spec.add_var_spec(new ZQVarSpec("Owner", "", false, false, true)), ZQErrC_ok); // bare system value
+        QCOMPARE(spec.add_var_spec(new ZQVarSpec("Owner", "", ZQVarKind::SysValue)), ZQErrC_ok); // bare system value
         QCOMPARE(spec.add_child(new ZQObjectSpecChild("Memo", "", "notes")), ZQErrC_ok);
         QCOMPARE(spec.add_script(new ZQDBScript("report", "own")), ZQErrC_ok);
         spec.add_inherit("Base");

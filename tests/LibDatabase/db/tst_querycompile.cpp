@@ -32,7 +32,7 @@ std::string class_name(const ZQObject& object)
 }
 
 // Compiles a text under the name "Q"; the status comes back.
-int compile_text(ZQQuery& q, const std::string& text, int* line = nullptr)
+[[nodiscard]] int compile_text(ZQQuery& q, const std::string& text, int* line = nullptr)
 {
     q.set_name("Q");
     q.set_text(text);
@@ -468,24 +468,28 @@ private slots:
     {
         QTest::addColumn<std::string>("text");
         QTest::addColumn<std::string>("answer");
+        QTest::addColumn<bool>("compiles");
         const std::string p = "Prompt: Title=Who;\n";
-        QTest::newRow("marker as a keyword") << p + "$<Who>: From=e, Value=x, Text=t;" << std::string("Condition");
-        QTest::newRow("marker as a tag") << p + "Condition: From=e, $<Who>=x, Text=t;" << std::string("Value");
-        QTest::newRow("separator inside a longer value") << p + "Condition: From=e, Value=x, Text=Mr $<Who>;"
-                                                         << std::string("a, b");
-        QTest::newRow("end of a raw value") << p + "Condition: From=e, Value=x, Text=>\"$<Who>\"<;"
-                                            << std::string("a\"<, Text=b");
+        QTest::newRow("marker as a keyword")
+            << p + "$<Who>: From=e, Value=x, Text=t;" << std::string("Condition") << false;
+        QTest::newRow("marker as a tag") << p + "Condition: From=e, $<Who>=x, Text=t;" << std::string("Value") << false;
+        QTest::newRow("separator inside a longer value")
+            << p + "Condition: From=e, Value=x, Text=Mr $<Who>;" << std::string("a, b") << true;
+        QTest::newRow("end of a raw value")
+            << p + "Condition: From=e, Value=x, Text=>\"$<Who>\"<;" << std::string("a\"<, Text=b") << true;
         QTest::newRow("backslash before the closing quote")
-            << p + "Condition: From=e, Value=x, Text=\"$<Who>\";" << std::string("a\\");
+            << p + "Condition: From=e, Value=x, Text=\"$<Who>\";" << std::string("a\\") << true;
     }
     void answers_that_cannot_be_values()
     {
         QFETCH(std::string, text);
         QFETCH(std::string, answer);
+        QFETCH(bool, compiles);
         ZQErrorCapture capture;
         ZQQuery q;
-        // A marker out of place fails the compile too; the prompt before it is there.
-        compile_text(q, text);
+        // A marker inside a value compiles; one out of place fails the compile
+        // too. Either way the prompt before it is there.
+        QCOMPARE(!error_is_failure(compile_text(q, text)), compiles);
         QCOMPARE(q.prompt_count(), 1);
         ZQError::instance()->clear();
         const std::string before = q.expanded();

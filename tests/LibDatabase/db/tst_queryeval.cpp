@@ -30,7 +30,7 @@ ZQDBObject* add_object(ZQDatabase& db, const std::string& tag, const std::vector
 
 // Runs a query text; rows come back as "ids:cells" with the ids and the
 // cells of a row joined by ",".
-int run_text(const ZQDatabase& db, ZQQuery& q, const std::string& text, std::vector<std::string>& rows)
+[[nodiscard]] int run_text(const ZQDatabase& db, ZQQuery& q, const std::string& text, std::vector<std::string>& rows)
 {
     rows.clear();
     q.set_name("Q");
@@ -189,7 +189,8 @@ private slots:
         ZQErrorCapture capture;
         ZQDBObject* lost = add_object(db, "e", {});
         lost->set_spec_id(9999);
-        const int code = zq_caught_code([&] { run_text(db, q, "Condition: From=e, Spec=Task;", rows); });
+        const int code =
+            zq_caught_code([&] { (void)run_text(db, q, "Condition: From=e, Spec=Task;", rows); }); // it throws
         QCOMPARE(code, 300000 + ZQErrC_ObjectIdNotFound);
         QCOMPARE(qs(ZQError::instance()->detail_text(0)),
                  qs("Could not find object spec for object " + std::to_string(lost->id())));
@@ -206,7 +207,7 @@ private slots:
         QCOMPARE(qs(value), QString("kept"));
         ZQQueryCondNum spec("e", "ObjectSpec", "", ZQQueryCondNum::Equal, 1, 0);
         const int status = q.lookup_value(db, {}, spec, value);
-        QCOMPARE(error_severity(status), 1);
+        QCOMPARE(error_severity(status), ZQSevUser);
         QCOMPARE(ZQError::instance()->top_code(), ZQErrC_MissingObjectType);
         QCOMPARE(qs(ZQError::instance()->user_message()), QString("Spec conditions need an Entry"));
     }
@@ -237,7 +238,7 @@ private slots:
         ZQQueryResult result;
         result.set_use_row_headers(false);
         const int status = q.run(db, result);
-        QCOMPARE(error_severity(status), 1);
+        QCOMPARE(error_severity(status), ZQSevUser);
         QCOMPARE(ZQError::instance()->top_code(), ZQErrC_MissingObjectType);
         const std::string field = cellsKept ? "Who" : "Name";
         const std::string tag = cellsKept ? "p" : "e";

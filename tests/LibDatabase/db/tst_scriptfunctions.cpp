@@ -153,8 +153,8 @@ class RecordingDB : public ZQDatabase
 {
 public:
     std::string created;
-    int create_default_child(ZQDBObject* parent, const std::string& memberTag, int specId,
-                             ZQDBObject** out) override
+    [[nodiscard]] int create_default_child(ZQDBObject* parent, const std::string& memberTag, int specId,
+                                           ZQDBObject** out) override
     {
         created += std::to_string(parent->id()) + ":" + memberTag + ":" + std::to_string(specId);
         return ZQDatabase::create_default_child(parent, memberTag, specId, out);

@@ -302,7 +302,7 @@ private slots:
     {
         // A system value the application added before the parse.
         ZQObjectSpec spec("S");
-        QCOMPARE(spec.add_var_spec(new ZQVarSpec("Host", "", false, false, true)), 0);
+        QCOMPARE(spec.add_var_spec(new ZQVarSpec("Host", "", ZQVarKind::SysValue)), 0);
         QCOMPARE(compile(spec, "$<Host> = init(\"h\");\n$<Host:Port> = init(\"80\");\n$<Other:x> = init();").status, 0);
         const ZQVarSpec* host = spec.find_var_spec("Host");
         QCOMPARE(spec.var_spec_count(), 3);

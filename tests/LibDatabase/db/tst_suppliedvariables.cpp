@@ -62,10 +62,10 @@ std::string record(const ZQObject& o)
 std::unique_ptr<ZQObjectSpec> card_spec()
 {
     std::unique_ptr<ZQObjectSpec> spec(new ZQObjectSpec("Card"));
-    ZQ_EXPECT_OK(spec->add_var_spec(new ZQVarSpec("Title", std::string(), false, false, true)));
-    ZQ_EXPECT_OK(spec->add_var_spec(new ZQVarSpec("Done", std::string(), false, false, true)));
+    ZQ_EXPECT_OK(spec->add_var_spec(new ZQVarSpec("Title", std::string(), ZQVarKind::SysValue)));
+    ZQ_EXPECT_OK(spec->add_var_spec(new ZQVarSpec("Done", std::string(), ZQVarKind::SysValue)));
     ZQ_EXPECT_OK(spec->add_var_spec(new ZQVarSpec("Note")));
-    ZQ_EXPECT_OK(spec->add_var_spec(new ZQVarSpec("Label", "$<Title>!", true)));
+    ZQ_EXPECT_OK(spec->add_var_spec(new ZQVarSpec("Label", "$<Title>!", ZQVarKind::Derived)));
     return spec;
 }
 
@@ -218,7 +218,7 @@ private slots:
         QCOMPARE(card.variable_count(), 4);
         QVERIFY(card.is_supplied_variable(1) && card.is_supplied_variable(2));
         ZQObjectSpec other("Other");
-        ZQ_EXPECT_OK(other.add_var_spec(new ZQVarSpec("Done", std::string(), false, false, true)));
+        ZQ_EXPECT_OK(other.add_var_spec(new ZQVarSpec("Done", std::string(), ZQVarKind::SysValue)));
         QCOMPARE(zq_read_object_text("{TestCard\n}\n", card, 0), 0);
         QCOMPARE(card.apply_spec(other), 0);
         // The empty title went, the done flag ("0") stayed and now follows the

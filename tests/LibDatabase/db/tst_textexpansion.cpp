@@ -368,7 +368,7 @@ private slots:
         ZQObjectSpec spec("Person");
         spec.set_id(42, ZQDate::END_OF_TIME, false);
         QCOMPARE(spec.add_var_spec(new ZQVarSpec("Name", "Anon")), ZQErrC_ok);
-        QCOMPARE(spec.add_var_spec(new ZQVarSpec("Greeting", "Dear $<Name>", true)), ZQErrC_ok);
+        QCOMPARE(spec.add_var_spec(new ZQVarSpec("Greeting", "Dear $<Name>", ZQVarKind::Derived)), ZQErrC_ok);
         QCOMPARE(spec.add_var_spec(new ZQVarSpec("Note", "$<Nobody>")), ZQErrC_ok);
 
         ZQDBObject o;

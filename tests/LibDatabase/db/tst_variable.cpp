@@ -52,7 +52,7 @@ private slots:
         QVERIFY(v.spec().empty() && !v.is_derived() && !v.is_prompt() && v.constraint() == 'n');
 
         // A copy of a variable that shares its spec's definition has its own.
-        ZQVarSpec spec("Price", "0", true);
+        ZQVarSpec spec("Price", "0", ZQVarKind::Derived);
         v.share_definition(spec);
         ZQVariable copy(v);
         QVERIFY(!copy.is_cached());

@@ -14,10 +14,10 @@ class TestVarSpec : public QObject
 private slots:
     void derived_and_prompt_exclude()
     {
-        ZQVarSpec both("x", "", true, true);
+        ZQVarSpec both("x", "", ZQVarKind::Derived | ZQVarKind::Prompt);
         QVERIFY(both.is_prompt());
         QVERIFY(!both.is_derived());
-        ZQVarSpec p("x", "", false, true);
+        ZQVarSpec p("x", "", ZQVarKind::Prompt);
         p.set_derived(false);
         QVERIFY(p.is_prompt());
         p.set_derived(true);
@@ -112,7 +112,7 @@ private slots:
         ZQVarSpec spec("A", "1");
         ZQVarSpec sharer;
         sharer.share_definition(spec);
-        ZQVarSpec source("B", "2", true);
+        ZQVarSpec source("B", "2", ZQVarKind::Derived);
         sharer = source;
         QCOMPARE(spec.tag(), std::string("B"));
         QVERIFY(spec.is_derived());
@@ -129,7 +129,7 @@ private slots:
 
     void equality()
     {
-        ZQVarSpec a("A", "1", false, false, false, false, false, 'c', "x,y");
+        ZQVarSpec a("A", "1", ZQFlags<ZQVarKind>(), 'c', "x,y");
         ZQVarSpec b(a);
         ZQVarSpec holder;
         holder.share_definition(a);
@@ -146,11 +146,11 @@ private slots:
 
     void has_definition()
     {
-        ZQVarSpec bare("S", "", false, false, true);
+        ZQVarSpec bare("S", "", ZQVarKind::SysValue);
         QVERIFY(!bare.has_definition());
-        QVERIFY(ZQVarSpec("S", "", false, true, true).has_definition());
-        QVERIFY(ZQVarSpec("S", "", true, false, true).has_definition());
-        QVERIFY(ZQVarSpec("S", "v", false, false, true).has_definition());
+        QVERIFY(ZQVarSpec("S", "", ZQVarKind::Prompt | ZQVarKind::SysValue).has_definition());
+        QVERIFY(ZQVarSpec("S", "", ZQVarKind::Derived | ZQVarKind::SysValue).has_definition());
+        QVERIFY(ZQVarSpec("S", "v", ZQVarKind::SysValue).has_definition());
         QVERIFY(ZQVarSpec("S").has_definition());
     }
 
@@ -161,7 +161,8 @@ private slots:
         QCOMPARE(zq_object_to_text(def, text, 0), 0);
         QCOMPARE(text, std::string("{ZQVarSpec\n!t!\n!s!\n!d!0\n!p!0\n!a!0\n!y!0\n!i!0\n!c!110\n!r!\n}\n"));
 
-        ZQVarSpec full("Due_Date:Alarm", "two\nlines \\ here", true, false, true, true, true, 'c', "a,b");
+        ZQVarSpec full("Due_Date:Alarm", "two\nlines \\ here",
+                       ZQVarKind::Derived | ZQVarKind::SysValue | ZQVarKind::Auto | ZQVarKind::Private, 'c', "a,b");
         QCOMPARE(zq_object_to_text(full, text, 0), 0);
         ZQObject* read = nullptr;
         QCOMPARE(zq_read_new_object_text(text, read, 0), 0);

@@ -43,7 +43,7 @@ public:
     std::vector<int> modes;
     // The severity that the next passes fail with; 0 succeeds.
     int failSeverity = ZQSevOutcome;
-    int update(int mode) override
+    [[nodiscard]] int update(int mode) override
     {
         modes.push_back(mode);
         if (failSeverity)
@@ -61,7 +61,7 @@ public:
     int guiStarts = 0;
     bool newWindows = false;
     std::vector<std::string> opened;
-    int do_update_display() override
+    [[nodiscard]] int do_update_display() override
     {
         ++redraws;
         return ZQDBManagerQt::do_update_display();
@@ -75,13 +75,13 @@ public:
     // Whether the database's thread was asked to stop when the close recorded its work.
     bool stopAskedAtRecord = false;
     int resumed = 0;
-    int record_work() override
+    [[nodiscard]] int record_work() override
     {
         stopAskedAtRecord = database() && database()->stop_requested();
         return ZQDBManagerQt::record_work();
     }
     void background_resumed() override { ++resumed; }
-    int new_main_window(const std::string& fileName, int mode, ZQDBManagerQt** window) override
+    [[nodiscard]] int new_main_window(const std::string& fileName, int mode, ZQDBManagerQt** window) override
     {
         opened.push_back(fileName);
         return ZQDBManagerQt::new_main_window(fileName, mode, window);

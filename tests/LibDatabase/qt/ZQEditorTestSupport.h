@@ -59,7 +59,7 @@ inline bool install_editor_setting(const QString& command)
     cmd.add_help_options();
     ZQParamValueGroup plain("", "Specify the file to load");
     ZQParamOptionGroup db("DB", "Options for standard database mode.");
-    db.add_option(ZQParamOption("Editor", "External editor", false, true, false));
+    db.add_option(ZQParamOption("Editor", "External editor", ZQParamUse::TakesValue));
     plain.add_option_group(db);
     plain.add_value(ZQParamValue("file", "Name of the file.", nullptr, false));
     cmd.add_value_group(plain);
@@ -347,7 +347,7 @@ struct EditorFixture {
     // Opens the editor and runs the step on it while it is up; the step must
     // close it. Answers the opener's status.
     template <class Editor>
-    int run(int id, int sourceId, std::function<void(Editor*)> step)
+    [[nodiscard]] int run(int id, int sourceId, std::function<void(Editor*)> step)
     {
         when_modal<Editor>(step);
         return Editor::open_dialog(data.db.get(), id, sourceId, receiver(), nullptr);
@@ -361,7 +361,7 @@ struct EditorFixture {
         if (!install_editor_setting("true"))
             return false;
         bool saved = false;
-        run<Editor>(id, -1, [&](Editor* d) {
+        ZQ_EXPECT_OK(run<Editor>(id, -1, [&](Editor* d) {
             d->resize(601, 668);
             text_box(d)->moveCursor(QTextCursor::End);
             type_text(text_box(d), typed);
@@ -369,7 +369,7 @@ struct EditorFixture {
             wait_for([&] { return results_panel(d)->isVisible() && !results_text(d).isEmpty(); });
             saved = zq_save_screen(d, screen_name(name));
             cancel_yes(d);
-        });
+        }));
         return install_editor_setting(QString()) && saved && closings.results == std::vector<int>{-1};
     }
 };

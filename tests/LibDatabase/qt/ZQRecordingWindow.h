@@ -37,8 +37,8 @@ public:
 
     bool offers_other_app_import() const override { return offersImport; }
 
-    int import_file(const std::string& title, const std::string& filter, const std::string& startFile, bool ask,
-                    bool direct) override
+    [[nodiscard]] int import_file(const std::string& title, const std::string& filter, const std::string& startFile,
+                                  bool ask, bool direct) override
     {
         imports.append(Import{title, filter, startFile, ask, direct});
         if (importSeverity == ZQSevUser)
@@ -48,7 +48,7 @@ public:
         return ZQErrC_ok;
     }
 
-    int take_cloud_copy(const std::string& path) override
+    [[nodiscard]] int take_cloud_copy(const std::string& path) override
     {
         copies << QString::fromStdString(path);
         QFile f(QString::fromStdString(path));

@@ -131,7 +131,7 @@ struct SpecListFixture : EditorFixture {
     }
     // Opens the dialog and runs the step on it while it is up; the step must
     // close it. Answers the opener's status.
-    int run(int specId, std::function<void(ZQSpecListQt*)> step)
+    [[nodiscard]] int run(int specId, std::function<void(ZQSpecListQt*)> step)
     {
         boxes.start();
         when_modal<ZQSpecListQt>(step);

@@ -40,14 +40,15 @@ class CloudDB : public RecordingDB
 public:
     std::vector<int> modes;
     bool has_user_data() const override { return top_count() > 0; }
-    int add_linked_database(int kind, const std::string& fileName, int mode, ZQExternalDB** added) override
+    [[nodiscard]] int add_linked_database(int kind, const std::string& fileName, int mode,
+                                          ZQExternalDB** added) override
     {
         modes.push_back(mode);
         return RecordingDB::add_linked_database(kind, fileName, mode, added);
     }
 };
 
-int add_objects(ZQDatabase& db, int count)
+[[nodiscard]] int add_objects(ZQDatabase& db, int count)
 {
     for (int i = 0; i < count; ++i) {
         std::unique_ptr<ZQDBObject> node(new TestNode);

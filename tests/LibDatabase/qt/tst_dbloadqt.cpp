@@ -7,9 +7,32 @@
 #include "LibGui/qt/ZQPremiumLoadQt.h"
 #include "LibGui/qt/ZQTreeWidgetQt.h"
 
+#include "LibDatabase/db/ZQLoadProgress.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <vector>
+
 using namespace ZQTarvel;
+
+namespace {
+// The texts a line edit showed each time it was painted.
+class PaintedTexts : public QObject
+{
+public:
+    QStringList texts;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            if (auto* edit = qobject_cast<QLineEdit*>(watched))
+                texts << edit->text();
+        return false;
+    }
+};
+} // namespace
 
 class TestDBLoad : public OverlayTest
 {
@@ -102,6 +125,39 @@ private slots:
         QVERIFY(m_answers->created.isEmpty());
         QVERIFY(db().is_loaded());
         QCOMPARE(QString::fromStdString(db().file_name()), file);
+    }
+
+    // A long load shows how far it has come: while it holds the loop the
+    // label is painted with the percentages on the way, rising, and the page
+    // leaves the database without its hook when it ends.
+    void progress_while_loading()
+    {
+        const QString file = path("many.zqd");
+        QVERIFY(make_data_file(file, 2000));
+        ModalDriver driver;
+        load(file);
+        auto* page = m_window->findChild<ZQDBLoadQt*>();
+        QVERIFY(page);
+        auto* label = page->findChild<QLineEdit*>("loadLabel");
+        QVERIFY(label);
+        QCOMPARE(label->text(), QString("Loading..."));
+        PaintedTexts painted;
+        label->installEventFilter(&painted);
+        QTRY_VERIFY(ended());
+        QCOMPARE(m_answers->completed, QStringList() << file);
+        QVERIFY(driver.titles.isEmpty());
+        std::vector<int> shown;
+        const QRegularExpression percent("^Loading\\.\\.\\. (\\d+)%$");
+        for (const QString& text : painted.texts) {
+            const QRegularExpressionMatch m = percent.match(text);
+            if (m.hasMatch())
+                shown.push_back(m.captured(1).toInt());
+        }
+        const auto between = std::count_if(shown.begin(), shown.end(), [](int p) { return p > 0 && p < 100; });
+        QVERIFY2(between >= 5, qPrintable(painted.texts.join(" | ")));
+        QVERIFY2(std::is_sorted(shown.begin(), shown.end()), qPrintable(painted.texts.join(" | ")));
+        QCOMPARE(ZQDBLoadQt::progress_text(425), QString("Loading... 42%"));
+        QVERIFY(!db().load_progress().has_hook());
     }
 
     // The short endings: an empty name ends before any lock, and the file

@@ -155,7 +155,7 @@ class TestDBManagerFiles : public QObject
         d.touch(d.a);
         QCOMPARE(d.db->write_session("Change"), ZQErrC_ok);
     }
-    int unload(TestWindow& w, bool wait)
+    [[nodiscard]] int unload(TestWindow& w, bool wait)
     {
         return w.unload_file(wait, ZQSlotQt(&m_answers, SLOT(complete())), ZQSlotQt(&m_answers, SLOT(cancel())));
     }

@@ -50,7 +50,7 @@ public:
         static bool on = false;
         return on;
     }
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override
     {
         if (out && failing())
             return error_report_serious(ZQErrC_FileWrite, ZQ_HERE, "The node cannot be written.");

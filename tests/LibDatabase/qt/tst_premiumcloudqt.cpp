@@ -95,7 +95,7 @@ class BusyOnceService : public ZQCloudService
 public:
     int reads = 0;
     int update() override { return ZQErrC_ok; }
-    int read_file(const std::string& fileName, std::string& text) override
+    [[nodiscard]] int read_file(const std::string& fileName, std::string& text) override
     {
         if (reads++ == 0) {
             text.clear();

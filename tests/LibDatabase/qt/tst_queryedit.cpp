@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestSupport.h"
 #include "tests/LibDatabase/qt/ZQEditorTestSupport.h"
 #include "LibDatabase/db/ZQQueryCond.h"
 #include "LibDatabase/db/ZQQueryField.h"
@@ -32,7 +33,7 @@ private Q_SLOTS:
         const ZQQueryPrompt* sourcePrompt = source->prompt_at(0);
         bool shared = true;
         int copyId = -1;
-        m_fx.run<ZQQueryEditQt>(-1, source->id(), [&](ZQQueryEditQt* d) {
+        ZQ_EXPECT_OK(m_fx.run<ZQQueryEditQt>(-1, source->id(), [&](ZQQueryEditQt* d) {
             ZQQuery* copy = m_data.query("OverdueCopy");
             shared = !copy || copy->condition_count() != 1 || copy->field_count() != 1 || copy->prompt_count() != 1
                      || copy->condition_at(0) == sourceCondition || copy->field_at(0) == sourceField
@@ -40,7 +41,7 @@ private Q_SLOTS:
             copyId = copy ? copy->id() : -1;
             retype(text_box(d), "Field: Title=Name, From=e, Value=Title;\nField: Title=Due, From=e, Value=Due;");
             QTest::mouseClick(bar_button(d, "Save your"), Qt::LeftButton);
-        });
+        }));
         QVERIFY(!shared);
         QCOMPARE(m_fx.closings.results, std::vector<int>{copyId});
         ZQQuery* copy = m_data.db->find_query(copyId);
@@ -61,12 +62,12 @@ private Q_SLOTS:
     {
         QuestionSeen question;
         std::string nameWhileOpen;
-        m_fx.run<ZQQueryEditQt>(m_data.query_id("Overdue"), -1, [&](ZQQueryEditQt* d) {
+        ZQ_EXPECT_OK(m_fx.run<ZQQueryEditQt>(m_data.query_id("Overdue"), -1, [&](ZQQueryEditQt* d) {
             retype(name_box(d), "Late");
             nameWhileOpen = m_data.db->find_query(d->object_id())->name();
             answer_question(question, "Yes");
             QTest::mouseClick(bar_button(d, "Throw away"), Qt::LeftButton);
-        });
+        }));
         QCOMPARE(nameWhileOpen, std::string("Late"));
         QVERIFY(question.asked);
         QCOMPARE(question.title, QString("Cancel Edit"));
@@ -94,7 +95,7 @@ private Q_SLOTS:
         QString shown;
         bool panelBefore = true, panelAfter = false, focused = false;
         int block = -1, column = -1;
-        m_fx.run<ZQQueryEditQt>(m_data.query_id("Overdue"), -1, [&](ZQQueryEditQt* d) {
+        ZQ_EXPECT_OK(m_fx.run<ZQQueryEditQt>(m_data.query_id("Overdue"), -1, [&](ZQQueryEditQt* d) {
             panelBefore = results_panel(d)->isVisible();
             retype(text_box(d), text);
             text_box(d)->moveCursor(QTextCursor::End);
@@ -106,7 +107,7 @@ private Q_SLOTS:
             block = text_box(d)->textCursor().blockNumber();
             column = text_box(d)->textCursor().positionInBlock();
             cancel_yes(d);
-        });
+        }));
         QVERIFY(!panelBefore);
         QVERIFY(panelAfter);
         QCOMPARE(shown, outcome);
@@ -125,7 +126,7 @@ private Q_SLOTS:
         QuestionSeen message;
         bool open = false, panelShown = false;
         std::string textUnderEdit;
-        m_fx.run<ZQQueryEditQt>(m_data.query_id("Overdue"), -1, [&](ZQQueryEditQt* d) {
+        ZQ_EXPECT_OK(m_fx.run<ZQQueryEditQt>(m_data.query_id("Overdue"), -1, [&](ZQQueryEditQt* d) {
             retype(text_box(d), "Condition: From=e, Equal=1;");
             answer_question(message, "Ok");
             QTest::mouseClick(bar_button(d, "Save your"), Qt::LeftButton);
@@ -134,7 +135,7 @@ private Q_SLOTS:
             panelShown = results_panel(d)->isVisible();
             textUnderEdit = m_data.db->find_query(d->object_id())->text();
             cancel_yes(d);
-        });
+        }));
         QVERIFY(message.asked);
         QCOMPARE(message.title, QString("Build Error"));
         QCOMPARE(message.text, QString("There is an error in this query (see build results)."));

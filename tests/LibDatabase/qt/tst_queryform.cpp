@@ -274,7 +274,7 @@ private Q_SLOTS:
         const int status =
             ZQQueryFormQt::open_dialog(ZQSlotQt(&m_fx.closings, "1no_such_slot(int)"), q, nullptr);
         end_driving();
-        QCOMPARE(error_severity(status), 2);
+        QCOMPARE(error_severity(status), ZQSevSerious);
         QVERIFY(!shown);
         QVERIFY(m_fx.closings.results.empty());
         QVERIFY(ZQError::instance()->has_error());

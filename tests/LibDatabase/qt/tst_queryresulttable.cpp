@@ -265,7 +265,7 @@ private Q_SLOTS:
         {
             ZQErrorCapture capture;
             const int status = result.export_csv(path);
-            QCOMPARE(error_severity(status), 1);
+            QCOMPARE(error_severity(status), ZQSevUser);
             QCOMPARE(ZQError::instance()->user_message(), "Could not create the file " + path);
         }
         QCOMPARE(ShownErrors::count(), 0);

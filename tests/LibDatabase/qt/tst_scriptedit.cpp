@@ -19,7 +19,7 @@ class TestScriptEdit : public QObject
 
     // Opens the editor on the object and runs the step while it is up; the
     // closing result lands in the fixture's closings.
-    int open(ZQDBObject* object, int index, bool user, std::function<void(ZQScriptEditQt*)> step)
+    [[nodiscard]] int open(ZQDBObject* object, int index, bool user, std::function<void(ZQScriptEditQt*)> step)
     {
         EditorClosings* closings = &m_fx.closings;
         when_modal<ZQScriptEditQt>([closings, step](ZQScriptEditQt* d) {

@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestSupport.h"
 #include "tests/LibDatabase/qt/ZQEditorTestSupport.h"
 #include "LibDatabase/db/ZQScriptTrust.h"
 #include "LibGui/qt/ZQLineEditQt.h"
@@ -44,7 +45,7 @@ private Q_SLOTS:
         QString nameAfterNo, textAfterNo;
         bool openAfterNo = false;
         const int id = m_data.spec_id("Task");
-        m_fx.run<ZQSpecEditQt>(id, -1, [&](ZQSpecEditQt* d) {
+        ZQ_EXPECT_OK(m_fx.run<ZQSpecEditQt>(id, -1, [&](ZQSpecEditQt* d) {
             name_box(d)->setFocus();
             QTest::keyClicks(name_box(d), "2");
             text_box(d)->moveCursor(QTextCursor::End);
@@ -58,7 +59,7 @@ private Q_SLOTS:
             textAfterNo = text_box(d)->toPlainText();
             answer_question(second, "Yes");
             cancel(d);
-        });
+        }));
         QVERIFY(first.asked);
         QCOMPARE(first.title, QString("Cancel Edit"));
         QCOMPARE(first.text, QString("If you Cancel, you will lose your changes. Are you sure you want to cancel?"));
@@ -96,7 +97,7 @@ private Q_SLOTS:
         bool panelShown = false, focused = false, panelAfterClose = true;
         int block = -1, column = -1;
         std::string stored;
-        m_fx.run<ZQSpecEditQt>(m_data.spec_id("Task"), -1, [&](ZQSpecEditQt* d) {
+        ZQ_EXPECT_OK(m_fx.run<ZQSpecEditQt>(m_data.spec_id("Task"), -1, [&](ZQSpecEditQt* d) {
             retype(text_box(d), text);
             text_box(d)->moveCursor(QTextCursor::End);
             QTest::keyClick(text_box(d), Qt::Key_B, Qt::ControlModifier);
@@ -110,7 +111,7 @@ private Q_SLOTS:
             QTest::mouseClick(d->findChild<QPushButton*>("buildCloseButton"), Qt::LeftButton);
             panelAfterClose = results_panel(d)->isVisible();
             cancel_yes(d);
-        });
+        }));
         QCOMPARE(shown, outcome);
         QVERIFY(panelShown);
         QVERIFY(!panelAfterClose);
@@ -127,10 +128,10 @@ private Q_SLOTS:
     void typographic_quotes_become_plain()
     {
         const int id = m_data.spec_id("Task");
-        m_fx.run<ZQSpecEditQt>(id, -1, [&](ZQSpecEditQt* d) {
+        ZQ_EXPECT_OK(m_fx.run<ZQSpecEditQt>(id, -1, [&](ZQSpecEditQt* d) {
             retype(text_box(d), QString::fromUtf8("$<Title> = init(\xE2\x80\x9C" "a\xE2\x80\x99s\xE2\x80\x9D);"));
             QTest::mouseClick(bar_button(d, "Save your"), Qt::LeftButton);
-        });
+        }));
         QCOMPARE(m_fx.closings.results, std::vector<int>{id});
         QCOMPARE(m_data.spec("Task")->definition_text(), std::string("$<Title> = init(\"a's\");"));
         QCOMPARE(m_data.db->undo_label(), std::string("Edit objectspec"));
@@ -141,7 +142,7 @@ private Q_SLOTS:
         QuestionSeen message;
         QString shown;
         bool open = false, panelShown = false;
-        m_fx.run<ZQSpecEditQt>(m_data.spec_id("Task"), -1, [&](ZQSpecEditQt* d) {
+        ZQ_EXPECT_OK(m_fx.run<ZQSpecEditQt>(m_data.spec_id("Task"), -1, [&](ZQSpecEditQt* d) {
             retype(text_box(d), "$<A> = init(today);");
             answer_question(message, "Ok");
             QTest::keyClick(text_box(d), Qt::Key_Return, Qt::ControlModifier);
@@ -151,7 +152,7 @@ private Q_SLOTS:
             panelShown = results_panel(d)->isVisible();
             shown = results_text(d);
             cancel_yes(d);
-        });
+        }));
         QVERIFY(message.asked);
         QCOMPARE(message.title, QString("Build Error"));
         QCOMPARE(message.text, QString("There is an error in this spec (see build results)."));
@@ -178,12 +179,12 @@ private Q_SLOTS:
         const int id = m_data.spec_id("Task");
         const ZQDate otherStamp = m_data.spec("Other")->modify_time();
         const std::string otherLocation = m_data.spec("Other")->modify_location();
-        m_fx.run<ZQSpecEditQt>(id, -1, [&](ZQSpecEditQt* d) {
+        ZQ_EXPECT_OK(m_fx.run<ZQSpecEditQt>(id, -1, [&](ZQSpecEditQt* d) {
             retype(name_box(d), name);
             text_box(d)->moveCursor(QTextCursor::End);
             type_text(text_box(d), "\n$<Owner> = init(\"me\");");
             QTest::mouseClick(bar_button(d, "Save your"), Qt::LeftButton);
-        });
+        }));
         QCOMPARE(m_fx.closings.results, std::vector<int>{id});
         QCOMPARE(m_data.db->find_spec(id)->name(), name.toStdString());
         QCOMPARE(m_data.db->find_spec(id)->definition_text(),
@@ -206,10 +207,10 @@ private Q_SLOTS:
         QCOMPARE(m_data.db->resolve_spec(task, nullptr), ZQErrC_ok);
         QCOMPARE(ZQScriptTrust::trust(*m_data.db), ZQErrC_ok);
         const std::string before = ZQScriptTrust::script_hash(*m_data.db);
-        m_fx.run<ZQSpecEditQt>(task->id(), -1, [&](ZQSpecEditQt* d) {
+        ZQ_EXPECT_OK(m_fx.run<ZQSpecEditQt>(task->id(), -1, [&](ZQSpecEditQt* d) {
             retype(text_box(d), QString(EditorData::taskText()) + "\n@Script menu \"x = 2;\";");
             QTest::mouseClick(bar_button(d, "Save your"), Qt::LeftButton);
-        });
+        }));
         QCOMPARE(m_fx.closings.results, std::vector<int>{task->id()});
         QVERIFY(ZQScriptTrust::script_hash(*m_data.db) != before);
         // No asker is installed: only a recorded trust lets the scripts run.

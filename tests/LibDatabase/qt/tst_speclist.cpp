@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestSupport.h"
 #include "tests/LibDatabase/qt/ZQSpecListTestSupport.h"
 #include "LibDatabase/db/ZQDBScript.h"
 #include "LibDatabase/db/ZQQueryPrompt.h"
@@ -41,14 +42,14 @@ private Q_SLOTS:
         QVERIFY(m_data.add_spec("Zed", "$<Note> = init(\"<i>x</i>\");"));
         QStringList rows;
         QString specShown, queryShown;
-        m_fx.run(-1, [&](ZQSpecListQt* d) {
+        ZQ_EXPECT_OK(m_fx.run(-1, [&](ZQSpecListQt* d) {
             rows = row_texts(d);
             click_row(d, "OS: Zed");
             specShown = spec_details(d)->toPlainText();
             click_row(d, "Q: Agenda");
             queryShown = spec_details(d)->toPlainText();
             press(d, "Close this dialog.");
-        });
+        }));
         QCOMPARE(rows, QStringList({"OS: Default", "OS: Other", "OS: Task", "OS: TopLevel", "OS: Zed", "Q: Agenda",
                                     "Q: Overdue"}));
         QCOMPARE(specShown, QString("$<Note> = init(\"<i>x</i>\");"));
@@ -88,7 +89,7 @@ private Q_SLOTS:
         QStringList selectedAfter;
         int keptAfter = -1;
         bool addShown = false, importShown = false, helpShown = false;
-        m_fx.run(-1, [&](ZQSpecListQt* d) {
+        ZQ_EXPECT_OK(m_fx.run(-1, [&](ZQSpecListQt* d) {
             d->resize(width, 600);
             QCoreApplication::processEvents();
             before = shown(d);
@@ -104,7 +105,7 @@ private Q_SLOTS:
             selectedAfter = selected_rows(d);
             keptAfter = spec_list(d)->m_selected.size();
             press(d, "Close this dialog.");
-        });
+        }));
         const Shown wide{{true, true, false, true, true, true, true, true}};
         const Shown listOnly{{true, false, false, false, false, false, true, true}};
         const Shown detailsOnly{{false, true, true, true, true, true, false, false}};
@@ -160,7 +161,7 @@ private Q_SLOTS:
         QString shown, details;
         QStringList selectedRows;
         bool panel = false;
-        m_fx.run(-1, [&](ZQSpecListQt* d) {
+        ZQ_EXPECT_OK(m_fx.run(-1, [&](ZQSpecListQt* d) {
             spec_list(d)->setFocus();
             QTest::keyClick(spec_list(d), Qt::Key_B, Qt::ControlModifier);
             wait_for([&] { return build_box(d)->isVisible(); });
@@ -169,7 +170,7 @@ private Q_SLOTS:
             selectedRows = selected_rows(d);
             details = spec_details(d)->toPlainText();
             close_without_apply(m_fx, d);
-        });
+        }));
         QVERIFY(panel);
         QCOMPARE(shown, results);
         QCOMPARE(ShownErrors::count(), 0);
@@ -204,7 +205,7 @@ private Q_SLOTS:
         QString shown;
         bool needApply = true;
         int applied = 0;
-        m_fx.run(-1, [&](ZQSpecListQt* d) {
+        ZQ_EXPECT_OK(m_fx.run(-1, [&](ZQSpecListQt* d) {
             QSignalSpy spy(d, &ZQSpecListQt::specs_applied);
             spec_list(d)->setFocus();
             QTest::keyClick(spec_list(d), Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
@@ -213,7 +214,7 @@ private Q_SLOTS:
             shown = build_results(d)->toPlainText();
             needApply = d->need_apply();
             close_without_apply(m_fx, d);
-        });
+        }));
         QCOMPARE(applied, 1);
         QCOMPARE(needApply, breakLast);
         QCOMPARE(database_has("Title"), !breakLast);
@@ -254,7 +255,7 @@ private Q_SLOTS:
         m_fx.boxes.rules["Add"] = "Object Spec";
         bool editorSeen = false;
         bool openBeforeClose = false;
-        m_fx.run(-1, [&](ZQSpecListQt* d) {
+        ZQ_EXPECT_OK(m_fx.run(-1, [&](ZQSpecListQt* d) {
             when_modal<ZQDefinitionEditQt>([&](ZQDefinitionEditQt* e) {
                 editorSeen = true;
                 QTest::mouseClick(bar_button(e, "Throw away"), Qt::LeftButton);
@@ -286,7 +287,7 @@ private Q_SLOTS:
             QPointer<ZQSpecListQt> open(d);
             press(d, "Close this dialog.");
             wait_for([open] { return !open || !open->isVisible(); });
-        });
+        }));
         ZQFileSelectQt::set_standard_dialog(ZQFileSelectQt::StandardDialog());
         QVERIFY(openBeforeClose);
         QCOMPARE(editorSeen, action == "add" || action == "clone");
@@ -322,7 +323,7 @@ private Q_SLOTS:
         bool openAfterFirst = false, needApplyAfterFirst = false;
         int asked = 0;
         QString results;
-        m_fx.run(-1, [&](ZQSpecListQt* d) {
+        ZQ_EXPECT_OK(m_fx.run(-1, [&](ZQSpecListQt* d) {
             press(d, "Edit"); // nothing selected: no editor, but the specs may have changed
             m_fx.boxes.rules[question] = first;
             press(d, "Close this dialog.");
@@ -342,7 +343,7 @@ private Q_SLOTS:
                 press(d, "Close this dialog.");
             wait_for([&] { return m_fx.boxes.seen.size() > seenBefore && (!open || !open->isVisible()); });
             asked = m_fx.boxes.texts("Apply Specs").count(question);
-        });
+        }));
         QVERIFY(openAfterFirst);
         QVERIFY(needApplyAfterFirst);
         QCOMPARE(asked, 2);
@@ -377,13 +378,13 @@ private Q_SLOTS:
         bool panel = false;
         QString results, details;
         QStringList selected;
-        m_fx.run(onSpec ? task->id() : m_data.query_id("Overdue"), [&](ZQSpecListQt* d) {
+        ZQ_EXPECT_OK(m_fx.run(onSpec ? task->id() : m_data.query_id("Overdue"), [&](ZQSpecListQt* d) {
             panel = build_box(d)->isVisible();
             results = build_results(d)->toPlainText();
             selected = selected_rows(d);
             details = spec_details(d)->toPlainText();
             press(d, "Close this dialog.");
-        });
+        }));
         QCOMPARE(panel, onSpec);
         if (onSpec) {
             QCOMPARE(results, QString("\nTask: Script menu line 3: ReferenceError: a is not defined"
@@ -427,7 +428,7 @@ private Q_SLOTS:
         QString details;
         bool listShown = false;
         int kept = -2;
-        m_fx.run(-1, [&](ZQSpecListQt* d) {
+        ZQ_EXPECT_OK(m_fx.run(-1, [&](ZQSpecListQt* d) {
             d->resize(width, 600);
             when_modal<ZQDefinitionEditQt>([&](ZQDefinitionEditQt* e) {
                 if (adding) {
@@ -460,7 +461,7 @@ private Q_SLOTS:
             kept = spec_list(d)->m_selected.size() == 1 ? spec_list(d)->m_selected.first_id()
                                                          : -spec_list(d)->m_selected.size();
             close_without_apply(m_fx, d);
-        });
+        }));
         QVERIFY(saved);
         QVERIFY(rows.contains(result));
         QVERIFY(listShown);
@@ -485,7 +486,7 @@ private Q_SLOTS:
     {
         m_data.spec("Other")->set_definition_text("inherits Task;\n$[kids] = ${Task};\nbogus;\n");
         bool wide = false, narrow = false;
-        m_fx.run(-1, [&](ZQSpecListQt* d) {
+        ZQ_EXPECT_OK(m_fx.run(-1, [&](ZQSpecListQt* d) {
             d->resize(874, 600);
             press(d, "Test build");
             wait_for([&] { return build_box(d)->isVisible(); });
@@ -496,7 +497,7 @@ private Q_SLOTS:
             narrow = spec_details(d)->isVisible() && !spec_list(d)->isVisible()
                      && zq_save_screen(d, screen_name("ZQSpecListQt-700"));
             close_without_apply(m_fx, d);
-        });
+        }));
         QVERIFY(wide);
         QVERIFY(narrow);
         QCOMPARE(m_fx.closings.results, std::vector<int>{ZQErrC_ok});

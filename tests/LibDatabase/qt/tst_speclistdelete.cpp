@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestSupport.h"
 #include "tests/LibDatabase/qt/ZQSpecListTestSupport.h"
 #include "LibDatabase/db/ZQDBIndex.h"
 #include "LibDatabase/db/ZQDBTransaction.h"
@@ -73,13 +74,13 @@ private Q_SLOTS:
         m_data.db->set_spec_id(m_data.spec_id("Own"));
         const int specsBefore = live_specs();
         const std::string labelBefore = m_data.db->undo_label();
-        m_fx.run(-1, [&](ZQSpecListQt* d) {
+        ZQ_EXPECT_OK(m_fx.run(-1, [&](ZQSpecListQt* d) {
             if (!row.isEmpty())
                 QVERIFY(click_row(d, row));
             press(d, button);
             wait_for([&] { return !m_fx.boxes.seen.empty(); });
             close_without_apply(m_fx, d);
-        });
+        }));
         QCOMPARE(m_fx.boxes.titles().value(0), title);
         QCOMPARE(m_fx.boxes.seen.at(0).text, text);
         // The one message, then the apply question.
@@ -108,7 +109,7 @@ private Q_SLOTS:
         const bool spec = row.startsWith("OS: ");
         m_fx.boxes.rules[text] = answer;
         QStringList rowsAfter;
-        m_fx.run(-1, [&](ZQSpecListQt* d) {
+        ZQ_EXPECT_OK(m_fx.run(-1, [&](ZQSpecListQt* d) {
             QVERIFY(click_row(d, row));
             // The key of the delete button.
             QTest::keyClick(spec_list(d), Qt::Key_Delete);
@@ -116,7 +117,7 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
             rowsAfter = row_texts(d);
             close_without_apply(m_fx, d);
-        });
+        }));
         QCOMPARE(m_fx.boxes.titles().value(0), QString("Delete Spec"));
         QCOMPARE(m_fx.boxes.seen.at(0).text, text);
         const bool deleted = answer == "Yes";
@@ -147,13 +148,13 @@ private Q_SLOTS:
         const QString question = "Object spec \"Used\" is in use.\nWould you like to merge to spec \"Used\" with the "
                                  "spec \"Alike\"?";
         m_fx.boxes.rules[question] = answer;
-        m_fx.run(-1, [&](ZQSpecListQt* d) {
+        ZQ_EXPECT_OK(m_fx.run(-1, [&](ZQSpecListQt* d) {
             QVERIFY(click_row(d, "OS: Used"));
             press(d, "Delete");
             wait_for([&] { return !m_fx.boxes.seen.empty(); });
             QCoreApplication::processEvents();
             close_without_apply(m_fx, d);
-        });
+        }));
         QCOMPARE(m_fx.boxes.seen.at(0).title, QString("Delete Spec"));
         QCOMPARE(m_fx.boxes.seen.at(0).text, question);
         const bool merged = answer == "Yes";
@@ -187,12 +188,12 @@ private Q_SLOTS:
             return ZQErrC_ok;
         };
         ZQError::set_gui_hooks(hooks);
-        m_fx.run(-1, [&](ZQSpecListQt* d) {
+        ZQ_EXPECT_OK(m_fx.run(-1, [&](ZQSpecListQt* d) {
             spec_list(d)->m_selected.add_id(987654);
             press(d, "Delete");
             QCoreApplication::processEvents();
             close_without_apply(m_fx, d);
-        });
+        }));
         QCOMPARE(shown.size(), size_t(1));
         QCOMPARE(shown[0].first, std::string("Could not locate spec ID 987654 in the database."));
         QCOMPARE(shown[0].second, 3);

@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestSupport.h"
 #include "tests/LibDatabase/qt/ZQSpecListTestSupport.h"
 #include "LibDatabase/db/ZQScriptTrust.h"
 #include "LibGui/qt/ZQFileSelectQt.h"
@@ -75,10 +76,10 @@ private Q_SLOTS:
     {
         const std::string file = (m_documents + "/schema.zqo").toStdString();
         m_chooser.answer = file;
-        m_fx.run(-1, [&](ZQSpecListQt* d) {
+        ZQ_EXPECT_OK(m_fx.run(-1, [&](ZQSpecListQt* d) {
             press(d, "Export");
             press(d, "Close this dialog.");
-        });
+        }));
         QVERIFY(QFileInfo::exists(QString::fromStdString(file)));
         const QStringList exported = definitions(*m_data.db);
 
@@ -87,13 +88,13 @@ private Q_SLOTS:
         QCOMPARE(m_data.db->create_file((m_fx.folder + "/Other.zqd").toStdString(), true), ZQErrC_ok);
         QStringList rows;
         m_fx.boxes.rules["Do you want to apply the spec changes?"] = "Yes";
-        m_fx.run(-1, [&](ZQSpecListQt* d) {
+        ZQ_EXPECT_OK(m_fx.run(-1, [&](ZQSpecListQt* d) {
             press(d, "Import");
             rows = row_texts(d);
             QPointer<ZQSpecListQt> open(d);
             press(d, "Close this dialog.");
             wait_for([open] { return !open || !open->isVisible(); });
-        });
+        }));
         QCOMPARE(definitions(*m_data.db), exported);
         QCOMPARE(rows, QStringList({"OS: Default", "OS: Other", "OS: Task", "OS: TopLevel", "Q: Overdue"}));
         QCOMPARE(m_fx.boxes.texts("Apply Specs"), QStringList("Do you want to apply the spec changes?"));
@@ -125,10 +126,10 @@ private Q_SLOTS:
         QFETCH(QString, button);
         const QStringList before = definitions(*m_data.db);
         const QStringList documentsBefore = QDir(m_documents).entryList(QDir::Files);
-        m_fx.run(-1, [&](ZQSpecListQt* d) {
+        ZQ_EXPECT_OK(m_fx.run(-1, [&](ZQSpecListQt* d) {
             press(d, button);
             press(d, "Close this dialog.");
-        });
+        }));
         QCOMPARE(m_chooser.asked.size(), size_t(1));
         QCOMPARE(definitions(*m_data.db), before);
         QCOMPARE(QDir(m_documents).entryList(QDir::Files), documentsBefore);
@@ -159,11 +160,11 @@ private Q_SLOTS:
         m_chooser.answer = file.toStdString();
         const QStringList before = definitions(*m_data.db);
         QStringList rows;
-        m_fx.run(-1, [&](ZQSpecListQt* d) {
+        ZQ_EXPECT_OK(m_fx.run(-1, [&](ZQSpecListQt* d) {
             press(d, "Import");
             rows = row_texts(d);
             close_without_apply(m_fx, d);
-        });
+        }));
         QCOMPARE(definitions(*m_data.db), before);
         QVERIFY(!rows.contains("OS: New"));
         QCOMPARE(ShownErrors::count(), 1);
@@ -191,7 +192,7 @@ private Q_SLOTS:
         QVERIFY(test_write_file(file, text.toUtf8()));
         m_chooser.answer = file.toStdString();
         bool edited = false;
-        m_fx.run(-1, [&](ZQSpecListQt* d) {
+        ZQ_EXPECT_OK(m_fx.run(-1, [&](ZQSpecListQt* d) {
             press(d, "Import");
             QVERIFY(click_row(d, "OS: Task"));
             when_modal<ZQSpecEditQt>([&](ZQSpecEditQt* e) {
@@ -200,7 +201,7 @@ private Q_SLOTS:
             });
             press(d, "Edit");
             close_without_apply(m_fx, d);
-        });
+        }));
         QVERIFY(edited);
         QCOMPARE(m_data.spec("Task")->definition_text(), text.mid(6, text.size() - 8).toStdString());
         QCOMPARE(ZQScriptTrust::check(*m_data.db), asks ? ZQErrC_okScriptsNotTrusted : ZQErrC_ok);

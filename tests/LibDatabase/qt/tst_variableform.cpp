@@ -44,8 +44,7 @@ public:
 ZQVariable* add_var(ZQDBObject& object, const std::string& tag, const std::string& value, int code,
                     const std::string& param = std::string())
 {
-    auto* v = new ZQVariable(ZQVarSpec(tag, std::string(), false, false, false, false, false, code, param), value,
-                             true);
+    auto* v = new ZQVariable(ZQVarSpec(tag, std::string(), ZQFlags<ZQVarKind>(), code, param), value, true);
     ZQ_EXPECT_OK(object.add_variable(v));
     return v;
 }

@@ -380,7 +380,7 @@ private Q_SLOTS:
         ZQDateSet notARule;
         ZQObject* none = nullptr;
         const int code = zq_caught_code([&] { ZQDateRepeat::create(&none, &notARule); });
-        QCOMPARE(error_severity(code), 3);
+        QCOMPARE(error_severity(code), ZQSevInternal);
         QCOMPARE(code % 100000, ZQErrC_DynamicCast);
         QVERIFY(!none);
 
@@ -565,7 +565,7 @@ private Q_SLOTS:
         ZQDateRepeat r;
         const int status = r.parse(text.toStdString());
         QVERIFY(error_is_failure(status));
-        QCOMPARE(error_severity(status), 2);
+        QCOMPARE(error_severity(status), ZQSevSerious);
         QCOMPARE(status % 100000, ZQErrC_InvalidValue);
         QCOMPARE(qs(ZQError::instance()->detail_text(0)), message);
         QCOMPARE(r.type(), typeAfter);
@@ -813,7 +813,7 @@ private Q_SLOTS:
         ZQErrorCapture capture;
         const int status = r.set_excluded_text(text.toStdString(), true);
         QVERIFY(error_is_failure(status));
-        QCOMPARE(error_severity(status), 1);
+        QCOMPARE(error_severity(status), ZQSevUser);
         QCOMPARE(status % 100000, ZQErrC_InvalidValue);
         QVERIFY(ZQError::instance()->user_message().find("Cannot read the date") == 0);
         // Nothing stored is lost, and no open-ended span appears.

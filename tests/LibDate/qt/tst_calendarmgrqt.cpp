@@ -33,7 +33,7 @@ std::string shown(const ZQDate& date)
     return date.utc_text();
 }
 
-int move(ZQCalendarMgrQt& m, const QString& step)
+[[nodiscard]] int move(ZQCalendarMgrQt& m, const QString& step)
 {
     if (step == "next_day")
         return m.next_day();

@@ -27,7 +27,7 @@ struct MonthFixture {
         (void)manager.add_view(&view);
         view.show();
     }
-    int show_date(const ZQDate& date)
+    [[nodiscard]] int show_date(const ZQDate& date)
     {
         manager.set_date(date);
         return manager.refresh_views();

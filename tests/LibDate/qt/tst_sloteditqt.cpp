@@ -52,8 +52,8 @@ void type_steps(ZQSlotEditQt* dialog, const Steps& steps)
 }
 
 // Opens the editor on the slot, runs the step inside it.
-int run_editor(SlotReceiver& receiver, const ZQDateSlot& slot, const ZQDuration& length, const ZQId& id,
-               std::function<void(ZQSlotEditQt*)> step)
+[[nodiscard]] int run_editor(SlotReceiver& receiver, const ZQDateSlot& slot, const ZQDuration& length, const ZQId& id,
+                             std::function<void(ZQSlotEditQt*)> step)
 {
     zq_when_modal_shown<ZQSlotEditQt>(step);
     return ZQSlotEditQt::edit_slot_id(slot, length, id, ZQSlotQt(&receiver, "1completed_id( ZQDateSlot, ZQId )"),
@@ -136,13 +136,13 @@ private Q_SLOTS:
         SlotReceiver receiver;
         QString durationText, startText;
         const ZQDateSlot slot(test_day(2026, 12, 16, 9), test_day(2026, 12, 17, 11), true);
-        run_editor(receiver, slot, ZQDuration(), ZQId(), [&](ZQSlotEditQt* dialog) {
+        ZQ_EXPECT_OK(run_editor(receiver, slot, ZQDuration(), ZQId(), [&](ZQSlotEditQt* dialog) {
             startText = dialog->findChild<QLineEdit*>("startField")->text();
             durationText = dialog->findChild<QLineEdit*>("durationField")->text();
             QCoreApplication::processEvents();
             zq_save_screen(dialog, "slotedit_session");
             QTest::mouseClick(zq_bar_button(dialog, "Ok"), Qt::LeftButton);
-        });
+        }));
         QCOMPARE(durationText, QString("26:00:00"));
         QCOMPARE(startText, shown(test_day(2026, 12, 16, 9)));
         QCOMPARE(receiver.slot, slot);
@@ -152,10 +152,10 @@ private Q_SLOTS:
     {
         SlotReceiver receiver;
         QString durationText = "-";
-        run_editor(receiver, ZQDateSlot(ZQDate::Unset), ZQDuration(), ZQId(), [&](ZQSlotEditQt* dialog) {
+        ZQ_EXPECT_OK(run_editor(receiver, ZQDateSlot(ZQDate::Unset), ZQDuration(), ZQId(), [&](ZQSlotEditQt* dialog) {
             durationText = dialog->findChild<QLineEdit*>("durationField")->text();
             QTest::mouseClick(zq_bar_button(dialog, "Cancel"), Qt::LeftButton);
-        });
+        }));
         QCOMPARE(durationText, QString());
     }
 
@@ -164,11 +164,11 @@ private Q_SLOTS:
         SlotReceiver receiver;
         int result = -1;
         const ZQDateSlot slot(test_day(2026, 12, 16, 9), test_day(2026, 12, 16, 10), true);
-        run_editor(receiver, slot, ZQDuration(3600), ZQId(2, -1, -1), [&](ZQSlotEditQt* dialog) {
+        ZQ_EXPECT_OK(run_editor(receiver, slot, ZQDuration(3600), ZQId(2, -1, -1), [&](ZQSlotEditQt* dialog) {
             QObject::connect(dialog, &ZQDialogQt::finished_closing, [&result](int r) { result = r; });
             type_steps(dialog, {"start=8:00"});
             QTest::mouseClick(zq_bar_button(dialog, "Cancel"), Qt::LeftButton);
-        });
+        }));
         QCOMPARE(result, int(ZQErrC_okCancel));
         QVERIFY(receiver.slot.start().is_unset());
         QVERIFY(receiver.slot.end().is_unset());
@@ -199,7 +199,7 @@ private Q_SLOTS:
         QString message;
         bool stayedOpen = false;
         const ZQDateSlot slot(test_day(2026, 12, 16, 9), test_day(2026, 12, 16, 10), true);
-        run_editor(receiver, slot, ZQDuration(), ZQId(1, -1, -1), [&](ZQSlotEditQt* dialog) {
+        ZQ_EXPECT_OK(run_editor(receiver, slot, ZQDuration(), ZQId(1, -1, -1), [&](ZQSlotEditQt* dialog) {
             type_steps(dialog, {"end=8:00"});
             zq_when_modal_shown<ZQMessageBoxQt>([&](ZQMessageBoxQt* box) {
                 message = box->findChild<QLabel*>("messageField")->text();
@@ -209,7 +209,7 @@ private Q_SLOTS:
             stayedOpen = dialog->isVisible() && receiver.order.isEmpty();
             type_steps(dialog, {"end=11:00"});
             QTest::mouseClick(zq_bar_button(dialog, "Ok"), Qt::LeftButton);
-        });
+        }));
         QCOMPARE(message, QString("The end time is before the start time."));
         QVERIFY(stayedOpen);
         QCOMPARE(receiver.order, QStringList({"complete_id"}));

@@ -180,7 +180,7 @@ class CountingList : public ZQNotifyList
 public:
     int runs = 0;
     bool fail = false;
-    int update_notifications() override
+    [[nodiscard]] int update_notifications() override
     {
         ZQ_CHECK(ZQNotifyList::update_notifications());
         ++runs;
@@ -513,6 +513,141 @@ private Q_SLOTS:
         }
     }
 
+    void reposts_match_the_model_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<bool>("readMidCycle");
+        QTest::newRow("read at the end") << 7u << false;
+        QTest::newRow("read while posting") << 23u << true;
+        QTest::newRow("another seed") << 59u << false;
+    }
+
+    // Posters that post the same as in the last cycle hand it over with
+    // repost; the others post one by one. Groups change, vanish, appear and
+    // trade places, hold dated posts that fall due as the clock goes on, and
+    // now and then a snooze comes in: every cycle ends as the model's.
+    void reposts_match_the_model()
+    {
+        QFETCH(unsigned, seed);
+        QFETCH(bool, readMidCycle);
+        std::mt19937 random(seed);
+        const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        std::int64_t now = 0;
+        const auto make = [&](int subject) {
+            const ZQDate when = pick(3) == 0 ? at(now + 40 * (pick(4) - 1)) : ZQDate::END_OF_TIME;
+            return ZQNotifyItem("M" + std::to_string(subject % 37), ZQId(subject / 37, -1, -1), 200, pick(4) * 2.5,
+                                when);
+        };
+        struct Group {
+            std::vector<ZQNotifyItem> posts;
+            bool changed = true;
+            ZQNotifyList::Mark from{};
+            std::size_t count = 0;
+        };
+        std::vector<Group> groups(40);
+        for (Group& g : groups)
+            for (int i = pick(4); i > 0; --i)
+                g.posts.push_back(make(pick(400)));
+        ZQNotifyList list;
+        ReferenceList model;
+        int reposted = 0;
+        for (int cycle = 0; cycle < 30; ++cycle) {
+            const int edits = cycle % 3 == 0 ? 0 : 1 + pick(3);
+            for (int e = 0; e < edits; ++e) {
+                const size_t where = static_cast<size_t>(pick(static_cast<int>(groups.size())));
+                switch (pick(5)) {
+                case 0:
+                    groups[where].posts.push_back(make(pick(400)));
+                    groups[where].changed = true;
+                    break;
+                case 1:
+                    if (!groups[where].posts.empty())
+                        groups[where].posts.erase(groups[where].posts.begin());
+                    groups[where].changed = true;
+                    break;
+                case 2: {
+                    // Two groups trade places: each now stands where the other stood.
+                    const size_t other = static_cast<size_t>(pick(static_cast<int>(groups.size())));
+                    std::swap(groups[where], groups[other]);
+                    break;
+                }
+                case 3:
+                    groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(where));
+                    break;
+                default:
+                    groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(where), Group{{make(pick(400))}});
+                }
+            }
+            list.begin_update();
+            model.begin();
+            for (size_t k = 0; k < groups.size(); ++k) {
+                Group& g = groups[k];
+                const ZQNotifyList::Mark mark = list.mark();
+                if (!g.changed && list.repost(g.from, g.count)) {
+                    ++reposted;
+                } else {
+                    for (const ZQNotifyItem& n : g.posts)
+                        QCOMPARE(list.post(n), ZQErrC_ok);
+                }
+                for (const ZQNotifyItem& n : g.posts)
+                    model.post(n);
+                g.from = mark;
+                g.count = g.posts.size();
+                g.changed = false;
+                if (readMidCycle && pick(8) == 0)
+                    read_all(list);
+                if (cycle % 7 == 5 && k == groups.size() / 2 && !g.posts.empty()) {
+                    QCOMPARE(list.snooze(g.posts[0].message(), g.posts[0].object_id(), at(now + 50)), ZQErrC_ok);
+                    model.snooze(g.posts[0].message(), g.posts[0].object_id(), at(now + 50));
+                }
+            }
+            QCOMPARE(list.update_notifications(), ZQErrC_ok);
+            model.drop_expired();
+            QCOMPARE(qs(listed(list.notifications())), qs(listed(model.current)));
+            QCOMPARE(qs(listed(list.previous())), qs(listed(model.previous)));
+            QCOMPARE(qs(listed(list.new_notifications())), qs(listed(model.fresh)));
+            QCOMPARE(qs(listed(list.removed())), qs(listed(model.removed)));
+            if (cycle % 4 != 3) {
+                while (std::unique_ptr<ZQNotifyItem> n{list.take_new()}) {
+                }
+                while (std::unique_ptr<ZQNotifyItem> n{list.take_removed()}) {
+                }
+            }
+            now += 40;
+            m_clock->set(Base + now);
+        }
+        QVERIFY(reposted > 200);
+        // A mark holds only for the next cycle of its own list.
+        const ZQNotifyItem same("M", ZQId(1, -1, -1), 200, 1.0);
+        list.begin_update();
+        const ZQNotifyList::Mark mark = list.mark();
+        QCOMPARE(list.post(same), ZQErrC_ok);
+        ZQNotifyList other;
+        while (other.mark().cycle < mark.cycle)
+            other.begin_update();
+        QCOMPARE(other.post(same), ZQErrC_ok);
+        other.begin_update();
+        QVERIFY(!other.repost(mark, 1));
+        list.begin_update();
+        QCOMPARE(list.post(same), ZQErrC_ok);
+        list.begin_update();
+        QVERIFY(!list.repost(mark, 1));
+        QVERIFY(list.notifications().empty());
+        // A dated post in the place of an undated one, handed over as it falls due.
+        ZQNotifyList dated;
+        dated.begin_update();
+        QCOMPARE(dated.post(same), ZQErrC_ok);
+        dated.begin_update();
+        const ZQNotifyList::Mark before = dated.mark();
+        const ZQNotifyItem due("M", ZQId(2, -1, -1), 200, 1.0, at(now + 40));
+        QCOMPARE(dated.post(due), ZQErrC_ok);
+        QVERIFY(dated.notifications().empty());
+        m_clock->set(Base + now + 40);
+        dated.begin_update();
+        QVERIFY(dated.repost(before, 1));
+        QCOMPARE(dated.notifications().count(), 1);
+    }
+
     void repeated_cycles_match_the_model_data()
     {
         QTest::addColumn<unsigned>("seed");
@@ -626,7 +761,7 @@ private Q_SLOTS:
         list.post(item("Overdue", 3));
         list.post(item("Overdue", 3, 300));
         list.post(item("Other", 1));
-        list.update_notifications();
+        ZQ_EXPECT_OK(list.update_notifications());
         take_all_new(list);
         const int before = list.runs;
 
@@ -641,14 +776,14 @@ private Q_SLOTS:
             list.begin_update();
             list.post(item("Overdue", 99, 900, at(-5)));
             list.post(item("Other", 1));
-            list.update_notifications();
+            ZQ_EXPECT_OK(list.update_notifications());
             QCOMPARE(qs(messages(list.notifications())), QString("Other"));
         }
         // Dated exactly now it still held; a second later it has expired.
         m_clock->set(Base + 3601);
         list.begin_update();
         list.post(item("Overdue", 3));
-        list.update_notifications();
+        ZQ_EXPECT_OK(list.update_notifications());
         QCOMPARE(qs(messages(list.notifications())), QString("Overdue"));
         QVERIFY(list.snoozes().empty());
         // Another object is not snoozed.
@@ -682,7 +817,7 @@ private Q_SLOTS:
         CountingList list;
         list.begin_update();
         list.post(item("Overdue"));
-        list.update_notifications();
+        ZQ_EXPECT_OK(list.update_notifications());
         list.fail = true;
         const int status = list.snooze("Overdue", ZQId(7, 1, 2), at(60));
         QVERIFY(error_is_failure(status));

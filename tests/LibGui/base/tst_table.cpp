@@ -408,7 +408,7 @@ private Q_SLOTS:
         const std::string bad = dir.filePath("no/such/folder/out.csv").toStdString();
         const int status = t.write_file(bad);
         QVERIFY(error_is_failure(status));
-        QCOMPARE(error_severity(status), 1);
+        QCOMPARE(error_severity(status), ZQSevUser);
         QCOMPARE(status % 100000, ZQErrC_FileCreate);
         QVERIFY(capture.text().find("Could not create the file " + bad) != std::string::npos);
     }

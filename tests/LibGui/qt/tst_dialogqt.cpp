@@ -94,17 +94,17 @@ public:
     QStringList calls;
     bool changed = false;
     bool needs_update() override { return changed; }
-    int update_data(bool force) override
+    [[nodiscard]] int update_data(bool force) override
     {
         calls << QString("data %1").arg(force);
         return ZQMainWindowQt::update_data(force);
     }
-    int update_display(bool force) override
+    [[nodiscard]] int update_display(bool force) override
     {
         calls << QString("display %1").arg(force);
         return ZQMainWindowQt::update_display(force);
     }
-    int update_level3(bool force) override
+    [[nodiscard]] int update_level3(bool force) override
     {
         calls << QString("level3 %1").arg(force);
         return ZQMainWindowQt::update_level3(force);

@@ -115,8 +115,9 @@ private Q_SLOTS:
         });
         const std::string path = folder() + start.toStdString();
         const ZQSlotQt slot(&receiver, "1chosen( string )");
-        const int status = save ? ZQFileSelectQt::select_save_file("Restore from", path, "*.bk?", true, slot, nullptr)
-                                : ZQFileSelectQt::select_file("Restore from", path, "*.bk?", false, true, slot, nullptr);
+        const int status =
+            save ? ZQFileSelectQt::select_save_file("Restore from", path, "*.bk?", true, slot, nullptr)
+                 : ZQFileSelectQt::select_file("Restore from", path, "*.bk?", ZQFilePick::OwnDialog, slot, nullptr);
         QCOMPARE(status, int(ZQErrC_ok));
         QCOMPARE(seen.directory, m_folder + directory);
         QCOMPARE(seen.name, name);
@@ -170,8 +171,9 @@ private Q_SLOTS:
         });
         const std::string start = folder() + "/new.bk1";
         const ZQSlotQt slot(&receiver, "1chosen( string )");
-        const int status = save ? ZQFileSelectQt::select_save_file("Save", start, "*.bk?", true, slot, &receiver)
-                                : ZQFileSelectQt::select_file("Open", start, "*.bk?", false, true, slot, &receiver);
+        const int status =
+            save ? ZQFileSelectQt::select_save_file("Save", start, "*.bk?", true, slot, &receiver)
+                 : ZQFileSelectQt::select_file("Open", start, "*.bk?", ZQFilePick::OwnDialog, slot, &receiver);
         QCOMPARE(status, int(ZQErrC_ok));
         QVERIFY(closed);
         QStringList expected;
@@ -216,9 +218,9 @@ private Q_SLOTS:
         if (kind == ZQFileSelectQt::StandardRequest::SaveFile)
             status = ZQFileSelectQt::select_save_file("Export", path, "*.csv", false, slot, &receiver);
         else
-            status = ZQFileSelectQt::select_file("Import", path, "*.csv",
-                                                 kind == ZQFileSelectQt::StandardRequest::Folder, false, slot,
-                                                 &receiver);
+            status = ZQFileSelectQt::select_file(
+                "Import", path, "*.csv",
+                zq_flag_if(kind == ZQFileSelectQt::StandardRequest::Folder, ZQFilePick::Folder), slot, &receiver);
         QCOMPARE(status, int(ZQErrC_ok));
         QCOMPARE(asked.size(), 1);
         QCOMPARE(int(asked.first().kind), kind);

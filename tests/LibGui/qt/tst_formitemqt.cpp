@@ -39,7 +39,7 @@ struct Host {
     QGridLayout* grid;
     std::unique_ptr<ZQFormItemQt> item;
     explicit Host(ZQFormItemQt* made) : grid(new QGridLayout(&window)), item(made) {}
-    int build() { return item->build(&window, &window, grid, 0, 2); }
+    [[nodiscard]] int build() { return item->build(&window, &window, grid, 0, 2); }
     ZQLineEditQt* edit() const { return qobject_cast<ZQLineEditQt*>(item->field_widget()); }
     QComboBox* combo() const { return qobject_cast<QComboBox*>(item->field_widget()); }
     QCheckBox* check() const { return qobject_cast<QCheckBox*>(item->field_widget()); }

@@ -76,7 +76,7 @@ ZQNotifyItem note(const std::string& message, int id, int scheme, double priorit
     return ZQNotifyItem(message, ZQId(id, 0, 0), scheme, priority);
 }
 
-int pass(ZQNotifyListQt& list, const std::vector<ZQNotifyItem>& items)
+[[nodiscard]] int pass(ZQNotifyListQt& list, const std::vector<ZQNotifyItem>& items)
 {
     list.begin_update();
     for (const ZQNotifyItem& item : items)
@@ -169,16 +169,16 @@ private Q_SLOTS:
     {
         RecordingList list;
         QCOMPARE(list.add_scheme(new ZQNotifyScheme(2, "Appointments", 100, "", true, ZQColour(0, 0, 100))), ZQErrC_ok);
-        pass(list, {note("Dentist", 5, 2)});
+        ZQ_EXPECT_OK(pass(list, {note("Dentist", 5, 2)}));
         QCOMPARE(list.dialog().notifications().count(), 1);
         QVERIFY(list.dialog().isVisible());
         QVERIFY(list.balloons.empty());
-        pass(list, {note("Dentist", 5, 2), note("Lunch", 6, 2)});
+        ZQ_EXPECT_OK(pass(list, {note("Dentist", 5, 2), note("Lunch", 6, 2)}));
         QCOMPARE(list.dialog().notifications().count(), 2);
-        pass(list, {note("Lunch", 6, 2)});
+        ZQ_EXPECT_OK(pass(list, {note("Lunch", 6, 2)}));
         QCOMPARE(list.dialog().notifications().count(), 1);
         QCOMPARE(list.dialog().message_label()->text(), QString("Lunch"));
-        pass(list, {});
+        ZQ_EXPECT_OK(pass(list, {}));
         QCOMPARE(list.dialog().notifications().count(), 0);
         QVERIFY(!list.dialog().isVisible());
     }
@@ -189,7 +189,7 @@ private Q_SLOTS:
         RecordingList list;
         QCOMPARE(list.add_scheme(new ZQNotifyScheme(2, "Appointments", 100, "", true, ZQColour(0, 0, 100))), ZQErrC_ok);
         QCOMPARE(list.set_list_view(w.view, &w.main, ""), int(ZQErrC_ok));
-        pass(list, {note("Dentist", 5, 2)});
+        ZQ_EXPECT_OK(pass(list, {note("Dentist", 5, 2)}));
         QList<ZQIdList> selections;
         connect(&list, &ZQNotifyListQt::select_list, [&selections](ZQIdList ids) { selections << ids; });
         QPushButton* go = list.dialog().findChild<QPushButton*>("goButton");
@@ -221,7 +221,7 @@ private Q_SLOTS:
         RecordingList list;
         QCOMPARE(list.add_scheme(new ZQNotifyScheme(1, "Kind", response, "", hasList, ZQColour(0, 0, 0))), ZQErrC_ok);
         QCOMPARE(list.set_list_view(w.view, &w.main, ""), ZQErrC_ok);
-        pass(list, {note("Listed?", 3, 1)});
+        ZQ_EXPECT_OK(pass(list, {note("Listed?", 3, 1)}));
         QCOMPARE(w.view->topLevelItemCount(), row ? 1 : 0);
         // Without rows the list view is hidden.
         QCOMPARE(w.view->isHidden(), !row);
@@ -234,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, "", true, ZQColour(100, 0, 0))), ZQErrC_ok);
         QCOMPARE(list.set_list_view(w.view, &w.main, ""), ZQErrC_ok);
         const std::string picture = ":/LibGui/images/32/Warning.png";
-        pass(list, {note("Low", 1, 1, 1), note("<b>High</b> & more", 2, 1, 9), note(picture, 3, 1, 5)});
+        ZQ_EXPECT_OK(pass(list, {note("Low", 1, 1, 1), note("<b>High</b> & more", 2, 1, 9), note(picture, 3, 1, 5)}));
         QCOMPARE(row_texts(*w.view), QStringList({"<b>High</b> & more", QString::fromStdString(picture), "Low"}));
         QCOMPARE(ZQTreeWidgetQt::item_id(w.view->topLevelItem(0)), ZQId(2, 0, 0));
         QVERIFY(!w.view->isHidden());
@@ -264,7 +264,7 @@ private Q_SLOTS:
         RecordingList list;
         QCOMPARE(list.add_scheme(new ZQNotifyScheme(1, "Kind", 40, "", true, ZQColour(red, green, blue))), ZQErrC_ok);
         QCOMPARE(list.set_list_view(w.view, &w.main, ""), ZQErrC_ok);
-        pass(list, {note("Coloured", 1, 1)});
+        ZQ_EXPECT_OK(pass(list, {note("Coloured", 1, 1)}));
         QTreeWidgetItem* row = w.view->topLevelItem(0);
         QVERIFY(row);
         QCOMPARE(row->background(0).color(), background);
@@ -295,7 +295,7 @@ private Q_SLOTS:
         QCOMPARE(list.set_list_view(w.view, &w.main, ""), ZQErrC_ok);
         const std::string title = "<i>Pay</i> & file taxes";
         const std::vector<ZQNotifyItem> current = {note(title, 8, 1), note("Other", 9, 1, 0)};
-        pass(list, current);
+        ZQ_EXPECT_OK(pass(list, current));
         int updates = 0;
         QList<ZQIdList> selections;
         connect(&list, &ZQNotifyListQt::updated, [&updates] { ++updates; });
@@ -330,10 +330,10 @@ private Q_SLOTS:
             return;
         // Posted again, it stays away until the snooze ends, and only then.
         m_clock->set(Base + hiddenFor - 1);
-        pass(list, current);
+        ZQ_EXPECT_OK(pass(list, current));
         QCOMPARE(row_texts(*w.view), QStringList({"Other"}));
         m_clock->set(Base + hiddenFor + 1);
-        pass(list, current);
+        ZQ_EXPECT_OK(pass(list, current));
         QCOMPARE(row_texts(*w.view), QStringList({QString::fromStdString(title), "Other"}));
     }
 
@@ -341,7 +341,7 @@ private Q_SLOTS:
     {
         RecordingList list;
         QCOMPARE(list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, "", true, ZQColour(100, 0, 0))), ZQErrC_ok);
-        pass(list, {note("Taxes", 8, 1)});
+        ZQ_EXPECT_OK(pass(list, {note("Taxes", 8, 1)}));
         QCOMPARE(list.set_selected(ZQIdList()), ZQErrC_ok);
         list.item_selected(ZQId(8, 0, 0));
         list.list_action_selected(ZQNotifyListQt::dismiss_spec(), "Taxes");
@@ -386,8 +386,8 @@ private Q_SLOTS:
         list.tray().setVisible(!shown);
         s_tray = tray;
         list.set_use_tray(useTray);
-        pass(list, withNotification ? std::vector<ZQNotifyItem>{note("Overdue task", 1, 1)}
-                                    : std::vector<ZQNotifyItem>{});
+        ZQ_EXPECT_OK(pass(list, withNotification ? std::vector<ZQNotifyItem>{note("Overdue task", 1, 1)}
+                                                 : std::vector<ZQNotifyItem>{}));
         QVERIFY(list.tray_timer().isActive());
         QCOMPARE(list.tray_timer().interval(), 1000);
         QCOMPARE(list.tray().isVisible(), !shown);
@@ -402,9 +402,9 @@ private Q_SLOTS:
         RecordingList list;
         QCOMPARE(list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, "", true, ZQColour(100, 0, 0))), ZQErrC_ok);
         list.set_tray_icon(":/LibGui/images/32/Warning.png");
-        pass(list, {note("Overdue task", 1, 1)});
+        ZQ_EXPECT_OK(pass(list, {note("Overdue task", 1, 1)}));
         list.set_use_tray(false);
-        pass(list, {note("Overdue task", 1, 1)});
+        ZQ_EXPECT_OK(pass(list, {note("Overdue task", 1, 1)}));
         QVERIFY(list.tray_timer().isActive());
         list.apply_tray_visibility();
         QVERIFY(!list.tray().isVisible());
@@ -440,7 +440,7 @@ private Q_SLOTS:
         RecordingList list;
         QCOMPARE(list.add_scheme(new ZQNotifyScheme(1, "Due soon", 80, "", true, ZQColour(100, 100, 0))), ZQErrC_ok);
         QCOMPARE(list.set_list_view(w.view, &w.main, ""), ZQErrC_ok);
-        pass(list, {note("Call the bank", 7, 1)});
+        ZQ_EXPECT_OK(pass(list, {note("Call the bank", 7, 1)}));
         QCOMPARE(int(list.balloons.size()), 1);
         if (resetFirst)
             list.reset(false);
@@ -460,7 +460,7 @@ private Q_SLOTS:
         RecordingList list;
         QCOMPARE(list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, "", true, ZQColour(100, 0, 0))), ZQErrC_ok);
         QCOMPARE(list.set_list_view(w.view, &w.main, ""), ZQErrC_ok);
-        pass(list, {note("Taxes", 8, 1)});
+        ZQ_EXPECT_OK(pass(list, {note("Taxes", 8, 1)}));
         QList<ZQId> activated;
         QList<QPair<QPoint, ZQId>> contexts;
         connect(&list, &ZQNotifyListQt::activate_item, [&activated](ZQId id) { activated << id; });

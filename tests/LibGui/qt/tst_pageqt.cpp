@@ -55,7 +55,7 @@ class CountingPage : public ZQWidgetQt
 public:
     using ZQWidgetQt::ZQWidgetQt;
     int own = 0;
-    int do_update_display() override
+    [[nodiscard]] int do_update_display() override
     {
         ++own;
         return ZQWidgetQt::do_update_display();
@@ -272,7 +272,7 @@ private Q_SLOTS:
             code = ZQError::instance()->current_code();
             message = ZQError::instance()->top()->detail(0);
         }
-        QCOMPARE(error_severity(code), 3);
+        QCOMPARE(error_severity(code), ZQSevInternal);
         QCOMPARE(qs(message), QString("Missing ZQApplicationQt"));
     }
 

@@ -24,7 +24,7 @@ public:
 
     explicit PickerDialog(Mode how) : mode(how) { setup_dialog(); }
 
-    int do_update_display() override
+    [[nodiscard]] int do_update_display() override
     {
         if (mode == Fails)
             return error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "No date to show.");
@@ -71,7 +71,7 @@ private Q_SLOTS:
         ZQErrorCapture capture;
         int status = zq_open_picker(new PickerDialog(PickerDialog::Fails), PickerPlace);
         QVERIFY(error_is_failure(status));
-        QCOMPARE(error_severity(status), 1);
+        QCOMPARE(error_severity(status), ZQSevUser);
         const ZQErrDetails* report = ZQError::instance()->top();
         QVERIFY(report);
         QCOMPARE(status, report->full_code());

@@ -33,7 +33,7 @@ public:
     explicit RecordingTab(QWidget* parent, int failSeverity = ZQSevOutcome)
         : ZQSettingsFormQt(parent), m_fail(failSeverity)
     {}
-    int apply_settings() override
+    [[nodiscard]] int apply_settings() override
     {
         ++applied;
         if (m_fail == 1)

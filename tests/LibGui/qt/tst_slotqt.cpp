@@ -72,7 +72,7 @@ private Q_SLOTS:
         ZQErrorCapture capture;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QObject::connect: No such slot.*"));
         const int status = ZQSlotQt(&receiver, SLOT(nothing(int))).connect(&sender, SIGNAL(answered(int)));
-        QCOMPARE(error_severity(status), 2);
+        QCOMPARE(error_severity(status), ZQSevSerious);
         QVERIFY(ZQError::instance()->has_error());
         const QString message = qs(ZQError::instance()->top()->detail(0));
         QVERIFY2(message.startsWith("Could not connect "), qPrintable(message));

@@ -120,7 +120,7 @@ public:
         tree->resizeColumnToContents(0);
         layout->addWidget(tree);
     }
-    int do_update_data() override
+    [[nodiscard]] int do_update_data() override
     {
         ++data;
         return ZQWidgetQt::do_update_data();

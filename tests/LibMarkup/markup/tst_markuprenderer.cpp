@@ -29,7 +29,7 @@ class PictureRefuser : public ZQMarkupRenderer
 {
 public:
     using ZQMarkupRenderer::ZQMarkupRenderer;
-    int render_image(const ZQMarkupImage& image, std::ostream&) override
+    [[nodiscard]] int render_image(const ZQMarkupImage& image, std::ostream&) override
     {
         return error_report_serious(ZQErrC_FileOpen, ZQ_HERE, "no picture %s", image.image_name().c_str());
     }

@@ -21,17 +21,23 @@ using namespace ZQTarvel;
 
 namespace {
 
-#define ZQ_TEST_CLASS(Cls, Name)                                                                        \
-    Cls(const Cls& other) = default;                                                                    \
-    void register_class() override { ZQObject::register_class(Name, &create); }                         \
-    static int create(ZQObject** out, const ZQObject* source) { return zq_create_as<Cls>(out, source, Name); }
+#define ZQ_TEST_CLASS(Cls, Name)                                                                                       \
+    Cls(const Cls& other) = default;                                                                                   \
+    void register_class() override                                                                                     \
+    {                                                                                                                  \
+        ZQObject::register_class(Name, &create);                                                                       \
+    }                                                                                                                  \
+    [[nodiscard]] static int create(ZQObject** out, const ZQObject* source)                                            \
+    {                                                                                                                  \
+        return zq_create_as<Cls>(out, source, Name);                                                                   \
+    }
 
 class DayTypeEntry : public ZQObject
 {
 public:
     DayTypeEntry() { register_class(); }
     ZQ_TEST_CLASS(DayTypeEntry, "DayTypeEntry")
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override
     {
         ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "start", ZQSrlValue<int>(m_start)));
         ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "end", ZQSrlValue<int>(m_end)));
@@ -55,7 +61,7 @@ public:
     }
     void register_class() override { ZQObject::register_class("DayType", &create); }
     static int create(ZQObject** out, const ZQObject* source) { return zq_create_as<DayType>(out, source, "DayType"); }
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override
     {
         ZQ_CHECK(zq_srl_value(*this, in, out, prefix, "id", ZQSrlValue<int>(m_id, -1)));
         ZQ_CHECK(zq_srl_string(*this, in, out, prefix, "name", m_name, true));
@@ -77,14 +83,14 @@ public:
     Sample() { register_class(); }
     Sample(const Sample&) = delete;
     void register_class() override { ZQObject::register_class("Sample", &create); }
-    static int create(ZQObject** out, const ZQObject* source)
+    [[nodiscard]] static int create(ZQObject** out, const ZQObject* source)
     {
         if (source)
             return error_report_internal(ZQErrC_InvalidState, ZQ_HERE, "no copies");
         *out = new Sample();
         return ZQErrC_ok;
     }
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override
     {
         const std::string p = "S";
         ZQ_CHECK(zq_srl_value(*this, in, out, p, "n", ZQSrlValue<int>(m_n, 0)));
@@ -130,7 +136,7 @@ public:
         *out = new Node();
         return ZQErrC_ok;
     }
-    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override
     {
         ZQ_CHECK(zq_srl_object(*this, in, out, prefix, "c", ZQSrlObjectArray<Node>(m_children, flags)));
         return ZQErrC_ok;
@@ -164,7 +170,7 @@ public:
     }
     struct Value : WholeText {
         Value(std::string& t, const ZQObject* block) : WholeText(t), m_block(block) {}
-        int write_element(std::ostream& out, int) override
+        [[nodiscard]] int write_element(std::ostream& out, int) override
         {
             std::string text = *m_text;
             if (m_block)
@@ -174,7 +180,7 @@ public:
         }
         const ZQObject* m_block;
     };
-    int serialise(std::istream* in, std::ostream* out, const std::string&, int flags) override
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string&, int flags) override
     {
         ZQ_CHECK(zq_srl_value(*this, in, out, "H", "w", Value(m_text, m_block)));
         ZQ_CHECK(zq_srl_value(*this, in, out, "H", "n", ZQSrlValue<int>(m_n, 0)));

@@ -37,7 +37,7 @@ class Stubborn : public ZQObject
 public:
     Stubborn() { register_class(); }
     void register_class() override { ZQObject::register_class("IdxStubborn", &create); }
-    static int create(ZQObject** out, const ZQObject* source)
+    [[nodiscard]] static int create(ZQObject** out, const ZQObject* source)
     {
         if (source)
             return error_report_serious(ZQErrC_InvalidState, ZQ_HERE, "no copies");

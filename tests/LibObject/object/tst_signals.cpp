@@ -19,7 +19,7 @@ struct Listener : ZQObject {
     bool fail = false;
 };
 
-int on_value(ZQObject* receiver, void* argument)
+[[nodiscard]] int on_value(ZQObject* receiver, void* argument)
 {
     auto* l = static_cast<Listener*>(receiver);
     l->heard.push_back(*static_cast<int*>(argument));
@@ -28,7 +28,7 @@ int on_value(ZQObject* receiver, void* argument)
     return ZQErrC_ok;
 }
 
-int on_throw(ZQObject*, void*)
+[[nodiscard]] int on_throw(ZQObject*, void*)
 {
     return error_report_internal(ZQErrC_InvalidState, ZQ_HERE, "listener broke");
 }

@@ -59,7 +59,7 @@ class TestDEntrySequence : public QObject
 
     // Opens the dialog on the entry and runs the step while it is up; the
     // step must close it. Answers the opener's status.
-    int run(ZQZuvor* db, ZQDEntry* entry, int count, std::function<void(ZQDEntrySequenceQt*)> step)
+    [[nodiscard]] int run(ZQZuvor* db, ZQDEntry* entry, int count, std::function<void(ZQDEntrySequenceQt*)> step)
     {
         when_modal<ZQDEntrySequenceQt>(step);
         return ZQDEntrySequenceQt::open_dialog(db, entry, count, ZQSlotQt(&m_closings, "1closed(int)"), nullptr);

@@ -78,13 +78,16 @@ class TestDPersonList : public QObject
         when_modal<ZQDPersonListQt>(step);
         QCOMPARE(open(), ZQErrC_ok);
     }
-    int select(int personId, const std::string& search = std::string())
+    [[nodiscard]] int select(int personId, const std::string& search = std::string())
     {
         return ZQDPersonListQt::select_person(db(), personId, search, ZQSlotQt(&m_answers, "1person_selected( ZQId )"),
                                               "Select the person to pray for,\nor '+' to add a new person.",
                                               "Enter the name of the person to pray for.", nullptr);
     }
-    int browse() { return ZQDPersonListQt::open_list(db(), std::string(), std::string(), std::string(), nullptr); }
+    [[nodiscard]] int browse()
+    {
+        return ZQDPersonListQt::open_list(db(), std::string(), std::string(), std::string(), nullptr);
+    }
     bool live(int id) const
     {
         const ZQDPerson* p = db()->person_mgr().find_person(id);

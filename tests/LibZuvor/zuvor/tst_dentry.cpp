@@ -70,7 +70,7 @@ void fill(ZQDEntry& e)
 class Prefixed : public ZQDEntry
 {
 public:
-    int serialise(std::istream* in, std::ostream* out, const std::string&, int flags) override
+    [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string&, int flags) override
     {
         return ZQDEntry::serialise(in, out, "E", flags);
     }

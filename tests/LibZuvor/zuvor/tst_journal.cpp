@@ -229,7 +229,7 @@ private slots:
         ZQErrorCapture capture;
         const int count = s.db->object_count();
         const int status = make(j->id(), &j);
-        QCOMPARE(error_severity(status), 2);
+        QCOMPARE(error_severity(status), ZQSevSerious);
         QCOMPARE(status % 100000, ZQErrC_Assert);
         QVERIFY(capture.text().find("Assertion Failed: event != nullptr") != std::string::npos);
         QVERIFY(!j);

@@ -44,12 +44,12 @@ public:
     bool data = false;
     std::vector<std::string> reminderTexts;
 
-    int repair() override { return step("repair"); }
-    int refresh(int) override { return step("refresh"); }
-    int after_link() override { return step("after_link"); }
-    int upgrade_step() override { return step("upgrade_step"); }
-    int copy_settings(const ZQZuvor&) override { return step("copy_settings"); }
-    int rebuild() override { return step("rebuild"); }
+    [[nodiscard]] int repair() override { return step("repair"); }
+    [[nodiscard]] int refresh(int) override { return step("refresh"); }
+    [[nodiscard]] int after_link() override { return step("after_link"); }
+    [[nodiscard]] int upgrade_step() override { return step("upgrade_step"); }
+    [[nodiscard]] int copy_settings(const ZQZuvor&) override { return step("copy_settings"); }
+    [[nodiscard]] int rebuild() override { return step("rebuild"); }
     int init_defaults(int given) override
     {
         log("init_defaults");
@@ -72,7 +72,7 @@ public:
 
 private:
     void log(const std::string& stage) const { m_log->push_back(stage + ":" + m_name); }
-    int step(const std::string& stage)
+    [[nodiscard]] int step(const std::string& stage)
     {
         log(stage);
         if (stage != failStage)

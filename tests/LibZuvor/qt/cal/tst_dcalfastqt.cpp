@@ -45,7 +45,7 @@ class TestDCalFastQt : public QObject
         return f.open_page("Fasting", page, 400, 440);
     }
     // An Energy target shown in kilojoules.
-    int energy_in_kj()
+    [[nodiscard]] int energy_in_kj()
     {
         ZQDCalTarget* e = f.mgr().target_by_kind(0);
         if (!e)

@@ -69,7 +69,7 @@ class TestDCalTargetEditQt : public QObject
 
     // Opens the editor on the target and runs the step while it is up; the
     // step must close it. Answers the opener's status.
-    int run(int id, std::function<void(Editor*)> step)
+    [[nodiscard]] int run(int id, std::function<void(Editor*)> step)
     {
         // A step that failed half-way leaves the editor open: cancel it.
         when_modal<Editor>([step](Editor* d) {

@@ -33,7 +33,7 @@ class TestDCalTargetListQt : public QObject
     Q_OBJECT
     CalScreens f;
 
-    int run(std::function<void(List*)> step)
+    [[nodiscard]] int run(std::function<void(List*)> step)
     {
         // A step that failed half-way leaves the list open: close it.
         when_modal<List>([step](List* d) {

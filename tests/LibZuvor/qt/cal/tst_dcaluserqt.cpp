@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestSupport.h"
 #include "tests/LibZuvor/qt/cal/CalScreenTest.h"
 #include "tests/LibZuvor/qt/cal/CalTargetScreenTest.h"
 #include "tests/support/screen/ZQScreenShot.h"
@@ -91,7 +92,7 @@ class TestDCalUserQt : public QObject
         return n;
     }
     // Runs the step on the dialog while it is up; the step must close it.
-    int run(std::function<void(ZQDCalUserQt*)> step)
+    [[nodiscard]] int run(std::function<void(ZQDCalUserQt*)> step)
     {
         when_modal<ZQDCalUserQt>([this, step](ZQDCalUserQt* d) {
             connect(d, &ZQDialogQt::finished_closing, &m_closings, &EditorClosings::closed);
@@ -159,7 +160,7 @@ private Q_SLOTS:
         QVERIFY(m_z.commit("No minimum"));
         const int measurements = live_measurements();
         QStringList seen;
-        run([&](ZQDCalUserQt* d) {
+        ZQ_EXPECT_OK(run([&](ZQDCalUserQt* d) {
             for (const char* f : {"nameField", "heightField", "weightField", "minimumWeightField", "maximumWeightField",
                                   "minimumCalorieField", "maximumCalorieField", "exerciseField"})
                 seen << text(d, f);
@@ -168,7 +169,7 @@ private Q_SLOTS:
             seen << QString::number(part<QRadioButton>(d, "moderateRadio")->isChecked())
                  << QString::number(part<QRadioButton>(d, "femaleRadio")->isChecked());
             press_tip(d, "Throw away");
-        });
+        }));
         // A negative minimum shows nothing.
         const QString cal1500 =
             QString::fromStdString(ZQUnits::units_format_value(energy()->minimum(), 0, 0, ZQUnitText::BlankNegative));
@@ -185,11 +186,11 @@ private Q_SLOTS:
 
     void an_empty_field_reads_zero()
     {
-        run([&](ZQDCalUserQt* d) {
+        ZQ_EXPECT_OK(run([&](ZQDCalUserQt* d) {
             tabs(d)->setCurrentWidget(part<QWidget>(d, "weightTab"));
             retype(field(d, "minimumWeightField"), "");
             press_tip(d, "Throw away");
-        });
+        }));
         // Cancel undoes nothing written.
         QCOMPARE(weight()->minimum(), 0.0);
         QCOMPARE(weight()->maximum(), 68000.0);
@@ -198,13 +199,13 @@ private Q_SLOTS:
     void switching_weight_units_keeps_the_weight()
     {
         QStringList seen;
-        run([&](ZQDCalUserQt* d) {
+        ZQ_EXPECT_OK(run([&](ZQDCalUserQt* d) {
             tabs(d)->setCurrentWidget(part<QWidget>(d, "weightTab"));
             choose(d, "weightUnitsCombo", "lb");
             for (const char* f : {"weightField", "minimumWeightField", "maximumWeightField"})
                 seen << text(d, f);
             press_ok(d);
-        });
+        }));
         QCOMPARE(weight()->units(), 104);
         QCOMPARE(weight()->minimum(), 55000.0);
         QCOMPARE(mgr().measured_value(screen_test_now(), 100), 80000.0);
@@ -225,13 +226,13 @@ private Q_SLOTS:
         QFETCH(int, added);
         QFETCH(double, latest);
         const int before = live_measurements();
-        run([&](ZQDCalUserQt* d) {
+        ZQ_EXPECT_OK(run([&](ZQDCalUserQt* d) {
             tabs(d)->setCurrentWidget(part<QWidget>(d, "weightTab"));
             for (const QString& t : typed)
                 field(d, "heightField")->setText(t);
             // Closed from the title bar: as Cancel.
             d->close();
-        });
+        }));
         QCOMPARE(m_closings.results, std::vector<int>{ZQErrC_okCancel});
         QCOMPARE(live_measurements(), before + added);
         QCOMPARE(mgr().measured_value(date_now(), 101), latest);
@@ -264,7 +265,7 @@ private Q_SLOTS:
         const QByteArray box = checkbox.toLatin1(), warning = button.toLatin1();
         QList<bool> states;
         BoxSeen read;
-        run([&](ZQDCalUserQt* d) {
+        ZQ_EXPECT_OK(run([&](ZQDCalUserQt* d) {
             tabs(d)->setCurrentWidget(part<QWidget>(d, "weightTab"));
             auto note = [&] {
                 states << shown(d, warning.constData());
@@ -279,7 +280,7 @@ private Q_SLOTS:
             click_box(part<QCheckBox>(d, box.constData()));
             note();
             press_ok(d);
-        });
+        }));
         const int n = fields.size();
         QList<bool> expected;
         for (bool calculated : {false, true, false}) {
@@ -299,14 +300,14 @@ private Q_SLOTS:
         mgr().set_pregnant_due(due);
         bool groupOn = true;
         ZQDate shownDue;
-        run([&](ZQDCalUserQt* d) {
+        ZQ_EXPECT_OK(run([&](ZQDCalUserQt* d) {
             tabs(d)->setCurrentWidget(part<QWidget>(d, "sexTab"));
             QVERIFY(enabled(d, "pregnantGroup"));
             QTest::mouseClick(part<QRadioButton>(d, "maleRadio"), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
             groupOn = enabled(d, "pregnantGroup");
             shownDue = part<ZQDateSelectQt>(d, "pregnantDue")->date();
             press_ok(d);
-        });
+        }));
         QVERIFY(!groupOn);
         QVERIFY(shownDue == due);
         QVERIFY(mgr().male());
@@ -320,12 +321,12 @@ private Q_SLOTS:
         energy()->set_calculated(false);
         energy()->set_minimum(1234);
         bool groupShown = true;
-        run([&](ZQDCalUserQt* d) {
+        ZQ_EXPECT_OK(run([&](ZQDCalUserQt* d) {
             tabs(d)->setCurrentWidget(part<QWidget>(d, "weightTab"));
             groupShown = shown(d, "groupBox_2");
             field(d, "weightField")->setText("79");
             press_ok(d);
-        });
+        }));
         QVERIFY(!groupShown);
         QVERIFY(!energy()->calculated());
         QCOMPARE(energy()->minimum(), 1234.0);
@@ -347,13 +348,13 @@ private Q_SLOTS:
         mgr().tracker_for_edit().set_use_tracker(tracker);
         QCOMPARE(mgr().finish_user_details(false), ZQErrC_ok);
         QStringList seen, labels;
-        run([&](ZQDCalUserQt* d) {
+        ZQ_EXPECT_OK(run([&](ZQDCalUserQt* d) {
             for (int i = 0; i < 12 && d->isVisible(); ++i) {
                 seen << tab_name(d);
                 labels << ok_button(d)->text();
                 press_ok(d);
             }
-        });
+        }));
         QCOMPARE(seen, steps);
         QStringList expected;
         for (int i = 0; i + 1 < steps.size(); ++i)
@@ -368,13 +369,13 @@ private Q_SLOTS:
     {
         const int transactions = m_z.db->journal().count();
         QString label;
-        run([&](ZQDCalUserQt* d) {
+        ZQ_EXPECT_OK(run([&](ZQDCalUserQt* d) {
             tabs(d)->setCurrentWidget(part<QWidget>(d, "activityTab"));
             label = ok_button(d)->text();
             retype(field(d, "nameField"), "Alex Smith");
             QTest::mouseClick(part<QRadioButton>(d, "lightRadio"), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
             press_ok(d);
-        });
+        }));
         QCOMPARE(label, QString("Ok"));
         QCOMPARE(m_closings.results, std::vector<int>{ZQErrC_ok});
         QCOMPARE(mgr().name(), std::string("Alex Smith"));
@@ -395,7 +396,7 @@ private Q_SLOTS:
         if (!setUp)
             QCOMPARE(mgr().finish_user_details(false), ZQErrC_ok);
         QStringList saved, labels;
-        run([&](ZQDCalUserQt* d) {
+        ZQ_EXPECT_OK(run([&](ZQDCalUserQt* d) {
             for (int i = 0; i < tabs(d)->count(); ++i) {
                 tabs(d)->setCurrentIndex(i);
                 QWidget* tab = tabs(d)->currentWidget();
@@ -409,7 +410,7 @@ private Q_SLOTS:
             if (QString::fromStdString(dump.str()).startsWith("UserDetailsQt"))
                 saved << "dump";
             press_tip(d, "Throw away");
-        });
+        }));
         QCOMPARE(saved, QStringList({"infoTab", "sexTab", "activityTab", "weightTab", "goalTab", "trackerTab",
                                      "dailyTab", "fastTab", "dump"}));
         // A tab picked directly: Ok there finishes on the last one only.

@@ -114,12 +114,15 @@ class TestDInputEditQt : public QObject
     EditorClosings m_closings;
 
     // Opens the editor and runs the step while it is up; the step must close it.
-    int run(int id, bool food, std::function<void(ZQDInputEditQt*)> step, bool compact = false, bool web = false,
-            bool focusValues = false)
+    [[nodiscard]] int run(int id, bool food, std::function<void(ZQDInputEditQt*)> step, bool compact = false,
+                          bool web = false, bool focusValues = false)
     {
         when_modal<ZQDInputEditQt>(step);
-        return ZQDInputEditQt::open_dialog(m_z.db.get(), id, false, food, compact, web, focusValues,
-                                           ZQSlotQt(&m_closings, "1closed(int)"), nullptr);
+        return ZQDInputEditQt::open_dialog(
+            m_z.db.get(), id,
+            zq_flag_if(food, ZQInputEdit::Food) | zq_flag_if(compact, ZQInputEdit::Compact) |
+                zq_flag_if(web, ZQInputEdit::Web) | zq_flag_if(focusValues, ZQInputEdit::FocusValues),
+            ZQSlotQt(&m_closings, "1closed(int)"), nullptr);
     }
     ZQCalMgr& mgr() { return m_z.mgr(); }
     // Cheese: 100 g holding 30 g of fat and 400 kcal of energy (the energy has no row).
@@ -847,8 +850,7 @@ private Q_SLOTS:
     {
         QString message;
         try {
-            QCOMPARE(ZQDInputEditQt::open_dialog(m_z.db.get(), 999999, false, true, false, false, false, ZQSlotQt(),
-                                                 nullptr),
+            QCOMPARE(ZQDInputEditQt::open_dialog(m_z.db.get(), 999999, ZQInputEdit::Food, ZQSlotQt(), nullptr),
                      ZQErrC_ok);
         } catch (const ZQErrDetails& d) {
             message = QString::fromStdString(d.detail(0));

@@ -114,7 +114,7 @@ class TestDInputHistory : public QObject
     EditorClosings m_closings;
 
     // Opens the history and runs the step while it is up; the step must close it.
-    int run(int id, std::function<void(ZQDInputHistory*)> step)
+    [[nodiscard]] int run(int id, std::function<void(ZQDInputHistory*)> step)
     {
         when_modal<ZQDInputHistory>(step);
         return ZQDInputHistory::open_dialog(m_z.db.get(), id, ZQSlotQt(&m_closings, "1closed(int)"), nullptr);

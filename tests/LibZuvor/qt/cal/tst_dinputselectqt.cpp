@@ -123,12 +123,15 @@ class TestDInputSelectQt : public QObject
     EditorClosings m_closings;
     int m_cheese = -1, m_apple = -1, m_roll = -1;
 
-    int run(bool food, bool planned, bool hidden, const std::string& cats, std::function<void(ZQDInputSelectQt*)> step,
-            ZQDInput* update = nullptr)
+    [[nodiscard]] int run(bool food, bool planned, bool hidden, const std::string& cats,
+                          std::function<void(ZQDInputSelectQt*)> step, ZQDInput* update = nullptr)
     {
         when_modal<ZQDInputSelectQt>(step);
-        return ZQDInputSelectQt::open_dialog(m_z.db.get(), food, planned, hidden, cats, std::string(), update,
-                                             ZQSlotQt(&m_closings, "1closed(int)"), nullptr);
+        return ZQDInputSelectQt::open_dialog(
+            m_z.db.get(),
+            zq_flag_if(food, ZQInputPick::Food) | zq_flag_if(planned, ZQInputPick::Planned) |
+                zq_flag_if(hidden, ZQInputPick::HidePlan),
+            cats, std::string(), update, ZQSlotQt(&m_closings, "1closed(int)"), nullptr);
     }
     // The food database from a CSV food file, or from NUTTAB tables when none is given.
     bool load_food_database(const QByteArray& csv, const QByteArray& nuttabFoods = QByteArray(),

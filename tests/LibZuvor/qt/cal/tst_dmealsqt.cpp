@@ -82,17 +82,17 @@ class TestDMealsQt : public QObject
 
     ZQCalMgr& mgr() { return m_z.mgr(); }
     ZQDMeal* meal(int id) { return mgr().find_meal(id); }
-    int run_edit(int id, std::function<void(ZQDMealEditQt*)> step)
+    [[nodiscard]] int run_edit(int id, std::function<void(ZQDMealEditQt*)> step)
     {
         when_modal<ZQDMealEditQt>(step);
         return ZQDMealEditQt::open_dialog(m_z.db.get(), id, nullptr);
     }
-    int run_list(std::function<void(ZQDMealListQt*)> step)
+    [[nodiscard]] int run_list(std::function<void(ZQDMealListQt*)> step)
     {
         when_modal<ZQDMealListQt>(step);
         return ZQDMealListQt::open_dialog(m_z.db.get(), nullptr);
     }
-    int run_pick(bool planned, bool hidden, std::function<void(ZQDMealSelectQt*)> step)
+    [[nodiscard]] int run_pick(bool planned, bool hidden, std::function<void(ZQDMealSelectQt*)> step)
     {
         when_modal<ZQDMealSelectQt>(step);
         return ZQDMealSelectQt::open_dialog(m_z.db.get(), true, true, false, planned, hidden,

@@ -27,7 +27,7 @@ class TestDMeasurementEditQt : public QObject
     CalScreenZuvor m_z;
     EditorClosings m_closings;
 
-    int run(const ZQDMeasurement* m, std::function<void(ZQDEntryEditQt*, ZQDMeasurementEditQt*)> step)
+    [[nodiscard]] int run(const ZQDMeasurement* m, std::function<void(ZQDEntryEditQt*, ZQDMeasurementEditQt*)> step)
     {
         when_modal<ZQDEntryEditQt>([step](ZQDEntryEditQt* d) { step(d, d->measurement_page()); });
         return ZQDEntryEditQt::open_dialog(m_z.db.get(), m->id(), false, ZQSlotQt(&m_closings, "1closed(int)"),

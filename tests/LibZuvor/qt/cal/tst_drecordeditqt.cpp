@@ -39,7 +39,7 @@ class TestDRecordEditQt : public QObject
     std::string m_decimal, m_group;
 
     // Opens the entry editor on the record; the step must close it.
-    int run(const ZQDRecord* r, std::function<void(ZQDEntryEditQt*, ZQDRecordEditQt*)> step)
+    [[nodiscard]] int run(const ZQDRecord* r, std::function<void(ZQDEntryEditQt*, ZQDRecordEditQt*)> step)
     {
         when_modal<ZQDEntryEditQt>([step](ZQDEntryEditQt* d) { step(d, d->record_page()); });
         return ZQDEntryEditQt::open_dialog(m_z.db.get(), r->id(), false, ZQSlotQt(&m_closings, "1closed(int)"),

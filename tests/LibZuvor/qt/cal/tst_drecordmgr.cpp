@@ -67,7 +67,7 @@ class TestDRecordMgr : public QObject
             out << args.at(0).toInt();
         return out;
     }
-    int start(int input, int meal, bool planned = false, double quantity = 0)
+    [[nodiscard]] int start(int input, int meal, bool planned = false, double quantity = 0)
     {
         return m_flow->start_record(input, meal, zq_flag_if(planned, ZQRecordStart::Planned), quantity, std::string(),
                                     nullptr);

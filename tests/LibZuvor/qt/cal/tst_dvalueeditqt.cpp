@@ -52,7 +52,7 @@ class TestDValueEditQt : public QObject
     EditorClosings m_closings;
 
     // Opens the value editor on the record's one-off item; the step must close it.
-    int run(ZQDRecord* r, bool isNew, std::function<void(ZQDValueEditQt*)> step)
+    [[nodiscard]] int run(ZQDRecord* r, bool isNew, std::function<void(ZQDValueEditQt*)> step)
     {
         when_modal<ZQDValueEditQt>(step);
         return ZQDValueEditQt::open_dialog(m_z.db.get(), r, r->one_off_input(), isNew,

@@ -1,3 +1,4 @@
+#include "tests/support/ZQTestSupport.h"
 #include "tests/LibZuvor/qt/cal/CalScreenTest.h"
 #include "tests/LibZuvor/qt/cal/CalTargetScreenTest.h"
 #include "tests/support/ZQLocaleScope.h"
@@ -157,7 +158,7 @@ class TestDWeightGoalQt : public QObject
         });
     }
     // Runs the step on the step dialog opened on the goal's step; answers the opener's status.
-    int run_step(ZQDWeightGoal& goal, int step, std::function<void(ZQDWeightGoalStepQt*)> run)
+    [[nodiscard]] int run_step(ZQDWeightGoal& goal, int step, std::function<void(ZQDWeightGoalStepQt*)> run)
     {
         when_modal<ZQDWeightGoalStepQt>(run);
         return ZQDWeightGoalStepQt::edit_step(db(), &goal, step, nullptr);
@@ -705,7 +706,7 @@ private Q_SLOTS:
         plan_stored(1, 77);
         ZQDWeightGoal goal = stored();
         QStringList afterLinked, afterUnlinked;
-        run_step(goal, 1, [&](ZQDWeightGoalStepQt* d) {
+        ZQ_EXPECT_OK(run_step(goal, 1, [&](ZQDWeightGoalStepQt* d) {
             // From step 0's 81 kg.
             retype(field(d, "diffField"), "0.5");
             afterLinked << text(d, "weightField") << text(d, "nDifField") << text(d, "nWeightField");
@@ -717,7 +718,7 @@ private Q_SLOTS:
             retype(field(d, "weightField"), "79");
             afterUnlinked << text(d, "diffField") << text(d, "nWeightField");
             press(d, "Save");
-        });
+        }));
         QCOMPARE(afterLinked, QStringList({"80.5", "0.5", "80"}));
         QCOMPARE(afterUnlinked, QStringList({"80.6", "0.2", "80.4", "0.6", "2", "78.4"}));
         QCOMPARE(kilos_text(step_kilos(goal)), QString("81 79 78.4 78 77"));

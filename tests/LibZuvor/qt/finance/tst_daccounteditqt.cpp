@@ -29,7 +29,7 @@ class TestDAccountEdit : public QObject
     ZQZuvor* db() const { return m_zuvor.db.get(); }
     ZQSlotQt slot() { return ZQSlotQt(&m_closings, "1closed(int)"); }
     // Runs the step on the dialog once it is up; the step must close it.
-    int run(int id, std::function<void(ZQDAccountEditQt*)> step, bool creating = false)
+    [[nodiscard]] int run(int id, std::function<void(ZQDAccountEditQt*)> step, bool creating = false)
     {
         // Typing before the opening fill would be written over.
         when_modal<ZQDAccountEditQt>([step](ZQDAccountEditQt* d) {

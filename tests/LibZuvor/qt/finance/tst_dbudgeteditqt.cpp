@@ -31,7 +31,7 @@ class TestDBudgetEdit : public QObject
     ZQDBudget* m_food = nullptr;
 
     ZQZuvor* db() const { return m_zuvor.db.get(); }
-    int run(int id, std::function<void(ZQDBudgetEditQt*)> step)
+    [[nodiscard]] int run(int id, std::function<void(ZQDBudgetEditQt*)> step)
     {
         // Typing before the opening fill would be written over.
         when_modal<ZQDBudgetEditQt>([step](ZQDBudgetEditQt* d) {

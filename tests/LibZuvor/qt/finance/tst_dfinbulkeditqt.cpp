@@ -41,7 +41,7 @@ class TestDFinBulkEdit : public QObject
             ids.add(ZQId(t->id(), -1, -1));
         return ids;
     }
-    int run(const std::vector<ZQDTransaction*>& list, std::function<void(ZQDFinBulkEditQt*)> step)
+    [[nodiscard]] int run(const std::vector<ZQDTransaction*>& list, std::function<void(ZQDFinBulkEditQt*)> step)
     {
         when_modal<ZQDFinBulkEditQt>(step);
         return ZQDFinBulkEditQt::open_dialog(db(), ids_of(list), ZQSlotQt(&m_closings, "1closed(int)"), nullptr);

@@ -53,7 +53,7 @@ class TestDPrayerEdit : public QObject
     }
     // Opens the entry editor on the prayer (-1: a new one) and runs the step
     // on its page.
-    int edit(int id, std::function<void(ZQDEntryEditQt*, ZQDPrayerEditQt*)> step)
+    [[nodiscard]] int edit(int id, std::function<void(ZQDEntryEditQt*, ZQDPrayerEditQt*)> step)
     {
         when_modal<ZQDEntryEditQt>([step](ZQDEntryEditQt* d) { step(d, d->prayer_page()); });
         return ZQDEntryEditQt::open_prayer(db(), id, -1, -1, false, ZQSlotQt(), nullptr);

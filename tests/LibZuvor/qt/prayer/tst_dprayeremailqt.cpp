@@ -84,7 +84,8 @@ class TestDPrayerEmail : public QObject
             ids.push_back(m_ids[n]);
         return ids;
     }
-    int open(std::vector<int>& recipients, const std::string& body, std::function<void(ZQDPrayerEmailQt*)> step)
+    [[nodiscard]] int open(std::vector<int>& recipients, const std::string& body,
+                           std::function<void(ZQDPrayerEmailQt*)> step)
     {
         when_modal<ZQDPrayerEmailQt>(step);
         return ZQDPrayerEmailQt::open_dialog(db(), "Prayer Point", body, &recipients,

@@ -82,7 +82,7 @@ class TestDPrayerList : public QObject
         p->schedule_for_edit().set_urgency(urgency);
         return p;
     }
-    int fill(ZQTreeWidgetQt& list, int person, int type, const QString& columns, bool prefix = false)
+    [[nodiscard]] int fill(ZQTreeWidgetQt& list, int person, int type, const QString& columns, bool prefix = false)
     {
         return ZQDPrayerListQt::fill_prayer_list(&list, db(), person, type,
                                                  zq_flag_if(columns.contains('t'), ZQPrayerColumns::Tick) |
@@ -95,7 +95,7 @@ class TestDPrayerList : public QObject
     }
     bool commit() { return db()->write_session("Fixture") == ZQErrC_ok; }
     // Opens the list of the type and runs the step on it.
-    int open(int type, const std::vector<int>& queue, std::function<void(ZQDPrayerListQt*)> step)
+    [[nodiscard]] int open(int type, const std::vector<int>& queue, std::function<void(ZQDPrayerListQt*)> step)
     {
         when_modal<ZQDPrayerListQt>(step);
         return ZQDPrayerListQt::open_dialog(db(), type, queue, nullptr);

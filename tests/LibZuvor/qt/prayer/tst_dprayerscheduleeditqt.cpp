@@ -42,7 +42,7 @@ class TestDPrayerScheduleEdit : public QObject
     }
     // Opens the editor on the schedule and runs the step while it is up; the
     // step must close it.
-    int run(std::function<void(ZQDPrayerScheduleEditQt*)> step)
+    [[nodiscard]] int run(std::function<void(ZQDPrayerScheduleEditQt*)> step)
     {
         when_modal<ZQDPrayerScheduleEditQt>([this, step](ZQDPrayerScheduleEditQt* d) {
             connect(d, &ZQDialogQt::finished_closing, this, [this](int r) { m_results.push_back(r); });

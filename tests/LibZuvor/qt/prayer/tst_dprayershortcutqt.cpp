@@ -61,7 +61,7 @@ class TestDPrayerShortcut : public QObject
     }
     // Opens the editor on the shortcut (-1: a new one) reporting to the type
     // editor's stand-in, and runs the step while it is up.
-    int edit(int id, std::function<void(ZQDPrayerShortcutEditQt*)> step, const char* slot = SelectedSlot)
+    [[nodiscard]] int edit(int id, std::function<void(ZQDPrayerShortcutEditQt*)> step, const char* slot = SelectedSlot)
     {
         when_modal<ZQDPrayerShortcutEditQt>([this, step](ZQDPrayerShortcutEditQt* d) {
             record_closing(d);
@@ -69,7 +69,7 @@ class TestDPrayerShortcut : public QObject
         });
         return ZQDPrayerShortcutEditQt::open_dialog(db(), id, slot, m_typeEditor.get());
     }
-    int list(std::function<void(ZQDPrayerShortcutListQt*)> step)
+    [[nodiscard]] int list(std::function<void(ZQDPrayerShortcutListQt*)> step)
     {
         when_modal<ZQDPrayerShortcutListQt>([this, step](ZQDPrayerShortcutListQt* d) {
             record_closing(d);
@@ -77,7 +77,7 @@ class TestDPrayerShortcut : public QObject
         });
         return ZQDPrayerShortcutListQt::open_dialog(db(), SelectedSlot, m_typeEditor.get());
     }
-    int view(int id, int typeId, std::function<void(ZQDPrayerShortcutViewQt*)> step)
+    [[nodiscard]] int view(int id, int typeId, std::function<void(ZQDPrayerShortcutViewQt*)> step)
     {
         when_modal<ZQDPrayerShortcutViewQt>([this, step](ZQDPrayerShortcutViewQt* d) {
             record_closing(d);

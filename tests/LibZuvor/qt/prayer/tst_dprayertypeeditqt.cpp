@@ -67,7 +67,7 @@ class TestDPrayerTypeEdit : public QObject
     ZQZuvor* db() const { return m_zuvor.db.get(); }
     // Opens the editor on the type (-1 in edit mode: a new one) and runs the
     // step while it is up.
-    int open(int id, bool editMode, std::function<void(ZQDPrayerTypeEditQt*)> step)
+    [[nodiscard]] int open(int id, bool editMode, std::function<void(ZQDPrayerTypeEditQt*)> step)
     {
         when_modal<ZQDPrayerTypeEditQt>([this, step](ZQDPrayerTypeEditQt* d) {
             connect(d, &ZQDialogQt::finished_closing, this, [this](int r) { m_results.push_back(r); });

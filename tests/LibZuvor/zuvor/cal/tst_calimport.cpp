@@ -135,7 +135,7 @@ void TestCalImport::a_header_is_checked_before_any_line()
         return;
     }
     QCOMPARE(status % 100000, ZQErrC_InvalidValue);
-    QCOMPARE(error_severity(status), 1);
+    QCOMPARE(error_severity(status), ZQSevUser);
     QCOMPARE(QString::fromStdString(last_message()), message.replace("%1", QString::fromStdString(path)));
     QCOMPARE(z.live_inputs(), before);
 }

@@ -73,7 +73,7 @@ ZQDCalTarget* food_target(ZQCalMgr& mgr, int kind)
 
 // Waits for the loader to end, with a bound; answers the first status that is
 // not "not finished" (an internal error's is thrown on this thread).
-int status_of(ZQNuttab& nuttab)
+[[nodiscard]] int status_of(ZQNuttab& nuttab)
 {
     try {
         return nuttab.load_status();
@@ -82,7 +82,7 @@ int status_of(ZQNuttab& nuttab)
     }
 }
 
-int wait_for_load(ZQNuttab& nuttab)
+[[nodiscard]] int wait_for_load(ZQNuttab& nuttab)
 {
     // A status other than "not finished" is told once: keep the one that ended the wait.
     int status = ZQErrC_okNotFinished;
@@ -327,7 +327,7 @@ void TestNuttab::a_missing_values_file_is_reported_once()
     QCOMPARE(nuttab.start_load(*source.db, std::string()), ZQErrC_ok);
     const int status = wait_for_load(nuttab);
     QCOMPARE(status % 100000, ZQErrC_FileOpen);
-    QCOMPARE(error_severity(status), 3);
+    QCOMPARE(error_severity(status), ZQSevInternal);
     const std::string path = QStandardPaths::locate(QStandardPaths::AppDataLocation, "NUTTABFood.txt")
                                  .replace("NUTTABFood.txt", "NUTTABVals.txt")
                                  .toStdString();

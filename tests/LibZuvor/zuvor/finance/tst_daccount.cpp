@@ -30,7 +30,7 @@ struct Totals {
     ZQDTransaction before{'A'};
     ZQDTransaction after{'A'};
 
-    int apply(ZQDAccount& account, double balance, double upcoming)
+    [[nodiscard]] int apply(ZQDAccount& account, double balance, double upcoming)
     {
         const ZQDate boundary = date_end_of_day(date_now());
         ZQDTransaction* parts[] = {&before, &after};

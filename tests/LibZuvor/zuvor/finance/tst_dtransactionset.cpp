@@ -59,7 +59,8 @@ struct Ledger {
         return o.join(',');
     }
     // A refresh: every transaction again, then the totals for the account.
-    int refresh(ZQDTransactionSet& set, const ZQDate& boundary, const ZQDateSlot& window = ZQDateSlot()) const
+    [[nodiscard]] int refresh(ZQDTransactionSet& set, const ZQDate& boundary,
+                              const ZQDateSlot& window = ZQDateSlot()) const
     {
         set.clear(false);
         for (const auto& t : owned)

@@ -81,7 +81,7 @@ class TestFinanceQuery : public QObject
         QVERIFY(m_f.transaction('B', 15, at(2027, 4, 21, 9), -1, -1, m_pay, m_food, "Shift"));
     }
 
-    int run_text(ZQFinanceQuery& query, ZQZuvor& zuvor, const std::string& text, QStringList& rows)
+    [[nodiscard]] int run_text(ZQFinanceQuery& query, ZQZuvor& zuvor, const std::string& text, QStringList& rows)
     {
         query.set_text(text);
         ZQ_CHECK(query.compile(false));

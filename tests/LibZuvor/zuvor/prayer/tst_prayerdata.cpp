@@ -211,7 +211,7 @@ private slots:
         ZQErrorCapture capture;
         const int code = zq_caught_code([&] { d.prayers().add(&type); });
         QCOMPARE(code % 100000, int(ZQErrC_DynamicCast));
-        QCOMPARE(error_severity(code), 3);
+        QCOMPARE(error_severity(code), ZQSevInternal);
         QVERIFY2(capture.text().find("Could not cast object ID 21 to ZQDBObject.") != std::string::npos,
                  capture.text().c_str());
         QCOMPARE(d.prayers().count(), 0);
