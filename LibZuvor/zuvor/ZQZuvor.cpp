@@ -299,8 +299,8 @@ static std::vector<ZQZuvorMgr*> refresh_order(std::vector<ZQZuvorMgr*> managers)
 
 int ZQZuvor::refresh(int level)
 {
-    if (level >= 2)
-        ZQ_CHECK(recalculate_variables(-1, true));
+    if (level >= 2 || values_under_way())
+        ZQ_CHECK(refresh_every_variable(level >= 2));
     ZQ_CHECK(fan_out(refresh_order(managers()), [level](ZQZuvorMgr& m) { return m.refresh(level); }));
     return ZQErrC_ok;
 }
