@@ -72,8 +72,10 @@ int main(int argc, char** argv)
     // recalculation runs on the database thread.
     if (error_is_failure(zuvor.start_background(0)))
         return 1;
-    // So does the program's window: its updates slice the entry passes' whole runs.
+    // So does the program's window: its updates slice the entry passes' whole runs and the
+    // periodic refresh of the derived values.
     zuvor.get_recalculate_mgr().entry_passes().set_sliced_updates(true);
+    zuvor.set_value_slice(ZQDatabase::ValueSliceObjects);
     // The first update hands the file to the recalculation; the views show
     // what the file holds until its plans are in.
     auto start = BenchClock::now();

@@ -151,10 +151,10 @@ int EntryDetailsQt::do_update_display()
         field->setPlainText(QString());
         return ZQErrC_ok;
     }
-    // Between the slices of a run of the entry passes the entries hold part
-    // of it: the pane keeps what it shows until the update that ends the run
-    // redraws the window.
-    if (m_zuvor->get_recalculate_mgr().entry_passes().whole_under_way())
+    // Between the slices of a run of the entry passes, or of the refresh of
+    // every value, the entries hold part of it: the pane keeps what it shows
+    // until the update that ends the run redraws the window.
+    if (m_zuvor->get_recalculate_mgr().entry_passes().whole_under_way() || m_zuvor->values_under_way())
         return ZQErrC_ok;
     QScrollBar* scroll = field->verticalScrollBar();
     const int position = scroll->value();

@@ -324,9 +324,12 @@ int ZuvorMainQt::start_gui()
     if (!m_testMode && !db->isRunning())
         ZQ_CHECK(db->start_background(0));
     // While the thread plans, the updates run the entry passes over the
-    // whole tree in slices between the events.
-    if (!m_testMode)
+    // whole tree, and the periodic refresh of the derived values, in slices
+    // between the events.
+    if (!m_testMode) {
         m_zuvor->get_recalculate_mgr().entry_passes().set_sliced_updates(true);
+        m_zuvor->set_value_slice(ZQDatabase::ValueSliceObjects);
+    }
     m_zuvor->mark_for_recalculation(Recalc::Availability | Recalc::Plans);
     setWindowTitle(utf8(m_qtData.app_name()));
     setWindowIcon(QIcon(utf8(m_qtData.app_picture())));
@@ -914,9 +917,10 @@ int ZuvorMainQt::do_update_display()
     ZQDatabase* db = database();
     if (!db || !db->is_loaded())
         return ZQErrC_ok;
-    // The entries hold part of a run of the passes: the views keep what
-    // they show until the update that ends it redraws them.
-    if (m_zuvor->get_recalculate_mgr().entry_passes().whole_under_way())
+    // The entries hold part of a run of the passes, or of the refresh of
+    // every value: the views keep what they show until the update that ends
+    // it redraws them.
+    if (m_zuvor->get_recalculate_mgr().entry_passes().whole_under_way() || m_zuvor->values_under_way())
         return ZQErrC_ok;
     ZQ_CHECK(ZQDBManagerQt::do_update_display());
     ZQ_CHECK(m_calendarMgr.do_update_display());

@@ -179,6 +179,7 @@ void ZQDatabase::clear(bool resetOwnObject)
     d.m_movesPending = 1;
     d.m_editPlaces.clear();
     d.m_variableIds.clear();
+    d.m_valuesRun.reset();
     restart_stamp_list(INT64_MAX);
     d.session.set_first_write(true);
     d.m_completeFile.clear();

@@ -515,6 +515,16 @@ public:
     // The derived variables of the objects that hold variables or asked for
     // an update, below the object or all for -1.
     [[nodiscard]] int update_listed_variables(int below);
+    // The periodic refresh of every object's derived variables, as
+    // recalculate_variables(-1, true) gives it. With a slice set and the
+    // values known, a large database goes that many objects a call: start
+    // begins a run, and each call goes on with one under way; it ends
+    // with the refresh of the noted and open objects, as the whole one.
+    // Objects coming or going, or the values forgotten, end it at once.
+    [[nodiscard]] int refresh_every_variable(bool start);
+    static const int ValueSliceObjects = 5000;
+    void set_value_slice(int objects);
+    bool values_under_way() const;
     bool is_descendant(int id, int ancestorId) const;
     [[nodiscard]] virtual int after_recalculate(int kind);
 

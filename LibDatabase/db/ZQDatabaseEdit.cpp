@@ -610,6 +610,76 @@ int ZQDatabase::recalculate_variables(int id, bool notify)
     return ZQErrC_ok;
 }
 
+void ZQDatabase::set_value_slice(int objects)
+{
+    impl->m_valueSlice = objects > 0 ? objects : 0;
+}
+
+bool ZQDatabase::values_under_way() const
+{
+    return impl->m_valuesRun != nullptr;
+}
+
+int ZQDatabase::refresh_every_variable(bool start)
+{
+    Impl& d = *impl;
+    const bool indexed = d.m_object.keys().size() == static_cast<std::size_t>(d.m_object.count());
+    if (!d.m_valuesRun) {
+        if (!start)
+            return ZQErrC_ok;
+        if (d.m_valueSlice <= 0 || !indexed || d.m_object.count() <= d.m_valueSlice) {
+            ZQ_CHECK(recalculate_variables(-1, true));
+            return ZQErrC_ok;
+        }
+        if (!d.m_valuesKnown) {
+            // Nothing kept from the last refresh: from here on what changes
+            // is noted, and until the run has gone through an edit
+            // refreshes every listed object, as it would now.
+            d.begin_values();
+            d.m_valuesOpen.insert(d.m_variableIds.begin(), d.m_variableIds.end());
+        }
+        d.m_valuesRun.reset(new Impl::ValuesRun);
+        d.m_valuesRun->count = d.m_object.count();
+        d.m_valuesRun->epoch = d.m_valuesEpoch;
+    }
+    Impl::ValuesRun& run = *d.m_valuesRun;
+    if (!indexed || d.m_object.count() != run.count || d.m_valuesEpoch != run.epoch) {
+        d.m_valuesRun.reset();
+        ZQ_CHECK(recalculate_variables(-1, true));
+        return ZQErrC_ok;
+    }
+    // Object by object in the order of the whole refresh; until the run
+    // has gone through, the edits between its slices refresh what the last
+    // one found open.
+    const int end = std::min(run.count, run.next + d.m_valueSlice);
+    for (int i = run.next; i < end; ++i) {
+        ZQDBObject* o = d.m_object.get(i);
+        if (!o)
+            continue;
+        const int status = o->update_derived_variables();
+        if (error_is_failure(status)) {
+            d.m_valuesRun.reset();
+            d.forget_values();
+            return error_add_context(ZQ_HERE);
+        }
+        if (o->variable_count(false) == 0)
+            continue;
+        d.m_variableIds.insert(o->id());
+        if (!o->values_follow_self())
+            run.open.insert(o->id());
+        else if (!o->values_settled())
+            d.note_values(o->id());
+    }
+    run.next = end;
+    if (run.next < run.count)
+        return ZQErrC_ok;
+    d.m_valuesOpen.swap(run.open);
+    d.m_valuesRun.reset();
+    d.keep_values(locale_forms());
+    ZQ_CHECK(after_recalculate(2));
+    return ZQErrC_ok;
+}
+
 int ZQDatabase::update_listed_variables(int below)
 {
     Impl& d = *impl;
@@ -728,6 +798,7 @@ int ZQDatabase::Impl::update_noted_variables(bool& done)
 
 void ZQDatabase::Impl::begin_values()
 {
+    ++m_valuesEpoch;
     m_valuesNoted.clear();
     m_valuesOpen.clear();
     m_valuesKnown = true;

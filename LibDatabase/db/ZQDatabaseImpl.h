@@ -84,6 +84,19 @@ struct ZQDatabase::Impl {
     std::vector<int> m_valuesNoted;
     std::set<int> m_valuesOpen;
     std::string m_valuesLocale;
+    // Counts what ends the values known (forgotten, or a refresh of every
+    // listed object begun): a run in slices that saw it go on ends at once.
+    int m_valuesEpoch = 0;
+    // The periodic refresh of every object in slices: where it is, the
+    // objects it found reading more than themselves, and what it began with.
+    struct ValuesRun {
+        int next = 0;
+        int count = 0;
+        int epoch = 0;
+        std::set<int> open;
+    };
+    std::unique_ptr<ValuesRun> m_valuesRun;
+    int m_valueSlice = 0;
     void note_values(int id)
     {
         if (!m_valuesKnown)
@@ -95,6 +108,7 @@ struct ZQDatabase::Impl {
     }
     void forget_values()
     {
+        ++m_valuesEpoch;
         m_valuesKnown = false;
         m_valuesNoted.clear();
         m_valuesOpen.clear();

@@ -299,8 +299,12 @@ static std::vector<ZQZuvorMgr*> refresh_order(std::vector<ZQZuvorMgr*> managers)
 
 int ZQZuvor::refresh(int level)
 {
-    if (level >= 2)
-        ZQ_CHECK(recalculate_variables(-1, true));
+    if (level >= 2 || values_under_way()) {
+        ZQ_CHECK(refresh_every_variable(level >= 2));
+        // The views wait for the run's end: the next slice with the next update.
+        if (values_under_way())
+            post_update();
+    }
     ZQ_CHECK(fan_out(refresh_order(managers()), [level](ZQZuvorMgr& m) { return m.refresh(level); }));
     return ZQErrC_ok;
 }

@@ -25,7 +25,7 @@ inline std::string complete_text(Zuvor& zuvor)
 // database's list of every object of a kind, its members by member tag in
 // order, each marked when it is not the object the database holds under
 // its id.
-inline std::string links_text(const Zuvor& zuvor)
+inline std::string container_text(const Zuvor& zuvor)
 {
     std::ostringstream out;
     std::set<std::string> tags, members;

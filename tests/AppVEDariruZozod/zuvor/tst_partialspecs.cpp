@@ -228,7 +228,7 @@ private slots:
             QCOMPARE(whole.specs_reached(), whole.object_count());
             const std::string objects = objects_text(quick);
             QVERIFY2(objects == objects_text(whole), label.c_str());
-            QVERIFY2(links_text(quick) == links_text(whole), label.c_str());
+            QVERIFY2(container_text(quick) == container_text(whole), label.c_str());
             QVERIFY2(complete_text(quick) == complete_text(whole), label.c_str());
             QCOMPARE(quick.undo_label(), whole.undo_label());
         }

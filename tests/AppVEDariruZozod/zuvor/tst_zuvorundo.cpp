@@ -298,7 +298,7 @@ private slots:
             QVERIFY2(saved.empty(), (label + ": " + saved).c_str());
             const std::string objects = first_difference(objects_text(quick), objects_text(whole));
             QVERIFY2(objects.empty(), (label + ": " + objects).c_str());
-            const std::string links = first_difference(links_text(quick), links_text(whole));
+            const std::string links = first_difference(container_text(quick), container_text(whole));
             QVERIFY2(links.empty(), (label + ": " + links).c_str());
             QCOMPARE(quick.can_redo(), whole.can_redo());
         }

@@ -322,6 +322,145 @@ private slots:
         QCOMPARE(whole->close(), ZQErrC_ok);
     }
 
+    // The refresh of every object in slices, with the clock moving on (dates
+    // shown relative to today in one run in three), times changed without a
+    // stamp, and seeded edits between the slices: where a run
+    // ends, and after each edit until the next run, every value equals that
+    // of a twin given the same edits that refreshed every object at once
+    // where the run ended.
+    void sliced_refresh_equals_one_at_once_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        for (unsigned seed : {3u, 11u, 99u})
+            QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
+    }
+    void sliced_refresh_equals_one_at_once()
+    {
+        QFETCH(unsigned, seed);
+        std::unique_ptr<ZQZuvor> sliced = make_zuvor(false);
+        std::unique_ptr<ZQZuvor> atOnce = make_zuvor(false);
+        QVERIFY(sliced && atOnce);
+        const auto hours_on = [](int hours) {
+            ZQDate d = date_now();
+            d.add(0, std::int64_t(hours) * 3600, 0);
+            return d;
+        };
+        for (ZQZuvor* db : {sliced.get(), atOnce.get()}) {
+            // Half the prayers with a value reading only their own title: the
+            // edits' refreshes leave them alone.
+            std::unique_ptr<ZQObjectSpec> spec(new ZQObjectSpec("Titled"));
+            spec->set_definition_text("$<Label> = eval(\"<$<Title>>\");\n");
+            ZQObjectSpec* titled = spec.get();
+            QCOMPARE(db->add_spec(spec), ZQErrC_ok);
+            QCOMPARE(db->resolve_spec(titled, nullptr), ZQErrC_ok);
+            const std::vector<int> prayers = ids_of<ZQDPrayer>(*db);
+            for (std::size_t i = 0; i < prayers.size(); i += 2)
+                QCOMPARE(db->apply_spec(db->find_object(prayers[i]), titled->id(), false), ZQErrC_ok);
+            // Prayers and events about today, so that a day on reads otherwise.
+            for (std::size_t i = 0; i < prayers.size(); ++i)
+                if (ZQDPrayer* p = dynamic_cast<ZQDPrayer*>(db->find_object(prayers[i])))
+                    p->set_time_slot(ZQDateSlot(hours_on(int(i)), hours_on(int(i)), true));
+            const std::vector<int> events = ids_of<ZQDEvent>(*db);
+            for (std::size_t i = 0; i < events.size(); ++i)
+                if (ZQDEvent* e = dynamic_cast<ZQDEvent*>(db->find_object(events[i])))
+                    e->set_time_slot(ZQDateSlot(hours_on(2 * int(i)), hours_on(2 * int(i) + 1), true));
+            QCOMPARE(db->write_session("Today"), ZQErrC_ok);
+            QCOMPARE(db->recalculate_variables(-1, true), ZQErrC_ok);
+        }
+        QCOMPARE(values_of(*sliced), values_of(*atOnce));
+        sliced->set_value_slice(5);
+        std::mt19937 random(seed);
+        const auto pick = [&random](const std::vector<int>& ids) {
+            return ids.empty() ? -1 : ids[std::uniform_int_distribution<std::size_t>(0, ids.size() - 1)(random)];
+        };
+        int runs = 0;
+        int slices = 0;
+        int changedByRun = 0;
+        QStringList before;
+        bool relative = false;
+        int started = 0;
+        for (int step = 0; step < 120; ++step) {
+            const bool begin = step % 15 == 0;
+            if (begin && !sliced->values_under_way()) {
+                // One run in three with dates relative to today (nothing kept
+                // between refreshes), the others with a fixed form.
+                relative = ++started % 3 == 2;
+                ZQLocale::instance()->set_date_time_format(relative ? "%C" : "%Y-%m-%d %H:%M");
+                // The day turns before some runs and during others.
+                m_clock->advance_seconds(std::uniform_int_distribution<int>(6, 30)(random) * 3600);
+                // Times changed without a stamp: only the refresh of every
+                // object takes them in.
+                for (ZQZuvor* db : {sliced.get(), atOnce.get()})
+                    for (int id : ids_of<ZQDEntry>(*db))
+                        if (ZQDEntry* e = dynamic_cast<ZQDEntry*>(db->find_object(id)))
+                            if ((id / 3 + step / 15) % 3 == 0)
+                                e->time_pair().orig = ZQDateSlot(hours_on(id % 40), hours_on(id % 40 + 1), true);
+            }
+            const int kind = std::uniform_int_distribution<int>(0, 6)(random);
+            const int prayerId = pick(ids_of<ZQDPrayer>(*sliced));
+            const int eventId = pick(ids_of<ZQDEvent>(*sliced));
+            const std::string text = "s" + std::to_string(step);
+            if (!begin && sliced->values_under_way()) {
+                for (ZQZuvor* db : {sliced.get(), atOnce.get()}) {
+                    int status = ZQErrC_ok;
+                    switch (kind) {
+                    case 0: // a prayer's title, through the edit cycle
+                        status = db->begin_edit(prayerId, false, -1);
+                        if (!error_is_failure(status)) {
+                            static_cast<ZQDPrayer*>(db->find_object(prayerId))->set_summary(text);
+                            status = db->finish_edit(prayerId, "Edit");
+                        }
+                        break;
+                    case 1: // the zuvor's own variable, which the events read
+                        status = db->set_variable("Motto", text);
+                        if (!error_is_failure(status))
+                            status = db->write_session("Motto");
+                        break;
+                    case 2: // an event's title outside an edit, committed
+                        if (ZQDEntry* e = dynamic_cast<ZQDEntry*>(db->find_object(eventId)))
+                            e->set_summary("Marked " + text);
+                        status = db->write_session("Mark");
+                        break;
+                    case 3: // the clock, with nothing changed
+                        if (db == sliced.get())
+                            m_clock->advance_seconds(5 * 3600);
+                        break;
+                    case 4: // a time changed without a stamp
+                        if (ZQDEntry* e = dynamic_cast<ZQDEntry*>(db->find_object(prayerId)))
+                            e->time_pair().orig = ZQDateSlot(hours_on(step), hours_on(step + 2), true);
+                        break;
+                    default: // nothing between these slices
+                        break;
+                    }
+                    QVERIFY(!error_is_failure(status));
+                }
+            }
+            const bool was = sliced->values_under_way();
+            if (begin && !was)
+                before = values_of(*sliced);
+            QCOMPARE(sliced->refresh_every_variable(begin), ZQErrC_ok);
+            if (sliced->values_under_way()) {
+                ++slices;
+                continue;
+            }
+            if (was || begin) {
+                ++runs;
+                QCOMPARE(atOnce->recalculate_variables(-1, true), ZQErrC_ok);
+                if (before != values_of(*sliced))
+                    ++changedByRun;
+            }
+            const QStringList a = values_of(*sliced);
+            const QStringList b = values_of(*atOnce);
+            QVERIFY2(a == b, qPrintable(QString("step %1: ").arg(step) + first_difference(a, b)));
+        }
+        ZQLocale::instance()->set_date_time_format(std::string());
+        // Every run went in slices, and some changed values only the clock moved.
+        QVERIFY2(runs >= 5 && slices >= 30 && changedByRun > 0,
+                 qPrintable(QString("%1 runs, %2 slices, %3 changed").arg(runs).arg(slices).arg(changedByRun)));
+        QCOMPARE(sliced->close(), ZQErrC_ok);
+        QCOMPARE(atOnce->close(), ZQErrC_ok);
+    }
+
     // Dates shown relative to today read otherwise a day on, with nothing
     // changed in their entries.
     void relative_dates_follow_the_clock()
