@@ -275,8 +275,6 @@ int main(int argc, char** argv)
     if (!step())
         return 1;
     std::printf("%d entries, %d overdue tasks; first step %.2f ms\n", count, overdue, steps.front());
-    // Each entry's alert asks the checker for its findings: their count tells the load.
-    std::printf("consistency findings: %d\n", zuvor.checker().item_count());
     RecalculateMgr& manager = zuvor.get_recalculate_mgr();
     const auto begun = BenchClock::now();
     for (int second = 1; second <= 120; ++second) {
@@ -295,6 +293,9 @@ int main(int argc, char** argv)
                 "recalculation %s after %.1f s\n",
                 static_cast<int>(steps.size()), *std::max_element(steps.begin(), steps.end()), bench_median(steps),
                 posted, settled ? "idle" : "still busy", bench_ms_since(begun) / 1000.0);
+    // Each entry's alert asks the checker for its findings: their count tells the load. The
+    // checker's first pass over a large file goes in slices, so it is counted after the steps.
+    std::printf("consistency findings: %d\n", zuvor.checker().item_count());
     // The processor time of the main thread tells the code apart from the others on a busy machine.
     for (const std::vector<double>* times : {&steps, &stepsCpu}) {
         std::printf("each step (ms%s):", times == &steps ? "" : ", processor");
