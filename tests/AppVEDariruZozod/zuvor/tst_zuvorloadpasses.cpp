@@ -101,7 +101,7 @@ std::string lines_not_kept(const std::string& text, const std::string& again)
 
 // Where every object stands: its parent (by id and by pointer), its
 // database, its tags, and each entry's children and the root entries in order.
-std::string links_text(const Zuvor& zuvor)
+std::string placement_text(const Zuvor& zuvor)
 {
     std::ostringstream out;
     for (int i = 0; i < zuvor.object_count(); ++i) {
@@ -369,11 +369,11 @@ private slots:
         Zuvor zuvor;
         QVERIFY(open_text(zuvor, text, false));
         QVERIFY(zuvor.root_entry_count() > 0);
-        const std::string links = links_text(zuvor);
+        const std::string links = placement_text(zuvor);
         const std::string saved = complete_text(zuvor);
         QVERIFY(links.find(" children ") != std::string::npos);
         QCOMPARE(zuvor.relink(), ZQErrC_ok);
-        QCOMPARE(QString::fromStdString(links_text(zuvor)), QString::fromStdString(links));
+        QCOMPARE(QString::fromStdString(placement_text(zuvor)), QString::fromStdString(links));
         QCOMPARE(complete_text(zuvor), saved);
         QCOMPARE(zuvor.close(), ZQErrC_ok);
     }
