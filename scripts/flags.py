@@ -291,6 +291,20 @@ TABLE = [
             [(5, [3, 4])], [('ask', 'Ask'), ('replaceWhenLoaded', 'Replace')]),
     Flagged('ZQDBImportQt::import_file', 'ZQImport', 'how', ['LibDatabase/qt/ZQDBImportQt.h', 'LibDatabase/qt/ZQDBImportQt.cpp'],
             [(10, [4, 5])], [('ask', 'Ask'), ('replaceWhenLoaded', 'Replace')]),
+    Flagged('units_parse_value', 'ZQParse', 'parse', ['LibCore/maths/ZQUnits.h', 'LibCore/maths/ZQUnits.cpp'],
+            [(4, [2, 3]), (3, [2])], [('emptyGivesMinusOne', 'EmptyIsMinusOne'), ('localeFree', 'LocaleFree')]),
+    Flagged('ZQErrHandler', 'ZQHandlerUse', 'use', ['LibCore/log/ZQErrHandler.h', 'LibCore/log/ZQErrHandler.cpp'],
+            [(4, [0, 1, 2, 3])], [('immediate', 'Immediate'), ('intermediate', 'Intermediate'), ('delayed', 'Delayed'),
+                                  ('manageDeletion', 'ManageDeletion')], ctor=True),
+    Flagged('ZQErrHandlerStream', 'ZQHandlerUse', 'use', ['LibCore/log/ZQErrHandlerStream.h', 'LibCore/log/ZQErrHandlerStream.cpp'],
+            [(5, [1, 2, 3, 4])], [('immediate', 'Immediate'), ('intermediate', 'Intermediate'), ('delayed', 'Delayed'),
+                                  ('manageDeletion', 'ManageDeletion')], ctor=True),
+    Flagged('ZQErrHandlerLogfile', 'ZQHandlerUse', 'use', ['LibCore/log/ZQErrHandlerLogfile.h', 'LibCore/log/ZQErrHandlerLogfile.cpp'],
+            [(5, [1, 2, 3, 4])], [('immediate', 'Immediate'), ('intermediate', 'Intermediate'), ('delayed', 'Delayed'),
+                                  ('manageDeletion', 'ManageDeletion')], ctor=True),
+    Flagged('ZQParamErrHandler', 'ZQHandlerUse', 'use', ['LibCore/param/ZQParamErrHandler.h', 'LibCore/param/ZQParamErrHandler.cpp'],
+            [(6, [2, 3, 4, 5])], [('immediate', 'Immediate'), ('intermediate', 'Intermediate'), ('delayed', 'Delayed'),
+                                  ('manageDeletion', 'ManageDeletion')], ctor=True),
 ]
 
 BOOL = re.compile(r'^(true|false)$')

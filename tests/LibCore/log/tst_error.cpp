@@ -15,7 +15,9 @@ class RecordingHandler : public ZQErrHandler
 {
 public:
     RecordingHandler(const char* name, std::string& log, bool imm, bool inter, bool del, bool consume = false)
-        : ZQErrHandler(imm, inter, del, false), m_name(name), m_log(log), m_consume(consume)
+        : ZQErrHandler(zq_flag_if(imm, ZQHandlerUse::Immediate) | zq_flag_if(inter, ZQHandlerUse::Intermediate) |
+                       zq_flag_if(del, ZQHandlerUse::Delayed)),
+          m_name(name), m_log(log), m_consume(consume)
     {
     }
     [[nodiscard]] int handle(const ZQErrDetails& report) override
@@ -395,7 +397,7 @@ private Q_SLOTS:
     {
         ZQErrorCapture cap;
         struct Reentering : ZQErrHandler {
-            Reentering() : ZQErrHandler(false, false, true, false) {}
+            Reentering() : ZQErrHandler(ZQHandlerUse::Delayed) {}
             int inner = -1;
             int handle(const ZQErrDetails& r) override
             {
@@ -414,7 +416,10 @@ private Q_SLOTS:
     {
         static int deleted = 0;
         struct Counted : ZQErrHandler {
-            Counted() : ZQErrHandler(true, true, true, true) {}
+            Counted()
+                : ZQErrHandler(ZQHandlerUse::Immediate | ZQHandlerUse::Intermediate | ZQHandlerUse::Delayed |
+                               ZQHandlerUse::ManageDeletion)
+            {}
             ~Counted() override { ++deleted; }
         };
         {
