@@ -305,6 +305,8 @@ TABLE = [
     Flagged('ZQParamErrHandler', 'ZQHandlerUse', 'use', ['LibCore/param/ZQParamErrHandler.h', 'LibCore/param/ZQParamErrHandler.cpp'],
             [(6, [2, 3, 4, 5])], [('immediate', 'Immediate'), ('intermediate', 'Intermediate'), ('delayed', 'Delayed'),
                                   ('manageDeletion', 'ManageDeletion')], ctor=True),
+    Flagged('RecordingHandler', 'ZQHandlerUse', 'use', ['tests/LibCore/log/tst_error.cpp'], [(5, [2, 3, 4]), (6, [2, 3, 4])],
+            [('imm', 'Immediate'), ('inter', 'Intermediate'), ('del', 'Delayed')], local=True, ctor=True),
 ]
 
 BOOL = re.compile(r'^(true|false)$')
