@@ -93,7 +93,7 @@ int main(int argc, char** argv)
     widget.show();
     app.processEvents();
     const Runs ours = measure(app, refills, [&]() {
-        if (error_is_failure(widget.fill(table, selection, true, true)))
+        if (error_is_failure(widget.fill(table, selection, ZQCell::ReadOnly | ZQCell::Selectable)))
             std::printf("fill failed\n");
     });
     std::printf("cells %d, selected %d\n", widget.rowCount() * widget.columnCount(), widget.selectedItems().size());

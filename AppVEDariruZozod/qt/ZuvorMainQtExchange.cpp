@@ -118,8 +118,8 @@ void ZuvorMainQt::import_selected()
     // under its own name, never over the file loaded here.
     const ZQSlotQt cancel(this, SLOT(db_cancelled()));
     const int status = ZQDBImportQt::import_file(database(), "Zuvor to import", "*" + m_qtData.file_extension(),
-            ZQApplication::instance()->data_dir(), true, false, this, ZQSlotQt(this, SLOT(import_completed(string))),
-            cancel, cancel);
+                                                 ZQApplication::instance()->data_dir(), ZQImport::Ask, this,
+                                                 ZQSlotQt(this, SLOT(import_completed(string))), cancel, cancel);
     if (error_show(status, ZQSevSerious) >= ZQSevSerious)
         return;
     error_show(do_update_display(), ZQSevSerious);

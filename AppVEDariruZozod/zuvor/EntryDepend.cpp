@@ -550,16 +550,22 @@ int EntryDepend::resolve_name(const std::string& name, ZQDatabase& database, con
     for (const ZuvorEntry* e = &holder; e; e = e->parent_entry())
         exclusions.push_back(e->id());
 
-    int found = find_by_title(text, database, scope, holder.id(), exclusions, partial, !levelOnly, false, index);
+    int found =
+        find_by_title(text, database, scope, holder.id(), exclusions,
+                      zq_flag_if(partial, TitleSearch::Partial) | zq_flag_if(!levelOnly, TitleSearch::Climbing), index);
     if (found < 0 && !levelOnly)
-        found = find_by_title(text, database, scope, holder.id(), exclusions, partial, true, true, index);
+        found =
+            find_by_title(text, database, scope, holder.id(), exclusions,
+                          zq_flag_if(partial, TitleSearch::Partial) | TitleSearch::Climbing | TitleSearch::Deep, index);
     return found;
 }
 
 int EntryDepend::find_by_title(const std::string& name, ZQDatabase& database, const ZuvorEntry* scope, int skipId,
-                               const std::vector<int>& exclusions, bool partial, bool climbing, bool deep,
-                               const TitleIndex* index)
+                               const std::vector<int>& exclusions, ZQFlags<TitleSearch> search, const TitleIndex* index)
 {
+    const bool partial = search.has(TitleSearch::Partial);
+    const bool climbing = search.has(TitleSearch::Climbing);
+    const bool deep = search.has(TitleSearch::Deep);
     // Exact names are looked up by title; partial ones need the walk.
     const TitleIndex* titles = index && index->usable() && !partial ? index : nullptr;
     // Each round climbs one level; the tree is never deeper than the store's objects.

@@ -2,6 +2,7 @@
 // Which entries this one depends on (by id and by name reference), the two
 // flags that keep an entry or a whole project out of dependencies, and the
 // lists the zuvor's dependency pass works out from those records.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibDatabase/db/ZQDBObjectChild.h"
 
 #include <string>
@@ -15,6 +16,11 @@ class ZuvorEntry;
 
 // A circular dependency found by the dependency pass (a checker finding).
 extern int ZQErrC_CircularDependancy;
+
+// How an entry is looked up by title: a partial title, climbing from the
+// scope to its parents, and into the children's children.
+enum class TitleSearch { Partial = 1, Climbing = 2, Deep = 4 };
+ZQ_FLAGS(TitleSearch)
 
 class EntryDepend : public ZQDBObjectChild<ZuvorEntry>
 {
@@ -118,8 +124,7 @@ private:
     // The first entry titled name, searched from the scope's children
     // upwards (scope null: the top level).
     static int find_by_title(const std::string& name, ZQDatabase& database, const ZuvorEntry* scope, int skipId,
-                             const std::vector<int>& exclusions, bool partial, bool climbing, bool deep,
-                             const TitleIndex* index);
+                             const std::vector<int>& exclusions, ZQFlags<TitleSearch> search, const TitleIndex* index);
 
     void changed();
     void trace(ZQDatabase& database, const std::string& heading, const std::vector<int>& list);

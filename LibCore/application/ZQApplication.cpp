@@ -294,8 +294,11 @@ int ZQApplication::setup_errors()
     ZQError* err = ZQError::instance();
     // The error log's folder is the user's alone.
     cache_dir();
-    ZQErrHandler* log = new ZQErrHandlerLogfile(error_log_path(), true, true, true, true);
-    ZQErrHandler* console = new ZQErrHandlerStream(std::cerr, false, true, true, true);
+    ZQErrHandler* log =
+        new ZQErrHandlerLogfile(error_log_path(), ZQHandlerUse::Immediate | ZQHandlerUse::Intermediate |
+                                                      ZQHandlerUse::Delayed | ZQHandlerUse::ManageDeletion);
+    ZQErrHandler* console = new ZQErrHandlerStream(std::cerr, ZQHandlerUse::Intermediate | ZQHandlerUse::Delayed |
+                                                                  ZQHandlerUse::ManageDeletion);
     // A new handler: only a null or a listed one is refused.
     (void)err->add_handler(log);
     (void)err->add_handler(console);

@@ -5,9 +5,10 @@
 
 namespace ZQTarvel {
 
-ZQErrHandler::ZQErrHandler(bool immediate, bool intermediate, bool delayed, bool manageDeletion)
-    : m_enabled(true), m_triggerImmediate(immediate), m_triggerIntermediate(intermediate),
-      m_triggerDelayed(delayed), m_manageDeletion(manageDeletion)
+ZQErrHandler::ZQErrHandler(ZQFlags<ZQHandlerUse> use)
+    : m_enabled(true), m_triggerImmediate(use.has(ZQHandlerUse::Immediate)),
+      m_triggerIntermediate(use.has(ZQHandlerUse::Intermediate)), m_triggerDelayed(use.has(ZQHandlerUse::Delayed)),
+      m_manageDeletion(use.has(ZQHandlerUse::ManageDeletion))
 {
 }
 

@@ -1,9 +1,16 @@
 #pragma once
+#include "LibCore/ptrarray/ZQFlags.h"
+
 #include <ostream>
 
 namespace ZQTarvel {
 
 class ZQErrDetails;
+
+// The passes a handler is called in, and whether the error state deletes it
+// when it is taken out.
+enum class ZQHandlerUse { Immediate = 1, Intermediate = 2, Delayed = 4, ManageDeletion = 8 };
+ZQ_FLAGS(ZQHandlerUse)
 
 // Called by the error state with the newest pending report when it is made
 // (immediate), at each context addition (intermediate) and when it is shown
@@ -11,7 +18,7 @@ class ZQErrDetails;
 class ZQErrHandler
 {
 public:
-    ZQErrHandler(bool immediate, bool intermediate, bool delayed, bool manageDeletion);
+    explicit ZQErrHandler(ZQFlags<ZQHandlerUse> use);
     virtual ~ZQErrHandler() {}
     virtual std::ostream& dump(std::ostream& stream, int indent) const;
     virtual int handle(const ZQErrDetails& report);

@@ -28,9 +28,8 @@ QString log_qpath(const std::string& path)
 
 } // namespace
 
-ZQErrHandlerLogfile::ZQErrHandlerLogfile(const std::string& path, bool immediate, bool intermediate, bool delayed,
-                                         bool manageDeletion)
-    : ZQErrHandler(immediate, intermediate, delayed, manageDeletion), m_logName(path), m_firstWrite(true)
+ZQErrHandlerLogfile::ZQErrHandlerLogfile(const std::string& path, ZQFlags<ZQHandlerUse> use)
+    : ZQErrHandler(use), m_logName(path), m_firstWrite(true)
 {
 }
 

@@ -13,8 +13,7 @@ namespace ZQTarvel {
 class ZQErrHandlerLogfile : public ZQErrHandler
 {
 public:
-    ZQErrHandlerLogfile(const std::string& path, bool immediate, bool intermediate, bool delayed,
-                        bool manageDeletion);
+    ZQErrHandlerLogfile(const std::string& path, ZQFlags<ZQHandlerUse> use);
     ~ZQErrHandlerLogfile() override {}
     std::ostream& dump(std::ostream& stream, int indent) const override;
     int handle(const ZQErrDetails& report) override;

@@ -4,9 +4,8 @@
 
 namespace ZQTarvel {
 
-ZQErrHandlerStream::ZQErrHandlerStream(std::ostream& stream, bool immediate, bool intermediate, bool delayed,
-                                       bool manageDeletion)
-    : ZQErrHandler(immediate, intermediate, delayed, manageDeletion), m_stream(&stream)
+ZQErrHandlerStream::ZQErrHandlerStream(std::ostream& stream, ZQFlags<ZQHandlerUse> use)
+    : ZQErrHandler(use), m_stream(&stream)
 {
 }
 

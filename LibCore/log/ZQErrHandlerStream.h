@@ -10,8 +10,7 @@ namespace ZQTarvel {
 class ZQErrHandlerStream : public ZQErrHandler
 {
 public:
-    ZQErrHandlerStream(std::ostream& stream, bool immediate, bool intermediate, bool delayed,
-                       bool manageDeletion);
+    ZQErrHandlerStream(std::ostream& stream, ZQFlags<ZQHandlerUse> use);
     ~ZQErrHandlerStream() override {}
     std::ostream& dump(std::ostream& stream, int indent) const override;
     int handle(const ZQErrDetails& report) override;

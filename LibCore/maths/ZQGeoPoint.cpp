@@ -69,7 +69,7 @@ void ZQGeoPoint::read_text(const std::string& text)
     if (parts.size() >= 3) {
         // The stored altitude is locale-free, like the coordinates beside it.
         const std::string alt = text_clean_whitespace(parts[2], ZQTrim::Leading | ZQTrim::Trailing);
-        m_altitude = ZQUnits::units_parse_value(alt, locale_altitude_unit(), false, true);
+        m_altitude = ZQUnits::units_parse_value(alt, locale_altitude_unit(), ZQParse::LocaleFree);
     }
     m_blank = false;
 }

@@ -195,9 +195,10 @@ int ZQUnits::units_parse(const std::string& unitText)
     return -1;
 }
 
-double ZQUnits::units_parse_value(const std::string& text, int defaultUnit, bool emptyGivesMinusOne,
-                                  bool localeFree)
+double ZQUnits::units_parse_value(const std::string& text, int defaultUnit, ZQFlags<ZQParse> parse)
 {
+    const bool emptyGivesMinusOne = parse.has(ZQParse::EmptyIsMinusOne);
+    const bool localeFree = parse.has(ZQParse::LocaleFree);
     const std::vector<std::string> words = text_split(text, ' ');
     std::string number;
     std::string unitText;

@@ -7,6 +7,11 @@
 
 namespace ZQTarvel {
 
+// How a typed value is read: an empty text gives -1, and the text
+// is a stored one (a decimal point, no grouping) rather than the locale's.
+enum class ZQParse { EmptyIsMinusOne = 1, LocaleFree = 2 };
+ZQ_FLAGS(ZQParse)
+
 class ZQIdString;
 
 // A value written blank when negative, and followed by its unit's text.
@@ -35,8 +40,8 @@ public:
     // A typed value with an optional unit word, in the base unit. With
     // localeFree the number is read with a decimal point and no grouping
     // (for stored texts); otherwise by the locale's conventions.
-    static double units_parse_value(const std::string& text, int defaultUnit, bool emptyGivesMinusOne,
-                                    bool localeFree = false);
+    static double units_parse_value(const std::string& text, int defaultUnit,
+                                    ZQFlags<ZQParse> parse = ZQFlags<ZQParse>());
     static double units_round(double baseValue, int unit, int precision, bool negativesToo);
     static std::string units_format_value(double baseValue, int unit, int precision, ZQFlags<ZQUnitText> text);
 };

@@ -168,7 +168,8 @@ int ZQParam::parse(std::ostream* stream)
     std::lock_guard<std::recursive_mutex> lock(impl->m_lock);
     std::ostringstream usage;
     impl->m_cmdLine.write_usage(impl->m_programName, usage);
-    HandlerScope scope(new ZQParamErrHandler(usage.str(), stream, true, false, true, true));
+    HandlerScope scope(new ZQParamErrHandler(
+        usage.str(), stream, ZQHandlerUse::Immediate | ZQHandlerUse::Delayed | ZQHandlerUse::ManageDeletion));
 
     ZQ_TRY
     {

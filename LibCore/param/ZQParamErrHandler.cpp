@@ -5,9 +5,8 @@
 
 namespace ZQTarvel {
 
-ZQParamErrHandler::ZQParamErrHandler(const std::string& usage, std::ostream* stream, bool immediate,
-                                     bool intermediate, bool delayed, bool manageDeletion)
-    : ZQErrHandler(immediate, intermediate, delayed, manageDeletion), m_stream(stream), m_usage(usage)
+ZQParamErrHandler::ZQParamErrHandler(const std::string& usage, std::ostream* stream, ZQFlags<ZQHandlerUse> use)
+    : ZQErrHandler(use), m_stream(stream), m_usage(usage)
 {
 }
 

@@ -10,8 +10,7 @@ namespace ZQTarvel {
 class ZQParamErrHandler : public ZQErrHandler
 {
 public:
-    ZQParamErrHandler(const std::string& usage, std::ostream* stream, bool immediate, bool intermediate,
-                      bool delayed, bool manageDeletion);
+    ZQParamErrHandler(const std::string& usage, std::ostream* stream, ZQFlags<ZQHandlerUse> use);
     ~ZQParamErrHandler() override;
     std::ostream& dump(std::ostream& stream, int indent) const override;
     [[nodiscard]] int handle(const ZQErrDetails& report) override;

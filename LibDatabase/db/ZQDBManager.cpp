@@ -20,7 +20,7 @@ int ZQDBManager::handle_url_command(const std::string&, const std::string&, cons
     return ZQErrC_ok;
 }
 
-int ZQDBManager::import_file(const std::string&, const std::string&, const std::string&, bool, bool)
+int ZQDBManager::import_file(const std::string&, const std::string&, const std::string&, ZQFlags<ZQImport>)
 {
     return error_report_serious(ZQErrC_VirtualOverride, ZQ_HERE, "This window cannot import files from other apps.");
 }

@@ -29,11 +29,11 @@ public:
     // The first-run set-up asks the window for these. Whether it offers the
     // import of a file exported from another app (the base does not).
     bool offers_other_app_import() const override { return false; }
-    // Starts that import: asks for the file (title, filter), then with ask
-    // set asks how to import it, else with direct set imports it at once;
+    // Starts that import: asks for the file (title, filter), then with Ask
+    // asks how to import it, else with Replace imports it at once;
     // the start file is the one the window was to load. The base cannot.
     [[nodiscard]] int import_file(const std::string& title, const std::string& filter, const std::string& startFile,
-                                  bool ask, bool direct) override;
+                                  ZQFlags<ZQImport> how) override;
     // A data file fetched from a cloud service is put into the data folder
     // under its own name; an existing file there is kept as ".cloudBack",
     // unless the open database holds user data, which is left alone.

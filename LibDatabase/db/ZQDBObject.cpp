@@ -1421,8 +1421,11 @@ bool ZQDBObject::validate_variables(std::string& message)
     return true;
 }
 
-int ZQDBObject::copy_variables_from(const ZQDBObject& other, bool includeParents, bool up, bool overwrite)
+int ZQDBObject::copy_variables_from(const ZQDBObject& other, ZQFlags<ZQVarCopy> copy)
 {
+    const bool includeParents = copy.has(ZQVarCopy::Parents);
+    const bool up = copy.has(ZQVarCopy::Up);
+    const bool overwrite = copy.has(ZQVarCopy::Overwrite);
     const bool withParents = includeParents && other.parent();
     // Copied first: copying from an object onto itself or its child must not
     // walk a list that the copying changes.

@@ -26,6 +26,11 @@ class ZQObjectSpec;
 class ZQNotifyList;
 class ZQVariable;
 
+// Which variables are copied (the parents' too, looked up upwards) and
+// whether a value already set is replaced.
+enum class ZQVarCopy { Parents = 1, Up = 2, Overwrite = 4 };
+ZQ_FLAGS(ZQVarCopy)
+
 // Where a variable is looked up (the parents too) and whether an automatic
 // count may take its next value.
 enum class ZQVarText { Up = 1, AllowCount = 2 };
@@ -210,7 +215,7 @@ public:
     [[nodiscard]] int evaluate_variable(ZQVariable& variable);
     bool validate_variable_value(const std::string& name, const std::string& value, std::string& message) const;
     bool validate_variables(std::string& message);
-    [[nodiscard]] int copy_variables_from(const ZQDBObject& other, bool includeParents, bool up, bool overwrite);
+    [[nodiscard]] int copy_variables_from(const ZQDBObject& other, ZQFlags<ZQVarCopy> copy);
     int remove_variable(int index);
     bool is_derived_variable(const std::string& name) const;
     // Gives the object one variable per variable definition of the object

@@ -480,7 +480,7 @@ int ZQDatabase::merge_objects(int survivorId, int mergedId)
     if (is_descendant(survivorId, mergedId))
         return error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "Cannot merge object %d into object %d below it.",
                                  mergedId, survivorId);
-    ZQ_CHECK(to->copy_variables_from(*from, false, false, false));
+    ZQ_CHECK(to->copy_variables_from(*from, ZQFlags<ZQVarCopy>()));
     ZQ_CHECK(replace_id_everywhere(mergedId, survivorId));
     ZQ_CHECK(replace_id(mergedId, survivorId));
     ZQ_CHECK(delete_object(mergedId, MergedName));

@@ -60,10 +60,11 @@ std::ostream& ZQDBImportQt::dump(std::ostream& stream, int indent) const
 }
 
 int ZQDBImportQt::import_file(ZQDatabase* database, const std::string& title, const std::string& filter,
-                              const std::string& copyTarget, bool ask, bool replaceWhenLoaded,
-                              ZQDBManagerQt* manager, const ZQSlotQt& complete, const ZQSlotQt& failed,
-                              const ZQSlotQt& cancelled)
+                              const std::string& copyTarget, ZQFlags<ZQImport> how, ZQDBManagerQt* manager,
+                              const ZQSlotQt& complete, const ZQSlotQt& failed, const ZQSlotQt& cancelled)
 {
+    const bool ask = how.has(ZQImport::Ask);
+    const bool replaceWhenLoaded = how.has(ZQImport::Replace);
     qRegisterMetaType<std::string>("string");
     auto* page = new ZQDBImportQt(database, manager, title, filter, copyTarget, ask, replaceWhenLoaded);
     ZQ_CHECK(complete.connect(page, SIGNAL(load_complete(string))));

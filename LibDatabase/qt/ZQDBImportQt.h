@@ -4,6 +4,7 @@
 // replace the current data with it, or merge it in. One of its three
 // signals ends each run, and then the page closes.
 #include "LibObject/object/ZQId.h"
+#include "LibGui/base/ZQFileWindow.h"
 #include "LibGui/qt/ZQWidgetQt.h"
 
 #include <string>
@@ -37,9 +38,8 @@ public:
     // A copy target that is a folder takes the import file's name in it, or
     // the first free "name 2", "name 3", ... when that is taken.
     [[nodiscard]] static int import_file(ZQDatabase* database, const std::string& title, const std::string& filter,
-                                         const std::string& copyTarget, bool ask, bool replaceWhenLoaded,
-                                         ZQDBManagerQt* manager, const ZQSlotQt& complete, const ZQSlotQt& failed,
-                                         const ZQSlotQt& cancelled);
+                                         const std::string& copyTarget, ZQFlags<ZQImport> how, ZQDBManagerQt* manager,
+                                         const ZQSlotQt& complete, const ZQSlotQt& failed, const ZQSlotQt& cancelled);
 
     const std::string& import_file_name() const { return m_importFileName; }
 

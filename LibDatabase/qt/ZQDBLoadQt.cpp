@@ -79,10 +79,10 @@ const int MaxAsideNames = 100;
 } // namespace
 
 ZQDBLoadQt::ZQDBLoadQt(ZQDatabase* database, ZQDBManagerQt* manager, const std::string& loadFileName,
-                       const std::string& fallbackFileName, bool createMode, bool createIfMissing, bool unloadFirst)
-    : ZQWidgetQt(manager), m_ui(new Ui::ZQDBLoadQt), m_db(database), m_manager(manager),
-      m_loadFileName(loadFileName), m_fallbackFileName(fallbackFileName), m_createMode(createMode),
-      m_createIfMissing(createIfMissing), m_unloadFirst(unloadFirst)
+                       const std::string& fallbackFileName, ZQFlags<ZQLoadMode> mode)
+    : ZQWidgetQt(manager), m_ui(new Ui::ZQDBLoadQt), m_db(database), m_manager(manager), m_loadFileName(loadFileName),
+      m_fallbackFileName(fallbackFileName), m_createMode(mode.has(ZQLoadMode::Create)),
+      m_createIfMissing(mode.has(ZQLoadMode::CreateIfMissing)), m_unloadFirst(mode.has(ZQLoadMode::UnloadFirst))
 {
     m_ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -122,7 +122,9 @@ int ZQDBLoadQt::load_or_create(ZQDatabase* database, const std::string& fileName
                                const ZQSlotQt& failed, const ZQSlotQt& cancelled)
 {
     qRegisterMetaType<std::string>("string");
-    auto* page = new ZQDBLoadQt(database, manager, fileName, fallbackFileName, false, createIfMissing, unloadFirst);
+    auto* page = new ZQDBLoadQt(database, manager, fileName, fallbackFileName,
+                                zq_flag_if(createIfMissing, ZQLoadMode::CreateIfMissing) |
+                                    zq_flag_if(unloadFirst, ZQLoadMode::UnloadFirst));
     ZQ_CHECK(complete.connect(page, SIGNAL(load_complete(string))));
     ZQ_CHECK(create.connect(page, SIGNAL(do_create(string)), Qt::QueuedConnection));
     ZQ_CHECK(failed.connect(page, SIGNAL(load_failed())));
@@ -137,7 +139,9 @@ int ZQDBLoadQt::create(ZQDatabase* database, const std::string& fileName, const 
                        const ZQSlotQt& cancelled)
 {
     qRegisterMetaType<std::string>("string");
-    auto* page = new ZQDBLoadQt(database, manager, fileName, fallbackFileName, true, true, unloadFirst);
+    auto* page = new ZQDBLoadQt(database, manager, fileName, fallbackFileName,
+                                ZQLoadMode::Create | ZQLoadMode::CreateIfMissing |
+                                    zq_flag_if(unloadFirst, ZQLoadMode::UnloadFirst));
     ZQ_CHECK(complete.connect(page, SIGNAL(load_complete(string))));
     ZQ_CHECK(failed.connect(page, SIGNAL(load_failed())));
     ZQ_CHECK(cancelled.connect(page, SIGNAL(load_cancelled())));
@@ -701,8 +705,10 @@ int ZQDBLoadQt::load_showing_progress(ZQFlags<ZQOpen> how)
     return status;
 }
 
-void ZQDBLoadQt::load_and_end(bool create, bool cleanUp)
+void ZQDBLoadQt::load_and_end(ZQFlags<ZQLoadEnd> end)
 {
+    const bool create = end.has(ZQLoadEnd::Create);
+    const bool cleanUp = end.has(ZQLoadEnd::CleanUp);
     const int status = load_showing_progress(zq_flag_if(create, ZQOpen::Create) | ZQOpen::KeepSession |
                                              zq_flag_if(cleanUp, ZQOpen::CleanLeftovers));
     if (shown(status) >= ZQSevSerious)
@@ -732,7 +738,7 @@ void ZQDBLoadQt::handle_partial(string option, ZQId)
     if (!file_exists(m_loadFileName) && m_notice.find(" was kept as " + old + ".") != std::string::npos &&
         shown(file_copy(old, m_loadFileName, ZQFlags<ZQFilePut>())) >= ZQSevSerious)
         return;
-    load_and_end(m_create, true);
+    load_and_end(zq_flag_if(m_create, ZQLoadEnd::Create) | ZQLoadEnd::CleanUp);
 }
 
 void ZQDBLoadQt::handle_load_fail(string option, ZQId)
@@ -767,7 +773,7 @@ void ZQDBLoadQt::handle_load_fail(string option, ZQId)
             return;
         if (shown(file_copy(copy, file, ZQFilePut::MakeDirectory)) >= ZQSevSerious)
             return;
-        load_and_end(m_create, false);
+        load_and_end(zq_flag_if(m_create, ZQLoadEnd::Create));
         return;
     }
     show_held_report();
@@ -848,7 +854,7 @@ void ZQDBLoadQt::create_step3()
 {
     if (m_ended)
         return;
-    load_and_end(true, true);
+    load_and_end(ZQLoadEnd::Create | ZQLoadEnd::CleanUp);
 }
 
 } // namespace ZQTarvel

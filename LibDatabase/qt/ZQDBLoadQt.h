@@ -24,6 +24,14 @@ enum class ZQOpen;
 class ZQDBManagerQt;
 class ZQSlotQt;
 
+// What the load page does: makes a new file, makes the file when it is
+// missing, unloads the loaded one first.
+enum class ZQLoadMode { Create = 1, CreateIfMissing = 2, UnloadFirst = 4 };
+ZQ_FLAGS(ZQLoadMode)
+// The ending of a recovery or creation load: made anew, the leftovers cleaned up.
+enum class ZQLoadEnd { Create = 1, CleanUp = 2 };
+ZQ_FLAGS(ZQLoadEnd)
+
 class ZQDBLoadQt : public ZQWidgetQt
 {
     Q_OBJECT
@@ -50,7 +58,7 @@ public:
     static const char* const CancelOption;    // "Cancel#Escape"
 
     ZQDBLoadQt(ZQDatabase* database, ZQDBManagerQt* manager, const std::string& loadFileName,
-               const std::string& fallbackFileName, bool createMode, bool createIfMissing, bool unloadFirst);
+               const std::string& fallbackFileName, ZQFlags<ZQLoadMode> mode);
     ~ZQDBLoadQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
@@ -140,7 +148,7 @@ private:
     // The database's load of the file, its progress shown on the label while it runs.
     [[nodiscard]] int load_showing_progress(ZQFlags<ZQOpen> how);
     // The load of a recovery or a creation, without replay; then the ending.
-    void load_and_end(bool create, bool cleanUp);
+    void load_and_end(ZQFlags<ZQLoadEnd> end);
     // Reports still pending from a refused load go to the handlers only.
     void pass_report_on();
     // The refused load's report leaves the program's stack while its question

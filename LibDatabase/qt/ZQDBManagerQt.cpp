@@ -1295,10 +1295,10 @@ void ZQDBManagerQt::file_open_selected(const string& fileName)
 }
 
 int ZQDBManagerQt::import_file(const std::string& title, const std::string& filter, const std::string& copyTarget,
-                               bool ask, bool replaceWhenLoaded)
+                               ZQFlags<ZQImport> how)
 {
     const ZQSlotQt cancel(this, SLOT(db_cancelled()));
-    ZQ_CHECK(ZQDBImportQt::import_file(database(), title, filter, copyTarget, ask, replaceWhenLoaded, this,
+    ZQ_CHECK(ZQDBImportQt::import_file(database(), title, filter, copyTarget, how, this,
                                        ZQSlotQt(this, SLOT(db_imported())), cancel, cancel));
     return ZQErrC_ok;
 }

@@ -286,7 +286,7 @@ public:
     // Only while no file is loaded and with a name.
     [[nodiscard]] int create_file(const std::string& fileName);
     [[nodiscard]] int import_file(const std::string& title, const std::string& filter, const std::string& copyTarget,
-                                  bool ask, bool replaceWhenLoaded) override;
+                                  ZQFlags<ZQImport> how) override;
 
 public Q_SLOTS:
     void db_create(const string& fileName);

@@ -59,7 +59,8 @@ ZQTableWidgetQt* ZQQueryResultQt::table() const
 int ZQQueryResultQt::refresh_table()
 {
     // fill selects every cell of the rows named (row index, -1, -1) and fits the columns.
-    const int status = zq_guarded([this] { return m_ui->table->fill(*this, m_rowSelected, true, true); });
+    const int status =
+        zq_guarded([this] { return m_ui->table->fill(*this, m_rowSelected, ZQCell::ReadOnly | ZQCell::Selectable); });
     // Rows without headers would show an empty strip beside the cells.
     m_ui->table->verticalHeader()->setVisible(use_row_headers());
     return zq_with_context(status, ZQ_HERE);

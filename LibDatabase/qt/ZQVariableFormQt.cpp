@@ -166,9 +166,12 @@ std::string stored_text(const ZQVariable& variable, const std::string& text)
     return ZQErrC_ok;
 }
 
-[[nodiscard]] int add_variables_to_form(ZQDatabase* database, ZQDBObject* object, bool includeParents,
-                                        bool showSystemValues, bool showHidden, ZQFormQt* form)
+[[nodiscard]] int add_variables_to_form(ZQDatabase* database, ZQDBObject* object, ZQFlags<ZQVarForm> shown,
+                                        ZQFormQt* form)
 {
+    const bool includeParents = shown.has(ZQVarForm::Parents);
+    const bool showSystemValues = shown.has(ZQVarForm::SystemValues);
+    const bool showHidden = shown.has(ZQVarForm::ShowHidden);
     if (!object)
         return ZQErrC_ok;
     // The tags first: adding items must not walk a list that lookups may grow.

@@ -20,11 +20,15 @@ class ZQFormQt;
 enum class ZQVarField { Parents = 1, ShowHidden = 2, ReadOnly = 4, NoSuggestions = 8 };
 ZQ_FLAGS(ZQVarField)
 
+// Which variables the form shows: the parents', the system values, the hidden ones.
+enum class ZQVarForm { Parents = 1, SystemValues = 2, ShowHidden = 4 };
+ZQ_FLAGS(ZQVarForm)
+
 [[nodiscard]] int add_variable_to_form(ZQDatabase* database, ZQDBObject* object, ZQFlags<ZQVarField> field,
                                        const std::string& name, const std::string& tip, ZQFormQt* form);
 // Every variable of the object, system values only with showSystemValues.
-[[nodiscard]] int add_variables_to_form(ZQDatabase* database, ZQDBObject* object, bool includeParents,
-                                        bool showSystemValues, bool showHidden, ZQFormQt* form);
+[[nodiscard]] int add_variables_to_form(ZQDatabase* database, ZQDBObject* object, ZQFlags<ZQVarForm> shown,
+                                        ZQFormQt* form);
 // Checks the typed text, converts it by the variable's constraint and sets
 // it; ZQErrC_InvalidValue with the reason in error when a check fails.
 [[nodiscard]] int set_variable_from_form(const std::string& name, const std::string& text, ZQDBObject* object,

@@ -3,11 +3,18 @@
 // name, its state, a link to act on, the application menu's commands, the
 // first-run set-up's hand-overs and the last change's undo and redo. The
 // window that manages a database answers, so the screens see no store.
+#include "LibCore/ptrarray/ZQFlags.h"
+
 #include <string>
 
 namespace ZQTarvel {
 
 class ZQTagValue;
+
+// How another app's file is imported: asking how first, or at once in place
+// of the loaded one.
+enum class ZQImport { Ask = 1, Replace = 2 };
+ZQ_FLAGS(ZQImport)
 
 class ZQFileWindow
 {
@@ -38,11 +45,11 @@ public:
     // The first-run set-up. Whether the window offers the import of a file
     // exported from another app.
     virtual bool offers_other_app_import() const { return false; }
-    // Starts that import: asks for the file (title, filter), then with ask
-    // set asks how to import it, else with direct set imports it at once;
+    // Starts that import: asks for the file (title, filter), then with Ask
+    // asks how to import it, else with Replace imports it at once;
     // the start file is the one the window was to load.
     virtual int import_file(const std::string& title, const std::string& filter, const std::string& startFile,
-                            bool ask, bool direct) = 0;
+                            ZQFlags<ZQImport> how) = 0;
     // A data file fetched from a cloud service, to put in place as the file to load.
     virtual int take_cloud_copy(const std::string& path) = 0;
 

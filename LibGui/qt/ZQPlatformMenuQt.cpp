@@ -24,8 +24,12 @@ std::ostream& ZQPlatformMenuQt::dump(std::ostream& stream, int indent) const
     return stream;
 }
 
-void ZQPlatformMenuQt::offer(bool cut, bool copy, bool selectAll, bool paste)
+void ZQPlatformMenuQt::offer(ZQFlags<ZQOffer> offered)
 {
+    const bool cut = offered.has(ZQOffer::Cut);
+    const bool copy = offered.has(ZQOffer::Copy);
+    const bool selectAll = offered.has(ZQOffer::SelectAll);
+    const bool paste = offered.has(ZQOffer::Paste);
     m_ui->cutButton->setVisible(cut);
     m_ui->copyButton->setVisible(copy);
     m_ui->selectAllButton->setVisible(selectAll);
@@ -51,7 +55,8 @@ void ZQPlatformMenuQt::keep_inside_window(QPoint point)
 
 void ZQPlatformMenuQt::show_menu(const QPoint& point, bool hasSelection)
 {
-    offer(hasSelection && m_editable, hasSelection, true, m_editable);
+    offer(zq_flag_if(hasSelection && m_editable, ZQOffer::Cut) | zq_flag_if(hasSelection, ZQOffer::Copy) |
+          ZQOffer::SelectAll | zq_flag_if(m_editable, ZQOffer::Paste));
     keep_inside_window(point);
 }
 
@@ -77,7 +82,7 @@ void ZQPlatformMenuQt::selectAll_pressed()
 {
     emit select_all_selected();
     // With everything selected, copying (and cutting) is what is left to do.
-    offer(m_editable, true, false, false);
+    offer(zq_flag_if(m_editable, ZQOffer::Cut) | ZQOffer::Copy);
     keep_inside_window(pos());
 }
 

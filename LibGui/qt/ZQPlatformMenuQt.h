@@ -1,6 +1,8 @@
 #pragma once
 // The cut, copy, paste and select-all strip that every gesture handler owns
 // for its text controls. Only a touch platform shows it; here it stays hidden.
+#include "LibCore/ptrarray/ZQFlags.h"
+
 #include <QPoint>
 #include <QWidget>
 #include <memory>
@@ -11,6 +13,10 @@ class ZQPlatformMenuQt;
 }
 
 namespace ZQTarvel {
+
+// Which of the edit actions the menu offers.
+enum class ZQOffer { Cut = 1, Copy = 2, SelectAll = 4, Paste = 8 };
+ZQ_FLAGS(ZQOffer)
 
 class ZQPlatformMenuQt : public QWidget
 {
@@ -38,7 +44,7 @@ public Q_SLOTS:
     void selectAll_pressed();
 
 private:
-    void offer(bool cut, bool copy, bool selectAll, bool paste);
+    void offer(ZQFlags<ZQOffer> offered);
     void keep_inside_window(QPoint point);
 
     std::unique_ptr<Ui::ZQPlatformMenuQt> m_ui;

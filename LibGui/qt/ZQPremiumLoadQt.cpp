@@ -384,10 +384,10 @@ void ZQPremiumLoadQt::go_other_mac()
 
 void ZQPremiumLoadQt::import_mac()
 {
-    const int status =
-        m_dbManager ? m_dbManager->import_file("Select the file to import", "*" + ZQApplication::instance()->extension(),
-                                               m_startFile, false, true)
-                    : error_report_serious(ZQErrC_NullPointer, ZQ_HERE, "No window to import into.");
+    const int status = m_dbManager ? m_dbManager->import_file("Select the file to import",
+                                                              "*" + ZQApplication::instance()->extension(), m_startFile,
+                                                              ZQImport::Replace)
+                                   : error_report_serious(ZQErrC_NullPointer, ZQ_HERE, "No window to import into.");
     // The import runs on in the window, which then loads the start file:
     // the loader must not create a new file over it.
     if (error_show(status, ZQSevSerious) < ZQSevSerious)

@@ -212,8 +212,10 @@ QTableWidgetItem* ZQTableWidgetQt::add_entry(int row, int column, const ZQTableE
     return place_item(row, column, item, entry.id());
 }
 
-int ZQTableWidgetQt::fill(const ZQTable& table, const ZQIdList& selection, bool readOnly, bool selectable)
+int ZQTableWidgetQt::fill(const ZQTable& table, const ZQIdList& selection, ZQFlags<ZQCell> cell)
 {
+    const bool readOnly = cell.has(ZQCell::ReadOnly);
+    const bool selectable = cell.has(ZQCell::Selectable);
     if (error_is_failure(begin_refill()))
         return error_add_context(ZQ_HERE, "Refilling the table");
     const int columns = table.column_count();

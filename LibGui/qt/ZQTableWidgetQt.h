@@ -56,7 +56,7 @@ public:
     QTableWidgetItem* add_entry(int row, int column, const ZQTableEntry& entry, ZQFlags<ZQCell> cell);
     // Refills from the table: headers read-only, the selection replaced by
     // the given one.
-    [[nodiscard]] int fill(const ZQTable& table, const ZQIdList& selection, bool readOnly, bool selectable);
+    [[nodiscard]] int fill(const ZQTable& table, const ZQIdList& selection, ZQFlags<ZQCell> cell);
     // A line editor as the cell's widget, owned by the table.
     ZQLineEditQt* add_line_edit(int row, int column, const ZQId& id, const std::string& text, bool readOnly);
 

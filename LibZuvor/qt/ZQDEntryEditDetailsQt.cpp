@@ -186,7 +186,7 @@ int ZQDEntryEditDetailsQt::do_update_display()
     for (const KindField& f : KindFields)
         if (f.kind == 0 || f.kind == kind)
             (void)add_variable_to_form(m_database, m_object, ZQFlags<ZQVarField>(), f.name, f.help, form);
-    ZQ_CHECK(add_variables_to_form(m_database, m_object, false, false, false, form));
+    ZQ_CHECK(add_variables_to_form(m_database, m_object, ZQFlags<ZQVarForm>(), form));
     if (!m_ui->entryDetails->hasFocus()) {
         const QSignalBlocker blocker(m_ui->entryDetails);
         zq_text_edit_set_plain_text(m_ui->entryDetails, m_object->text());

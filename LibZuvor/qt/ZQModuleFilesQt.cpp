@@ -54,7 +54,7 @@ void ZQModuleFilesQt::open_file(ZQDBManagerQt& window, const Words& words)
 
 void ZQModuleFilesQt::import_file(ZQDBManagerQt& window, const Words& words)
 {
-    if (go_on(window.import_file(words.importTitle, file_filter(), loaded_file(window), true, false)))
+    if (go_on(window.import_file(words.importTitle, file_filter(), loaded_file(window), ZQImport::Ask)))
         go_on(window.update_display(true));
 }
 

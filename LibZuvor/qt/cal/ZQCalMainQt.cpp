@@ -886,7 +886,7 @@ int ZQCalMainQt::fill_summary()
     ZQTableWidgetQt* table = m_ui->summaryTable;
     // The chosen rows stay chosen: the cells are selected again by position.
     const QModelIndexList before = table->selectionModel()->selectedIndexes();
-    ZQ_CHECK(table->fill(*m_summaryTable, ZQIdList(), true, true));
+    ZQ_CHECK(table->fill(*m_summaryTable, ZQIdList(), ZQCell::ReadOnly | ZQCell::Selectable));
     {
         const QSignalBlocker quiet(table);
         for (const QModelIndex& index : before)

@@ -95,8 +95,8 @@ int ZQDCalFastQt::save_changes(bool apply)
     if (!m_db)
         return ZQErrC_ok;
     m_workingPlan.set_days(m_ui->daysList->m_ticked.ids());
-    m_workingPlan.set_energy(
-        ZQUnits::units_parse_value(m_ui->energyField->text().trimmed().toStdString(), selected_unit(), false));
+    m_workingPlan.set_energy(ZQUnits::units_parse_value(m_ui->energyField->text().trimmed().toStdString(),
+                                                        selected_unit(), ZQFlags<ZQParse>()));
     m_workingPlan.set_do_review(m_ui->remindCheckbox->isChecked());
     if (apply) {
         m_workingPlan.mark_reviewed();

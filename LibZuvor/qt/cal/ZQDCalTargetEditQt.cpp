@@ -96,7 +96,7 @@ int ZQDCalTargetEditQt::open_dialog(ZQZuvor* zuvor, int id, QWidget* parent)
 
 double ZQDCalTargetEditQt::read_amount(const QString& text) const
 {
-    return ZQUnits::units_parse_value(text.trimmed().toStdString(), m_target->units(), true);
+    return ZQUnits::units_parse_value(text.trimmed().toStdString(), m_target->units(), ZQParse::EmptyIsMinusOne);
 }
 
 void ZQDCalTargetEditQt::show_amount(ZQLineEditQt* field, double value)

@@ -56,7 +56,7 @@ std::string user_field_text(const QWidget* field)
 }
 double user_read(const QWidget* field, int unit)
 {
-    return ZQUnits::units_parse_value(user_field_text(field), unit, false);
+    return ZQUnits::units_parse_value(user_field_text(field), unit, ZQFlags<ZQParse>());
 }
 // A negative value shows nothing.
 std::string user_shown(double value, int unit)
@@ -68,7 +68,7 @@ std::string user_shown(double value, int unit)
 double user_read_changed(const QWidget* field, double stored, int unit)
 {
     const std::string typed = user_field_text(field);
-    return typed == user_shown(stored, unit) ? stored : ZQUnits::units_parse_value(typed, unit, false);
+    return typed == user_shown(stored, unit) ? stored : ZQUnits::units_parse_value(typed, unit, ZQFlags<ZQParse>());
 }
 void user_show(QWidget* field, double value, int unit)
 {

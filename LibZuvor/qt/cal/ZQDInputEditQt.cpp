@@ -426,8 +426,9 @@ int ZQDInputEditQt::read_table()
             typed.emplace_back(id, text);
     }
     for (const auto& t : typed)
-        in->set_target_amount(t.first, ZQUnits::units_parse_value(t.second, cal.target_units(t.first), true), cal,
-                              true);
+        in->set_target_amount(t.first,
+                              ZQUnits::units_parse_value(t.second, cal.target_units(t.first), ZQParse::EmptyIsMinusOne),
+                              cal, true);
     bool linksChanged = false;
     for (int i = 0; i < in->link_count(); ++i) {
         ZQDInputLink* link = in->link_at(i);

@@ -90,8 +90,8 @@ int ZQDMeasurementEditQt::save_changes(bool closing)
     if (when.is_valid())
         m_measurement->set_time_slot(when);
     // A unit typed after the number wins over the combo's.
-    m_measurement->set_value(
-        ZQUnits::units_parse_value(zq_line_edit_text(m_ui->valueField), m_ui->unitsCombo->current_id().m_id, false));
+    m_measurement->set_value(ZQUnits::units_parse_value(zq_line_edit_text(m_ui->valueField),
+                                                        m_ui->unitsCombo->current_id().m_id, ZQFlags<ZQParse>()));
     if (closing)
         ZQ_CHECK(m_zuvor->finish_edit(m_measurement->id(), EditOperation));
     return ZQErrC_ok;

@@ -45,7 +45,7 @@ constexpr int ValueEditTimeKind = 130;
 // kind is read as a duration: "30 M" is half an hour there, not 30 metres.
 double value_edit_typed(const std::string& text, int units, bool timeLine)
 {
-    const double typed = ZQUnits::units_parse_value(text, units, true);
+    const double typed = ZQUnits::units_parse_value(text, units, ZQParse::EmptyIsMinusOne);
     if (!timeLine)
         return typed;
     const size_t letter = text.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");

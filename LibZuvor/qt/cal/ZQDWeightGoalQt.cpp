@@ -108,7 +108,7 @@ int ZQDWeightGoalQt::set_zuvor(ZQZuvor* zuvor)
 double ZQDWeightGoalQt::read_weight(const QWidget* field) const
 {
     return ZQUnits::units_parse_value(static_cast<const QLineEdit*>(field)->text().trimmed().toStdString(),
-                                      m_goal.unit(), false);
+                                      m_goal.unit(), ZQFlags<ZQParse>());
 }
 
 int ZQDWeightGoalQt::save_changes(bool store)

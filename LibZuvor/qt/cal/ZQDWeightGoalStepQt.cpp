@@ -106,7 +106,7 @@ double ZQDWeightGoalStepQt::previous_weight() const
 
 double ZQDWeightGoalStepQt::read_weight(const QWidget* field) const
 {
-    return ZQUnits::units_parse_value(step_field_text(field), m_goal->unit(), false);
+    return ZQUnits::units_parse_value(step_field_text(field), m_goal->unit(), ZQFlags<ZQParse>());
 }
 
 void ZQDWeightGoalStepQt::show_weight(QWidget* field, double grams) const

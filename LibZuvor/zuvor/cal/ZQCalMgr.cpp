@@ -1107,9 +1107,11 @@ int place_of(const ZQPtrArray<ZQDCalTarget>& sorted, const ZQDCalTarget* t)
 
 void ZQCalMgr::holder_changed() { m_zuvor->mark_modified(ZQ_HERE, true); }
 
-int ZQCalMgr::add_default_target(const std::string& name, bool food, int valueKind, int units,
-                                 const std::string& category, bool exclude)
+int ZQCalMgr::add_default_target(const std::string& name, ZQFlags<ZQTargetDefault> target, int valueKind, int units,
+                                 const std::string& category)
 {
+    const bool food = target.has(ZQTargetDefault::Food);
+    const bool exclude = target.has(ZQTargetDefault::Exclude);
     if (target_by_kind(valueKind))
         return ZQErrC_ok;
     ZQDCalTarget* t = nullptr;
@@ -1161,8 +1163,9 @@ void ZQCalMgr::defaults_stage_one()
 void ZQCalMgr::defaults_stage_two()
 {
     for (const DefaultTarget& d : StageTwoTargets)
-        (void)add_default_target(d.name, d.food, d.kind, d.units, std::string(),
-                                 d.exclude); // Reported where it failed; the other defaults still come.
+        (void)add_default_target(
+            d.name, zq_flag_if(d.food, ZQTargetDefault::Food) | zq_flag_if(d.exclude, ZQTargetDefault::Exclude), d.kind,
+            d.units, std::string()); // Reported where it failed; the other defaults still come.
     for (int i = 0; i < target_count(); ++i) {
         ZQDCalTarget* t = target_at(i);
         if (!t || t->state() == 'D')
@@ -1314,8 +1317,8 @@ int ZQCalMgr::init_defaults(int level)
     if (level < 2)
         defaults_stage_two();
     if (level < 3) {
-        ZQ_CHECK(add_default_target("VO2 Max", false, 105, 202, std::string(), true));
-        ZQ_CHECK(add_default_target("Blood Oxygenation", false, 107, 700, std::string(), true));
+        ZQ_CHECK(add_default_target("VO2 Max", ZQTargetDefault::Exclude, 105, 202, std::string()));
+        ZQ_CHECK(add_default_target("Blood Oxygenation", ZQTargetDefault::Exclude, 107, 700, std::string()));
     }
     defaults_special_objects();
     return level < 3 ? 3 : level;

@@ -53,6 +53,9 @@ ZQ_FLAGS(ZQRecordValue)
 // a slot that wants no record but was last confirmed before the day.
 enum class ZQMealDue { AnyTime = 1, AlsoUnchecked = 2 };
 ZQ_FLAGS(ZQMealDue)
+// A default target: of food (else exercise), and excluded from the totals.
+enum class ZQTargetDefault { Food = 1, Exclude = 2 };
+ZQ_FLAGS(ZQTargetDefault)
 
 class ZQCalMgr : public ZQZuvorMgr
 {
@@ -205,8 +208,8 @@ public:
     // inputs whose ids are unset or name no live object of their class.
     [[nodiscard]] int init_defaults(int level) override;
     // A target of the value kind unless one exists; the category only when not empty.
-    [[nodiscard]] int add_default_target(const std::string& name, bool food, int valueKind, int units,
-                                         const std::string& category, bool exclude);
+    [[nodiscard]] int add_default_target(const std::string& name, ZQFlags<ZQTargetDefault> target, int valueKind,
+                                         int units, const std::string& category);
     // A calculated exercise of the METs, served by the session.
     [[nodiscard]] int add_exercise(const std::string& name, double mets);
 

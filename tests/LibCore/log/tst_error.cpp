@@ -14,8 +14,8 @@ namespace {
 class RecordingHandler : public ZQErrHandler
 {
 public:
-    RecordingHandler(const char* name, std::string& log, bool imm, bool inter, bool del, bool consume = false)
-        : ZQErrHandler(imm, inter, del, false), m_name(name), m_log(log), m_consume(consume)
+    RecordingHandler(const char* name, std::string& log, ZQFlags<ZQHandlerUse> use, bool consume = false)
+        : ZQErrHandler(use), m_name(name), m_log(log), m_consume(consume)
     {
     }
     [[nodiscard]] int handle(const ZQErrDetails& report) override
@@ -352,8 +352,9 @@ private Q_SLOTS:
     {
         ZQErrorCapture cap;
         std::string log;
-        RecordingHandler first("first", log, true, true, true);
-        RecordingHandler consumer("consumer", log, true, false, false, true);
+        RecordingHandler first("first", log,
+                               ZQHandlerUse::Immediate | ZQHandlerUse::Intermediate | ZQHandlerUse::Delayed);
+        RecordingHandler consumer("consumer", log, ZQHandlerUse::Immediate, true);
         (void)ZQError::instance()->add_handler(&first);    // The handler list is what the test looks at.
         (void)ZQError::instance()->add_handler(&consumer); // The handler list is what the test looks at.
         int s = error_report_serious(ZQErrC_Error, "h:1", "gone");
@@ -370,8 +371,8 @@ private Q_SLOTS:
     {
         ZQErrorCapture cap;
         std::string log;
-        RecordingHandler delayed("delayed", log, false, false, true);
-        RecordingHandler inter("inter", log, false, true, false);
+        RecordingHandler delayed("delayed", log, ZQHandlerUse::Delayed);
+        RecordingHandler inter("inter", log, ZQHandlerUse::Intermediate);
         (void)ZQError::instance()->add_handler(&delayed);     // The handler list is what the test looks at.
         (void)ZQError::instance()->add_handler(&inter);       // The handler list is what the test looks at.
         (void)error_report_serious(ZQErrC_Error, "t:1", "x"); // The report is what the test looks at.
@@ -395,7 +396,7 @@ private Q_SLOTS:
     {
         ZQErrorCapture cap;
         struct Reentering : ZQErrHandler {
-            Reentering() : ZQErrHandler(false, false, true, false) {}
+            Reentering() : ZQErrHandler(ZQHandlerUse::Delayed) {}
             int inner = -1;
             int handle(const ZQErrDetails& r) override
             {
@@ -414,7 +415,10 @@ private Q_SLOTS:
     {
         static int deleted = 0;
         struct Counted : ZQErrHandler {
-            Counted() : ZQErrHandler(true, true, true, true) {}
+            Counted()
+                : ZQErrHandler(ZQHandlerUse::Immediate | ZQHandlerUse::Intermediate | ZQHandlerUse::Delayed |
+                               ZQHandlerUse::ManageDeletion)
+            {}
             ~Counted() override { ++deleted; }
         };
         {

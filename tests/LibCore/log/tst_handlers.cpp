@@ -70,7 +70,7 @@ ino_t inode_of(const QString& path)
 class Consumer : public ZQErrHandler
 {
 public:
-    Consumer() : ZQErrHandler(true, true, true, false) {}
+    Consumer() : ZQErrHandler(ZQHandlerUse::Immediate | ZQHandlerUse::Intermediate | ZQHandlerUse::Delayed) {}
     [[nodiscard]] int handle(const ZQErrDetails&) override
     {
         ++m_calls;
@@ -127,7 +127,8 @@ private Q_SLOTS:
         if (oldLines >= 0)
             write_lines(path, oldLines);
         const ino_t before = inode_of(path);
-        ZQErrHandlerLogfile h(path.toStdString(), true, true, true, false);
+        ZQErrHandlerLogfile h(path.toStdString(),
+                              ZQHandlerUse::Immediate | ZQHandlerUse::Intermediate | ZQHandlerUse::Delayed);
         const ZQErrDetails r = make_report(ZQSevSerious, "cannot open", "a.cpp:10");
         QCOMPARE(h.handle(r), r.full_code());
         const std::string old = oldLines > 0 ? numbered_lines(firstKept, oldLines) : std::string();
@@ -140,7 +141,8 @@ private Q_SLOTS:
     {
         const QString path = log_path("later.log");
         write_lines(path, 120);
-        ZQErrHandlerLogfile h(path.toStdString(), true, true, true, false);
+        ZQErrHandlerLogfile h(path.toStdString(),
+                              ZQHandlerUse::Immediate | ZQHandlerUse::Intermediate | ZQHandlerUse::Delayed);
         const ZQErrDetails a = make_report(ZQSevSerious, "first", "a.cpp:1");
         const ZQErrDetails b = make_report(ZQSevInternal, "second", "b.cpp:2");
         h.handle(a);
@@ -148,7 +150,8 @@ private Q_SLOTS:
         // No second trim or separator in the same run.
         QCOMPARE(qs(read_all(path)), qs(numbered_lines(21, 120) + Separator + "\n" + text_of(a) + text_of(b)));
         // A new run (a new handler) separates again.
-        ZQErrHandlerLogfile next(path.toStdString(), true, true, true, false);
+        ZQErrHandlerLogfile next(path.toStdString(),
+                                 ZQHandlerUse::Immediate | ZQHandlerUse::Intermediate | ZQHandlerUse::Delayed);
         next.handle(a);
         const std::string all = read_all(path);
         QVERIFY(all.size() > 0);
@@ -159,7 +162,8 @@ private Q_SLOTS:
     {
         const QString path = log_path("user.log");
         write_lines(path, 250);
-        ZQErrHandlerLogfile h(path.toStdString(), true, true, true, false);
+        ZQErrHandlerLogfile h(path.toStdString(),
+                              ZQHandlerUse::Immediate | ZQHandlerUse::Intermediate | ZQHandlerUse::Delayed);
         const ZQErrDetails user = make_report(ZQSevUser, "Pick a date.", "ui.cpp:5");
         QCOMPARE(h.handle(user), user.full_code());
         QCOMPARE(qs(read_all(path)), qs(numbered_lines(151, 250))); // trimmed, nothing written
@@ -172,14 +176,15 @@ private Q_SLOTS:
     {
         const QString path = log_path("consume.log");
         QFile::remove(path);
-        ZQErrHandlerLogfile h(path.toStdString(), true, true, true, false);
+        ZQErrHandlerLogfile h(path.toStdString(),
+                              ZQHandlerUse::Immediate | ZQHandlerUse::Intermediate | ZQHandlerUse::Delayed);
         const ZQErrDetails r = make_report(ZQSevSerious, "x", "x.cpp:1");
         QCOMPARE(h.handle_and_consume(r), ZQErrC_okHandled);
         QCOMPARE(qs(read_all(path)), qs(Separator + ("\n" + text_of(r))));
         struct stat st;
         QCOMPARE(::stat(path.toLocal8Bit().constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 0777), 0600); // the log is the user's own
-        ZQErrHandler base(true, true, true, false);
+        ZQErrHandler base(ZQHandlerUse::Immediate | ZQHandlerUse::Intermediate | ZQHandlerUse::Delayed);
         QCOMPARE(base.handle_and_consume(r), ZQErrC_ok);
         QCOMPARE(base.handle(r), r.full_code());
     }
@@ -187,7 +192,8 @@ private Q_SLOTS:
     void missing_folder_is_made()
     {
         const QString path = m_dir.filePath("cache/app/deeper_error.log");
-        ZQErrHandlerLogfile h(path.toStdString(), true, true, true, false);
+        ZQErrHandlerLogfile h(path.toStdString(),
+                              ZQHandlerUse::Immediate | ZQHandlerUse::Intermediate | ZQHandlerUse::Delayed);
         const ZQErrDetails r = make_report(ZQSevSerious, "x", "x.cpp:1");
         h.handle(r);
         QCOMPARE(qs(read_all(path)), qs(Separator + ("\n" + text_of(r))));
@@ -204,9 +210,10 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         const QString path = blocker + "/app_error.log";
-        auto* h = new ZQErrHandlerLogfile(path.toStdString(), true, true, true, true);
+        auto* h = new ZQErrHandlerLogfile(path.toStdString(), ZQHandlerUse::Immediate | ZQHandlerUse::Intermediate |
+                                                                  ZQHandlerUse::Delayed | ZQHandlerUse::ManageDeletion);
         std::ostringstream userText;
-        ZQErrHandlerStream stream(userText, false, true, true, false);
+        ZQErrHandlerStream stream(userText, ZQHandlerUse::Intermediate | ZQHandlerUse::Delayed);
         ZQError* err = ZQError::instance();
         (void)err->add_handler(&stream); // The handler list is what the test looks at.
         (void)err->add_handler(h);       // The handler list is what the test looks at.
@@ -242,7 +249,8 @@ private Q_SLOTS:
         const QString path = log_path("state.log");
         QFile::remove(path);
         ZQError* err = ZQError::instance();
-        auto* h = new ZQErrHandlerLogfile(path.toStdString(), true, true, true, true);
+        auto* h = new ZQErrHandlerLogfile(path.toStdString(), ZQHandlerUse::Immediate | ZQHandlerUse::Intermediate |
+                                                                  ZQHandlerUse::Delayed | ZQHandlerUse::ManageDeletion);
         (void)err->add_handler(h); // The handler list is what the test looks at.
         {
             ZQErrorCapture capture;
@@ -270,7 +278,8 @@ private Q_SLOTS:
         const QString path = log_path("shielded.log");
         QFile::remove(path);
         ZQError* err = ZQError::instance();
-        ZQErrHandlerLogfile log(path.toStdString(), true, true, true, false);
+        ZQErrHandlerLogfile log(path.toStdString(),
+                                ZQHandlerUse::Immediate | ZQHandlerUse::Intermediate | ZQHandlerUse::Delayed);
         Consumer consumer;
         (void)err->add_handler(&log);      // The handler list is what the test looks at.
         (void)err->add_handler(&consumer); // The handler list is what the test looks at.
@@ -305,7 +314,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, expected);
         std::ostringstream out;
-        ZQErrHandlerStream h(out, false, true, true, false);
+        ZQErrHandlerStream h(out, ZQHandlerUse::Intermediate | ZQHandlerUse::Delayed);
         (void)ZQError::instance()->add_handler(&h); // The handler list is what the test looks at.
         {
             ZQErrorCapture capture;
@@ -323,7 +332,7 @@ private Q_SLOTS:
     void stream_internal_report()
     {
         std::ostringstream out;
-        ZQErrHandlerStream h(out, false, true, true, false);
+        ZQErrHandlerStream h(out, ZQHandlerUse::Intermediate | ZQHandlerUse::Delayed);
         (void)ZQError::instance()->add_handler(&h); // The handler list is what the test looks at.
         {
             ZQErrorCapture capture;
@@ -337,7 +346,7 @@ private Q_SLOTS:
     void dumps()
     {
         std::ostringstream o;
-        ZQErrHandlerLogfile log("/tmp/x_error.log", true, false, true, false);
+        ZQErrHandlerLogfile log("/tmp/x_error.log", ZQHandlerUse::Immediate | ZQHandlerUse::Delayed);
         log.dump(o, 0);
         QCOMPARE(qs(o.str()), QString("ZQErrHandlerLogfile\n"
                                       " logName: /tmp/x_error.log\n"
@@ -349,7 +358,8 @@ private Q_SLOTS:
                                       "     triggerDelayed:      1\n"
                                       "     manageDeletion:      0\n"));
         std::ostringstream s, target;
-        ZQErrHandlerStream stream(target, false, true, true, true);
+        ZQErrHandlerStream stream(target,
+                                  ZQHandlerUse::Intermediate | ZQHandlerUse::Delayed | ZQHandlerUse::ManageDeletion);
         stream.dump(s, 1);
         QCOMPARE(qs(s.str()), QString("    ZQErrHandlerStream\n"
                                       "     Base Class\n"

@@ -211,7 +211,8 @@ private Q_SLOTS:
         QFETCH(bool, emptyMinusOne);
         QFETCH(double, base);
         LocaleScope pin("en_GB");
-        const double got = ZQUnits::units_parse_value(text.toStdString(), defaultUnit, emptyMinusOne);
+        const double got = ZQUnits::units_parse_value(text.toStdString(), defaultUnit,
+                                                      zq_flag_if(emptyMinusOne, ZQParse::EmptyIsMinusOne));
         QVERIFY2(std::fabs(got - base) < 1e-9, qPrintable(QString::number(got, 'g', 17)));
     }
 
@@ -235,7 +236,8 @@ private Q_SLOTS:
         QFETCH(bool, localeFree);
         QFETCH(double, base);
         LocaleScope pin(locale);
-        QCOMPARE(ZQUnits::units_parse_value(text.toStdString(), 300, false, localeFree), base);
+        QCOMPARE(ZQUnits::units_parse_value(text.toStdString(), 300, zq_flag_if(localeFree, ZQParse::LocaleFree)),
+                 base);
     }
 
     void rounding_data()

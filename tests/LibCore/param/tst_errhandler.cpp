@@ -32,7 +32,9 @@ struct Installed {
     ZQErrHandlerScope scope;
     Installed(const std::string& usage, std::ostream* stream)
     {
-        error_handler_scope_add(scope, new ZQParamErrHandler(usage, stream, true, false, true, true));
+        error_handler_scope_add(scope, new ZQParamErrHandler(usage, stream,
+                                                             ZQHandlerUse::Immediate | ZQHandlerUse::Delayed |
+                                                                 ZQHandlerUse::ManageDeletion));
     }
     ~Installed() { error_handler_scope_remove(scope); }
 };
@@ -115,7 +117,7 @@ private Q_SLOTS:
 
     void dump()
     {
-        ZQParamErrHandler h("the usage", nullptr, true, false, true, false);
+        ZQParamErrHandler h("the usage", nullptr, ZQHandlerUse::Immediate | ZQHandlerUse::Delayed);
         std::ostringstream out;
         h.dump(out, 0);
         const QString text = qs(out.str());

@@ -104,8 +104,8 @@ private Q_SLOTS:
         ZQErrorCapture capture;
         ZQDBManager manager;
         QVERIFY(!manager.offers_other_app_import());
-        QVERIFY(error_is_failure(manager.import_file("Select the file to import", "*.zqd", "/tmp/start.zqd",
-                                                     false, true)));
+        QVERIFY(error_is_failure(
+            manager.import_file("Select the file to import", "*.zqd", "/tmp/start.zqd", ZQImport::Replace)));
     }
 };
 

@@ -346,7 +346,9 @@ private slots:
         add(target, "Full", "mine");
         add(target, "Empty", "");
         add(target, "Waiting", "old", false);
-        QCOMPARE(target.copy_variables_from(source, includeParents, false, overwrite), 0);
+        QCOMPARE(target.copy_variables_from(source, zq_flag_if(includeParents, ZQVarCopy::Parents) |
+                                                        zq_flag_if(overwrite, ZQVarCopy::Overwrite)),
+                 0);
         std::string got;
         for (int i = 0; i < target.variable_count(); ++i)
             got += (i ? " " : "") + target.variable_at(i)->tag() + "=" + target.variable_at(i)->value();

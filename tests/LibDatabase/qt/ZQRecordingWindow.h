@@ -38,9 +38,9 @@ public:
     bool offers_other_app_import() const override { return offersImport; }
 
     [[nodiscard]] int import_file(const std::string& title, const std::string& filter, const std::string& startFile,
-                                  bool ask, bool direct) override
+                                  ZQFlags<ZQImport> how) override
     {
-        imports.append(Import{title, filter, startFile, ask, direct});
+        imports.append(Import{title, filter, startFile, how.has(ZQImport::Ask), how.has(ZQImport::Replace)});
         if (importSeverity == ZQSevUser)
             return error_report_user(ZQErrC_FileOpen, ZQ_HERE, "The import could not look at the documents.");
         if (importSeverity >= ZQSevSerious)

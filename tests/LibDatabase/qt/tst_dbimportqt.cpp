@@ -30,9 +30,10 @@ class TestDBImport : public OverlayTest
     {
         const bool ask = how.has(Import::Ask);
         const bool replaceWhenLoaded = how.has(Import::Replace);
-        QCOMPARE(ZQDBImportQt::import_file(m_db.get(), "Import File", "*.zqd", copyTarget.toStdString(), ask,
-                                           replaceWhenLoaded, m_window.get(), m_answers->on_complete(),
-                                           m_answers->on_fail(), m_answers->on_cancel()),
+        QCOMPARE(ZQDBImportQt::import_file(
+                     m_db.get(), "Import File", "*.zqd", copyTarget.toStdString(),
+                     zq_flag_if(ask, ZQImport::Ask) | zq_flag_if(replaceWhenLoaded, ZQImport::Replace), m_window.get(),
+                     m_answers->on_complete(), m_answers->on_fail(), m_answers->on_cancel()),
                  ZQErrC_ok);
     }
     bool ended() { return m_answers->endings() == 1 && zq_alive<ZQDBImportQt>() == 0; }
@@ -184,7 +185,7 @@ private slots:
         run(Import::Ask);
         QTRY_VERIFY(ended());
         QCOMPARE(m_answers->cancelled, 1);
-        QCOMPARE(m_window->import_file("Import", "*.zqd", std::string(), true, false), ZQErrC_ok);
+        QCOMPARE(m_window->import_file("Import", "*.zqd", std::string(), ZQImport::Ask), ZQErrC_ok);
         QCOMPARE(zq_alive<ZQDBImportQt>(), 0);
         QCOMPARE(db().top_count(), 2);
     }

@@ -367,7 +367,7 @@ private Q_SLOTS:
         }
         // The window imports through its overlay: a chooser closed without a file ends it.
         ZQFileSelectQt::set_standard_dialog([](const ZQFileSelectQt::StandardRequest&) { return std::string(); });
-        QCOMPARE(base->import_file("Import", "*.zqd", m_data.path, false, true), ZQErrC_ok);
+        QCOMPARE(base->import_file("Import", "*.zqd", m_data.path, ZQImport::Replace), ZQErrC_ok);
         ZQFileSelectQt::set_standard_dialog({});
         // The application menu's commands open their dialogs over the window.
         auto opens = [&](std::function<void()> call) {

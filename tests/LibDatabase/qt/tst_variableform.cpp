@@ -302,7 +302,11 @@ private Q_SLOTS:
         add_var(object, "Sys", "own", 'n');
         add_var(object, "Value", "v", 'n')->set_sys_value(true);
         ZQFormQt form;
-        QCOMPARE(add_variables_to_form(nullptr, &object, true, showSystem, showHidden, &form), ZQErrC_ok);
+        QCOMPARE(add_variables_to_form(nullptr, &object,
+                                       ZQVarForm::Parents | zq_flag_if(showSystem, ZQVarForm::SystemValues) |
+                                           zq_flag_if(showHidden, ZQVarForm::ShowHidden),
+                                       &form),
+                 ZQErrC_ok);
         QCOMPARE(form.layout_items(), ZQErrC_ok);
         for (const QString& tag : items)
             QVERIFY2(form.find_item(tag.toStdString()), qPrintable(tag));
@@ -366,7 +370,7 @@ private Q_SLOTS:
         layout->addWidget(form);
         layout->addStretch();
         window.resize(QFontMetrics(window.font()).averageCharWidth() * 60, 100);
-        QCOMPARE(add_variables_to_form(m_db.get(), &object, false, false, false, form), ZQErrC_ok);
+        QCOMPARE(add_variables_to_form(m_db.get(), &object, ZQFlags<ZQVarForm>(), form), ZQErrC_ok);
         QCOMPARE(form->count(), 12);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -177,7 +177,9 @@ private Q_SLOTS:
         QFETCH(int, cellFlags);
         QFETCH(int, headerFlags);
         ZQTableWidgetQt table;
-        QVERIFY(table.fill(make_table(3, 2), ZQIdList(), readOnly, selectable) == ZQErrC_ok);
+        QVERIFY(table.fill(make_table(3, 2), ZQIdList(),
+                           zq_flag_if(readOnly, ZQCell::ReadOnly) | zq_flag_if(selectable, ZQCell::Selectable)) ==
+                ZQErrC_ok);
         QCOMPARE(table.columnCount(), 3);
         QCOMPARE(table.rowCount(), 2);
         QCOMPARE(table.item(1, 2)->text(), QString("1.2"));
@@ -195,7 +197,7 @@ private Q_SLOTS:
     void unselectable_cells_take_no_selection_or_current()
     {
         Frame f;
-        QVERIFY(f.table->fill(make_table(3, 3), ids({ZQId(11, -1, -1)}), true, false) == ZQErrC_ok);
+        QVERIFY(f.table->fill(make_table(3, 3), ids({ZQId(11, -1, -1)}), ZQCell::ReadOnly) == ZQErrC_ok);
         QVERIFY(f.show());
         click_cell(*f.table, 1, 1);
         f.table->setFocus();
@@ -206,7 +208,7 @@ private Q_SLOTS:
         f.table->edit_cell(0, 0);
         QCOMPARE(current_text(*f.table), QString("(none)"));
         // The same cells selectable: the click selects and makes current.
-        QVERIFY(f.table->fill(make_table(3, 3), ZQIdList(), true, true) == ZQErrC_ok);
+        QVERIFY(f.table->fill(make_table(3, 3), ZQIdList(), ZQCell::ReadOnly | ZQCell::Selectable) == ZQErrC_ok);
         click_cell(*f.table, 1, 1);
         QCOMPARE(selected_cells(*f.table), QStringList() << "1.1");
         QCOMPARE(current_text(*f.table), QString("1.1"));
@@ -228,7 +230,7 @@ private Q_SLOTS:
         QFETCH(ZQId, entry);
         QFETCH(QStringList, cells);
         ZQTableWidgetQt table;
-        QVERIFY(table.fill(make_table(3, 3), ids({entry}), true, true) == ZQErrC_ok);
+        QVERIFY(table.fill(make_table(3, 3), ids({entry}), ZQCell::ReadOnly | ZQCell::Selectable) == ZQErrC_ok);
         QCOMPARE(selected_cells(table), cells);
         QCOMPARE(table.m_selected.size(), 1);
         QVERIFY(table.m_selected.at(0) == entry);
@@ -239,7 +241,7 @@ private Q_SLOTS:
         Frame f;
         f.window.resize(400, 200);
         f.table->setSortingEnabled(true);
-        QVERIFY(f.table->fill(make_table(3, 40), ZQIdList(), true, true) == ZQErrC_ok);
+        QVERIFY(f.table->fill(make_table(3, 40), ZQIdList(), ZQCell::ReadOnly | ZQCell::Selectable) == ZQErrC_ok);
         QVERIFY(f.show());
         f.table->sortByColumn(2, Qt::DescendingOrder);
         // Texts sort as texts: "9.2" comes first going down.
@@ -334,7 +336,7 @@ private Q_SLOTS:
         QCOMPARE(table.item(0, 0)->text(), QString("a"));
         // Sorting off stays off.
         ZQTableWidgetQt plain;
-        QVERIFY(plain.fill(make_table(2, 2), ZQIdList(), true, true) == ZQErrC_ok);
+        QVERIFY(plain.fill(make_table(2, 2), ZQIdList(), ZQCell::ReadOnly | ZQCell::Selectable) == ZQErrC_ok);
         QVERIFY(!plain.isSortingEnabled());
         QCOMPARE(plain.m_sortColumn, -1);
     }
@@ -423,7 +425,7 @@ private Q_SLOTS:
         layout->addWidget(ok);
         QSignalSpy clicked(ok, &QPushButton::clicked);
         QSignalSpy entered(table, &ZQTableWidgetQt::enterPressed);
-        QVERIFY(table->fill(make_table(3, 3), ZQIdList(), true, true) == ZQErrC_ok);
+        QVERIFY(table->fill(make_table(3, 3), ZQIdList(), ZQCell::ReadOnly | ZQCell::Selectable) == ZQErrC_ok);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         table->setFocus();
@@ -465,7 +467,7 @@ private Q_SLOTS:
         f.table->m_colSpec.set_size_rules(ZQSizeRule::ResizeHeight, 0, 10000, 0, 10000);
         ZQTable table = make_table(2, 3);
         table.set_cell(ZQTableEntry("a much longer text than the others", ZQId(1)), 1, 0);
-        QVERIFY(f.table->fill(table, ZQIdList(), true, true) == ZQErrC_ok);
+        QVERIFY(f.table->fill(table, ZQIdList(), ZQCell::ReadOnly | ZQCell::Selectable) == ZQErrC_ok);
         QVERIFY(f.show());
         QVERIFY(f.table->update_size() == ZQErrC_ok);
         // The rows, once more for the header, and 5.
@@ -503,7 +505,7 @@ private Q_SLOTS:
                                              ZQColour(shades[(r + c) % 4][0], shades[(r + c) % 4][1],
                                                       shades[(r + c) % 4][2])),
                                 c, r);
-        QVERIFY(table->fill(values, ids({ZQId(2, 1, -1)}), false, true) == ZQErrC_ok);
+        QVERIFY(table->fill(values, ids({ZQId(2, 1, -1)}), ZQCell::Selectable) == ZQErrC_ok);
         delete table->takeItem(3, 1);
         table->add_line_edit(3, 1, ZQId(4, 1, 0), "Walked to work", false);
         dialog.resize(460, 200);
