@@ -8,6 +8,7 @@
 // the changed entries only, and the full path waits for an idle user.
 //   QT_QPA_PLATFORM=offscreen bench_mainactions [entries] [runs]
 #include "bench/BenchScreenStart.h"
+#include "bench/BenchMainWindow.h"
 #include "bench/BenchPlannerFile.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestHome.h"
@@ -53,25 +54,11 @@ int main(int argc, char** argv)
     if (!bench_start.ok() || !bench_planner_file_opened(bench_start.home().path("bench.zqd").toStdString(), zuvor, count))
         return 1;
 
+    // As at the start of the program: the window, the recalculation on the
+    // database thread, then the step that follows a load.
     ZuvorMainQt window(&zuvor, 0);
-    window.set_test_mode(true);
-    // The planner's periodic, quiet and interaction intervals.
-    window.set_intervals(60000, 300000, 15000);
-    if (error_is_failure(window.qt_actions().set_action_manager(&window)) || error_is_failure(window.build_tool_bars()))
+    if (!bench_main_window_started(qt, zuvor, window))
         return 1;
-    // The tree's columns, as the start after a load sets them.
-    for (int kind = 0; kind < 9; ++kind)
-        window.treeView->add_column(kind, kind == 0);
-    window.treeView->setup_columns();
-    window.resize(1431, 743);
-    window.show();
-    qt.processEvents();
-    // As at the start of the program: the recalculation starts on the
-    // database thread, then the step that follows a load runs.
-    if (error_is_failure(zuvor.start_background(0)))
-        return 1;
-    // So does the program's window: its updates slice the entry passes' whole runs.
-    zuvor.get_recalculate_mgr().entry_passes().set_sliced_updates(true);
     {
         const double c0 = bench_cpu_ms();
         const auto start = BenchClock::now();

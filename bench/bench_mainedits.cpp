@@ -8,6 +8,7 @@
 // worst of the runs.
 //   QT_QPA_PLATFORM=offscreen bench_mainedits [entries] [runs]
 #include "bench/BenchScreenStart.h"
+#include "bench/BenchMainWindow.h"
 #include "bench/BenchPlannerFile.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestHome.h"
@@ -66,17 +67,7 @@ int main(int argc, char** argv)
         return 1;
 
     ZuvorMainQt window(&zuvor, 0);
-    window.set_test_mode(true);
-    window.set_intervals(60000, 300000, 15000);
-    if (error_is_failure(window.qt_actions().set_action_manager(&window)) || error_is_failure(window.build_tool_bars()))
-        return 1;
-    for (int kind = 0; kind < 9; ++kind)
-        window.treeView->add_column(kind, kind == 0);
-    window.treeView->setup_columns();
-    window.resize(1431, 743);
-    window.show();
-    qt.processEvents();
-    if (error_is_failure(zuvor.start_background(0)))
+    if (!bench_main_window_started(qt, zuvor, window))
         return 1;
     if (error_is_failure(window.update_now()))
         return 1;

@@ -10,6 +10,7 @@
 // until the window is gone and (the last) until the program's end.
 //   QT_QPA_PLATFORM=offscreen bench_overdue [entries] [runs] [list|steps|quit]
 #include "bench/BenchOpenTasks.h"
+#include "bench/BenchMainWindow.h"
 #include "bench/BenchPlannerFile.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestClock.h"
@@ -123,22 +124,7 @@ bool open_window(QApplication& qt, Zuvor& zuvor, const std::string& path, std::u
     if (!bench_open_planner_file(zuvor, path))
         return false;
     window = std::make_unique<ZuvorMainQt>(&zuvor, 0);
-    window->set_test_mode(true);
-    window->set_intervals(60000, 300000, 15000);
-    if (error_is_failure(window->qt_actions().set_action_manager(window.get())) ||
-        error_is_failure(window->build_tool_bars()))
-        return false;
-    for (int kind = 0; kind < 9; ++kind)
-        window->treeView->add_column(kind, kind == 0);
-    window->treeView->setup_columns();
-    window->resize(1431, 743);
-    window->show();
-    qt.processEvents();
-    if (error_is_failure(zuvor.start_background(0)))
-        return false;
-    // The program's window slices the entry passes' whole runs; one in test mode leaves that to its caller.
-    zuvor.get_recalculate_mgr().entry_passes().set_sliced_updates(true);
-    return true;
+    return bench_main_window_started(qt, zuvor, *window);
 }
 
 // When the last quit began; the program's last object prints how long the
