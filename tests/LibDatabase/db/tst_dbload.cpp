@@ -125,6 +125,27 @@ ZQErrDetails caught_report(F&& f)
     return ZQErrDetails();
 }
 
+// With one set, pins this thread to the first processor it may run on (a
+// load then reads its blocks as one reader would); either way answers the
+// processors it was allowed, to be put back with sched_setaffinity.
+cpu_set_t pinned_to_one_processor_if(bool one)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    if (one) {
+        cpu_set_t first;
+        CPU_ZERO(&first);
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &allowed)) {
+                CPU_SET(c, &first);
+                break;
+            }
+        sched_setaffinity(0, sizeof first, &first);
+    }
+    return allowed;
+}
+
 } // namespace
 
 class TestDBLoad : public QObject
@@ -247,19 +268,7 @@ private slots:
         QVERIFY(write_text(broken, damaged));
         // What the load says, read by this thread's processors or by one.
         auto said_by_load = [&](bool oneProcessor) {
-            cpu_set_t allowed;
-            CPU_ZERO(&allowed);
-            sched_getaffinity(0, sizeof allowed, &allowed);
-            if (oneProcessor) {
-                cpu_set_t one;
-                CPU_ZERO(&one);
-                for (int c = 0; c < CPU_SETSIZE; ++c)
-                    if (CPU_ISSET(c, &allowed)) {
-                        CPU_SET(c, &one);
-                        break;
-                    }
-                sched_setaffinity(0, sizeof one, &one);
-            }
+            const cpu_set_t allowed = pinned_to_one_processor_if(oneProcessor);
             ZQDatabase partial("Plain");
             ZQErrorCapture capture;
             const ZQErrDetails report = caught_report([&] { (void)partial.open(broken, ZQOpen::KeepSession, ""); }); // the report it throws is what the test looks at
@@ -305,19 +314,7 @@ private slots:
         const std::string path = fresh_path();
         QVERIFY(write_text(path, text));
 
-        cpu_set_t allowed;
-        CPU_ZERO(&allowed);
-        sched_getaffinity(0, sizeof allowed, &allowed);
-        if (oneProcessor) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            for (int c = 0; c < CPU_SETSIZE; ++c)
-                if (CPU_ISSET(c, &allowed)) {
-                    CPU_SET(c, &one);
-                    break;
-                }
-            sched_setaffinity(0, sizeof one, &one);
-        }
+        const cpu_set_t allowed = pinned_to_one_processor_if(oneProcessor);
         std::vector<int> told;
         bool elsewhere = false;
         const std::thread::id loading = std::this_thread::get_id();
