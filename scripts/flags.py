@@ -307,6 +307,10 @@ TABLE = [
                                   ('manageDeletion', 'ManageDeletion')], ctor=True),
     Flagged('RecordingHandler', 'ZQHandlerUse', 'use', ['tests/LibCore/log/tst_error.cpp'], [(5, [2, 3, 4]), (6, [2, 3, 4])],
             [('imm', 'Immediate'), ('inter', 'Intermediate'), ('del', 'Delayed')], local=True, ctor=True),
+    Flagged('run', 'ZQInputPick', 'pick', ['tests/LibZuvor/qt/cal/tst_dinputselectqt.cpp'], [(5, [0, 1, 2]), (6, [0, 1, 2])],
+            [('food', 'Food'), ('planned', 'Planned'), ('hidden', 'HidePlan')], local=True),
+    Flagged('fixed', 'ZQCalSide', 'side', ['tests/LibZuvor/zuvor/cal/tst_caldaypage.cpp'], [(7, [1, 2])], CAL_SIDE,
+            local=True),
 ]
 
 BOOL = re.compile(r'^(true|false)$')
