@@ -311,6 +311,8 @@ TABLE = [
             [('food', 'Food'), ('planned', 'Planned'), ('hidden', 'HidePlan')], local=True),
     Flagged('fixed', 'ZQCalSide', 'side', ['tests/LibZuvor/zuvor/cal/tst_caldaypage.cpp'], [(7, [1, 2])], CAL_SIDE,
             local=True),
+    Flagged('fill', 'ZQTransList', 'shown', ['tests/LibZuvor/qt/finance/tst_dtranslistqt.cpp'], [(7, [4, 6]), (5, [4])],
+            [('newestFirst', 'NewestFirst'), ('keepClosed', 'KeepDetailsClosed')], local=True),
 ]
 
 BOOL = re.compile(r'^(true|false)$')
