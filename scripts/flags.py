@@ -313,6 +313,12 @@ TABLE = [
             local=True),
     Flagged('fill', 'ZQTransList', 'shown', ['tests/LibZuvor/qt/finance/tst_dtranslistqt.cpp'], [(7, [4, 6]), (5, [4])],
             [('newestFirst', 'NewestFirst'), ('keepClosed', 'KeepDetailsClosed')], local=True),
+    Flagged('run_pick', 'MealPick', 'pick', ['tests/LibZuvor/qt/cal/tst_dmealsqt.cpp'], [(3, [0, 1])],
+            [('planned', 'Planned'), ('hidden', 'Hidden')], local=True),
+    Flagged('use_whole_day', 'WholeDay', 'records', ['tests/LibZuvor/qt/cal/tst_dmealsqt.cpp'], [(2, [0, 1])],
+            [('daily', 'Daily'), ('day', 'DaySoFar')], local=True),
+    Flagged('TestRepeatOwner', 'RepeatOwner', 'use', ['tests/LibDate/qt/ZQRepeatFormTest.h'], [(3, [1, 2])],
+            [('times', 'Times'), ('workDays', 'WorkDays')], local=True, ctor=True),
 ]
 
 BOOL = re.compile(r'^(true|false)$')
