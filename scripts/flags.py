@@ -316,6 +316,8 @@ TABLE = [
     Flagged('run', 'ZQInputEdit', 'how', ['tests/LibZuvor/qt/cal/tst_dinputeditqt.cpp'],
             [(3, [1]), (4, [1, 3]), (5, [1, 3, 4]), (6, [1, 3, 4, 5])],
             [('food', 'Food'), ('compact', 'Compact'), ('web', 'Web'), ('focusValues', 'FocusValues')], local=True),
+    Flagged('TimeField', 'TimeShown', 'shown', ['tests/LibGui/qt/tst_timeselectqt.cpp'], [(2, [0, 1]), (1, [0])],
+            [('clock24', 'Clock24'), ('seconds', 'Seconds')], local=True, ctor=True),
     Flagged('run_pick', 'MealPick', 'pick', ['tests/LibZuvor/qt/cal/tst_dmealsqt.cpp'], [(3, [0, 1])],
             [('planned', 'Planned'), ('hidden', 'Hidden')], local=True),
     Flagged('use_whole_day', 'WholeDay', 'records', ['tests/LibZuvor/qt/cal/tst_dmealsqt.cpp'], [(2, [0, 1])],
