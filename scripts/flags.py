@@ -320,6 +320,8 @@ TABLE = [
             [('clock24', 'Clock24'), ('seconds', 'Seconds')], local=True, ctor=True),
     Flagged('defined', 'VarUse', 'use', ['tests/LibDatabase/db/tst_variable.cpp'], [(4, [2, 3]), (3, [2])],
             [('derived', 'Derived'), ('prompt', 'Prompt')], local=True),
+    Flagged('FakeCopy', 'CopyReports', 'reports', ['tests/LibDatabase/db/tst_database.cpp'], [(4, [2, 3]), (3, [2])],
+            [('news', 'News'), ('busy', 'Busy')], local=True, ctor=True),
     Flagged('run_pick', 'MealPick', 'pick', ['tests/LibZuvor/qt/cal/tst_dmealsqt.cpp'], [(3, [0, 1])],
             [('planned', 'Planned'), ('hidden', 'Hidden')], local=True),
     Flagged('use_whole_day', 'WholeDay', 'records', ['tests/LibZuvor/qt/cal/tst_dmealsqt.cpp'], [(2, [0, 1])],
