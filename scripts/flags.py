@@ -322,6 +322,8 @@ TABLE = [
             [('derived', 'Derived'), ('prompt', 'Prompt')], local=True),
     Flagged('FakeCopy', 'CopyReports', 'reports', ['tests/LibDatabase/db/tst_database.cpp'], [(4, [2, 3]), (3, [2])],
             [('news', 'News'), ('busy', 'Busy')], local=True, ctor=True),
+    Flagged('slot', 'SlotUse', 'use', ['tests/LibZuvor/zuvor/cal/CalTestZuvor.h'], [(5, [3, 4]), (4, [3])],
+            [('check', 'Check'), ('timeNow', 'TimeNow')], local=('tests/LibZuvor/zuvor/cal/', 'bench/')),
     Flagged('run_pick', 'MealPick', 'pick', ['tests/LibZuvor/qt/cal/tst_dmealsqt.cpp'], [(3, [0, 1])],
             [('planned', 'Planned'), ('hidden', 'Hidden')], local=True),
     Flagged('use_whole_day', 'WholeDay', 'records', ['tests/LibZuvor/qt/cal/tst_dmealsqt.cpp'], [(2, [0, 1])],

@@ -457,8 +457,8 @@ private slots:
         PageZuvor z;
         QVERIFY(open(z, "red"));
         QVERIFY(z.target(180, ZQCalSide::Exercise, "Steps")); // counts "Day so far" exercises
-        ZQDMeal* breakfast = z.slot("Breakfast", 8 * 3600, -2, true);
-        ZQDMeal* lunch = z.slot("Lunch", 12 * 3600, -2, true);
+        ZQDMeal* breakfast = z.slot("Breakfast", 8 * 3600, -2, SlotUse::Check);
+        ZQDMeal* lunch = z.slot("Lunch", 12 * 3600, -2, SlotUse::Check);
         ZQDMeal* daySoFar = z.mgr().find_meal(z.mgr().day_meal_id());
         QVERIFY(z.mgr().meal_due(ZQDateSlot::for_day(Tuesday), *daySoFar, ZQFlags<ZQMealDue>()));
         QVERIFY(z.build());
