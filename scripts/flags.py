@@ -327,6 +327,8 @@ TABLE = [
     Flagged('copy_for_occurrence', 'ZQOccurrence', 'copy',
             ['LibZuvor/zuvor/finance/ZQDTransaction.h', 'LibZuvor/zuvor/finance/ZQDTransaction.cpp'], [(4, [2, 3])],
             [('keepCleared', 'KeepCleared'), ('link', 'Link')]),
+    Flagged('set_enabled', 'ZQFastPlan', 'plan', ['LibZuvor/zuvor/cal/ZQDCalFast.h', 'LibZuvor/zuvor/cal/ZQDCalFast.cpp'],
+            [(2, [0, 1])], [('on', 'On'), ('male', 'Male')], local=('LibZuvor/', 'tests/LibZuvor/', 'bench/')),
     Flagged('run_pick', 'MealPick', 'pick', ['tests/LibZuvor/qt/cal/tst_dmealsqt.cpp'], [(3, [0, 1])],
             [('planned', 'Planned'), ('hidden', 'Hidden')], local=True),
     Flagged('use_whole_day', 'WholeDay', 'records', ['tests/LibZuvor/qt/cal/tst_dmealsqt.cpp'], [(2, [0, 1])],
