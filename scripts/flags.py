@@ -329,6 +329,8 @@ TABLE = [
             [('keepCleared', 'KeepCleared'), ('link', 'Link')]),
     Flagged('set_enabled', 'ZQFastPlan', 'plan', ['LibZuvor/zuvor/cal/ZQDCalFast.h', 'LibZuvor/zuvor/cal/ZQDCalFast.cpp'],
             [(2, [0, 1])], [('on', 'On'), ('male', 'Male')], local=('LibZuvor/', 'tests/LibZuvor/', 'bench/')),
+    Flagged('set_auto_selected', 'ZQAutoPick', 'pick', ['LibZuvor/zuvor/prayer/ZQDPrayer.h', 'LibZuvor/zuvor/prayer/ZQDPrayer.cpp'],
+            [(3, [0, 2])], [('selected', 'Selected'), ('focus', 'Focus')]),
     Flagged('run_pick', 'MealPick', 'pick', ['tests/LibZuvor/qt/cal/tst_dmealsqt.cpp'], [(3, [0, 1])],
             [('planned', 'Planned'), ('hidden', 'Hidden')], local=True),
     Flagged('use_whole_day', 'WholeDay', 'records', ['tests/LibZuvor/qt/cal/tst_dmealsqt.cpp'], [(2, [0, 1])],
