@@ -127,7 +127,8 @@ bool duplicates_figure(TestHome& home)
         // Pairs of copies on one day for the first 400, single copies after.
         const int day = i < 400 ? i / 2 : i;
         ZQDTransaction* t = add(mgr, 5, days_ago(3000 - day), -1, -1, -1, -1);
-        if (!t || error_is_failure(t->copy_for_occurrence(*master, ZQDateSlot(days_ago(3000 - day)), false, true)))
+        if (!t ||
+            error_is_failure(t->copy_for_occurrence(*master, ZQDateSlot(days_ago(3000 - day)), ZQOccurrence::Link)))
             return false;
     }
     const auto start = BenchClock::now();

@@ -52,7 +52,8 @@ int ZQDCalFastQt::selected_unit() const
 
 void ZQDCalFastQt::fasting_toggled(bool checked)
 {
-    m_workingPlan.set_enabled(checked, m_db && m_db->cal_mgr().male());
+    m_workingPlan.set_enabled(zq_flag_if(checked, ZQFastPlan::On) |
+                              zq_flag_if(m_db && m_db->cal_mgr().male(), ZQFastPlan::Male));
     error_show(do_update_display(), ZQSevSerious);
 }
 

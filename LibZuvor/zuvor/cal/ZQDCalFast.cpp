@@ -112,8 +112,10 @@ bool ZQDCalFast::review_due() const
     return m_review < boundary;
 }
 
-double ZQDCalFast::set_enabled(bool on, bool male)
+double ZQDCalFast::set_enabled(ZQFlags<ZQFastPlan> plan)
 {
+    const bool on = plan.has(ZQFastPlan::On);
+    const bool male = plan.has(ZQFastPlan::Male);
     if (on && m_days.empty()) {
         m_days = {1, 4};
         m_energy = ZQUnits::units_to_base(male ? 600 : 500, 0);

@@ -4,6 +4,7 @@
 // so that the balancing period's total stays the same. The plan turns that
 // into two factors for the day allowances and asks for a weekly review. A
 // plain value embedded in the calorie holder; the setters mark nothing.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibObject/object/ZQObject.h"
 
@@ -12,6 +13,10 @@
 #include <vector>
 
 namespace ZQTarvel {
+
+// Turning the fasting plan on, and for a man (the larger fast days' energy).
+enum class ZQFastPlan { On = 1, Male = 2 };
+ZQ_FLAGS(ZQFastPlan)
 
 class ZQCalMgr;
 class ZQDCalTarget;
@@ -52,7 +57,7 @@ public:
     // Due when never reviewed, or last reviewed before noon of the day before this week.
     bool review_due() const;
     // On with no days: Monday and Thursday at 600 kcal (man) or 500 kcal; else off. Answers the energy.
-    double set_enabled(bool on, bool male);
+    double set_enabled(ZQFlags<ZQFastPlan> plan);
     // The factors for the date from the energy target's allowance; 1.0 when nothing applies.
     int update_ratios(const ZQCalMgr& mgr, const ZQDate& date);
     // The target's limits for the date under the plan, changed in place.

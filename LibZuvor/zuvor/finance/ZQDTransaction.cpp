@@ -482,9 +482,11 @@ int ZQDTransaction::reopen()
     return ZQErrC_ok;
 }
 
-int ZQDTransaction::copy_for_occurrence(const ZQDTransaction& source, const ZQDateSlot& slot, bool keepCleared,
-                                        bool link)
+int ZQDTransaction::copy_for_occurrence(const ZQDTransaction& source, const ZQDateSlot& slot,
+                                        ZQFlags<ZQOccurrence> copy)
 {
+    const bool keepCleared = copy.has(ZQOccurrence::KeepCleared);
+    const bool link = copy.has(ZQOccurrence::Link);
     ZQ_CHECK(copy_fields(source));
     m_organisation = source.m_organisation;
     m_amount = source.m_amount;

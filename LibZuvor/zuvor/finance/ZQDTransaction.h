@@ -4,6 +4,7 @@
 // a paid flag, a type letter and a repeat rule. The entry part gives it its
 // description (the summary), its note (the details) and its date (the start
 // of the time slot).
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibDate/date/ZQDateRepeat.h"
 #include "LibDate/date/ZQDateSlot.h"
 #include "LibZuvor/zuvor/ZQDEntry.h"
@@ -12,6 +13,11 @@
 #include <vector>
 
 namespace ZQTarvel {
+
+// How an occurrence copies its repeating source: keeping the sides' cleared
+// states, and linked back to the source.
+enum class ZQOccurrence { KeepCleared = 1, Link = 2 };
+ZQ_FLAGS(ZQOccurrence)
 
 class ZQDTransaction : public ZQDEntry
 {
@@ -101,8 +107,8 @@ public:
     void set_budget_cleared(bool cleared);
     void set_planned(bool planned);
     int reopen();
-    [[nodiscard]] int copy_for_occurrence(const ZQDTransaction& source, const ZQDateSlot& slot, bool keepCleared,
-                                          bool link);
+    [[nodiscard]] int copy_for_occurrence(const ZQDTransaction& source, const ZQDateSlot& slot,
+                                          ZQFlags<ZQOccurrence> copy);
     // Moves a repeating transaction to its first occurrence still to come and
     // appends the ones that have passed.
     [[nodiscard]] int advance(std::vector<ZQDateSlot>& passed);

@@ -230,7 +230,8 @@ int ZQFinanceMgr::rollover_transaction(ZQDTransaction& transaction, bool markPai
     for (std::size_t k = 0; k < passed.size(); ++k) {
         ZQDTransaction* copy = nullptr;
         ZQ_CHECK(new_transaction(transaction.trans_type(), copy));
-        ZQ_CHECK(copy->copy_for_occurrence(transaction, passed[k], k != 0, true));
+        ZQ_CHECK(copy->copy_for_occurrence(transaction, passed[k],
+                                           zq_flag_if(k != 0, ZQOccurrence::KeepCleared) | ZQOccurrence::Link));
         if (markPaid)
             copy->set_paid(true);
     }
@@ -243,7 +244,7 @@ int ZQFinanceMgr::expand_repeat(ZQDTransaction& transaction, int count, bool use
     const auto make_copy = [&](const ZQDateSlot& slot, int k) {
         ZQDTransaction* copy = nullptr;
         ZQ_CHECK(new_transaction(transaction.trans_type(), copy));
-        ZQ_CHECK(copy->copy_for_occurrence(transaction, slot, k != 0, false));
+        ZQ_CHECK(copy->copy_for_occurrence(transaction, slot, zq_flag_if(k != 0, ZQOccurrence::KeepCleared)));
         if (numberCopies)
             ZQ_CHECK(copy->assign_auto_numbers(k));
         return int(ZQErrC_ok);

@@ -475,8 +475,10 @@ void ZQDPrayer::set_manual_selection(int choice, int count, bool focus)
     mark_modified(ZQ_HERE, true);
 }
 
-void ZQDPrayer::set_auto_selected(bool selected, int count, bool focus)
+void ZQDPrayer::set_auto_selected(ZQFlags<ZQAutoPick> pick, int count)
 {
+    const bool selected = pick.has(ZQAutoPick::Selected);
+    const bool focus = pick.has(ZQAutoPick::Focus);
     m_autoSelected = selected;
     if (!selected)
         return;

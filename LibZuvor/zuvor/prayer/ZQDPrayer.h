@@ -23,6 +23,9 @@ class ZQZuvor;
 // and those prayed before taken again (More).
 enum class ZQPrayerPick { Force = 1, More = 2 };
 ZQ_FLAGS(ZQPrayerPick)
+// An automatic choice: the prayer chosen, and its type's focus raising its count.
+enum class ZQAutoPick { Selected = 1, Focus = 2 };
+ZQ_FLAGS(ZQAutoPick)
 
 class ZQDPrayer : public ZQDEntry
 {
@@ -94,7 +97,7 @@ public:
     void mark_reviewed();
     void request_review();
     void set_manual_selection(int choice, int count, bool focus);
-    void set_auto_selected(bool selected, int count, bool focus);
+    void set_auto_selected(ZQFlags<ZQAutoPick> pick, int count);
     void raise_prayer_count(int count, bool focus);
     void end_focus();
     void start_day();

@@ -302,7 +302,8 @@ void ZQPrayerMgr::auto_select(bool selected, ZQDPrayer& prayer)
     const ZQDPrayerType* type = find_prayer_type(prayer.type_id());
     if (!type)
         return;
-    prayer.set_auto_selected(selected, type->pray_per_day(), type->focus());
+    prayer.set_auto_selected(zq_flag_if(selected, ZQAutoPick::Selected) | zq_flag_if(type->focus(), ZQAutoPick::Focus),
+                             type->pray_per_day());
     request_contact(prayer, false);
 }
 

@@ -2,6 +2,7 @@
 #include "LibCore/application/ZQApplication.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibGui/base/ZQActionMgr.h"
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibDatabase/db/ZQDBChecker.h"
 #include "LibDatabase/db/ZQDBContainer.h"
 #include "LibDatabase/db/ZQDBIndex.h"
@@ -36,11 +37,16 @@ using namespace ZQTarvel;
 namespace {
 
 // A linked copy whose cloud side reports a fixed state.
+// What the copy's cloud side says besides its state: news waiting, a transfer running.
+enum class CopyReports { News = 1, Busy = 2 };
+ZQ_FLAGS(CopyReports)
+
 class FakeCopy : public ZQExternalDB
 {
 public:
-    FakeCopy(int kind, int state, bool news = false, bool busy = false)
-        : ZQExternalDB(kind, "data.zqd"), m_state(state), m_news(news), m_busy(busy)
+    FakeCopy(int kind, int state, ZQFlags<CopyReports> reports = ZQFlags<CopyReports>())
+        : ZQExternalDB(kind, "data.zqd"), m_state(state), m_news(reports.has(CopyReports::News)),
+          m_busy(reports.has(CopyReports::Busy))
     {
     }
     int state() const override { return m_state; }
@@ -429,7 +435,7 @@ private slots:
         QCOMPARE(db.linked_state(), 1);
         QVERIFY(!db.linked_has_news());
         QVERIFY(!db.linked_busy());
-        QCOMPARE(db.adopt_external(new FakeCopy('i', 4, true, true)), ZQErrC_ok);
+        QCOMPARE(db.adopt_external(new FakeCopy('i', 4, CopyReports::News | CopyReports::Busy)), ZQErrC_ok);
         QVERIFY(db.linked_has_news());
         QVERIFY(db.linked_busy());
     }

@@ -4,6 +4,7 @@
 #include "LibDatabase/db/ZQDBObject.h"
 #include "LibDatabase/db/ZQVariable.h"
 #include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibObject/object/ZQSerialisation.h"
 
 #include <QtTest/QtTest>
@@ -27,12 +28,16 @@ public:
 
 const ZQDate kEarlier(2024, 1, 1, 9, 0, 0, 0, 0);
 
-ZQVariable* defined(const std::string& tag, const std::string& spec, bool derived, bool prompt = false)
+// Whether a variable is worked out from its spec, and whether it asks for its value.
+enum class VarUse { Derived = 1, Prompt = 2 };
+ZQ_FLAGS(VarUse)
+
+ZQVariable* defined(const std::string& tag, const std::string& spec, ZQFlags<VarUse> use)
 {
     ZQVariable* v = new ZQVariable(tag);
     v->set_spec(spec);
-    v->set_derived(derived);
-    v->set_prompt(prompt);
+    v->set_derived(use.has(VarUse::Derived));
+    v->set_prompt(use.has(VarUse::Prompt));
     return v;
 }
 
@@ -282,13 +287,13 @@ private slots:
     void recomputation()
     {
         ZQDBObject o;
-        ZQ_EXPECT_OK(o.add_variable(defined("A", "$<B>x", true)));
-        ZQ_EXPECT_OK(o.add_variable(defined("B", "y", true)));
-        ZQ_EXPECT_OK(o.add_variable(defined("C", "$<D>", true)));
-        ZQ_EXPECT_OK(o.add_variable(defined("D", "$<C>", true)));
-        ZQ_EXPECT_OK(o.add_variable(defined("Asked", "", false, true)));
-        ZQ_EXPECT_OK(o.add_variable(defined("Uses", "<$<Asked>>", true)));
-        ZQ_EXPECT_OK(o.add_variable(defined("Init", "$<B>1", false)));
+        ZQ_EXPECT_OK(o.add_variable(defined("A", "$<B>x", VarUse::Derived)));
+        ZQ_EXPECT_OK(o.add_variable(defined("B", "y", VarUse::Derived)));
+        ZQ_EXPECT_OK(o.add_variable(defined("C", "$<D>", VarUse::Derived)));
+        ZQ_EXPECT_OK(o.add_variable(defined("D", "$<C>", VarUse::Derived)));
+        ZQ_EXPECT_OK(o.add_variable(defined("Asked", "", VarUse::Prompt)));
+        ZQ_EXPECT_OK(o.add_variable(defined("Uses", "<$<Asked>>", VarUse::Derived)));
+        ZQ_EXPECT_OK(o.add_variable(defined("Init", "$<B>1", ZQFlags<VarUse>())));
         o.trigger_variable_update();
         QCOMPARE(o.update_derived_variables(), 0);
         QVERIFY(!o.trigger_update_vars());
@@ -322,12 +327,12 @@ private slots:
     void recomputation_of_system_values()
     {
         Recorder o;
-        ZQVariable* given = defined("Owner", "", false);
+        ZQVariable* given = defined("Owner", "", ZQFlags<VarUse>());
         given->set_sys_value(true);
         given->set_value("kept", true);
-        ZQVariable* computed = defined("Label:Short", "$<Name>!", true);
+        ZQVariable* computed = defined("Label:Short", "$<Name>!", VarUse::Derived);
         computed->set_sys_value(true);
-        ZQVariable* waiting = defined("Ref", "$<Missing>", true);
+        ZQVariable* waiting = defined("Ref", "$<Missing>", VarUse::Derived);
         waiting->set_sys_value(true);
         ZQ_EXPECT_OK(o.add_variable(given));
         ZQ_EXPECT_OK(o.add_variable(computed));
@@ -361,7 +366,7 @@ private slots:
         QFETCH(std::string, numbered);
         ZQDBObject o;
         QCOMPARE(o.add_variable(new ZQVariable("Title", value, true)), ZQErrC_ok);
-        ZQVariable* derived = defined("Sum", "#1", true);
+        ZQVariable* derived = defined("Sum", "#1", VarUse::Derived);
         QCOMPARE(o.add_variable(derived), ZQErrC_ok);
         QCOMPARE(o.assign_auto_numbers(offset), 0);
         QCOMPARE(o.find_variable("Title")->value(), numbered);

@@ -3,6 +3,7 @@
 // each kind, rules made the way their owners make them, and typing.
 #include "tests/LibDate/qt/ZQCalendarViewTest.h"
 #include "LibObject/container/ZQIdString.h"
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibDate/date/ZQDateRepeat.h"
 #include "LibDate/date/ZQRepeatConfig.h"
 
@@ -24,12 +25,18 @@
 
 namespace ZQTarvel {
 
+// Whether an owner takes times of day, and whether it offers work-day rules.
+enum class RepeatOwner { Times = 1, WorkDays = 2 };
+ZQ_FLAGS(RepeatOwner)
+
 // An owner with a work mode (1 one date, 2 start and end, 3 start-after and
 // due), whether it takes times of day, and whether it offers work-day rules.
 class TestRepeatOwner : public ZQRepeatConfig
 {
 public:
-    TestRepeatOwner(int mode, bool times, bool workDays) : m_caps(mode + (times ? 0 : 8)), m_workDays(workDays) {}
+    TestRepeatOwner(int mode, ZQFlags<RepeatOwner> use)
+        : m_caps(mode + (use.has(RepeatOwner::Times) ? 0 : 8)), m_workDays(use.has(RepeatOwner::WorkDays))
+    {}
     int capabilities() const override { return m_caps; }
     bool offers_work_days() const override { return m_workDays; }
     ZQIdString calendar_names() const override
@@ -50,22 +57,22 @@ private:
 
 inline const TestRepeatOwner& test_task_owner()
 {
-    static const TestRepeatOwner owner(3, true, true);
+    static const TestRepeatOwner owner(3, RepeatOwner::Times | RepeatOwner::WorkDays);
     return owner;
 }
 inline const TestRepeatOwner& test_appointment_owner()
 {
-    static const TestRepeatOwner owner(2, true, true);
+    static const TestRepeatOwner owner(2, RepeatOwner::Times | RepeatOwner::WorkDays);
     return owner;
 }
 inline const TestRepeatOwner& test_single_owner()
 {
-    static const TestRepeatOwner owner(1, true, false);
+    static const TestRepeatOwner owner(1, RepeatOwner::Times);
     return owner;
 }
 inline const TestRepeatOwner& test_timeless_owner()
 {
-    static const TestRepeatOwner owner(1, false, false);
+    static const TestRepeatOwner owner(1, ZQFlags<RepeatOwner>());
     return owner;
 }
 

@@ -8,6 +8,7 @@
 #include "LibDate/date/ZQDateDetails.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQLocale.h"
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibGui/qt/ZQApplicationQt.h"
 #include "LibGui/qt/ZQButtonBoxQt.h"
 #include "LibGui/qt/ZQDateTimeSelectQt.h"
@@ -57,14 +58,19 @@ struct Delivered {
 };
 
 // A picker built and shown as opening it would, without its modal loop.
+// Whether the picker edits the time too, and whether its locale keeps a 12-hour clock.
+enum class PickerShown { EditTime = 1, Clock12 = 2 };
+ZQ_FLAGS(PickerShown)
+
 struct Picker {
     PinnedLocale locale;
     std::unique_ptr<ZQDateTimeSelectQt> dialog;
     Delivered got;
 
-    Picker(const ZQDate& date, bool editTime, bool clock24 = true, int firstDay = 1) : locale(clock24, firstDay)
+    Picker(const ZQDate& date, ZQFlags<PickerShown> shown, int firstDay = 1)
+        : locale(!shown.has(PickerShown::Clock12), firstDay)
     {
-        dialog.reset(new ZQDateTimeSelectQt(date, editTime, nullptr));
+        dialog.reset(new ZQDateTimeSelectQt(date, shown.has(PickerShown::EditTime), nullptr));
         got.watch(dialog.get());
         dialog->set_restore_geometry(false);
         dialog->do_update_display();
@@ -130,7 +136,7 @@ private Q_SLOTS:
 
     void form_and_bar()
     {
-        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 0), true);
+        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 0), PickerShown::EditTime);
         QCOMPARE(p.dialog->windowTitle(), QString("Select Date/Time"));
         QVERIFY(p.dialog->findChild<ZQButtonBoxQt*>("mButtonBox")->isHidden());
         QVERIFY(p.dialog->calendar()->isGridVisible());
@@ -152,7 +158,7 @@ private Q_SLOTS:
 
     void opens_on_the_given_day_and_time()
     {
-        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 30), true);
+        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 30), PickerShown::EditTime);
         QCOMPARE(p.dialog->calendar()->selectedDate(), QDate(2026, 3, 20));
         QCOMPARE(p.hms(), QString("09:05:30"));
         // The picker's time field shows its seconds.
@@ -176,7 +182,7 @@ private Q_SLOTS:
     {
         QFETCH(ZQDate, date);
         QFETCH(bool, editTime);
-        Picker p(date, editTime);
+        Picker p(date, zq_flag_if(editTime, PickerShown::EditTime));
         QCOMPARE(p.dialog->start_date(), date_now());
         QCOMPARE(p.dialog->calendar()->selectedDate(), Today);
         if (editTime) {
@@ -188,7 +194,7 @@ private Q_SLOTS:
 
     void date_alone_hides_the_time_and_delivers_midnight()
     {
-        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 30), false);
+        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 30), ZQFlags<PickerShown>());
         QVERIFY(p.dialog->time_edit()->isHidden());
         QVERIFY(p.dialog->findChild<QGroupBox*>("timeGroup")->isHidden());
         QVERIFY(p.button("nowButton")->isVisible());
@@ -204,7 +210,7 @@ private Q_SLOTS:
 
     void ok_delivers_the_day_with_the_time()
     {
-        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 30), true);
+        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 30), PickerShown::EditTime);
         p.dialog->calendar()->setSelectedDate(QDate(2026, 3, 24));
         p.click(p.pad(3));
         p.click(p.pad(4));
@@ -217,7 +223,7 @@ private Q_SLOTS:
 
     void ctrl_return_is_ok()
     {
-        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 30), true);
+        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 30), PickerShown::EditTime);
         QApplication::setActiveWindow(p.dialog.get());
         QVERIFY(QTest::qWaitForWindowActive(p.dialog.get()));
         QTest::keyClick(p.dialog.get(), Qt::Key_Return, Qt::ControlModifier);
@@ -227,7 +233,7 @@ private Q_SLOTS:
 
     void ok_with_the_time_emptied_is_a_date_alone()
     {
-        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 30), true);
+        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 30), PickerShown::EditTime);
         ZQLineEditQt* hours = p.dialog->time_edit()->findChild<ZQLineEditQt*>("hoursField");
         zq_empty_field(hours);
         QVERIFY(p.dialog->time_edit()->date().is_end_of_time());
@@ -239,7 +245,7 @@ private Q_SLOTS:
 
     void blank_date_delivers_no_date()
     {
-        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 30), true);
+        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 30), PickerShown::EditTime);
         QApplication::setActiveWindow(p.dialog.get());
         QVERIFY(QTest::qWaitForWindowActive(p.dialog.get()));
         // A button's shortcut animates a click, which lands a moment later.
@@ -261,7 +267,7 @@ private Q_SLOTS:
     void cancel_delivers_nothing()
     {
         QFETCH(bool, escape);
-        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 30), true);
+        Picker p(zq_tokyo(2026, 3, 20, 9, 5, 30), PickerShown::EditTime);
         p.click(p.pad(5));
         if (escape) {
             QApplication::setActiveWindow(p.dialog.get());
@@ -295,7 +301,7 @@ private Q_SLOTS:
         QFETCH(bool, pm);
         QFETCH(int, position);
         QFETCH(QString, time);
-        Picker p(zq_tokyo(2026, 3, 20, 9, 35, 30), true, clock24);
+        Picker p(zq_tokyo(2026, 3, 20, 9, 35, 30), PickerShown::EditTime | zq_flag_if(!clock24, PickerShown::Clock12));
         p.click(p.button(pm ? "pmButton" : "amButton"));
         p.click(p.pad(position));
         // An hour resets the minutes and seconds, and the pad moves on to minutes.
@@ -307,7 +313,7 @@ private Q_SLOTS:
 
     void minute_tap_keeps_the_hour_and_seconds()
     {
-        Picker p(zq_tokyo(2026, 3, 20, 9, 35, 30), true);
+        Picker p(zq_tokyo(2026, 3, 20, 9, 35, 30), PickerShown::EditTime);
         p.click(p.pad(9));
         QCOMPARE(p.hms(), QString("09:00:00"));
         QCOMPARE(p.dialog->time_edit()->set_date(zq_tokyo(2026, 3, 20, 9, 35, 30)), ZQErrC_ok);
@@ -321,7 +327,7 @@ private Q_SLOTS:
 
     void am_pm_moves_the_hour()
     {
-        Picker p(zq_tokyo(2026, 3, 20, 15, 10, 0), true, false);
+        Picker p(zq_tokyo(2026, 3, 20, 15, 10, 0), PickerShown::EditTime | PickerShown::Clock12);
         QVERIFY(p.button("pmButton")->isChecked());
         p.click(p.button("pmButton"));
         QCOMPARE(p.hms(), QString("15:10:00"));
@@ -356,7 +362,7 @@ private Q_SLOTS:
         QFETCH(int, hour);
         QFETCH(bool, minutes);
         QFETCH(QStringList, labels);
-        Picker p(zq_tokyo(2026, 3, 20, hour, 0, 0), true, clock24);
+        Picker p(zq_tokyo(2026, 3, 20, hour, 0, 0), PickerShown::EditTime | zq_flag_if(!clock24, PickerShown::Clock12));
         if (minutes)
             p.click(p.pad(hour % 12));
         QCOMPARE(p.pad_labels(), labels);
@@ -386,7 +392,7 @@ private Q_SLOTS:
     {
         QFETCH(int, firstDay);
         QFETCH(int, calendarDay);
-        Picker p(zq_tokyo(2026, 3, 20, 9, 0, 0), false, true, firstDay);
+        Picker p(zq_tokyo(2026, 3, 20, 9, 0, 0), ZQFlags<PickerShown>(), firstDay);
         QCOMPARE(int(p.dialog->calendar()->firstDayOfWeek()), calendarDay);
         // The first column's heading is that day.
         QTableView* grid = p.dialog->calendar()->findChild<QTableView*>();
@@ -397,7 +403,7 @@ private Q_SLOTS:
 
     void go_to_today_moves_only_the_calendar()
     {
-        Picker p(zq_tokyo(2025, 12, 1, 8, 15, 0), true);
+        Picker p(zq_tokyo(2025, 12, 1, 8, 15, 0), PickerShown::EditTime);
         p.press("Go to today.");
         QCOMPARE(p.dialog->calendar()->selectedDate(), Today);
         QCOMPARE(p.hms(), QString("08:15:00"));
@@ -407,7 +413,7 @@ private Q_SLOTS:
 
     void now_moves_the_calendar_and_the_time()
     {
-        Picker p(zq_tokyo(2025, 12, 1, 8, 15, 0), true);
+        Picker p(zq_tokyo(2025, 12, 1, 8, 15, 0), PickerShown::EditTime);
         p.click(p.pad(2));
         p.click(p.button("nowButton"));
         QCOMPARE(p.dialog->calendar()->selectedDate(), Today);

@@ -8,6 +8,7 @@
 #include "LibDate/date/ZQDateDetails.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQLocale.h"
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibGui/qt/ZQApplicationQt.h"
 #include "LibGui/qt/ZQComboBoxQt.h"
 #include "LibGui/qt/ZQLineEditQt.h"
@@ -23,17 +24,21 @@ using namespace ZQTarvel;
 
 namespace {
 
+// The field's clock (24-hour or 12-hour) and whether it shows seconds.
+enum class TimeShown { Clock24 = 1, Seconds = 2 };
+ZQ_FLAGS(TimeShown)
+
 // A time field in a shown, active window, on the clock asked for.
 struct TimeField {
     LocaleScope locale{"en_GB"};
     QWidget window;
     ZQTimeSelectQt* field = nullptr;
 
-    explicit TimeField(bool clock24, bool seconds = false)
+    explicit TimeField(ZQFlags<TimeShown> shown)
     {
-        ZQLocale::instance()->set_24_hour_clock(clock24);
+        ZQLocale::instance()->set_24_hour_clock(shown.has(TimeShown::Clock24));
         field = new ZQTimeSelectQt;
-        field->set_show_seconds(seconds);
+        field->set_show_seconds(shown.has(TimeShown::Seconds));
         QLineEdit* other = new QLineEdit;
         other->setObjectName("other");
         QVBoxLayout* layout = new QVBoxLayout(&window);
@@ -69,7 +74,7 @@ private Q_SLOTS:
 
     void starts_on_now_with_empty_fields()
     {
-        TimeField f(true);
+        TimeField f(TimeShown::Clock24);
         QCOMPARE(f.field->date(), date_now());
         QCOMPARE(f.text("hoursField"), QString());
         QCOMPARE(f.edit("hoursField")->placeholderText(), QString("HH"));
@@ -107,7 +112,7 @@ private Q_SLOTS:
         QFETCH(QString, ampm);
         QFETCH(bool, comboShown);
         QFETCH(bool, secondsShown);
-        TimeField f(clock24, seconds);
+        TimeField f(zq_flag_if(clock24, TimeShown::Clock24) | zq_flag_if(seconds, TimeShown::Seconds));
         QSignalSpy changed(f.field, &ZQTimeSelectQt::value_changed);
         QCOMPARE(f.field->set_date(tokyo_day(hour, 7, 45)), int(ZQErrC_ok));
         QCOMPARE(f.text("hoursField"), hours);
@@ -129,7 +134,7 @@ private Q_SLOTS:
 
     void emptied_hour_means_no_time()
     {
-        TimeField f(true);
+        TimeField f(TimeShown::Clock24);
         QCOMPARE(f.field->set_date(tokyo_day(9, 30, 0)), ZQErrC_ok);
         QSignalSpy changed(f.field, &ZQTimeSelectQt::value_changed);
         f.empty("hoursField");
@@ -170,7 +175,7 @@ private Q_SLOTS:
         QFETCH(QString, minutes);
         QFETCH(QString, ampm);
         QFETCH(bool, noTime);
-        TimeField f(clock24);
+        TimeField f(zq_flag_if(clock24, TimeShown::Clock24));
         QSignalSpy changed(f.field, &ZQTimeSelectQt::value_changed);
         QCOMPARE(f.field->set_duration(ZQDuration(seconds)), int(ZQErrC_ok));
         QCOMPARE(f.text("hoursField"), hours);
@@ -199,7 +204,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, ampm);
         QFETCH(int, hour);
-        TimeField f(false);
+        TimeField f{ZQFlags<TimeShown>()};
         QCOMPARE(f.field->set_date(tokyo_day(hour < 12 ? 14 : 3, 20, 0)), ZQErrC_ok);
         f.combo()->setCurrentText(ampm);
         f.type("hoursField", typed);
@@ -213,7 +218,7 @@ private Q_SLOTS:
 
     void am_pm_choice_is_an_edit()
     {
-        TimeField f(false);
+        TimeField f{ZQFlags<TimeShown>()};
         QCOMPARE(f.field->set_date(tokyo_day(9, 15, 0)), ZQErrC_ok);
         QSignalSpy changed(f.field, &ZQTimeSelectQt::value_changed);
         f.combo()->setCurrentText("PM");
@@ -242,7 +247,7 @@ private Q_SLOTS:
         QFETCH(int, hour);
         QFETCH(int, minute);
         QFETCH(int, second);
-        TimeField f(true, true);
+        TimeField f(TimeShown::Clock24 | TimeShown::Seconds);
         QCOMPARE(f.field->set_date(tokyo_day(8, 20, 30)), ZQErrC_ok);
         f.type(field.toLatin1().constData(), typed);
         QCOMPARE(f.details().m_hour, hour);
@@ -274,7 +279,7 @@ private Q_SLOTS:
         QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(QString, focus);
-        TimeField f(clock24, seconds);
+        TimeField f(zq_flag_if(clock24, TimeShown::Clock24) | zq_flag_if(seconds, TimeShown::Seconds));
         QCOMPARE(f.field->set_date(tokyo_day(10, 10, 10)), ZQErrC_ok);
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         f.type(field.toLatin1().constData(), typed);
@@ -286,7 +291,7 @@ private Q_SLOTS:
 
     void focus_hours_selects_the_hour()
     {
-        TimeField f(true);
+        TimeField f(TimeShown::Clock24);
         QCOMPARE(f.field->set_date(tokyo_day(10, 10, 10)), ZQErrC_ok);
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         f.window.findChild<QLineEdit*>("other")->setFocus();
@@ -299,7 +304,7 @@ private Q_SLOTS:
     {
         // Starting from no time, the typed time is on today in the default
         // zone, not on the first day of year 9999 in zone 0.
-        TimeField f(true);
+        TimeField f(TimeShown::Clock24);
         QCOMPARE(f.field->set_date(ZQDate(ZQDate::EndOfTime)), ZQErrC_ok);
         f.type("hoursField", "09");
         f.type("minutesField", "30");
@@ -311,7 +316,7 @@ private Q_SLOTS:
 
     void display_only_shows_one_text()
     {
-        TimeField f(true, true);
+        TimeField f(TimeShown::Clock24 | TimeShown::Seconds);
         QCOMPARE(f.field->set_date(tokyo_day(15, 7, 0)), ZQErrC_ok);
         QCOMPARE(f.field->set_display_only(true), int(ZQErrC_ok));
         QCOMPARE(f.text("hoursField"), QString::fromStdString(tokyo_day(15, 7, 0).format("%t")));

@@ -114,15 +114,10 @@ class TestDInputEditQt : public QObject
     EditorClosings m_closings;
 
     // Opens the editor and runs the step while it is up; the step must close it.
-    [[nodiscard]] int run(int id, bool food, std::function<void(ZQDInputEditQt*)> step, bool compact = false,
-                          bool web = false, bool focusValues = false)
+    [[nodiscard]] int run(int id, ZQFlags<ZQInputEdit> how, std::function<void(ZQDInputEditQt*)> step)
     {
         when_modal<ZQDInputEditQt>(step);
-        return ZQDInputEditQt::open_dialog(
-            m_z.db.get(), id,
-            zq_flag_if(food, ZQInputEdit::Food) | zq_flag_if(compact, ZQInputEdit::Compact) |
-                zq_flag_if(web, ZQInputEdit::Web) | zq_flag_if(focusValues, ZQInputEdit::FocusValues),
-            ZQSlotQt(&m_closings, "1closed(int)"), nullptr);
+        return ZQDInputEditQt::open_dialog(m_z.db.get(), id, how, ZQSlotQt(&m_closings, "1closed(int)"), nullptr);
     }
     ZQCalMgr& mgr() { return m_z.mgr(); }
     // Cheese: 100 g holding 30 g of fat and 400 kcal of energy (the energy has no row).
@@ -189,15 +184,16 @@ private Q_SLOTS:
         QString shownTitle;
         QStringList shownRows;
         std::vector<double> amounts;
-        QCOMPARE(run(-1, food, [&](ZQDInputEditQt* d) {
-                     during = m_z.live_inputs();
-                     shownTitle = d->windowTitle();
-                     shownRows = row_headers(d);
-                     ZQDInput* in = m_z.find(d->input_id());
-                     for (int id : {m_z.fat, m_z.time, m_z.exerciseEnergy, m_z.steps})
-                         amounts.push_back(in->target_amount(id));
-                     press_tip(d, "Throw away");
-                 }),
+        QCOMPARE(run(-1, zq_flag_if(food, ZQInputEdit::Food),
+                     [&](ZQDInputEditQt* d) {
+                         during = m_z.live_inputs();
+                         shownTitle = d->windowTitle();
+                         shownRows = row_headers(d);
+                         ZQDInput* in = m_z.find(d->input_id());
+                         for (int id : {m_z.fat, m_z.time, m_z.exerciseEnergy, m_z.steps})
+                             amounts.push_back(in->target_amount(id));
+                         press_tip(d, "Throw away");
+                     }),
                  int(ZQErrC_ok));
         QCOMPARE(during, before + 1);
         QCOMPARE(m_z.live_inputs(), before);
@@ -216,13 +212,14 @@ private Q_SLOTS:
         ZQDInput* in = cheese();
         QVERIFY(in);
         const int id = in->id();
-        QCOMPARE(run(id, true, [&](ZQDInputEditQt* d) {
-                     retype(d->findChild<QLineEdit*>("nameField"), "Cheddar");
-                     type_cell(d, "Fat", "25");
-                     QTest::mouseClick(d->findChild<QPushButton*>("favouriteButton"), Qt::LeftButton);
-                     retype(d->findChild<QLineEdit*>("servingNameField"), "Slice");
-                     press_tip(d, "Save");
-                 }),
+        QCOMPARE(run(id, ZQInputEdit::Food,
+                     [&](ZQDInputEditQt* d) {
+                         retype(d->findChild<QLineEdit*>("nameField"), "Cheddar");
+                         type_cell(d, "Fat", "25");
+                         QTest::mouseClick(d->findChild<QPushButton*>("favouriteButton"), Qt::LeftButton);
+                         retype(d->findChild<QLineEdit*>("servingNameField"), "Slice");
+                         press_tip(d, "Save");
+                     }),
                  int(ZQErrC_ok));
         QCOMPARE(m_closings.results, std::vector<int>{id});
         QCOMPARE(m_z.operations(1), QStringList{"Edit Input"});
@@ -239,12 +236,13 @@ private Q_SLOTS:
         ZQDInput* in = cheese();
         QVERIFY(in);
         const int id = in->id();
-        QCOMPARE(run(id, true, [&](ZQDInputEditQt* d) {
-                     retype(d->findChild<QLineEdit*>("nameField"), "Cheddar");
-                     type_cell(d, "Fat", "25");
-                     QCOMPARE(m_z.find(id)->name(), std::string("Cheddar"));
-                     QTest::keyClick(d->findChild<QLineEdit*>("nameField"), Qt::Key_Escape);
-                 }),
+        QCOMPARE(run(id, ZQInputEdit::Food,
+                     [&](ZQDInputEditQt* d) {
+                         retype(d->findChild<QLineEdit*>("nameField"), "Cheddar");
+                         type_cell(d, "Fat", "25");
+                         QCOMPARE(m_z.find(id)->name(), std::string("Cheddar"));
+                         QTest::keyClick(d->findChild<QLineEdit*>("nameField"), Qt::Key_Escape);
+                     }),
                  int(ZQErrC_ok));
         QCOMPARE(m_closings.results, std::vector<int>{-1});
         QCOMPARE(m_z.find(id)->name(), std::string("Cheese"));
@@ -264,16 +262,17 @@ private Q_SLOTS:
         QStringList dairy, fruit, back;
         QString fatBack;
         double fatGone = 0;
-        QCOMPARE(run(in->id(), true, [&](ZQDInputEditQt* d) {
-                     dairy = row_headers(d);
-                     retype(d->findChild<QLineEdit*>("categoryField"), "Fruit");
-                     fruit = row_headers(d);
-                     fatGone = m_z.find(d->input_id())->target_amount(m_z.fat);
-                     retype(d->findChild<QLineEdit*>("categoryField"), "Dairy");
-                     back = row_headers(d);
-                     fatBack = cell(d, "Fat");
-                     press_tip(d, "Throw away");
-                 }),
+        QCOMPARE(run(in->id(), ZQInputEdit::Food,
+                     [&](ZQDInputEditQt* d) {
+                         dairy = row_headers(d);
+                         retype(d->findChild<QLineEdit*>("categoryField"), "Fruit");
+                         fruit = row_headers(d);
+                         fatGone = m_z.find(d->input_id())->target_amount(m_z.fat);
+                         retype(d->findChild<QLineEdit*>("categoryField"), "Dairy");
+                         back = row_headers(d);
+                         fatBack = cell(d, "Fat");
+                         press_tip(d, "Throw away");
+                     }),
                  int(ZQErrC_ok));
         QCOMPARE(dairy, (QStringList{"Amount", "Units", "Fat (g)", "Sugar (g)"}));
         QCOMPARE(fruit, (QStringList{"Amount", "Units", "Sugar (g)"}));
@@ -288,13 +287,14 @@ private Q_SLOTS:
         QVERIFY(in);
         double amount = 0;
         QString after;
-        QCOMPARE(run(in->id(), true, [&](ZQDInputEditQt* d) {
-                     type_cell(d, "Fat", "");
-                     amount = m_z.find(d->input_id())->target_amount(m_z.fat);
-                     QTest::keyClick(d->findChild<QLineEdit*>("nameField"), Qt::Key_Tab);
-                     after = cell(d, "Fat");
-                     press_tip(d, "Save");
-                 }),
+        QCOMPARE(run(in->id(), ZQInputEdit::Food,
+                     [&](ZQDInputEditQt* d) {
+                         type_cell(d, "Fat", "");
+                         amount = m_z.find(d->input_id())->target_amount(m_z.fat);
+                         QTest::keyClick(d->findChild<QLineEdit*>("nameField"), Qt::Key_Tab);
+                         after = cell(d, "Fat");
+                         press_tip(d, "Save");
+                     }),
                  int(ZQErrC_ok));
         QCOMPARE(amount, -1.0);
         QCOMPARE(after, QString());
@@ -305,18 +305,19 @@ private Q_SLOTS:
     void a_new_input_takes_its_serving_from_the_table()
     {
         int id = -1;
-        QCOMPARE(run(-1, true, [&](ZQDInputEditQt* d) {
-                     id = d->input_id();
-                     ZQTableWidgetQt* t = table_of(d);
-                     t->item(0, 0)->setText("1.23456789");
-                     QComboBox* units = qobject_cast<QComboBox*>(t->cellWidget(1, 0));
-                     QVERIFY(units && units->isEditable());
-                     QVERIFY(units->findText("ml") >= 0);
-                     retype(units->lineEdit(), "slice");
-                     type_cell(d, "Fat", "3");
-                     retype(d->findChild<QLineEdit*>("nameField"), "Ham");
-                     press_tip(d, "Save");
-                 }),
+        QCOMPARE(run(-1, ZQInputEdit::Food,
+                     [&](ZQDInputEditQt* d) {
+                         id = d->input_id();
+                         ZQTableWidgetQt* t = table_of(d);
+                         t->item(0, 0)->setText("1.23456789");
+                         QComboBox* units = qobject_cast<QComboBox*>(t->cellWidget(1, 0));
+                         QVERIFY(units && units->isEditable());
+                         QVERIFY(units->findText("ml") >= 0);
+                         retype(units->lineEdit(), "slice");
+                         type_cell(d, "Fat", "3");
+                         retype(d->findChild<QLineEdit*>("nameField"), "Ham");
+                         press_tip(d, "Save");
+                     }),
                  int(ZQErrC_ok));
         ZQDInput* in = m_z.find(id);
         QVERIFY(in);
@@ -335,11 +336,12 @@ private Q_SLOTS:
         ZQDInput* in = cheese();
         QVERIFY(in);
         QString size;
-        QCOMPARE(run(in->id(), true, [&](ZQDInputEditQt* d) {
-                     type_cell(d, "Fat", "12,5");
-                     size = QString::fromStdString(table_of(d)->cell_text(0, 0));
-                     press_tip(d, "Save");
-                 }),
+        QCOMPARE(run(in->id(), ZQInputEdit::Food,
+                     [&](ZQDInputEditQt* d) {
+                         type_cell(d, "Fat", "12,5");
+                         size = QString::fromStdString(table_of(d)->cell_text(0, 0));
+                         press_tip(d, "Save");
+                     }),
                  int(ZQErrC_ok));
         ZQLocale::instance()->set_group_sep(",");
         QCOMPARE(m_z.find(in->id())->target_amount(m_z.fat), 12.5);
@@ -357,17 +359,18 @@ private Q_SLOTS:
         QVERIFY(m_z.commit("Weighed"));
         QString energyAfterTyping, energyWhileFocused;
         bool mets = false, bmr = false;
-        QCOMPARE(run(in->id(), false, [&](ZQDInputEditQt* d) {
-                     mets = shown(d, "metsField");
-                     bmr = shown(d, "bmrCheckbox");
-                     type_cell(d, "Time", "60");
-                     energyAfterTyping = cell(d, "Exercise Energy");
-                     ZQLineEditQt* energy = cell_edit(d, "Exercise Energy");
-                     retype(energy, "123");
-                     cell_edit(d, "Time")->setText("30");
-                     energyWhileFocused = cell(d, "Exercise Energy");
-                     press_tip(d, "Throw away");
-                 }),
+        QCOMPARE(run(in->id(), ZQFlags<ZQInputEdit>(),
+                     [&](ZQDInputEditQt* d) {
+                         mets = shown(d, "metsField");
+                         bmr = shown(d, "bmrCheckbox");
+                         type_cell(d, "Time", "60");
+                         energyAfterTyping = cell(d, "Exercise Energy");
+                         ZQLineEditQt* energy = cell_edit(d, "Exercise Energy");
+                         retype(energy, "123");
+                         cell_edit(d, "Time")->setText("30");
+                         energyWhileFocused = cell(d, "Exercise Energy");
+                         press_tip(d, "Throw away");
+                     }),
                  int(ZQErrC_ok));
         QVERIFY(mets);
         QVERIFY(bmr);
@@ -400,11 +403,12 @@ private Q_SLOTS:
         }
         QVERIFY(m_z.commit("Thing"));
         bool mets = true, bmr = true;
-        QCOMPARE(run(in->id(), food, [&](ZQDInputEditQt* d) {
-                     mets = shown(d, "metsField") && shown(d, "metsLabel");
-                     bmr = shown(d, "bmrCheckbox");
-                     press_tip(d, "Throw away");
-                 }),
+        QCOMPARE(run(in->id(), zq_flag_if(food, ZQInputEdit::Food),
+                     [&](ZQDInputEditQt* d) {
+                         mets = shown(d, "metsField") && shown(d, "metsLabel");
+                         bmr = shown(d, "bmrCheckbox");
+                         press_tip(d, "Throw away");
+                     }),
                  int(ZQErrC_ok));
         QCOMPARE(mets, metsShown);
         QCOMPARE(bmr, bmrShown);
@@ -424,15 +428,16 @@ private Q_SLOTS:
         bool stillOpen = false;
         double readBack = 0;
         int id = -1;
-        QCOMPARE(run(in ? in->id() : -1, true, [&](ZQDInputEditQt* d) {
-                     id = d->input_id();
-                     type_cell(d, "Fat", "7");
-                     QTest::keyClick(cell_edit(d, "Fat"), Qt::Key_Return);
-                     stillOpen = !d->m_closing;
-                     readBack = m_z.find(id)->target_amount(m_z.fat);
-                     if (stillOpen)
-                         press_tip(d, "Throw away");
-                 }),
+        QCOMPARE(run(in ? in->id() : -1, ZQInputEdit::Food,
+                     [&](ZQDInputEditQt* d) {
+                         id = d->input_id();
+                         type_cell(d, "Fat", "7");
+                         QTest::keyClick(cell_edit(d, "Fat"), Qt::Key_Return);
+                         stillOpen = !d->m_closing;
+                         readBack = m_z.find(id)->target_amount(m_z.fat);
+                         if (stillOpen)
+                             press_tip(d, "Throw away");
+                     }),
                  int(ZQErrC_ok));
         QCOMPARE(stillOpen, isNew);
         QCOMPARE(readBack, 7.0);
@@ -446,12 +451,13 @@ private Q_SLOTS:
     {
         ZQDInput* in = cheese();
         QVERIFY(in);
-        QCOMPARE(run(in->id(), true, [&](ZQDInputEditQt* d) {
-                     type_cell(d, "Fat", "7");
-                     QPushButton* cancel = bar_button(d, "Throw away");
-                     cancel->setFocus(Qt::MouseFocusReason);
-                     QTest::mouseClick(cancel, Qt::LeftButton);
-                 }),
+        QCOMPARE(run(in->id(), ZQInputEdit::Food,
+                     [&](ZQDInputEditQt* d) {
+                         type_cell(d, "Fat", "7");
+                         QPushButton* cancel = bar_button(d, "Throw away");
+                         cancel->setFocus(Qt::MouseFocusReason);
+                         QTest::mouseClick(cancel, Qt::LeftButton);
+                     }),
                  int(ZQErrC_ok));
         QCOMPARE(m_closings.results, std::vector<int>{-1});
         QCOMPARE(m_z.find(in->id())->target_amount(m_z.fat), 30.0);
@@ -465,15 +471,13 @@ private Q_SLOTS:
         QVERIFY(m_z.commit("Steps unknown"));
         QWidget* focused = nullptr;
         QWidget* steps = nullptr;
-        QCOMPARE(run(
-                     in->id(), false,
+        QCOMPARE(run(in->id(), ZQInputEdit::FocusValues,
                      [&](ZQDInputEditQt* d) {
                          QVERIFY(zq_dialog_settled(d));
                          focused = QApplication::focusWidget();
                          steps = cell_edit(d, "Steps");
                          press_tip(d, "Throw away");
-                     },
-                     false, false, true),
+                     }),
                  int(ZQErrC_ok));
         QVERIFY(steps);
         QCOMPARE(focused, steps);
@@ -506,8 +510,7 @@ private Q_SLOTS:
             QVERIFY(m_z.commit("Breakfast"));
         }
         bool guide = !guideShown, panel = !webShown;
-        QCOMPARE(run(
-                     in->id(), true,
+        QCOMPARE(run(in->id(), ZQInputEdit::Food | zq_flag_if(web, ZQInputEdit::Web),
                      [&](ZQDInputEditQt* d) {
                          d->resize(width, d->height());
                          d->do_update_display();
@@ -517,8 +520,7 @@ private Q_SLOTS:
                              QCOMPARE(d->findChild<ZQGuideFormQt*>("guideForm")->page(),
                                       std::string("guide_foodedit.html"));
                          press_tip(d, "Throw away");
-                     },
-                     false, web),
+                     }),
                  int(ZQErrC_ok));
         QCOMPARE(guide, guideShown);
         QCOMPARE(panel, webShown);
@@ -553,14 +555,15 @@ private Q_SLOTS:
         BoxSeen box;
         NumberSeen number;
         QString sizeShown;
-        QCOMPARE(run(in->id(), true, [&](ZQDInputEditQt* d) {
-                     answer_box(box, answer, [&] { answer_number(number, "200", entryOk); });
-                     QTest::mouseClick(row_button(d, 0), Qt::LeftButton);
-                     wait_for([&] { return number.asked || (answer.isEmpty() && box.asked); });
-                     QVERIFY(zq_box_answered(d));
-                     sizeShown = QString::fromStdString(table_of(d)->cell_text(0, 0));
-                     press_tip(d, "Save");
-                 }),
+        QCOMPARE(run(in->id(), ZQInputEdit::Food,
+                     [&](ZQDInputEditQt* d) {
+                         answer_box(box, answer, [&] { answer_number(number, "200", entryOk); });
+                         QTest::mouseClick(row_button(d, 0), Qt::LeftButton);
+                         wait_for([&] { return number.asked || (answer.isEmpty() && box.asked); });
+                         QVERIFY(zq_box_answered(d));
+                         sizeShown = QString::fromStdString(table_of(d)->cell_text(0, 0));
+                         press_tip(d, "Save");
+                     }),
                  int(ZQErrC_ok));
         QVERIFY(box.asked);
         QCOMPARE(box.title, QString("Change Serving Size"));
@@ -607,12 +610,13 @@ private Q_SLOTS:
         const double quantity = pudding->link_at(0)->amount() / in->serving_size();
         ListSeen list;
         NumberSeen number;
-        QCOMPARE(run(in->id(), true, [&](ZQDInputEditQt* d) {
-                     answer_list(list, to, [&] { answer_number(number, proposed); });
-                     QTest::mouseClick(row_button(d, 1), Qt::LeftButton);
-                     wait_for([&] { return number.asked; });
-                     press_tip(d, "Save");
-                 }),
+        QCOMPARE(run(in->id(), ZQInputEdit::Food,
+                     [&](ZQDInputEditQt* d) {
+                         answer_list(list, to, [&] { answer_number(number, proposed); });
+                         QTest::mouseClick(row_button(d, 1), Qt::LeftButton);
+                         wait_for([&] { return number.asked; });
+                         press_tip(d, "Save");
+                     }),
                  int(ZQErrC_ok));
         QCOMPARE(list.title, QString("Change Units"));
         QVERIFY(list.choices.contains("serve") && list.choices.contains("oz"));
@@ -640,12 +644,14 @@ private Q_SLOTS:
         ListSeen list;
         NumberSeen number;
         BoxSeen refusal;
-        QCOMPARE(run(in->id(), true, [&](ZQDInputEditQt* d) {
-                     answer_list(list, "oz", [&] { answer_number(number, "0", true, [&] { answer_box(refusal, "Ok"); }); });
-                     QTest::mouseClick(row_button(d, 1), Qt::LeftButton);
-                     wait_for([&] { return refusal.asked; });
-                     press_tip(d, "Save");
-                 }),
+        QCOMPARE(run(in->id(), ZQInputEdit::Food,
+                     [&](ZQDInputEditQt* d) {
+                         answer_list(list, "oz",
+                                     [&] { answer_number(number, "0", true, [&] { answer_box(refusal, "Ok"); }); });
+                         QTest::mouseClick(row_button(d, 1), Qt::LeftButton);
+                         wait_for([&] { return refusal.asked; });
+                         press_tip(d, "Save");
+                     }),
                  int(ZQErrC_ok));
         QVERIFY(refusal.asked);
         QCOMPARE(refusal.text, QString("The serving size must be more than 0."));
@@ -663,13 +669,14 @@ private Q_SLOTS:
         ListSeen list;
         NumberSeen number;
         std::string unitsDuring;
-        QCOMPARE(run(in->id(), true, [&](ZQDInputEditQt* d) {
-                     answer_list(list, "oz", [&] { answer_number(number, "3.5"); });
-                     QTest::mouseClick(row_button(d, 1), Qt::LeftButton);
-                     wait_for([&] { return number.asked; });
-                     unitsDuring = m_z.find(toast->id())->link_at(0)->units();
-                     press_tip(d, "Throw away");
-                 }),
+        QCOMPARE(run(in->id(), ZQInputEdit::Food,
+                     [&](ZQDInputEditQt* d) {
+                         answer_list(list, "oz", [&] { answer_number(number, "3.5"); });
+                         QTest::mouseClick(row_button(d, 1), Qt::LeftButton);
+                         wait_for([&] { return number.asked; });
+                         unitsDuring = m_z.find(toast->id())->link_at(0)->units();
+                         press_tip(d, "Throw away");
+                     }),
                  int(ZQErrC_ok));
         QCOMPARE(unitsDuring, std::string("oz"));
         const ZQDInputLink* link = m_z.find(toast->id())->link_at(0);
@@ -689,12 +696,13 @@ private Q_SLOTS:
         QVERIFY(m_z.commit("Toast fat"));
         QStringList columns;
         QString share, total;
-        QCOMPARE(run(toast->id(), true, [&](ZQDInputEditQt* d) {
-                     columns = column_headers(d);
-                     share = cell(d, "Fat", 1);
-                     total = cell(d, "Fat", 2);
-                     press_tip(d, "Throw away");
-                 }),
+        QCOMPARE(run(toast->id(), ZQInputEdit::Food,
+                     [&](ZQDInputEditQt* d) {
+                         columns = column_headers(d);
+                         share = cell(d, "Fat", 1);
+                         total = cell(d, "Fat", 2);
+                         press_tip(d, "Throw away");
+                     }),
                  int(ZQErrC_ok));
         QCOMPARE(columns, (QStringList{"Cheese toast", "Cheese", "Total"}));
         QCOMPARE(share, QString("60"));
@@ -713,12 +721,13 @@ private Q_SLOTS:
         QVERIFY(m_z.commit("Odd units"));
         QString units, share;
         QColor colour;
-        QCOMPARE(run(toast->id(), true, [&](ZQDInputEditQt* d) {
-                     units = cell(d, "Units", 1);
-                     colour = table_of(d)->item(1, 1)->background().color();
-                     share = cell(d, "Fat", 1);
-                     press_tip(d, "Throw away");
-                 }),
+        QCOMPARE(run(toast->id(), ZQInputEdit::Food,
+                     [&](ZQDInputEditQt* d) {
+                         units = cell(d, "Units", 1);
+                         colour = table_of(d)->item(1, 1)->background().color();
+                         share = cell(d, "Fat", 1);
+                         press_tip(d, "Throw away");
+                     }),
                  int(ZQErrC_ok));
         QCOMPARE(units, QString("oz/g"));
         QCOMPARE(colour, QColor(255, 0, 0));
@@ -738,23 +747,24 @@ private Q_SLOTS:
         QStringList before, added, removed;
         int pickers = 0;
         QString total, totalAfter;
-        QCOMPARE(run(toast->id(), true, [&](ZQDInputEditQt* d) {
-                     before = column_headers(d);
-                     pick_in_picker("Bread", [&](ZQDInputSelectQt*) {
-                         d->add_recipe();
-                         pickers = zq_alive<ZQDInputSelectQt>();
-                     });
-                     press_tip(d, "Add another food to this recipe.");
-                     added = column_headers(d);
-                     total = cell(d, "Fat", 2);
-                     QTableWidgetItem* amount = table_of(d)->item(0, 1);
-                     amount->setText("100");
-                     totalAfter = cell(d, "Fat", 2);
-                     QTest::mouseClick(table_of(d)->cellWidget(1, 1)->findChild<QPushButton*>(), Qt::LeftButton);
-                     wait_for([&] { return table_of(d)->columnCount() == 1; });
-                     removed = column_headers(d);
-                     press_tip(d, "Save");
-                 }),
+        QCOMPARE(run(toast->id(), ZQInputEdit::Food,
+                     [&](ZQDInputEditQt* d) {
+                         before = column_headers(d);
+                         pick_in_picker("Bread", [&](ZQDInputSelectQt*) {
+                             d->add_recipe();
+                             pickers = zq_alive<ZQDInputSelectQt>();
+                         });
+                         press_tip(d, "Add another food to this recipe.");
+                         added = column_headers(d);
+                         total = cell(d, "Fat", 2);
+                         QTableWidgetItem* amount = table_of(d)->item(0, 1);
+                         amount->setText("100");
+                         totalAfter = cell(d, "Fat", 2);
+                         QTest::mouseClick(table_of(d)->cellWidget(1, 1)->findChild<QPushButton*>(), Qt::LeftButton);
+                         wait_for([&] { return table_of(d)->columnCount() == 1; });
+                         removed = column_headers(d);
+                         press_tip(d, "Save");
+                     }),
                  int(ZQErrC_ok));
         (void)food;
         QCOMPARE(before, QStringList{"Toast"});
@@ -783,20 +793,22 @@ private Q_SLOTS:
         BoxSeen refusal;
         int links = -1;
         QString loopTotal;
-        QCOMPARE(run(loop->id(), true, [&](ZQDInputEditQt* d) {
-                     loopTotal = cell(d, "Fat", 3);
-                     press_tip(d, "Throw away");
-                 }),
+        QCOMPARE(run(loop->id(), ZQInputEdit::Food,
+                     [&](ZQDInputEditQt* d) {
+                         loopTotal = cell(d, "Fat", 3);
+                         press_tip(d, "Throw away");
+                     }),
                  int(ZQErrC_ok));
         QCOMPARE(loopTotal, QString("1"));
-        QCOMPARE(run(inner->id(), true, [&](ZQDInputEditQt* d) {
-                     pick_in_picker("Wrap");
-                     answer_box(refusal, "Ok");
-                     press_tip(d, "Add another food to this recipe.");
-                     wait_for([&] { return refusal.asked; });
-                     links = m_z.find(inner->id())->link_count();
-                     press_tip(d, "Throw away");
-                 }),
+        QCOMPARE(run(inner->id(), ZQInputEdit::Food,
+                     [&](ZQDInputEditQt* d) {
+                         pick_in_picker("Wrap");
+                         answer_box(refusal, "Ok");
+                         press_tip(d, "Add another food to this recipe.");
+                         wait_for([&] { return refusal.asked; });
+                         links = m_z.find(inner->id())->link_count();
+                         press_tip(d, "Throw away");
+                     }),
                  int(ZQErrC_ok));
         QVERIFY(refusal.asked);
         QCOMPARE(refusal.text, QString("Wrap holds Inner (this entry), so it cannot be part of it."));
@@ -825,14 +837,15 @@ private Q_SLOTS:
         const int recordId = r->id();
         QVERIFY(m_z.commit("Cheddar"));
         BoxSeen box;
-        QCOMPARE(run(in->id(), true, [&](ZQDInputEditQt* d) {
-                     pick_in_picker(picked);
-                     answer_box(box, answer);
-                     press_tip(d, "Merge another food");
-                     wait_for([&] { return box.asked; });
-                     QVERIFY(zq_box_answered(d));
-                     press_tip(d, "Save");
-                 }),
+        QCOMPARE(run(in->id(), ZQInputEdit::Food,
+                     [&](ZQDInputEditQt* d) {
+                         pick_in_picker(picked);
+                         answer_box(box, answer);
+                         press_tip(d, "Merge another food");
+                         wait_for([&] { return box.asked; });
+                         QVERIFY(zq_box_answered(d));
+                         press_tip(d, "Save");
+                     }),
                  int(ZQErrC_ok));
         QVERIFY(box.asked);
         if (picked == "Cheese")
@@ -863,12 +876,13 @@ private Q_SLOTS:
     {
         ZQDInput* in = cheese();
         std::string text;
-        QCOMPARE(run(in->id(), true, [&](ZQDInputEditQt* d) {
-                     std::ostringstream s;
-                     d->dump(s, 0);
-                     text = s.str();
-                     press_tip(d, "Throw away");
-                 }),
+        QCOMPARE(run(in->id(), ZQInputEdit::Food,
+                     [&](ZQDInputEditQt* d) {
+                         std::ostringstream s;
+                         d->dump(s, 0);
+                         text = s.str();
+                         press_tip(d, "Throw away");
+                     }),
                  int(ZQErrC_ok));
         QVERIFY(QString::fromStdString(text).startsWith("InputEditQt"));
         QVERIFY(QString::fromStdString(text).contains("Base Class"));
@@ -882,13 +896,14 @@ private Q_SLOTS:
         QVERIFY(toast);
         bool saved = true;
         auto grab = [&](int id, bool isFood, const QString& name, std::function<void(ZQDInputEditQt*)> fill) {
-            QCOMPARE(run(id, isFood, [&](ZQDInputEditQt* d) {
-                         if (fill)
-                             fill(d);
-                         QVERIFY(zq_dialog_settled(d));
-                         saved = zq_save_screen(d, screen_name(name)) && saved;
-                         press_tip(d, "Throw away");
-                     }),
+            QCOMPARE(run(id, zq_flag_if(isFood, ZQInputEdit::Food),
+                         [&](ZQDInputEditQt* d) {
+                             if (fill)
+                                 fill(d);
+                             QVERIFY(zq_dialog_settled(d));
+                             saved = zq_save_screen(d, screen_name(name)) && saved;
+                             press_tip(d, "Throw away");
+                         }),
                      int(ZQErrC_ok));
         };
         grab(food->id(), true, "inputedit-food", [](ZQDInputEditQt* d) {

@@ -123,15 +123,12 @@ class TestDInputSelectQt : public QObject
     EditorClosings m_closings;
     int m_cheese = -1, m_apple = -1, m_roll = -1;
 
-    [[nodiscard]] int run(bool food, bool planned, bool hidden, const std::string& cats,
+    [[nodiscard]] int run(ZQFlags<ZQInputPick> pick, const std::string& cats,
                           std::function<void(ZQDInputSelectQt*)> step, ZQDInput* update = nullptr)
     {
         when_modal<ZQDInputSelectQt>(step);
-        return ZQDInputSelectQt::open_dialog(
-            m_z.db.get(),
-            zq_flag_if(food, ZQInputPick::Food) | zq_flag_if(planned, ZQInputPick::Planned) |
-                zq_flag_if(hidden, ZQInputPick::HidePlan),
-            cats, std::string(), update, ZQSlotQt(&m_closings, "1closed(int)"), nullptr);
+        return ZQDInputSelectQt::open_dialog(m_z.db.get(), pick, cats, std::string(), update,
+                                             ZQSlotQt(&m_closings, "1closed(int)"), nullptr);
     }
     // The food database from a CSV food file, or from NUTTAB tables when none is given.
     bool load_food_database(const QByteArray& csv, const QByteArray& nuttabFoods = QByteArray(),
@@ -291,15 +288,16 @@ private Q_SLOTS:
         }
         QStringList head, cats, names;
         QString chosen, size;
-        QCOMPARE(run(true, false, false, "", [&](ZQDInputSelectQt* d) {
-                     head = headers(input_list(d));
-                     cats = categories(d);
-                     names = items(d);
-                     chosen = selected_name(d);
-                     size = input_list(d)->topLevelItem(1)->child(0)->text(2);
-                     QCOMPARE(d->windowTitle(), QString("Food Select"));
-                     press_tip(d, "Throw away");
-                 }),
+        QCOMPARE(run(ZQInputPick::Food, "",
+                     [&](ZQDInputSelectQt* d) {
+                         head = headers(input_list(d));
+                         cats = categories(d);
+                         names = items(d);
+                         chosen = selected_name(d);
+                         size = input_list(d)->topLevelItem(1)->child(0)->text(2);
+                         QCOMPARE(d->windowTitle(), QString("Food Select"));
+                         press_tip(d, "Throw away");
+                     }),
                  int(ZQErrC_ok));
         QCOMPARE(head, (QStringList{"Food", "Serve", "Size", "Units", "Fat, g"}));
         // The zuvor's own one-off food leads under its category.
@@ -315,10 +313,11 @@ private Q_SLOTS:
     void a_category_filter_lists_those_in_order()
     {
         QStringList cats;
-        QCOMPARE(run(true, false, true, "Fruit, Dairy,Sweets", [&](ZQDInputSelectQt* d) {
-                     cats = categories(d);
-                     press_tip(d, "Throw away");
-                 }),
+        QCOMPARE(run(ZQInputPick::Food | ZQInputPick::HidePlan, "Fruit, Dairy,Sweets",
+                     [&](ZQDInputSelectQt* d) {
+                         cats = categories(d);
+                         press_tip(d, "Throw away");
+                     }),
                  int(ZQErrC_ok));
         QCOMPARE(cats, (QStringList{"Fruit", "Dairy"}));
     }
@@ -338,10 +337,13 @@ private Q_SLOTS:
         QFETCH(bool, hidden);
         QFETCH(bool, negated);
         bool frame = hidden;
-        QCOMPARE(run(true, planned, hidden, "", [&](ZQDInputSelectQt* d) {
-                     frame = d->findChild<QWidget*>("planFrame")->isVisible();
-                     click_item(d, "Milk");
-                 }),
+        QCOMPARE(run(ZQInputPick::Food | zq_flag_if(planned, ZQInputPick::Planned) |
+                         zq_flag_if(hidden, ZQInputPick::HidePlan),
+                     "",
+                     [&](ZQDInputSelectQt* d) {
+                         frame = d->findChild<QWidget*>("planFrame")->isVisible();
+                         click_item(d, "Milk");
+                     }),
                  int(ZQErrC_ok));
         QCOMPARE(frame, !hidden);
         const int milk = m_z.named("Milk")->id();
@@ -351,15 +353,16 @@ private Q_SLOTS:
     void ok_without_a_selection_asks_for_one()
     {
         BoxSeen box;
-        QCOMPARE(run(false, false, false, "", [&](ZQDInputSelectQt* d) {
-                     search(d, "zzzz");
-                     QVERIFY(items(d).isEmpty());
-                     QVERIFY(!d->fallback_active());
-                     answer_box(box, "Ok");
-                     press_tip(d, "Save");
-                     wait_for([&] { return box.asked; });
-                     press_tip(d, "Throw away");
-                 }),
+        QCOMPARE(run(ZQFlags<ZQInputPick>(), "",
+                     [&](ZQDInputSelectQt* d) {
+                         search(d, "zzzz");
+                         QVERIFY(items(d).isEmpty());
+                         QVERIFY(!d->fallback_active());
+                         answer_box(box, "Ok");
+                         press_tip(d, "Save");
+                         wait_for([&] { return box.asked; });
+                         press_tip(d, "Throw away");
+                     }),
                  int(ZQErrC_ok));
         QCOMPARE(box.title, QString("Select Exercise"));
         QCOMPARE(box.text, QString("You need to select a Exercise."));
@@ -373,24 +376,25 @@ private Q_SLOTS:
         QVERIFY(use_csv_database());
         QStringList own, external, further, back;
         bool fellBack = false, stillFallen = false, returned = true;
-        QCOMPARE(run(true, false, false, "", [&](ZQDInputSelectQt* d) {
-                     search(d, "Cheese s");
-                     own = items(d);
-                     search(d, "Cheese sp");
-                     external = items(d);
-                     fellBack = d->fallback_active();
-                     QTest::keyClick(d->findChild<QLineEdit*>("searchField"), Qt::Key_R);
-                     further = items(d);
-                     stillFallen = d->fallback_active();
-                     QTest::keyClick(d->findChild<QLineEdit*>("searchField"), Qt::Key_Backspace);
-                     QTest::keyClick(d->findChild<QLineEdit*>("searchField"), Qt::Key_Backspace);
-                     back = items(d);
-                     returned = !d->fallback_active();
-                     QVERIFY(zq_save_screen(d, screen_name("inputselect-foods")));
-                     search(d, "Cheese sp");
-                     QVERIFY(zq_save_screen(d, screen_name("inputselect-fallback")));
-                     press_tip(d, "Throw away");
-                 }),
+        QCOMPARE(run(ZQInputPick::Food, "",
+                     [&](ZQDInputSelectQt* d) {
+                         search(d, "Cheese s");
+                         own = items(d);
+                         search(d, "Cheese sp");
+                         external = items(d);
+                         fellBack = d->fallback_active();
+                         QTest::keyClick(d->findChild<QLineEdit*>("searchField"), Qt::Key_R);
+                         further = items(d);
+                         stillFallen = d->fallback_active();
+                         QTest::keyClick(d->findChild<QLineEdit*>("searchField"), Qt::Key_Backspace);
+                         QTest::keyClick(d->findChild<QLineEdit*>("searchField"), Qt::Key_Backspace);
+                         back = items(d);
+                         returned = !d->fallback_active();
+                         QVERIFY(zq_save_screen(d, screen_name("inputselect-foods")));
+                         search(d, "Cheese sp");
+                         QVERIFY(zq_save_screen(d, screen_name("inputselect-fallback")));
+                         press_tip(d, "Throw away");
+                     }),
                  int(ZQErrC_ok));
         QCOMPARE(own, QStringList{"Cheese slice"});
         QCOMPARE(external, QStringList{"Cheese spread"});
@@ -408,10 +412,11 @@ private Q_SLOTS:
         QVERIFY(use_csv_database());
         const int before = m_z.live_inputs();
         for (int round = 0; round < 2; ++round)
-            QCOMPARE(run(true, false, false, "", [&](ZQDInputSelectQt* d) {
-                         search(d, "Kiwi");
-                         click_item(d, "Kiwi");
-                     }),
+            QCOMPARE(run(ZQInputPick::Food, "",
+                         [&](ZQDInputSelectQt* d) {
+                             search(d, "Kiwi");
+                             click_item(d, "Kiwi");
+                         }),
                      int(ZQErrC_ok));
         QCOMPARE(int(m_closings.results.size()), 2);
         QCOMPARE(m_closings.results[0], m_closings.results[1]);
@@ -430,14 +435,15 @@ private Q_SLOTS:
         (void)ZQParam::instance()->set_system(ZQDInputSelectQt::EditTransferredKey,
                                               "1"); // Set-up: what the test checks follows.
         QString edited;
-        QCOMPARE(run(true, false, false, "", [&](ZQDInputSelectQt* d) {
-                     when_modal<ZQDInputEditQt>([&](ZQDInputEditQt* e) {
-                         edited = e->findChild<QLineEdit*>("nameField")->text();
-                         press_tip(e, "Save");
-                     });
-                     search(d, "Kiwi");
-                     click_item(d, "Kiwi");
-                 }),
+        QCOMPARE(run(ZQInputPick::Food, "",
+                     [&](ZQDInputSelectQt* d) {
+                         when_modal<ZQDInputEditQt>([&](ZQDInputEditQt* e) {
+                             edited = e->findChild<QLineEdit*>("nameField")->text();
+                             press_tip(e, "Save");
+                         });
+                         search(d, "Kiwi");
+                         click_item(d, "Kiwi");
+                     }),
                  int(ZQErrC_ok));
         QCOMPARE(edited, QString("Kiwi"));
         QCOMPARE(int(m_closings.results.size()), 1);
@@ -450,17 +456,18 @@ private Q_SLOTS:
         QVERIFY(load_food_database(QByteArray(), nuttab_food("F7", "Yoghurt drink", "1.03", "Dairy"),
                                    nuttab_value("F7", "FAT", "g", "4")));
         bool served = false;
-        QCOMPARE(run(true, false, false, "", [&](ZQDInputSelectQt* d) {
-                     search(d, "Yoghurt");
-                     when_modal<ZQDServeSizeQt>([&](ZQDServeSizeQt* s) {
-                         served = true;
-                         QVERIFY(zq_save_screen(s, screen_name("serve-size")));
-                         click_serve(s, "Cup");
-                         if (!s->m_closing)
-                             press_tip(s, "Throw away");
-                     });
-                     click_item(d, "Yoghurt drink");
-                 }),
+        QCOMPARE(run(ZQInputPick::Food, "",
+                     [&](ZQDInputSelectQt* d) {
+                         search(d, "Yoghurt");
+                         when_modal<ZQDServeSizeQt>([&](ZQDServeSizeQt* s) {
+                             served = true;
+                             QVERIFY(zq_save_screen(s, screen_name("serve-size")));
+                             click_serve(s, "Cup");
+                             if (!s->m_closing)
+                                 press_tip(s, "Throw away");
+                         });
+                         click_item(d, "Yoghurt drink");
+                     }),
                  int(ZQErrC_ok));
         QVERIFY(served);
         const ZQDInput* drink = m_z.find(m_closings.results.at(0));
@@ -488,7 +495,7 @@ private Q_SLOTS:
         QString chosen;
         bool add = true, web = true;
         QCOMPARE(run(
-                     true, false, true, "",
+                     ZQInputPick::Food | ZQInputPick::HidePlan, "",
                      [&](ZQDInputSelectQt* d) {
                          chosen = selected_name(d);
                          add = bar_button(d, "Add a new food.") != nullptr;
@@ -526,28 +533,29 @@ private Q_SLOTS:
         QFETCH(bool, opens);
         QString prompt;
         bool editor = false, panel = false;
-        QCOMPARE(run(true, false, false, "", [&](ZQDInputSelectQt* d) {
-                     when_modal<ZQDetailsEditQt>([&](ZQDetailsEditQt* e) {
-                         for (QWidget* w : e->findChildren<QWidget*>())
-                             if (QTextEdit* t = qobject_cast<QTextEdit*>(w))
-                                 prompt = t->placeholderText();
-                         if (!answer.isEmpty()) {
-                             when_modal<ZQDInputEditQt>([&](ZQDInputEditQt* ed) {
-                                 editor = true;
-                                 ed->resize(900, ed->height());
-                                 ed->do_update_display();
-                                 panel = ed->findChild<QWidget*>("webTextField")->isVisible();
-                                 press_tip(ed, "Throw away");
-                             });
-                         }
-                         QTextEdit* text = e->findChild<QTextEdit*>();
-                         text->setPlainText(answer);
-                         press_tip(e, "Save");
-                     });
-                     press_tip(d, "Add a new food from the web.");
-                     if (!opens)
-                         press_tip(d, "Throw away");
-                 }),
+        QCOMPARE(run(ZQInputPick::Food, "",
+                     [&](ZQDInputSelectQt* d) {
+                         when_modal<ZQDetailsEditQt>([&](ZQDetailsEditQt* e) {
+                             for (QWidget* w : e->findChildren<QWidget*>())
+                                 if (QTextEdit* t = qobject_cast<QTextEdit*>(w))
+                                     prompt = t->placeholderText();
+                             if (!answer.isEmpty()) {
+                                 when_modal<ZQDInputEditQt>([&](ZQDInputEditQt* ed) {
+                                     editor = true;
+                                     ed->resize(900, ed->height());
+                                     ed->do_update_display();
+                                     panel = ed->findChild<QWidget*>("webTextField")->isVisible();
+                                     press_tip(ed, "Throw away");
+                                 });
+                             }
+                             QTextEdit* text = e->findChild<QTextEdit*>();
+                             text->setPlainText(answer);
+                             press_tip(e, "Save");
+                         });
+                         press_tip(d, "Add a new food from the web.");
+                         if (!opens)
+                             press_tip(d, "Throw away");
+                     }),
                  int(ZQErrC_ok));
         QVERIFY(prompt.startsWith("You don't have a web search URL set up yet.\n1. Open your web browser."));
         QCOMPARE(QString::fromStdString(ZQParam::instance()->get_system(ZQDInputSelectQt::WebSearchKey, "")),
@@ -563,12 +571,13 @@ private Q_SLOTS:
     {
         (void)ZQParam::instance()->set_system(ZQDInputSelectQt::WebSearchKey, "file:///etc/passwd");
         BoxSeen box;
-        QCOMPARE(run(true, false, false, "", [&](ZQDInputSelectQt* d) {
-                     answer_box(box, "No");
-                     press_tip(d, "Add a new food from the web.");
-                     wait_for([&] { return box.asked; });
-                     press_tip(d, "Throw away");
-                 }),
+        QCOMPARE(run(ZQInputPick::Food, "",
+                     [&](ZQDInputSelectQt* d) {
+                         answer_box(box, "No");
+                         press_tip(d, "Add a new food from the web.");
+                         wait_for([&] { return box.asked; });
+                         press_tip(d, "Throw away");
+                     }),
                  int(ZQErrC_ok));
         QVERIFY(box.text.contains("file:///etc/passwd"));
         QVERIFY(opened_urls().empty());
@@ -578,15 +587,17 @@ private Q_SLOTS:
     {
         QVERIFY(m_z.record(*m_z.find(m_apple), screen_test_at(9), 1));
         QVERIFY(m_z.commit("Record"));
-        QCOMPARE(run(false, false, false, "", [&](ZQDInputSelectQt* d) {
-                     QVERIFY(zq_save_screen(d, screen_name("inputselect-exercises")));
-                     press_tip(d, "Throw away");
-                 }),
+        QCOMPARE(run(ZQFlags<ZQInputPick>(), "",
+                     [&](ZQDInputSelectQt* d) {
+                         QVERIFY(zq_save_screen(d, screen_name("inputselect-exercises")));
+                         press_tip(d, "Throw away");
+                     }),
                  int(ZQErrC_ok));
-        QCOMPARE(run(true, true, false, "", [&](ZQDInputSelectQt* d) {
-                     QVERIFY(zq_save_screen(d, screen_name("inputselect-foods")));
-                     press_tip(d, "Throw away");
-                 }),
+        QCOMPARE(run(ZQInputPick::Food | ZQInputPick::Planned, "",
+                     [&](ZQDInputSelectQt* d) {
+                         QVERIFY(zq_save_screen(d, screen_name("inputselect-foods")));
+                         press_tip(d, "Throw away");
+                     }),
                  int(ZQErrC_ok));
     }
 

@@ -1,6 +1,7 @@
 #include "tests/LibZuvor/qt/cal/CalScreenTest.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibGui/qt/ZQComboBoxQt.h"
 #include "LibGui/qt/ZQSlotQt.h"
 #include "LibGui/qt/ZQTimeSelectQt.h"
@@ -18,6 +19,13 @@
 using namespace ZQTarvel;
 
 namespace {
+
+// What the meal picker opens with: planned meals, and the plan hidden.
+enum class MealPick { Planned = 1, Hidden = 2 };
+ZQ_FLAGS(MealPick)
+// The whole-day records a target counts.
+enum class WholeDay { Daily = 1, DaySoFar = 2 };
+ZQ_FLAGS(WholeDay)
 
 ZQTreeWidgetQt* meal_list(QWidget* d) { return d->findChild<ZQTreeWidgetQt*>("mealList"); }
 
@@ -92,19 +100,21 @@ class TestDMealsQt : public QObject
         when_modal<ZQDMealListQt>(step);
         return ZQDMealListQt::open_dialog(m_z.db.get(), nullptr);
     }
-    [[nodiscard]] int run_pick(bool planned, bool hidden, std::function<void(ZQDMealSelectQt*)> step)
+    [[nodiscard]] int run_pick(ZQFlags<MealPick> pick, std::function<void(ZQDMealSelectQt*)> step)
     {
+        const bool planned = pick.has(MealPick::Planned);
+        const bool hidden = pick.has(MealPick::Hidden);
         when_modal<ZQDMealSelectQt>(step);
         return ZQDMealSelectQt::open_dialog(m_z.db.get(), true, true, false, planned, hidden,
                                             ZQSlotQt(&m_closings, "1closed(int)"), nullptr);
     }
     // Marks the whole-day records in use: a target counts exercises of their category.
-    void use_whole_day(bool daily, bool day)
+    void use_whole_day(ZQFlags<WholeDay> records)
     {
         std::vector<std::string> counted;
-        if (daily)
+        if (records.has(WholeDay::Daily))
             counted.push_back("Daily");
-        if (day)
+        if (records.has(WholeDay::DaySoFar))
             counted.push_back("Day so far");
         m_z.target(m_z.steps)->set_categories(counted);
         m_z.target(m_z.steps)->set_exclude(false);
@@ -332,7 +342,7 @@ private Q_SLOTS:
         if (setup == "one meal")
             QCOMPARE(m_z.db->delete_object(m_lunch, ""), int(ZQErrC_ok));
         if (setup.startsWith("whole day used"))
-            use_whole_day(true, true);
+            use_whole_day(WholeDay::Daily | WholeDay::DaySoFar);
         if (setup.endsWith("two exercises"))
             QVERIFY(m_z.slot("Swim", 7, 0, -3));
         if (setup == "second weigh-in")
@@ -413,11 +423,12 @@ private Q_SLOTS:
     void the_picker_offers_no_whole_day_slot()
     {
         QStringList rows;
-        QCOMPARE(run_pick(false, false, [&](ZQDMealSelectQt* d) {
-                     rows = list_rows(d);
-                     QCOMPARE(d->windowTitle(), QString("Select a Meal"));
-                     press_tip(d, "Cancel the meal");
-                 }),
+        QCOMPARE(run_pick(ZQFlags<MealPick>(),
+                          [&](ZQDMealSelectQt* d) {
+                              rows = list_rows(d);
+                              QCOMPARE(d->windowTitle(), QString("Select a Meal"));
+                              press_tip(d, "Cancel the meal");
+                          }),
                  int(ZQErrC_ok));
         QCOMPARE(rows, (QStringList{"Breakfast", "Lunch", "Gym"}));
         QCOMPARE(m_closings.results, std::vector<int>{0});
@@ -449,11 +460,12 @@ private Q_SLOTS:
         QVERIFY(m_z.commit("Later"));
         QVERIFY(mgr().show_day(screen_test_now()) == ZQErrC_ok);
         bool actual = !actualTicked, frame = !frameShown;
-        QCOMPARE(run_pick(plannedByDefault, hidden, [&](ZQDMealSelectQt* d) {
-                     actual = d->findChild<QRadioButton*>("actualRadio")->isChecked();
-                     frame = d->findChild<QWidget*>("planFrame")->isVisible();
-                     click_row(d, "Later");
-                 }),
+        QCOMPARE(run_pick(zq_flag_if(plannedByDefault, MealPick::Planned) | zq_flag_if(hidden, MealPick::Hidden),
+                          [&](ZQDMealSelectQt* d) {
+                              actual = d->findChild<QRadioButton*>("actualRadio")->isChecked();
+                              frame = d->findChild<QWidget*>("planFrame")->isVisible();
+                              click_row(d, "Later");
+                          }),
                  int(ZQErrC_ok));
         QCOMPARE(actual, actualTicked);
         QCOMPARE(frame, frameShown);
@@ -480,10 +492,11 @@ private Q_SLOTS:
                      press_tip(d, "Close this dialog.");
                  }),
                  int(ZQErrC_ok));
-        QCOMPARE(run_pick(false, false, [&](ZQDMealSelectQt* d) {
-                     QVERIFY(zq_save_screen(d, screen_name("mealselect")));
-                     press_tip(d, "Cancel the meal");
-                 }),
+        QCOMPARE(run_pick(ZQFlags<MealPick>(),
+                          [&](ZQDMealSelectQt* d) {
+                              QVERIFY(zq_save_screen(d, screen_name("mealselect")));
+                              press_tip(d, "Cancel the meal");
+                          }),
                  int(ZQErrC_ok));
     }
 

@@ -481,7 +481,7 @@ private slots:
         QVERIFY(first && t);
         if (occurrence) {
             ZQDTransaction copy;
-            QCOMPARE(t->copy_for_occurrence(*first, t->time_slot(), false, true), ZQErrC_ok);
+            QCOMPARE(t->copy_for_occurrence(*first, t->time_slot(), ZQOccurrence::Link), ZQErrC_ok);
         }
         QVERIFY(m_zuvor.commit());
         QString title, focused;

@@ -52,12 +52,11 @@ struct ShownList {
     QTreeWidgetItem* row(int index) const { return tree()->topLevelItem(index); }
     QTreeWidgetItem* row_of(int id) const { return tree()->find_item(ZQId(id, -1, -1)); }
     int rows() const { return tree()->topLevelItemCount(); }
-    bool fill(ZQZuvor* db, int context, const std::vector<int>& ids, double carried = 0, bool newestFirst = false,
-              const std::string& filter = std::string(), bool keepClosed = false)
+    bool fill(ZQZuvor* db, int context, const std::vector<int>& ids, double carried = 0,
+              ZQFlags<ZQTransList> shown = ZQFlags<ZQTransList>(), const std::string& filter = std::string())
     {
-        return list->set_transactions(db, context, ids, carried,
-                                      zq_flag_if(newestFirst, ZQTransList::NewestFirst) | ZQTransList::Balance |
-                                          ZQTransList::Account | zq_flag_if(keepClosed, ZQTransList::KeepDetailsClosed),
+        // The balance and account columns are always shown here.
+        return list->set_transactions(db, context, ids, carried, shown | ZQTransList::Balance | ZQTransList::Account,
                                       filter) == ZQErrC_ok &&
                list->do_update_display() == ZQErrC_ok;
     }
@@ -262,7 +261,8 @@ private slots:
         QVERIFY(a && b && c);
         QVERIFY(m_zuvor.commit());
         ShownList shown;
-        QVERIFY(shown.fill(db(), bank(), {a->id(), b->id(), c->id()}, carried, newestFirst));
+        QVERIFY(shown.fill(db(), bank(), {a->id(), b->id(), c->id()}, carried,
+                           zq_flag_if(newestFirst, ZQTransList::NewestFirst)));
         QCOMPARE(shown.rows(), at < 0 ? 3 : 4);
         QStringList order;
         for (int i = 0; i < shown.rows(); ++i)
@@ -293,7 +293,7 @@ private slots:
         QVERIFY(a && b && c);
         QVERIFY(m_zuvor.commit());
         ShownList shown;
-        QVERIFY(shown.fill(db(), bank(), {a->id(), b->id(), c->id()}, 1000, false, "bake"));
+        QVERIFY(shown.fill(db(), bank(), {a->id(), b->id(), c->id()}, 1000, ZQFlags<ZQTransList>(), "bake"));
         QCOMPARE(shown.rows(), 3);
         QVERIFY(!shown.row_of(a->id()));
         QCOMPARE(shown.row_of(b->id())->text(ColBalance), money(496));
@@ -399,14 +399,14 @@ private slots:
         QVERIFY(m_zuvor.commit());
         ShownList shown(900, 300);
         QVERIFY(QTest::qWaitForWindowExposed(shown.list.get()));
-        QVERIFY(shown.fill(db(), bank(), ids, 0, newestFirst));
+        QVERIFY(shown.fill(db(), bank(), ids, 0, zq_flag_if(newestFirst, ZQTransList::NewestFirst)));
         QScrollBar* bar = shown.tree()->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         const QRect seen = shown.tree()->viewport()->rect();
         QVERIFY2(seen.intersects(shown.tree()->visualItemRect(shown.row_of(today))),
                  qPrintable(QString("slider %1 of %2").arg(bar->value()).arg(bar->maximum())));
         bar->setValue(0);
-        QVERIFY(shown.fill(db(), bank(), ids, 0, newestFirst));
+        QVERIFY(shown.fill(db(), bank(), ids, 0, zq_flag_if(newestFirst, ZQTransList::NewestFirst)));
         QCOMPARE(bar->value(), 0);
     }
 
@@ -430,7 +430,7 @@ private slots:
         QVERIFY(m_zuvor.commit());
         ShownList shown(width, height);
         QVERIFY(QTest::qWaitForWindowExposed(shown.list.get()));
-        QVERIFY(shown.fill(db(), bank(), {t->id()}, 0, false, std::string(), true));
+        QVERIFY(shown.fill(db(), bank(), {t->id()}, 0, ZQTransList::KeepDetailsClosed));
         QCOMPARE(shown.list->size(), QSize(width, height));
         shown.click(shown.row(0));
         QVERIFY(shown.list->has_selection());
@@ -489,7 +489,8 @@ private slots:
         QVERIFY(a && b);
         QVERIFY(m_zuvor.commit());
         ShownList shown(width > 0 ? width : 700, 560);
-        QVERIFY(shown.fill(db(), bank(), {a->id(), b->id()}, 0, false, std::string(), keepClosed));
+        QVERIFY(
+            shown.fill(db(), bank(), {a->id(), b->id()}, 0, zq_flag_if(keepClosed, ZQTransList::KeepDetailsClosed)));
         if (width == 0) {
             // Just wider than its columns.
             shown.list->resize(shown.list->columns_width() + 40, 560);
@@ -524,7 +525,7 @@ private slots:
         QVERIFY(m_zuvor.commit());
         const int ida = a->id(), idb = b->id(), idc = c->id();
         ShownList shown;
-        QVERIFY(shown.fill(db(), bank(), {ida, idb, idc}, 0, false, std::string(), true));
+        QVERIFY(shown.fill(db(), bank(), {ida, idb, idc}, 0, ZQTransList::KeepDetailsClosed));
         shown.click(shown.row_of(ida));
         shown.click(shown.row_of(idb), ColDate, Qt::ControlModifier);
         shown.click(shown.row_of(idc), ColDate, Qt::ControlModifier);
@@ -560,7 +561,7 @@ private slots:
         QVERIFY(m_zuvor.commit());
         const int id = a->id();
         ShownList shown;
-        QVERIFY(shown.fill(db(), bank(), {id}, 0, false, std::string(), true));
+        QVERIFY(shown.fill(db(), bank(), {id}, 0, ZQTransList::KeepDetailsClosed));
         QStringList entries = shown.right_click(shown.row(0));
         QVERIFY2(entries.contains("Delete"), qPrintable(entries.join('|')));
         QuestionSeen question;
@@ -584,12 +585,12 @@ private slots:
         QVERIFY(m_zuvor.commit());
         const int ida = a->id(), idb = b->id(), idc = c->id();
         ShownList shown;
-        QVERIFY(shown.fill(db(), bank(), {ida, idb, idc}, 0, false, std::string(), true));
+        QVERIFY(shown.fill(db(), bank(), {ida, idb, idc}, 0, ZQTransList::KeepDetailsClosed));
         QSignalSpy modes(shown.list.get(), &ZQDTransListQt::mode_changed);
         shown.list->set_multi_select();
         QVERIFY(shown.list->is_multi_select());
         QCOMPARE(modes.count(), 1);
-        QVERIFY(shown.fill(db(), bank(), {ida, idb, idc}, 0, false, std::string(), true));
+        QVERIFY(shown.fill(db(), bank(), {ida, idb, idc}, 0, ZQTransList::KeepDetailsClosed));
         shown.click(shown.row_of(ida), ColBlank);
         shown.click(shown.row_of(idb), ColBlank);
         QCOMPARE(shown.list->selected_ids().size(), 2);
@@ -644,7 +645,7 @@ private slots:
         QVERIFY(m_zuvor.commit());
         const int id = t->id();
         ShownList shown;
-        QVERIFY(shown.fill(db(), side, {id}, 0, false, std::string(), true));
+        QVERIFY(shown.fill(db(), side, {id}, 0, ZQTransList::KeepDetailsClosed));
         const QStringList entries = shown.right_click(shown.row(0), entry);
         QStringList expected = {"Delete", "Edit"};
         if (!entry.isEmpty())
@@ -713,10 +714,12 @@ private slots:
         QVERIFY(m_zuvor.commit());
         const std::vector<int> ids = {a->id(), b->id(), c->id()};
         ShownList shown;
-        QVERIFY(shown.fill(db(), bank(), ids, 100, before, std::string(), true));
+        QVERIFY(shown.fill(db(), bank(), ids, 100,
+                           zq_flag_if(before, ZQTransList::NewestFirst) | ZQTransList::KeepDetailsClosed));
         shown.click(shown.row_of(b->id()));
         QCOMPARE(shown.list->selected_ids().first_id(), b->id());
-        QVERIFY(shown.fill(db(), bank(), ids, 100, after, std::string(), true));
+        QVERIFY(shown.fill(db(), bank(), ids, 100,
+                           zq_flag_if(after, ZQTransList::NewestFirst) | ZQTransList::KeepDetailsClosed));
 
         struct Shown {
             const ZQDTransaction* t;
@@ -758,7 +761,7 @@ private slots:
         const int ida = a->id(), idb = b->id();
         const QString date = QString::fromStdString(b->time_slot().format("%D"));
         ShownList shown;
-        QVERIFY(shown.fill(db(), bank(), {ida, idb}, 5, false, std::string(), true));
+        QVERIFY(shown.fill(db(), bank(), {ida, idb}, 5, ZQTransList::KeepDetailsClosed));
         QVERIFY(db()->delete_object(idb, "Delete transaction") == ZQErrC_ok);
         find(ida)->set_amount(15);
         QVERIFY(m_zuvor.commit());
@@ -809,7 +812,7 @@ private slots:
         for (const char* where : {"beside", "below"}) {
             const bool beside = QString(where) == "beside";
             ShownList shown(beside ? 1100 : 600, beside ? 420 : 640);
-            QVERIFY(shown.fill(db(), bank(), ids, 1250.5, false, std::string(), true));
+            QVERIFY(shown.fill(db(), bank(), ids, 1250.5, ZQTransList::KeepDetailsClosed));
             QVERIFY(QTest::qWaitForWindowExposed(shown.list.get()));
             // Not the due row: the selection would hide its colour.
             shown.click(shown.row_of(pay->id()));

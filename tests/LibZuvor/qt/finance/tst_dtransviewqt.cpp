@@ -259,7 +259,7 @@ private slots:
         ZQDTransaction* first = expense("Rent", 800);
         ZQDTransaction* second = expense("Rent", 800);
         QVERIFY(first && second);
-        QVERIFY(second->copy_for_occurrence(*first, ZQDateSlot(screen_test_at(11)), false, true) == ZQErrC_ok);
+        QVERIFY(second->copy_for_occurrence(*first, ZQDateSlot(screen_test_at(11)), ZQOccurrence::Link) == ZQErrC_ok);
         QVERIFY(m_zuvor.commit());
         auto v = shown(viewer_ids({second, first}), -1);
         QVERIFY(v);
@@ -298,7 +298,7 @@ private slots:
         ZQDTransaction* first = expense("Rent", 800);
         ZQDTransaction* t = expense("Rent", 800);
         QVERIFY(first && t);
-        QVERIFY(t->copy_for_occurrence(*first, ZQDateSlot(screen_test_at(11)), false, true) == ZQErrC_ok);
+        QVERIFY(t->copy_for_occurrence(*first, ZQDateSlot(screen_test_at(11)), ZQOccurrence::Link) == ZQErrC_ok);
         t->set_text("Paid by standing order.");
         t->set_planned(true);
         QVERIFY(m_zuvor.commit());

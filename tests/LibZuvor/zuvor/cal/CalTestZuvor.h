@@ -2,6 +2,7 @@
 // A zuvor with calorie targets of chosen value kinds, for the tests that need
 // the manager's look-ups.
 #include "tests/support/ZQTestSupport.h"
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
 #include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
@@ -24,6 +25,10 @@
 #include <utility>
 
 namespace ZQTarvel {
+
+// A slot's reminder check, and whether it stands for the time it is recorded at.
+enum class SlotUse { Check = 1, TimeNow = 2 };
+ZQ_FLAGS(SlotUse)
 
 struct CalTestZuvor : ZuvorTestDb {
     ZQCalMgr& mgr() const { return db->cal_mgr(); }
@@ -68,7 +73,7 @@ struct CalTestZuvor : ZuvorTestDb {
         return i;
     }
     // A slot of the kind (-2 eating, -3 exercise, else the measured target's id) at the time of day.
-    ZQDMeal* slot(const std::string& name, int seconds, int kind = -2, bool check = false, bool timeNow = false)
+    ZQDMeal* slot(const std::string& name, int seconds, int kind = -2, ZQFlags<SlotUse> use = ZQFlags<SlotUse>())
     {
         ZQDMeal* m = nullptr;
         if (error_is_failure(mgr().add_meal(m)))
@@ -76,8 +81,8 @@ struct CalTestZuvor : ZuvorTestDb {
         m->set_name(name);
         m->set_measurement_id(kind);
         m->set_time(ZQDuration(seconds));
-        m->set_check(check);
-        m->set_time_now(timeNow);
+        m->set_check(use.has(SlotUse::Check));
+        m->set_time_now(use.has(SlotUse::TimeNow));
         return m;
     }
     ZQDMeasurement* measure(int targetId, double value, const ZQDate& when)

@@ -49,11 +49,10 @@ struct PageZuvor : CalTestZuvor {
         return sorted.find(const_cast<ZQDCalTarget*>(t));
     }
     // A target with fixed bounds in plain units.
-    ZQDCalTarget* fixed(int kind, bool food, bool exercise, const std::string& name, double minimum, double maximum,
+    ZQDCalTarget* fixed(int kind, ZQFlags<ZQCalSide> side, const std::string& name, double minimum, double maximum,
                         int units)
     {
-        ZQDCalTarget* t =
-            target(kind, zq_flag_if(food, ZQCalSide::Food) | zq_flag_if(exercise, ZQCalSide::Exercise), name);
+        ZQDCalTarget* t = target(kind, side, name);
         if (!t)
             return nullptr;
         t->set_calculated(false);
@@ -114,8 +113,8 @@ private slots:
     {
         PageZuvor z;
         QVERIFY(open(z, "lists"));
-        ZQDCalTarget* protein = z.fixed(8, true, false, "Protein", -1, -1, 100);
-        ZQDCalTarget* distance = z.fixed(110, false, true, "Distance", -1, -1, 300);
+        ZQDCalTarget* protein = z.fixed(8, ZQCalSide::Food, "Protein", -1, -1, 100);
+        ZQDCalTarget* distance = z.fixed(110, ZQCalSide::Exercise, "Distance", -1, -1, 300);
         ZQDMeal* breakfast = z.slot("Breakfast", 8 * 3600);
         ZQDMeal* walk = z.slot("Walk", 17 * 3600, -3);
         ZQDInput* toast = z.with_amounts(true, {{protein, 12}});
@@ -320,7 +319,7 @@ private slots:
         QFETCH(QString, remainingColour);
         PageZuvor z;
         QVERIFY(open(z, tag("row")));
-        ZQDCalTarget* t = z.fixed(8, true, false, "Protein", minimum, maximum, 100);
+        ZQDCalTarget* t = z.fixed(8, ZQCalSide::Food, "Protein", minimum, maximum, 100);
         t->set_day_figures(total, minimum, maximum, expected);
         QVERIFY(z.build());
         const ZQDCalPage& p = z.page();
@@ -341,7 +340,7 @@ private slots:
     {
         PageZuvor z;
         QVERIFY(open(z, "period"));
-        ZQDCalTarget* t = z.fixed(8, true, false, "Protein", -1, -1, 100);
+        ZQDCalTarget* t = z.fixed(8, ZQCalSide::Food, "Protein", -1, -1, 100);
         t->set_period(ZQDCalTarget::Weekly);
         QVERIFY(!t->period_text().empty());
         QVERIFY(z.build());
@@ -353,7 +352,7 @@ private slots:
     {
         PageZuvor z;
         QVERIFY(open(z, "measured"));
-        ZQDCalTarget* hr = z.fixed(170, false, false, "Resting HR", 60, 90, 600);
+        ZQDCalTarget* hr = z.fixed(170, ZQFlags<ZQCalSide>(), "Resting HR", 60, 90, 600);
         hr->set_day_figures(0, 60, 90, 200);
         QVERIFY(z.measure(hr->id(), 55, at(2024, 3, 10, 7)));
         ZQDMeasurement* today = z.measure(hr->id(), 52, at(2024, 3, 12, 7));
@@ -379,7 +378,7 @@ private slots:
     {
         PageZuvor z;
         QVERIFY(open(z, "weight"));
-        ZQDCalTarget* weight = z.fixed(100, false, false, "Weight", 52000, 67100, 103);
+        ZQDCalTarget* weight = z.fixed(100, ZQFlags<ZQCalSide>(), "Weight", 52000, 67100, 103);
         QVERIFY(z.measure(weight->id(), 60000, at(2024, 3, 12, 7)));
         QCOMPARE(z.mgr().update_day_figures(Tuesday), ZQErrC_ok);
         QCOMPARE(weight->day_minimum(), 52000.0);
@@ -398,13 +397,13 @@ private slots:
     {
         PageZuvor z;
         QVERIFY(open(z, "speed"));
-        ZQDCalTarget* speed = z.fixed(120, false, true, "Speed", -1, -1, 500);
+        ZQDCalTarget* speed = z.fixed(120, ZQCalSide::Exercise, "Speed", -1, -1, 500);
         ZQDMeal* run = z.slot("Run", 7 * 3600, -3);
         ZQDMeal* swim = z.slot("Swim", 18 * 3600, -3);
         for (double v : {10.0, 0.0, 20.0})
             QVERIFY(z.record(z.exercise_of(speed, v), at(2024, 3, 12, 7), 1, run->id()));
         QVERIFY(z.record(z.exercise_of(speed, 0), at(2024, 3, 12, 18), 1, swim->id()));
-        ZQDCalTarget* distance = z.fixed(110, false, true, "Distance", -1, -1, 300);
+        ZQDCalTarget* distance = z.fixed(110, ZQCalSide::Exercise, "Distance", -1, -1, 300);
         QVERIFY(z.record(z.exercise_of(distance, 100), at(2024, 3, 12, 18), 1, swim->id()));
         QVERIFY(z.record(z.exercise_of(distance, 200), at(2024, 3, 12, 7), 1, run->id()));
         QVERIFY(z.build());
@@ -458,8 +457,8 @@ private slots:
         PageZuvor z;
         QVERIFY(open(z, "red"));
         QVERIFY(z.target(180, ZQCalSide::Exercise, "Steps")); // counts "Day so far" exercises
-        ZQDMeal* breakfast = z.slot("Breakfast", 8 * 3600, -2, true);
-        ZQDMeal* lunch = z.slot("Lunch", 12 * 3600, -2, true);
+        ZQDMeal* breakfast = z.slot("Breakfast", 8 * 3600, -2, SlotUse::Check);
+        ZQDMeal* lunch = z.slot("Lunch", 12 * 3600, -2, SlotUse::Check);
         ZQDMeal* daySoFar = z.mgr().find_meal(z.mgr().day_meal_id());
         QVERIFY(z.mgr().meal_due(ZQDateSlot::for_day(Tuesday), *daySoFar, ZQFlags<ZQMealDue>()));
         QVERIFY(z.build());
@@ -485,12 +484,12 @@ private slots:
     {
         PageZuvor here;
         QVERIFY(open(here, "copyhere"));
-        ZQDCalTarget* hr = here.fixed(170, false, false, "Resting HR", -1, -1, 600);
+        ZQDCalTarget* hr = here.fixed(170, ZQFlags<ZQCalSide>(), "Resting HR", -1, -1, 600);
         ZQDMeasurement* own = here.measure(hr->id(), 61, at(2024, 3, 5, 7));
         QVERIFY(own);
         std::unique_ptr<PageZuvor> there(new PageZuvor);
         QVERIFY(open(*there, "copythere"));
-        ZQDCalTarget* theirs = there->fixed(170, false, false, "Resting HR", -1, -1, 600);
+        ZQDCalTarget* theirs = there->fixed(170, ZQFlags<ZQCalSide>(), "Resting HR", -1, -1, 600);
         QVERIFY(there->measure(theirs->id(), 70, at(2024, 3, 12, 7)));
         QVERIFY(there->build());
         QCOMPARE(there->page().measurement().count(), 1);

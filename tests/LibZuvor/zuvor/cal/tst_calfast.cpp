@@ -55,14 +55,14 @@ private slots:
     {
         ZQDCalFast f;
         QVERIFY(!f.enabled());
-        QCOMPARE(f.set_enabled(true, false), 2092.9);
+        QCOMPARE(f.set_enabled(ZQFastPlan::On), 2092.9);
         QVERIFY(f.days() == std::vector<int>({1, 4}));
         QCOMPARE(f.energy(), 2092.9);
         // Switching on a plan that has days switches it off.
-        QCOMPARE(f.set_enabled(true, false), 0.0);
+        QCOMPARE(f.set_enabled(ZQFastPlan::On), 0.0);
         QVERIFY(f.days().empty());
-        QCOMPARE(f.set_enabled(true, true), 2511.48);
-        QCOMPARE(f.set_enabled(false, true), 0.0);
+        QCOMPARE(f.set_enabled(ZQFastPlan::On | ZQFastPlan::Male), 2511.48);
+        QCOMPARE(f.set_enabled(ZQFastPlan::Male), 0.0);
         QVERIFY(!f.enabled());
     }
 

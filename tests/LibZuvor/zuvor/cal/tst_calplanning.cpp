@@ -66,7 +66,7 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, QString("time ") + QTest::currentDataTag()));
         ZQCalMgr& mgr = z.mgr();
-        ZQDMeal* breakfast = z.slot("Breakfast", 8 * 3600, ZQDMeal::MealSlot, false, timeNow);
+        ZQDMeal* breakfast = z.slot("Breakfast", 8 * 3600, ZQDMeal::MealSlot, zq_flag_if(timeNow, SlotUse::TimeNow));
         ZQDInput* egg = z.input(true, "Egg");
         std::unique_ptr<ZQDInput> none;
         ZQDRecord* r = nullptr;
@@ -89,7 +89,7 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, "twice"));
         ZQCalMgr& mgr = z.mgr();
-        ZQDMeal* breakfast = z.slot("Breakfast", 8 * 3600, ZQDMeal::MealSlot, false, true);
+        ZQDMeal* breakfast = z.slot("Breakfast", 8 * 3600, ZQDMeal::MealSlot, SlotUse::TimeNow);
         ZQDInput* egg = z.input(true, "Egg");
         ZQDInput* toast = z.input(true, "Toast");
         std::unique_ptr<ZQDInput> none;

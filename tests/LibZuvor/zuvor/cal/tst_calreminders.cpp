@@ -109,7 +109,7 @@ private slots:
     {
         ReminderZuvor z;
         QVERIFY(open(z, "setup"));
-        ZQDMeal* meal = z.slot("Breakfast", Breakfast, -2, true);
+        ZQDMeal* meal = z.slot("Breakfast", Breakfast, -2, SlotUse::Check);
         QVERIFY(z.eat_on(meal, {1, 2, 4}));
         z.mgr().cal_data().fast().set_do_review(true);
         QCOMPARE(z.reminders()->count(), 0);
@@ -128,7 +128,7 @@ private slots:
         ReminderZuvor z;
         QVERIFY(open(z, "gap"));
         z.set_up();
-        ZQDMeal* meal = z.slot("Breakfast", Breakfast, -2, true);
+        ZQDMeal* meal = z.slot("Breakfast", Breakfast, -2, SlotUse::Check);
         QVERIFY(z.eat_on(meal, {1, 2, 4}));
         QCOMPARE(z.mgr().earliest_record_time(meal->id()), at(2024, 3, 1, 8));
         ZQDate gap;
@@ -160,7 +160,7 @@ private slots:
         ReminderZuvor z;
         QVERIFY(open(z, "unchecked"));
         z.set_up();
-        ZQDMeal* meal = z.slot("Snack", Breakfast, -2, false);
+        ZQDMeal* meal = z.slot("Snack", Breakfast, -2, ZQFlags<SlotUse>());
         QVERIFY(z.eat_on(meal, {1, 2, 4}));
         ZQDate gap;
         int mealId = -1;
@@ -170,7 +170,7 @@ private slots:
         QVERIFY(!z.mgr().meal_wants_record(meal->id()));
         QVERIFY(!z.mgr().meal_wants_record(987654));
         // Asked for another slot only, the checked slot's gap is not looked for.
-        ZQDMeal* checked = z.slot("Lunch", 12 * 3600, -2, true);
+        ZQDMeal* checked = z.slot("Lunch", 12 * 3600, -2, SlotUse::Check);
         QVERIFY(z.eat_on(checked, {1, 3}));
         mealId = meal->id();
         z.mgr().first_missing_record(gap, mealId);
@@ -202,7 +202,7 @@ private slots:
         QVERIFY(daySoFar);
         if (confirmed)
             daySoFar->set_last_update(at(2024, 3, 10, 11, 30));
-        ZQDMeal* meal = z.slot("Breakfast", Breakfast, -2, true);
+        ZQDMeal* meal = z.slot("Breakfast", Breakfast, -2, SlotUse::Check);
         QVERIFY(z.eat_on(meal, {1, 2, 4}));
         QVERIFY(z.mgr().meal_wants_record(daySoFar->id()));
         QCOMPARE(z.mgr().meal_due(ZQDateSlot::for_day(Sunday), *daySoFar, ZQFlags<ZQMealDue>()), !confirmed);
@@ -262,7 +262,7 @@ private slots:
         // The load's repair marks the whole-day slot checked up to yesterday:
         // confirmed for today, it leaves Breakfast to speak alone.
         z.mgr().find_meal(z.mgr().daily_meal_id())->set_last_update(at(2024, 3, 10));
-        ZQDMeal* meal = z.slot("Breakfast", Breakfast, -2, true);
+        ZQDMeal* meal = z.slot("Breakfast", Breakfast, -2, SlotUse::Check);
         meal->set_reminder(ZQDuration(0, reminder, 0));
         if (recorded)
             QVERIFY(z.eat_on(meal, {10}));

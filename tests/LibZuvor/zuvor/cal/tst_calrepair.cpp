@@ -39,7 +39,7 @@ class TestCalRepair : public QObject
     // Breakfast with records on the days of March at 08:00; planned ones after the others.
     static ZQDMeal* breakfast(CalTestZuvor& z, std::initializer_list<int> days, std::initializer_list<int> planned)
     {
-        ZQDMeal* m = z.slot("Breakfast", 8 * 3600, ZQDMeal::MealSlot, true);
+        ZQDMeal* m = z.slot("Breakfast", 8 * 3600, ZQDMeal::MealSlot, SlotUse::Check);
         ZQDInput* egg = z.input(true, "Egg");
         for (int d : days)
             z.record(egg, at(2024, 3, d, 8), 1, m->id());
@@ -60,9 +60,9 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, "no records"));
         ZQCalMgr& mgr = z.mgr();
-        ZQDMeal* lunch = z.slot("Lunch", 12 * 3600, ZQDMeal::MealSlot, true);
+        ZQDMeal* lunch = z.slot("Lunch", 12 * 3600, ZQDMeal::MealSlot, SlotUse::Check);
         ZQDMeal* snack = z.slot("Snack", 15 * 3600);
-        ZQDMeal* later = z.slot("Dinner", 19 * 3600, ZQDMeal::MealSlot, true);
+        ZQDMeal* later = z.slot("Dinner", 19 * 3600, ZQDMeal::MealSlot, SlotUse::Check);
         later->set_last_update(at(2024, 3, 10, 11));
         QVERIFY(!mgr.last_check_time(*lunch).is_valid());
         QCOMPARE(mgr.repair(), ZQErrC_ok);
@@ -94,7 +94,7 @@ private slots:
         CalTestZuvor z;
         QVERIFY(open(z, QString("gap ") + QTest::currentDataTag()));
         ZQCalMgr& mgr = z.mgr();
-        ZQDMeal* m = z.slot("Breakfast", 8 * 3600, ZQDMeal::MealSlot, true);
+        ZQDMeal* m = z.slot("Breakfast", 8 * 3600, ZQDMeal::MealSlot, SlotUse::Check);
         ZQDInput* egg = z.input(true, "Egg");
         for (int d : {4, 1, 2})
             z.record(egg, at(2024, 3, d, 8), 1, m->id());
@@ -137,7 +137,7 @@ private slots:
             m = z.slot("Snack", 15 * 3600);
         } else if (kind.startsWith("measured")) {
             ZQDCalTarget* weight = z.target(100, ZQFlags<ZQCalSide>(), "Weight");
-            m = z.slot("Weigh-in", 7 * 3600, weight->id(), true);
+            m = z.slot("Weigh-in", 7 * 3600, weight->id(), SlotUse::Check);
             // The slot's first record is where its days start; the measurements mark them.
             z.record(z.input(true, "Scales"), at(2024, 3, 1, 7), 1, m->id());
             for (int d = 1; d <= 10; ++d)
@@ -251,7 +251,7 @@ private slots:
             QVERIFY(z.open(file));
             ZQCalMgr& mgr = z.mgr();
             ZQDInput* egg = z.input(true, "Egg");
-            ZQDMeal* l = z.slot("Lunch", 12 * 3600, ZQDMeal::MealSlot, true);
+            ZQDMeal* l = z.slot("Lunch", 12 * 3600, ZQDMeal::MealSlot, SlotUse::Check);
             daily = z.record(egg, at(2024, 3, 9, 23, 59, 59), 1, mgr.daily_meal_id(), true)->id();
             lunch = z.record(egg, at(2024, 3, 12, 12), 1, l->id(), true)->id();
             z.db->mark_modified(ZQ_HERE, true);

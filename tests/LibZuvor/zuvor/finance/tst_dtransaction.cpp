@@ -212,7 +212,7 @@ private slots:
         ZQDTransaction link;
         link.set_id(30, Now, true);
         ZQDTransaction occurrence;
-        QCOMPARE(occurrence.copy_for_occurrence(link, ZQDateSlot(Now), false, true), ZQErrC_ok);
+        QCOMPARE(occurrence.copy_for_occurrence(link, ZQDateSlot(Now), ZQOccurrence::Link), ZQErrC_ok);
         QCOMPARE(occurrence.repeat_of(), 30);
 
         const std::string text = record(t, ZQZuvor::DataVersion);
@@ -771,7 +771,10 @@ private slots:
 
         std::unique_ptr<ZQDTransaction> occurrence = make('E', {-1, -1, -1, -1}, {0, 0, 5, 0});
         const ZQDateSlot slot(at(2026, 11, 1, 9));
-        QCOMPARE(occurrence->copy_for_occurrence(*source, slot, keepCleared, link), ZQErrC_ok);
+        QCOMPARE(occurrence->copy_for_occurrence(*source, slot,
+                                                 zq_flag_if(keepCleared, ZQOccurrence::KeepCleared) |
+                                                     zq_flag_if(link, ZQOccurrence::Link)),
+                 ZQErrC_ok);
         QCOMPARE(occurrence->summary(), std::string("Rent"));
         QCOMPARE(occurrence->organisation(), std::string("Landlord"));
         QCOMPARE(occurrence->amount(), 850.0);

@@ -211,7 +211,7 @@ private slots:
         rent->repeat().set_end(at(2027, 12, 31), false);
         rent->set_text("Flat 2");
         ZQDTransaction* may = m_f.transaction('E', 800, at(2027, 5, 1, 9), bank->id(), -1, home->id(), -1, "");
-        QCOMPARE(may->copy_for_occurrence(*rent, ZQDateSlot(at(2027, 5, 1, 9)), false, true), ZQErrC_ok);
+        QCOMPARE(may->copy_for_occurrence(*rent, ZQDateSlot(at(2027, 5, 1, 9)), ZQOccurrence::Link), ZQErrC_ok);
         may->set_summary(std::string());
         may->set_organisation(std::string());
         may->set_text(std::string());

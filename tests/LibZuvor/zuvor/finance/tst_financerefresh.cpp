@@ -122,7 +122,7 @@ private slots:
         QVERIFY(firstId < secondId);
         // Copies as a rollover leaves them, linked to the master.
         for (ZQDTransaction* t : {first, second}) {
-            QCOMPARE(t->copy_for_occurrence(*master, ZQDateSlot(t->time_slot()), false, true), ZQErrC_ok);
+            QCOMPARE(t->copy_for_occurrence(*master, ZQDateSlot(t->time_slot()), ZQOccurrence::Link), ZQErrC_ok);
             if (budgetState)
                 t->set_side_state(food->id(), budgetState);
         }
@@ -152,7 +152,7 @@ private slots:
         std::vector<int> ids;
         for (int i = 0; i < 5; ++i) {
             ZQDTransaction* t = m_f.transaction('E', 9, at(2027, 4, 1 + i % 2), -1, -1);
-            QCOMPARE(t->copy_for_occurrence(*master, ZQDateSlot(t->time_slot()), false, true), ZQErrC_ok);
+            QCOMPARE(t->copy_for_occurrence(*master, ZQDateSlot(t->time_slot()), ZQOccurrence::Link), ZQErrC_ok);
             ids.push_back(t->id());
         }
         QCOMPARE(mgr().refresh(0), ZQErrC_ok);

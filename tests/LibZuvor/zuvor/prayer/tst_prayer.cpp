@@ -255,7 +255,7 @@ private slots:
         notToday->set_manual_selection(2, 1, false);
         prayer_set_active_group(4);
         grouped->set_manual_selection(1, 1, false);
-        grouped->set_auto_selected(true, 1, false);
+        grouped->set_auto_selected(ZQAutoPick::Selected, 1);
         grouped->set_urgent(true);
         grouped->set_auto_review(true);
         m_clock->set(at(2027, 3, 10, 14, 30));
@@ -282,7 +282,7 @@ private slots:
         p->set_email_ids({3, 4});
         p->mark_prayed(20.0);
         p->reset(false);
-        p->set_auto_selected(true, 0, false);
+        p->set_auto_selected(ZQAutoPick::Selected, 0);
         p->set_auto_review(true);
         p->set_urgent(true);
         p->set_prayer_count(0);
