@@ -560,6 +560,15 @@ private slots:
             QDir().mkpath(dir);
             saved = m_window->grab().save(dir + "/dbloadqt_overlay.png")
                     && save_box_over(m_window.get(), box, "dbloadqt_lock_question");
+            // The label at its widest, as a long load shows it.
+            if (auto* label = m_window->findChild<QLineEdit*>("loadLabel")) {
+                const QString was = label->text();
+                label->setText(ZQDBLoadQt::progress_text(1000));
+                box->hide();
+                saved = saved && m_window->grab().save(dir + "/dbloadqt_overlay_progress.png");
+                box->show();
+                label->setText(was);
+            }
             QTest::mouseClick(zq_bar_button(box, "Quit"), Qt::LeftButton);
         });
         load(file);
