@@ -19,7 +19,7 @@ namespace ZQTarvel {
 inline bool bench_main_window_started(QApplication& qt, Zuvor& zuvor, ZuvorMainQt& window)
 {
     window.set_test_mode(true);
-    window.set_intervals(60000, 300000, 15000);
+    window.set_intervals(ZuvorMainQt::PeriodicMs, ZuvorMainQt::QuietMs, ZuvorMainQt::InteractMs);
     if (error_is_failure(window.qt_actions().set_action_manager(&window)) ||
         error_is_failure(window.build_tool_bars())) {
         std::fprintf(stderr, "the window's actions did not start\n");

@@ -172,8 +172,8 @@ public:
     // An update of the derived values leaves the stored record as it is:
     // every variable holds a given value or reads the object's own field,
     // so none is evaluated and written back. digest then sums what the
-    // record writes of the variables and the spec, which a spec's
-    // application changes without a stamp.
+    // record writes of the variables and the object spec, which applying an
+    // object spec changes without a stamp.
     bool values_keep_record(std::uint64_t& digest) const;
     [[nodiscard]] int assign_auto_numbers(int offset);
 
