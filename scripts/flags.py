@@ -337,6 +337,18 @@ TABLE = [
             [('daily', 'Daily'), ('day', 'DaySoFar')], local=True),
     Flagged('TestRepeatOwner', 'RepeatOwner', 'use', ['tests/LibDate/qt/ZQRepeatFormTest.h'], [(3, [1, 2])],
             [('times', 'Times'), ('workDays', 'WorkDays')], local=True, ctor=True),
+    Flagged('advance_repeat', 'ZQSequence', 'sequence',
+            ['LibZuvor/zuvor/ZQZuvor.h', 'LibZuvor/zuvor/ZQZuvor.cpp', 'AppVEDariruZozod/zuvor/Zuvor.h',
+             'AppVEDariruZozod/zuvor/ZuvorRefresh.cpp'], [(5, [2, 3, 4])],
+            [('useRepeats', 'UseRepeats'), ('depend', 'Depend'), ('number', 'Number')]),
+    Flagged('create_sequence', 'ZQSequence', 'sequence',
+            ['AppVEDariruZozod/zuvor/EntryRepeat.h', 'AppVEDariruZozod/zuvor/EntryRepeat.cpp'], [(5, [2, 3, 4])],
+            [('useRepeats', 'UseRepeats'), ('depend', 'Depend'), ('number', 'Number')]),
+    Flagged('make_sequence', 'ZQSequence', 'sequence', ['LibZuvor/zuvor/ZQEventMgr.h', 'LibZuvor/zuvor/ZQEventMgr.cpp'],
+            [(4, [2, 3])], [('useRepeat', 'UseRepeats'), ('number', 'Number')]),
+    Flagged('expand_repeat', 'ZQSequence', 'sequence',
+            ['LibZuvor/zuvor/finance/ZQFinanceMgr.h', 'LibZuvor/zuvor/finance/ZQFinanceMgrRefresh.cpp'], [(4, [2, 3])],
+            [('useRepeat', 'UseRepeats'), ('numberCopies', 'Number')]),
 ]
 
 BOOL = re.compile(r'^(true|false)$')

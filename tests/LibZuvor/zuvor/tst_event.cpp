@@ -400,7 +400,7 @@ private slots:
         e->set_text("Bring the book");
         if (weekly)
             e->repeat() = rule(kWeekly, *e);
-        QCOMPARE(s.events().make_sequence(*e, count, useRepeat, false), 0);
+        QCOMPARE(s.events().make_sequence(*e, count, zq_flag_if(useRepeat, ZQSequence::UseRepeats)), 0);
         QCOMPARE(s.db->event_data().m_allEvents.count(), 1 + made);
         QCOMPARE(e->repeat().is_repeating(), stillRepeats);
         QVERIFY(e->time_slot() == ZQDateSlot(kStart, kEnd, false));
