@@ -77,8 +77,10 @@ ZQObjectSpecChild* slot(ZQObjectSpec& owner, const ZQObjectSpec* childSpec, cons
     const bool mandatory = how.has(Slot::Mandatory);
     const bool array = how.has(Slot::Array);
     const bool addCreate = how.has(Slot::AddCreate);
-    auto* c = new ZQObjectSpecChild(childSpec ? childSpec->name() : "Missing",
-                                    defaultSpec ? defaultSpec->name() : "", memberTag, mandatory, array, addCreate);
+    auto* c = new ZQObjectSpecChild(
+        childSpec ? childSpec->name() : "Missing", defaultSpec ? defaultSpec->name() : "", memberTag,
+        zq_flag_if(mandatory, ZQChildRule::Mandatory) | zq_flag_if(array, ZQChildRule::Array) |
+            zq_flag_if(addCreate, ZQChildRule::AddCreate));
     c->set_spec_id(childSpec ? childSpec->id() : -1);
     c->set_default_spec_id(defaultSpec ? defaultSpec->id() : c->spec_id());
     ZQ_EXPECT_OK(owner.add_child(c));

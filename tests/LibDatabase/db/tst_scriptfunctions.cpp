@@ -462,11 +462,11 @@ private slots:
         ZQObjectSpec* check = put(s.db, new ZQObjectSpec("Check"), "OS");
         check->add_inherit("Step");
         ZQObjectSpec* part = put(s.db, new ZQObjectSpec("Part"), "OS");
-        auto* slot = new ZQObjectSpecChild("Step", "", "step", false, true, false);
+        auto* slot = new ZQObjectSpecChild("Step", "", "step", ZQChildRule::Array);
         slot->set_spec_id(step->id());
         slot->set_default_spec_id(step->id());
         QCOMPARE(s.task->add_child(slot), ZQErrC_ok);
-        auto* onCreate = new ZQObjectSpecChild("Part", "", "part", false, false, true);
+        auto* onCreate = new ZQObjectSpecChild("Part", "", "part", ZQChildRule::AddCreate);
         onCreate->set_spec_id(part->id());
         onCreate->set_default_spec_id(part->id());
         QCOMPARE(check->add_child(onCreate), ZQErrC_ok);
