@@ -355,7 +355,7 @@ private slots:
         s.add_event(ZQDateSlot(at(2024, 3, 11, 9), at(2024, 3, 11, 10), false), "Tomorrow");
         ZQDEvent* completed = s.add_event(ZQDateSlot(at(2024, 3, 9, 9), ZQDate::END_OF_TIME, false), "Completed");
         QVERIFY(later && recent && completed);
-        completed->mark_done(date_now());
+        ZQ_EXPECT_OK(completed->mark_done(date_now()));
 
         std::unique_ptr<ZQPtrArray<ZQNotifyItem>> list(s.events().reminders());
         QVERIFY(list->manage_deletion());
