@@ -386,8 +386,12 @@ int ZuvorEntryPasses::continue_whole(Zuvor& zuvor, bool& done)
         if (!m_whole->ranks || zuvor.last_shape_change() != m_whole->shape ||
             zuvor.object_count() != m_whole->objects || zuvor.root_entry_count() != static_cast<int>(m_roots.size()) ||
             !same_values(m_values, zuvor.get_settings().user_values())) {
+            // An undo or redo comes at the user's pace: however many land
+            // in a run, it starts over in slices.
+            const bool history = !m_replacedIds.empty();
             abandon_whole(&zuvor);
-            ++m_abandoned;
+            if (!history)
+                ++m_abandoned;
             return ZQErrC_ok;
         }
         carry_whole();

@@ -73,7 +73,9 @@ public:
     // to be shown from them, planned or taken in until it is through. A
     // change between its slices (a stamp, the tree's shape, the user's
     // settings) puts back what the entries held before it and starts it
-    // again; one that gave way this many times in a row goes at once.
+    // again; one that gave way this many times in a row goes at once (an
+    // undo or redo, which puts objects in the places of others, does not
+    // count).
     bool whole_under_way() const { return m_whole != nullptr; }
     // How many runs went on past edits between their slices.
     int carried_runs() const { return m_carriedRuns; }
