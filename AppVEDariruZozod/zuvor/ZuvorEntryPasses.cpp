@@ -157,13 +157,16 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
     const ZQDateNowScope heldNow(m_second);
     const auto begun = std::chrono::steady_clock::now();
     int taken = 0;
-    // A slice ends at a root's end once its time or its count of roots is used.
+    // A slice ends at a root's end once its time or its count of roots is
+    // used; the time holds the look at the entries after it, as long as the
+    // last one took.
     const auto spent = [&] {
         if (budgetMs <= 0)
             return false;
         if (m_sliceRoots > 0 && taken >= m_sliceRoots)
             return true;
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count() >= budgetMs;
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count() >=
+               budgetMs - run.pauseMs;
     };
     EntryPushGate gate(*this, nullptr);
     const EntryEndPass::Apart endsApart;
@@ -220,8 +223,10 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
     const auto pause = [&] {
         run.seen = zq_change_counter(false);
         if (run.ranks) {
+            const auto looked = std::chrono::steady_clock::now();
             run.sliceEnd.clear();
             keep_entries(zuvor, run.all, run.sliceEnd);
+            run.pauseMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - looked).count();
         }
     };
     if (run.pass <= 5) {

@@ -252,6 +252,8 @@ private:
         // What the entries held at the end of the last slice: an edit after
         // it is told by what differs.
         std::vector<Kept> sliceEnd;
+        // How long taking that took (ms).
+        double pauseMs = 0.0;
         // It gave way to a change, and starts over with the next update.
         bool givenWay = false;
         // The change counter after the last slice, and the shape then.
