@@ -706,26 +706,30 @@ int ZQDatabase::update_listed_variables(int below)
     return ZQErrC_ok;
 }
 
-int ZQDatabase::Impl::refresh_objects(const std::vector<ZQDBObject*>& objects)
+int ZQDatabase::Impl::refresh_objects(const std::vector<ZQDBObject*>& objects, const std::vector<char>* open)
 {
-    for (ZQDBObject* o : objects) {
+    const int epoch = m_valuesEpoch;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        ZQDBObject* o = objects[i];
         ZQ_CHECK(o->update_derived_variables());
         const int id = o->id();
         if (o->variable_count(false) == 0) {
             m_variableIds.erase(id);
             m_valuesOpen.erase(id);
         } else {
-            classify_values(*o);
+            // Unless the set was emptied meanwhile (values forgotten).
+            classify_values(*o, open && (*open)[i] && m_valuesEpoch == epoch);
         }
     }
     return ZQErrC_ok;
 }
 
-void ZQDatabase::Impl::classify_values(const ZQDBObject& o)
+void ZQDatabase::Impl::classify_values(const ZQDBObject& o, bool open)
 {
     const int id = o.id();
     if (!o.values_follow_self()) {
-        m_valuesOpen.insert(id);
+        if (!open)
+            m_valuesOpen.insert(id);
         return;
     }
     m_valuesOpen.erase(id);
@@ -779,21 +783,61 @@ int ZQDatabase::Impl::update_noted_variables(bool& done)
             forget_values();
             return ZQErrC_ok;
         }
-    for (int id : m_valuesOpen)
-        if (!take(id)) {
-            forget_values();
-            return ZQErrC_ok;
-        }
-    std::sort(objects.begin(), objects.end());
-    objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
-    in_list_order(m_object, objects);
+    // Every planner entry may be open: then the two sets are walked side by
+    // side, both in id order, instead of a search of the listed ones for
+    // each, and the list once for their order, telling which are open.
+    std::vector<char> open;
+    if (m_valuesOpen.size() * 8 < m_variableIds.size()) {
+        for (int id : m_valuesOpen)
+            if (!take(id)) {
+                forget_values();
+                return ZQErrC_ok;
+            }
+        std::sort(objects.begin(), objects.end());
+        objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+        in_list_order(m_object, objects);
+    } else if (!open_in_list_order(objects, open)) {
+        forget_values();
+        return ZQErrC_ok;
+    }
     done = true;
-    const int status = refresh_objects(objects);
+    const int status = refresh_objects(objects, open.empty() ? nullptr : &open);
     if (error_is_failure(status)) {
         forget_values();
         return error_add_context(ZQ_HERE);
     }
     return ZQErrC_ok;
+}
+
+bool ZQDatabase::Impl::open_in_list_order(std::vector<ZQDBObject*>& objects, std::vector<char>& open) const
+{
+    std::unordered_map<const ZQDBObject*, char> wanted;
+    wanted.reserve(objects.size() + m_valuesOpen.size());
+    for (const ZQDBObject* o : objects)
+        wanted.emplace(o, 0);
+    auto listed = m_variableIds.begin();
+    for (int id : m_valuesOpen) {
+        ZQDBObject* o = m_object.lookup(id);
+        if (!o || o->id() != id || dynamic_cast<const ZQObjectSpec*>(o))
+            return false;
+        while (listed != m_variableIds.end() && *listed < id)
+            ++listed;
+        if (listed != m_variableIds.end() && *listed == id)
+            wanted[o] = 1;
+    }
+    objects.clear();
+    objects.reserve(wanted.size());
+    open.reserve(wanted.size());
+    for (int i = 0; i < m_object.count() && !wanted.empty(); ++i) {
+        ZQDBObject* o = m_object.get(i);
+        const auto found = wanted.find(o);
+        if (found == wanted.end())
+            continue;
+        objects.push_back(o);
+        open.push_back(found->second);
+        wanted.erase(found);
+    }
+    return true;
 }
 
 void ZQDatabase::Impl::begin_values()
