@@ -650,7 +650,9 @@ int ZQDatabase::refresh_every_variable(bool start)
     }
     // Object by object in the order of the whole refresh; until the run
     // has gone through, the edits between its slices refresh what the last
-    // one found open.
+    // one found open. The refresh of the open and noted objects that ends
+    // it goes over every planner entry: a slice of its own.
+    const bool ending = run.next >= run.count;
     const int end = std::min(run.count, run.next + d.m_valueSlice);
     for (int i = run.next; i < end; ++i) {
         ZQDBObject* o = d.m_object.get(i);
@@ -671,7 +673,7 @@ int ZQDatabase::refresh_every_variable(bool start)
             d.note_values(o->id());
     }
     run.next = end;
-    if (run.next < run.count)
+    if (!ending)
         return ZQErrC_ok;
     d.m_valuesOpen.swap(run.open);
     d.m_valuesRun.reset();
