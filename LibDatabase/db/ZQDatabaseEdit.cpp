@@ -785,11 +785,15 @@ int ZQDatabase::Impl::update_noted_variables(bool& done)
             forget_values();
             return ZQErrC_ok;
         }
-    // Every planner entry may be open: then the two sets are walked side by
-    // side, both in id order, instead of a search of the listed ones for
-    // each, and the list once for their order, telling which are open.
+    // Every planner entry may be open: then they are found in one walk of
+    // the list instead of a search for each.
     std::vector<char> open;
-    if (m_valuesOpen.size() * 8 < m_variableIds.size()) {
+    const int placed = m_valuesOpen.size() * 8 < m_variableIds.size() ? -1 : open_in_list_order(objects, open);
+    if (placed == 0) {
+        forget_values();
+        return ZQErrC_ok;
+    }
+    if (placed < 0) {
         for (int id : m_valuesOpen)
             if (!take(id)) {
                 forget_values();
@@ -798,9 +802,6 @@ int ZQDatabase::Impl::update_noted_variables(bool& done)
         std::sort(objects.begin(), objects.end());
         objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
         in_list_order(m_object, objects);
-    } else if (!open_in_list_order(objects, open)) {
-        forget_values();
-        return ZQErrC_ok;
     }
     done = true;
     const int status = refresh_objects(objects, open.empty() ? nullptr : &open);
@@ -811,35 +812,47 @@ int ZQDatabase::Impl::update_noted_variables(bool& done)
     return ZQErrC_ok;
 }
 
-bool ZQDatabase::Impl::open_in_list_order(std::vector<ZQDBObject*>& objects, std::vector<char>& open) const
+int ZQDatabase::Impl::open_in_list_order(std::vector<ZQDBObject*>& objects, std::vector<char>& open) const
 {
-    std::unordered_map<const ZQDBObject*, char> wanted;
-    wanted.reserve(objects.size() + m_valuesOpen.size());
+    // Marks by id, then one walk of the list: each object is read once, in
+    // the order it is refreshed in. Noted ones are listed (take checked).
+    enum : char { Noted = 1, Open = 2, Listed = 4 };
+    int top = m_valuesOpen.empty() ? 0 : *m_valuesOpen.rbegin();
     for (const ZQDBObject* o : objects)
-        wanted.emplace(o, 0);
+        top = std::max(top, o->id());
+    if (top < 0 || (!m_valuesOpen.empty() && *m_valuesOpen.begin() < 0) ||
+        static_cast<std::size_t>(top) > 16 * static_cast<std::size_t>(m_object.count()) + 4096)
+        return -1;
+    std::vector<char> mark(static_cast<std::size_t>(top) + 1, 0);
+    for (const ZQDBObject* o : objects)
+        mark[static_cast<std::size_t>(o->id())] |= Noted;
     auto listed = m_variableIds.begin();
     for (int id : m_valuesOpen) {
-        ZQDBObject* o = m_object.lookup(id);
-        if (!o || o->id() != id || dynamic_cast<const ZQObjectSpec*>(o))
-            return false;
         while (listed != m_variableIds.end() && *listed < id)
             ++listed;
-        if (listed != m_variableIds.end() && *listed == id)
-            wanted[o] = 1;
+        mark[static_cast<std::size_t>(id)] |= listed != m_variableIds.end() && *listed == id ? Open | Listed : Open;
     }
     objects.clear();
-    objects.reserve(wanted.size());
-    open.reserve(wanted.size());
-    for (int i = 0; i < m_object.count() && !wanted.empty(); ++i) {
+    std::size_t found = 0;
+    for (int i = 0; i < m_object.count(); ++i) {
         ZQDBObject* o = m_object.get(i);
-        const auto found = wanted.find(o);
-        if (found == wanted.end())
+        const int id = o ? o->id() : -1;
+        const char m = id >= 0 && id <= top ? mark[static_cast<std::size_t>(id)] : 0;
+        if (!m)
             continue;
-        objects.push_back(o);
-        open.push_back(found->second);
-        wanted.erase(found);
+        if (m & Open) {
+            // Gone, perhaps a spec, as take tells it.
+            if (dynamic_cast<const ZQObjectSpec*>(o) || m_object.lookup(id) != o)
+                return 0;
+            ++found;
+        }
+        if (m & (Noted | Listed)) {
+            objects.push_back(o);
+            open.push_back((m & Open) ? 1 : 0);
+        }
+        mark[static_cast<std::size_t>(id)] = 0;
     }
-    return true;
+    return found == m_valuesOpen.size() ? 1 : 0;
 }
 
 void ZQDatabase::Impl::begin_values()

@@ -121,10 +121,11 @@ struct ZQDatabase::Impl {
     // The refresh of the noted and open objects; done false where it cannot
     // be told and every listed object must be refreshed.
     int update_noted_variables(bool& done);
-    // Joins the open objects that hold variables to the noted ones, walking
-    // both sets in id order side by side, and puts them in the list's order;
-    // open tells for each whether it is open. False: one is gone or a spec.
-    bool open_in_list_order(std::vector<ZQDBObject*>& objects, std::vector<char>& open) const;
+    // Joins the open objects that hold variables to the noted ones in the
+    // list's order, in one walk of the list; open tells for each whether it
+    // is open. 1 done, 0 an open one is gone or a spec, -1 the ids too far
+    // apart for marks by id (objects left as they were).
+    int open_in_list_order(std::vector<ZQDBObject*>& objects, std::vector<char>& open) const;
     // Refreshes the objects in the order given; one left without variables
     // leaves the list. Records which ones read more than themselves; open,
     // where given, tells for each whether it is among them already.
