@@ -345,8 +345,17 @@ std::uint32_t ZQNotifyList::file_kept(const ZQNotifyItem& item, std::uint32_t po
     const auto current = m_currentKeys.find(&item);
     if (current != m_currentKeys.end()) {
         const std::uint32_t at = current->second;
-        if (m_places[at].stamp == m_cycle)
-            return m_places[at].by == NoPlace ? at : m_places[at].by;
+        Place& place = m_places[at];
+        if (place.stamp == m_cycle)
+            return place.by == NoPlace ? at : place.by;
+        // The same again, after every post kept so far: it stays where it stands.
+        if (place.post >= m_keptEnd && place.item->priority() == item.priority()) {
+            place.stamp = m_cycle;
+            place.by = NoPlace;
+            place.again = post;
+            m_keptEnd = place.post + std::size_t(1);
+            return at;
+        }
         // Listed, but its own post did not come (yet): filed again from here, with this priority.
         const std::uint32_t fresh = add_fresh(item, post, true);
         m_places[at].stamp = m_cycle;

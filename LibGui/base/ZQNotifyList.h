@@ -5,8 +5,9 @@
 // A cycle that posts what the last one posted, in the same order, leaves the
 // list as it is: only the posts are compared, nothing is filed again. One
 // that posts runs of the last one's posts, in their order, among posts of its
-// own keeps what those runs filed where it stands: only its own posts are
-// filed, sorted and merged in.
+// own keeps what those runs filed where it stands, as it keeps a notification
+// posted again alike after the last one it kept: only the others are filed,
+// sorted and merged in.
 // The presentation layer overrides update_notifications to show the changes.
 #include "LibGui/base/ZQNotifyItem.h"
 #include "LibGui/base/ZQNotifyScheme.h"

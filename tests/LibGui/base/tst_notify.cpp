@@ -795,6 +795,14 @@ private Q_SLOTS:
                                                  << "Y/2 X/1";
         QTest::newRow("a fresh post listed before a kept one") << "X1 | Y4 ; Y4 | =0"
                                                                << "Y/4 X/1";
+        QTest::newRow("the same posted again, one by one") << "X1 | Y1 | Z3 ; X1 | Y1 Z3"
+                                                           << "Z/3 X/1 Y/1";
+        QTest::newRow("singles handed over out of their order") << "X1 | Y1 ; Y1 X1"
+                                                                << "Y/1 X/1";
+        QTest::newRow("a run before a kept single") << "X1 | Y1 | Z1 ; Z1 | =0"
+                                                    << "Z/1 X/1";
+        QTest::newRow("a single again with another priority") << "X1 | Y2 ; X3 | =1"
+                                                              << "X/3 Y/2";
     }
 
     // Hand-made cycles for the ways a kept cycle can go wrong: every cycle
