@@ -368,16 +368,19 @@ std::uint32_t ZQNotifyList::file_kept(const ZQNotifyItem& item, std::uint32_t po
     return add_fresh(item, post, false);
 }
 
+ZQNotifyItem* ZQNotifyList::spare_copy(const ZQNotifyItem& item)
+{
+    if (m_spare.empty())
+        return new ZQNotifyItem(item);
+    ZQNotifyItem* copy = m_spare.back();
+    m_spare.pop_back();
+    *copy = item;
+    return copy;
+}
+
 std::uint32_t ZQNotifyList::add_fresh(const ZQNotifyItem& item, std::uint32_t post, bool listedBefore)
 {
-    ZQNotifyItem* copy;
-    if (m_spare.empty()) {
-        copy = new ZQNotifyItem(item);
-    } else {
-        copy = m_spare.back();
-        m_spare.pop_back();
-        *copy = item;
-    }
+    ZQNotifyItem* copy = spare_copy(item);
     const std::uint32_t at = new_place(copy, post);
     m_fresh.push_back(Fresh{copy, at, post});
     m_freshKeys.emplace(copy, at);
@@ -639,14 +642,7 @@ std::uint32_t ZQNotifyList::post_current(const ZQNotifyItem& item, std::uint32_t
     const auto listed = m_currentKeys.find(&item);
     if (listed != m_currentKeys.end())
         return listed->second;
-    ZQNotifyItem* copy;
-    if (m_spare.empty()) {
-        copy = new ZQNotifyItem(item);
-    } else {
-        copy = m_spare.back();
-        m_spare.pop_back();
-        *copy = item;
-    }
+    ZQNotifyItem* copy = spare_copy(item);
     m_notification.add(copy);
     const std::uint32_t place = new_place(copy, post);
     m_currentKeys.emplace(copy, place);

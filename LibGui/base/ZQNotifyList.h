@@ -106,6 +106,8 @@ private:
     void settle_removed() const;
     void settle_new() const;
     void drop_spares();
+    // A copy of the item, in a spare element when there is one.
+    ZQNotifyItem* spare_copy(const ZQNotifyItem& item);
     void remove_first_equal(ZQPtrArray<ZQNotifyItem>& list, const ZQNotifyItem& item);
 
     // The cycle as begin_update leaves it, and the posts of the deferred cycle filed.
