@@ -596,6 +596,11 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
     std::vector<const ZuvorEntry*> seeds;
     if (whole || !m_partial || m_endsUnknown || !changed_entries(zuvor, seeds))
         return start_whole(zuvor, sliced);
+    // After a carried run the offsets are worked out over every entry
+    // twice before the roots are taken; roots whose offsets moved only add
+    // to them, so a run already too large for its seeds goes whole first.
+    if (m_carried && !seeds_fit(zuvor, seeds))
+        return start_whole(zuvor, sliced);
     const std::map<int, ZQDate> before = zuvor.resource_dates();
     bool partial = false;
     EntryPriority::Moved moved;
@@ -1258,6 +1263,20 @@ void ZuvorEntryPasses::move_records(const std::unordered_map<const ZuvorEntry*, 
             push.sender = to(push.sender);
             push.receiver = to(push.receiver);
         }
+}
+
+bool ZuvorEntryPasses::seeds_fit(Zuvor& zuvor, const std::vector<const ZuvorEntry*>& seeds)
+{
+    std::vector<int> roots;
+    for (const ZuvorEntry* entry : seeds) {
+        const int at = entry ? root_position(*entry) : -1;
+        if (at < 0)
+            return false;
+        roots.push_back(at);
+    }
+    std::vector<char> taken(m_roots.size(), 0);
+    int entries = 0;
+    return take_roots(zuvor, roots, taken, entries);
 }
 
 bool ZuvorEntryPasses::take_roots(Zuvor& zuvor, const std::vector<int>& roots, std::vector<char>& taken, int& entries)

@@ -166,6 +166,8 @@ private:
     // cycles, pushes of the last record that pass through them); false when
     // the run grows too large.
     bool take_roots(Zuvor& zuvor, const std::vector<int>& roots, std::vector<char>& taken, int& entries);
+    // Whether the seeds' roots alone stay within a partial run.
+    bool seeds_fit(Zuvor& zuvor, const std::vector<const ZuvorEntry*>& seeds);
     // Runs the passes over the positions (all of them without a list of
     // the roots in the run) and records the pushes between subtrees.
     [[nodiscard]] int run_roots(Zuvor& zuvor, const std::vector<int>& positions, int generation,
