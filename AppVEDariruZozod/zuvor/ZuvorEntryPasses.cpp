@@ -27,6 +27,9 @@ namespace {
 // Past this share of the entries a partial run saves too little for its
 // look at the links.
 const int PartialShare = 4;
+// Where the whole runs go in slices a partial run still goes at once: past
+// this share it takes longer than a slice.
+const int SlicedPartialShare = 8;
 
 // A partial run that keeps reaching further subtrees gives way to a full one.
 const int MaxRestarts = 6;
@@ -575,6 +578,7 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
 {
     const bool whole = run.has(UpdateRun::Whole);
     const bool sliced = run.has(UpdateRun::Sliced);
+    m_partialShare = sliced && m_sliceMs > 0 ? SlicedPartialShare : PartialShare;
     if (m_whole && sliced) {
         bool done = false;
         ZQ_CHECK(continue_whole(zuvor, done));
@@ -1295,7 +1299,7 @@ bool ZuvorEntryPasses::take_roots(Zuvor& zuvor, const std::vector<int>& roots, s
     };
     for (int at : roots)
         take(at);
-    const int limit = std::max(1, zuvor.object_count() / PartialShare);
+    const int limit = std::max(1, zuvor.object_count() / m_partialShare);
     std::vector<const ZuvorEntry*> walk;
     // A push of the run into the rest goes on there as recorded, unless it
     // comes back into the run in the middle of a walk: then the subtree it

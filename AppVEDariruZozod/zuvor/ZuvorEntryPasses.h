@@ -168,6 +168,8 @@ private:
     bool take_roots(Zuvor& zuvor, const std::vector<int>& roots, std::vector<char>& taken, int& entries);
     // Whether the seeds' roots alone stay within a partial run.
     bool seeds_fit(Zuvor& zuvor, const std::vector<const ZuvorEntry*>& seeds);
+    // The run's entries stay within this share of the objects (one over the number).
+    int m_partialShare = 4;
     // Runs the passes over the positions (all of them without a list of
     // the roots in the run) and records the pushes between subtrees.
     [[nodiscard]] int run_roots(Zuvor& zuvor, const std::vector<int>& positions, int generation,
