@@ -128,6 +128,7 @@ int ZuvorEntryPasses::begin_whole(Zuvor& zuvor, ZQFlags<WholeStart> start)
     m_valid = false;
     // What the entries held before, for a run that gives way part done.
     if (start.has(WholeStart::Keep)) {
+        run->kept.reserve(static_cast<std::size_t>(m_objectCount));
         keep_entries(zuvor, run->all, run->kept);
         // The rank offsets are worked out from those of the run before.
         run->ranks.reset(new EntryPriority[run->kept.size()]);
@@ -217,10 +218,8 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
     // Between two slices: what the entries hold now tells an edit after it.
     const auto pause = [&] {
         run.seen = zq_change_counter(false);
-        if (run.ranks) {
-            run.sliceEnd.clear();
-            keep_entries(zuvor, run.all, run.sliceEnd);
-        }
+        if (run.ranks)
+            keep_slice_end(zuvor, run);
     };
     if (run.pass <= 5) {
         pause();
@@ -1355,12 +1354,29 @@ int ZuvorEntryPasses::root_position(const ZuvorEntry& entry) const
     return found == m_rootIndex.end() ? -1 : found->second;
 }
 
+void ZuvorEntryPasses::keep_one(ZuvorEntry& e, std::vector<Kept>& kept)
+{
+    kept.push_back(Kept{&e, e.start_pair(), e.due_pair(), e.time_pair(), e.duration_pair(), e.priority_pair(),
+                        e.get_depend().get_active_depends(), e.needs_recalculate(), e.last_recalculate()});
+}
+
 void ZuvorEntryPasses::keep_entries(Zuvor& zuvor, const std::vector<int>& positions, std::vector<Kept>& kept)
 {
-    walk_subtrees(zuvor, positions, [&kept](ZuvorEntry& e) {
-        kept.push_back(Kept{&e, e.start_pair(), e.due_pair(), e.time_pair(), e.duration_pair(), e.priority_pair(),
-                            e.get_depend().get_active_depends(), e.needs_recalculate(), e.last_recalculate()});
-    });
+    walk_subtrees(zuvor, positions, [&kept](ZuvorEntry& e) { keep_one(e, kept); });
+}
+
+void ZuvorEntryPasses::keep_slice_end(Zuvor& zuvor, WholeRun& run)
+{
+    run.sliceEnd.clear();
+    // In the shape the run started in the tree holds the entries it kept,
+    // in their order: they are taken again without the walk.
+    if (zuvor.last_shape_change() != run.shape || zuvor.object_count() != run.objects) {
+        keep_entries(zuvor, run.all, run.sliceEnd);
+        return;
+    }
+    run.sliceEnd.reserve(run.kept.size());
+    for (const Kept& k : run.kept)
+        keep_one(*k.entry, run.sliceEnd);
 }
 
 void ZuvorEntryPasses::put_back_one(const Kept& k)

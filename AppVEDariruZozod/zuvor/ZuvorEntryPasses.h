@@ -259,7 +259,10 @@ private:
         // The rank offsets and maxima worked out from what they held before it.
         std::unique_ptr<EntryPriority[]> assigned;
     };
+    static void keep_one(ZuvorEntry& e, std::vector<Kept>& kept);
     static void keep_entries(Zuvor& zuvor, const std::vector<int>& positions, std::vector<Kept>& kept);
+    // What the entries hold at the end of a slice, into the run's sliceEnd.
+    static void keep_slice_end(Zuvor& zuvor, WholeRun& run);
     static void put_back(const std::vector<Kept>& kept);
     static void put_back_one(const Kept& kept);
     // What an edit after the last slice set, into what an entry takes back.
