@@ -607,6 +607,7 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
     const std::map<int, ZQDate> before = zuvor.resource_dates();
     bool partial = false;
     EntryPriority::Moved moved;
+    bool tooMuch = false;
     {
         // Judged at the moment of the last full run, the rank offsets first:
         // an entry whose offset moved is changed for the passes.
@@ -632,20 +633,29 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
         }
         ZQ_CHECK(EntryPriority::assign_priority_orders(zuvor, &moved));
         if (m_carried) {
-            // An entry it finds unstartable keeps the offset of the run
-            // before the carried one; what moved is told against the
-            // offsets the carried run went with.
-            put_back(ends);
+            // What moved is told against the offsets the carried run went
+            // with. Too much for a part: the whole run follows, from what
+            // the entries held before the carried one.
             moved.clear();
-            m_carried->assigned.reset(new EntryPriority[ends.size()]);
-            for (std::size_t i = 0; i < ends.size(); ++i) {
-                EntryPriority& priority = ends[i].entry->get_priority();
-                m_carried->assigned[i] = priority;
-                const double order = priority.get_priority_order();
-                if (order != endRanks[i].get_priority_order())
+            for (std::size_t i = 0; i < ends.size(); ++i)
+                if (ends[i].entry->get_priority().get_priority_order() != endRanks[i].get_priority_order())
                     moved.emplace_back(ends[i].entry, endRanks[i].get_priority_order());
-                priority = endRanks[i];
-                priority.set_priority_order(order);
+            std::vector<const ZuvorEntry*> reached = seeds;
+            for (const auto& m : moved)
+                reached.push_back(m.first);
+            tooMuch = !seeds_fit(zuvor, reached);
+            // An entry it finds unstartable keeps the offset of the run
+            // before the carried one.
+            if (!tooMuch) {
+                put_back(ends);
+                m_carried->assigned.reset(new EntryPriority[ends.size()]);
+                for (std::size_t i = 0; i < ends.size(); ++i) {
+                    EntryPriority& priority = ends[i].entry->get_priority();
+                    m_carried->assigned[i] = priority;
+                    const double order = priority.get_priority_order();
+                    priority = endRanks[i];
+                    priority.set_priority_order(order);
+                }
             }
         }
         for (const auto& m : moved)
@@ -660,7 +670,7 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
         std::vector<char> taken(m_roots.size(), 0);
         int entries = 0;
         m_kept.clear();
-        if (known && take_roots(zuvor, roots, taken, entries)) {
+        if (!tooMuch && known && take_roots(zuvor, roots, taken, entries)) {
             m_noted.clear();
             ++m_runs;
             m_lastFull = false;
