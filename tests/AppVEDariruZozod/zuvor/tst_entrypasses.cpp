@@ -730,7 +730,7 @@ private slots:
                     break;
                 if (inARow == 1 && !late && random() % 3 == 0) {
                     const int kind = random() % 2 == 0 ? Undo : Redo;
-                    late = can_step(one.zuvor, Undo) && can_step(one.zuvor, Redo);
+                    late = one.zuvor.can_undo() && one.zuvor.can_redo();
                     const unsigned x = random();
                     const unsigned y = random();
                     for (RecalcTestZuvor* z : {&one, &two})
