@@ -652,8 +652,10 @@ int ZQDBDataFile::take_object_block(ZQSerialisationEntry& e, std::string& header
     return ZQErrC_ok;
 }
 
-int ZQDBDataFile::read_blocks(std::istream& in, bool sessionFile, bool skipSaved, std::string* headerOut)
+int ZQDBDataFile::read_blocks(std::istream& in, ZQFlags<ZQReadFrom> from, std::string* headerOut)
 {
+    const bool sessionFile = from.has(ZQReadFrom::Session);
+    const bool skipSaved = from.has(ZQReadFrom::SkipSaved);
     ZQDatabase::Impl& d = *m_db.impl;
     d.m_linkedByRead = false;
     // A deque never moves its blocks: a growing vector would copy every block text again.

@@ -63,7 +63,7 @@ private slots:
         {
             ZQDBDataFile file(whole);
             std::istringstream in(text);
-            QCOMPARE(file.read_blocks(in, false, false, nullptr), ZQErrC_ok);
+            QCOMPARE(file.read_blocks(in, ZQFlags<ZQReadFrom>(), nullptr), ZQErrC_ok);
             QVERIFY(!file.last_closing().empty());
         }
         QCOMPARE(node_ids(whole), node_ids(source));
@@ -79,7 +79,7 @@ private slots:
         ZQDBDataFile file(part);
         file.set_only_ids(&wanted);
         std::istringstream in(text);
-        QCOMPARE(file.read_blocks(in, false, false, nullptr), ZQErrC_ok);
+        QCOMPARE(file.read_blocks(in, ZQFlags<ZQReadFrom>(), nullptr), ZQErrC_ok);
         QCOMPARE(node_ids(part), wanted);
         QCOMPARE(part.unique_id(), source.unique_id());
     }
@@ -241,7 +241,7 @@ private slots:
         std::istringstream in(text);
         int status = ZQErrC_ok;
         try {
-            status = file.read_blocks(in, false, false, nullptr);
+            status = file.read_blocks(in, ZQFlags<ZQReadFrom>(), nullptr);
         } catch (const ZQErrDetails& caught) {
             status = caught.full_code();
         }
