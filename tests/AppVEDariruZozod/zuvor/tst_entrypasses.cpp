@@ -729,8 +729,11 @@ private slots:
                 if (!passes(one).whole_under_way())
                     break;
                 if (inARow == 1 && !late && random() % 3 == 0) {
+                    // One history step that lands in a run; a step that
+                    // cannot go (the tree as built, nothing to redo) does
+                    // not count, or a run could be undone and redone forever.
                     const int kind = random() % 2 == 0 ? Undo : Redo;
-                    late = one.zuvor.can_undo() && one.zuvor.can_redo();
+                    late = can_step(one.zuvor, kind);
                     const unsigned x = random();
                     const unsigned y = random();
                     for (RecalcTestZuvor* z : {&one, &two})
