@@ -27,6 +27,9 @@ namespace {
 // Past this share of the entries a partial run saves too little for its
 // look at the links.
 const int PartialShare = 4;
+// Where the whole runs go in slices a partial run still goes at once: past
+// this share it takes longer than a slice.
+const int SlicedPartialShare = 8;
 
 // A partial run that keeps reaching further subtrees gives way to a full one.
 const int MaxRestarts = 6;
@@ -225,8 +228,7 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
         if (run.ranks) {
             const auto looked = std::chrono::steady_clock::now();
             run.endIsKept = false;
-            run.sliceEnd.clear();
-            keep_entries(zuvor, run.all, run.sliceEnd);
+            keep_slice_end(zuvor, run, m_replacedIds.empty());
             run.pauseMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - looked).count();
         }
     };
@@ -619,6 +621,7 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
 {
     const bool whole = run.has(UpdateRun::Whole);
     const bool sliced = run.has(UpdateRun::Sliced);
+    m_partialShare = sliced && m_sliceMs > 0 ? SlicedPartialShare : PartialShare;
     if (m_whole && sliced) {
         bool done = false;
         ZQ_CHECK(continue_whole(zuvor, done));
@@ -640,9 +643,15 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
     std::vector<const ZuvorEntry*> seeds;
     if (whole || !m_partial || m_endsUnknown || !changed_entries(zuvor, seeds))
         return start_whole(zuvor, sliced);
+    // After a carried run the offsets are worked out over every entry
+    // twice before the roots are taken; roots whose offsets moved only add
+    // to them, so a run already too large for its seeds goes whole first.
+    if (m_carried && !seeds_fit(zuvor, seeds))
+        return start_whole(zuvor, sliced);
     const std::map<int, ZQDate> before = zuvor.resource_dates();
     bool partial = false;
     EntryPriority::Moved moved;
+    bool tooMuch = false;
     {
         // Judged at the moment of the last full run, the rank offsets first:
         // an entry whose offset moved is changed for the passes.
@@ -668,20 +677,29 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
         }
         ZQ_CHECK(EntryPriority::assign_priority_orders(zuvor, &moved));
         if (m_carried) {
-            // An entry it finds unstartable keeps the offset of the run
-            // before the carried one; what moved is told against the
-            // offsets the carried run went with.
-            put_back(ends);
+            // What moved is told against the offsets the carried run went
+            // with. Too much for a part: the whole run follows, from what
+            // the entries held before the carried one.
             moved.clear();
-            m_carried->assigned.reset(new EntryPriority[ends.size()]);
-            for (std::size_t i = 0; i < ends.size(); ++i) {
-                EntryPriority& priority = ends[i].entry->get_priority();
-                m_carried->assigned[i] = priority;
-                const double order = priority.get_priority_order();
-                if (order != endRanks[i].get_priority_order())
+            for (std::size_t i = 0; i < ends.size(); ++i)
+                if (ends[i].entry->get_priority().get_priority_order() != endRanks[i].get_priority_order())
                     moved.emplace_back(ends[i].entry, endRanks[i].get_priority_order());
-                priority = endRanks[i];
-                priority.set_priority_order(order);
+            std::vector<const ZuvorEntry*> reached = seeds;
+            for (const auto& m : moved)
+                reached.push_back(m.first);
+            tooMuch = !seeds_fit(zuvor, reached);
+            // An entry it finds unstartable keeps the offset of the run
+            // before the carried one.
+            if (!tooMuch) {
+                put_back(ends);
+                m_carried->assigned.reset(new EntryPriority[ends.size()]);
+                for (std::size_t i = 0; i < ends.size(); ++i) {
+                    EntryPriority& priority = ends[i].entry->get_priority();
+                    m_carried->assigned[i] = priority;
+                    const double order = priority.get_priority_order();
+                    priority = endRanks[i];
+                    priority.set_priority_order(order);
+                }
             }
         }
         for (const auto& m : moved)
@@ -696,7 +714,7 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
         std::vector<char> taken(m_roots.size(), 0);
         int entries = 0;
         m_kept.clear();
-        if (known && take_roots(zuvor, roots, taken, entries)) {
+        if (!tooMuch && known && take_roots(zuvor, roots, taken, entries)) {
             m_noted.clear();
             ++m_runs;
             m_lastFull = false;
@@ -1304,6 +1322,20 @@ void ZuvorEntryPasses::move_records(const std::unordered_map<const ZuvorEntry*, 
         }
 }
 
+bool ZuvorEntryPasses::seeds_fit(Zuvor& zuvor, const std::vector<const ZuvorEntry*>& seeds)
+{
+    std::vector<int> roots;
+    for (const ZuvorEntry* entry : seeds) {
+        const int at = entry ? root_position(*entry) : -1;
+        if (at < 0)
+            return false;
+        roots.push_back(at);
+    }
+    std::vector<char> taken(m_roots.size(), 0);
+    int entries = 0;
+    return take_roots(zuvor, roots, taken, entries);
+}
+
 bool ZuvorEntryPasses::take_roots(Zuvor& zuvor, const std::vector<int>& roots, std::vector<char>& taken, int& entries)
 {
     std::vector<int> queue;
@@ -1320,7 +1352,7 @@ bool ZuvorEntryPasses::take_roots(Zuvor& zuvor, const std::vector<int>& roots, s
     };
     for (int at : roots)
         take(at);
-    const int limit = std::max(1, zuvor.object_count() / PartialShare);
+    const int limit = std::max(1, zuvor.object_count() / m_partialShare);
     std::vector<const ZuvorEntry*> walk;
     // A push of the run into the rest goes on there as recorded, unless it
     // comes back into the run in the middle of a walk: then the subtree it
@@ -1385,6 +1417,21 @@ void ZuvorEntryPasses::keep_entries_one(ZuvorEntry& e, std::vector<Kept>& kept)
 void ZuvorEntryPasses::keep_entries(Zuvor& zuvor, const std::vector<int>& positions, std::vector<Kept>& kept)
 {
     walk_subtrees(zuvor, positions, [&kept](ZuvorEntry& e) { keep_entries_one(e, kept); });
+}
+
+void ZuvorEntryPasses::keep_slice_end(Zuvor& zuvor, WholeRun& run, bool inPlace)
+{
+    run.sliceEnd.clear();
+    // In the shape the run started in, with no object put in the place of
+    // another, the tree holds the entries it kept, in their order: they are
+    // taken again without the walk.
+    if (!inPlace || zuvor.last_shape_change() != run.shape || zuvor.object_count() != run.objects) {
+        keep_entries(zuvor, run.all, run.sliceEnd);
+        return;
+    }
+    run.sliceEnd.reserve(run.kept.size());
+    for (const Kept& k : run.kept)
+        keep_entries_one(*k.entry, run.sliceEnd);
 }
 
 void ZuvorEntryPasses::put_back_one(const Kept& k)

@@ -173,6 +173,10 @@ private:
     // cycles, pushes of the last record that pass through them); false when
     // the run grows too large.
     bool take_roots(Zuvor& zuvor, const std::vector<int>& roots, std::vector<char>& taken, int& entries);
+    // Whether the seeds' roots alone stay within a partial run.
+    bool seeds_fit(Zuvor& zuvor, const std::vector<const ZuvorEntry*>& seeds);
+    // The run's entries stay within this share of the objects (one over the number).
+    int m_partialShare = 4;
     // Runs the passes over the positions (all of them without a list of
     // the roots in the run) and records the pushes between subtrees.
     [[nodiscard]] int run_roots(Zuvor& zuvor, const std::vector<int>& positions, int generation,
@@ -272,6 +276,9 @@ private:
     };
     static void keep_entries(Zuvor& zuvor, const std::vector<int>& positions, std::vector<Kept>& kept);
     static void keep_entries_one(ZuvorEntry& entry, std::vector<Kept>& kept);
+    // What the entries hold at the end of a slice, into the run's sliceEnd;
+    // inPlace when no object of the tree was put in the place of another.
+    static void keep_slice_end(Zuvor& zuvor, WholeRun& run, bool inPlace);
     static void put_back(const std::vector<Kept>& kept);
     static void put_back_one(const Kept& kept);
     // What an edit after the last slice set, into what an entry takes back.

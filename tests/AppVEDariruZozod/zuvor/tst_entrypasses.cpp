@@ -289,6 +289,14 @@ public:
 // links between a few entries; an edit of any kind, committed.
 enum Step { Committed, Undo, Redo, Compact, CutPaste, Links, StepCount };
 
+// The steps go back as far as the tree as built, never past it (an empty
+// tree leaves nothing to pick).
+const char* const BuiltLabel = "Built";
+bool can_step(const Zuvor& zuvor, int step)
+{
+    return step == Undo ? zuvor.can_undo() && zuvor.undo_label() != BuiltLabel : zuvor.can_redo();
+}
+
 int window_step(Zuvor& zuvor, int step, unsigned a, unsigned b)
 {
     ZuvorActionMgr actions(zuvor);
@@ -302,7 +310,7 @@ int window_step(Zuvor& zuvor, int step, unsigned a, unsigned b)
     }
     case Undo:
     case Redo:
-        if (step == Undo ? !zuvor.can_undo() : !zuvor.can_redo())
+        if (!can_step(zuvor, step))
             return ZQErrC_ok;
         return zuvor.step_history_keeping_plans(step == Undo);
     case Compact: {
@@ -485,6 +493,49 @@ private slots:
         QCOMPARE(QString::fromStdString(state(one.zuvor)), QString::fromStdString(state(two.zuvor)));
     }
 
+    // An update in slices runs part of the tree at once only while that part
+    // is small beside a slice: edits in three projects that nothing links
+    // reach a fifth of the tree, which an update at once runs as a part and
+    // an update in slices runs whole. Both derive what a full run does.
+    void a_part_run_in_slices_stays_small_data()
+    {
+        QTest::addColumn<bool>("sliced");
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<int>("slices");
+        QTest::newRow("at once") << false << false << 1;
+        QTest::newRow("in slices") << true << true << 2;
+    }
+    void a_part_run_in_slices_stays_small()
+    {
+        QFETCH(bool, sliced);
+        QFETCH(bool, full);
+        QFETCH(int, slices);
+        RecalcTestZuvor one, two;
+        QVERIFY(build(one));
+        QVERIFY(build(two));
+        QVERIFY(update(one, two));
+        passes(one).set_slice(1000000, 1);
+        for (RecalcTestZuvor* z : {&one, &two})
+            for (const char* name : {"Task 7.0", "Task 8.1", "Task 9.2"})
+                QVERIFY(edit(z->zuvor, *entry_named(z->zuvor, name),
+                             [](ZuvorEntry& x) { x.duration_pair().orig.set_duration(ZQDuration(4 * 3600 + 1800)); }));
+        int ran = 0;
+        do {
+            QVERIFY(!error_is_failure(passes(one).run_update(one.zuvor, zq_flag_if(sliced, UpdateRun::Sliced))));
+            ++ran;
+        } while (passes(one).whole_under_way() && ran < 2000);
+        QVERIFY(!error_is_failure(one.zuvor.number_display_order_after_passes()));
+        QVERIFY(!error_is_failure(two.zuvor.refresh_entries(true)));
+        QVERIFY(!error_is_failure(two.zuvor.number_display_order()));
+        QCOMPARE(passes(one).last_was_full(), full);
+        QVERIFY2(ran >= slices, qPrintable(QString::number(ran)));
+        if (!full)
+            QCOMPARE(passes(one).last_roots(), (std::vector<int>{7, 8, 9}));
+        const std::string got = state(one.zuvor);
+        const std::string want = state(two.zuvor);
+        QVERIFY2(got == want, qPrintable(first_difference(got, want)));
+    }
+
     // Plans taken over from a copy planned elsewhere change no stamps: what
     // they changed is handed to the passes, which need not take the whole
     // tree for it, and derive what full passes do.
@@ -647,7 +698,7 @@ private slots:
         QVERIFY(build(one, across));
         QVERIFY(build(two, across));
         for (RecalcTestZuvor* z : {&one, &two})
-            QCOMPARE(z->zuvor.write_session("Built"), ZQErrC_ok);
+            QCOMPARE(z->zuvor.write_session(BuiltLabel), ZQErrC_ok);
         QVERIFY(update(one, two));
         std::mt19937 random(seed);
         // History steps and the other window steps whose update stayed partial.
@@ -662,7 +713,6 @@ private slots:
         int mostInRun = 0;
         if (sliced)
             passes(one).set_slice(1000000, 1);
-        const auto undoable = [&] { return one.zuvor.can_undo() && one.zuvor.undo_label() != "Built"; };
         const auto sliced_update = [&] {
             bool late = false;
             int inRun = 0;
@@ -678,17 +728,22 @@ private slots:
                 if (!passes(one).whole_under_way())
                     break;
                 if (inARow == 1 && !late && random() % 3 == 0) {
+                    // One history step that lands in a run; a step that
+                    // cannot go (the tree as built, nothing to redo) does
+                    // not count, or a run could be undone and redone forever.
                     const int kind = random() % 2 == 0 ? Undo : Redo;
-                    late = one.zuvor.can_undo() && one.zuvor.can_redo();
+                    late = can_step(one.zuvor, kind);
                     const unsigned x = random();
                     const unsigned y = random();
                     for (RecalcTestZuvor* z : {&one, &two})
                         if (error_is_failure(window_step(z->zuvor, kind, x, y)))
                             return false;
                     givenWay += late ? 1 : 0;
-                } else if (inARow > 1 && inRun < inARow && random() % 2 == 0 && (undoable() || one.zuvor.can_redo())) {
-                    // Back and forth, never past the tree as built.
-                    const int kind = !one.zuvor.can_redo() || (undoable() && random() % 2 == 0) ? Undo : Redo;
+                } else if (inARow > 1 && inRun < inARow && random() % 2 == 0 &&
+                           (can_step(one.zuvor, Undo) || can_step(one.zuvor, Redo))) {
+                    // Back and forth, so many times in one run.
+                    const int kind =
+                        !can_step(one.zuvor, Redo) || (can_step(one.zuvor, Undo) && random() % 2 == 0) ? Undo : Redo;
                     const unsigned x = random();
                     const unsigned y = random();
                     for (RecalcTestZuvor* z : {&one, &two})
@@ -708,7 +763,7 @@ private slots:
             const int kind = pick < 4 ? Committed : pick < 6 ? Undo : pick < 8 ? Redo : pick < 9 ? Compact : Links;
             const unsigned a = random();
             const unsigned b = random();
-            const bool stepped = kind == Undo ? one.zuvor.can_undo() : kind == Redo ? one.zuvor.can_redo() : false;
+            const bool stepped = (kind == Undo || kind == Redo) && can_step(one.zuvor, kind);
             const QString label = QString("step %1 kind %2").arg(step).arg(kind);
             for (RecalcTestZuvor* z : {&one, &two})
                 QVERIFY2(!error_is_failure(window_step(z->zuvor, kind, a, b)), qPrintable(label));
