@@ -227,6 +227,7 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
         run.seen = zq_change_counter(false);
         if (run.ranks) {
             const auto looked = std::chrono::steady_clock::now();
+            run.endIsKept = false;
             keep_slice_end(zuvor, run, m_replacedIds.empty());
             run.pauseMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - looked).count();
         }
@@ -296,12 +297,12 @@ void ZuvorEntryPasses::keep_edit(const WholeRun& run, std::size_t i, Kept& into)
     // differs from what the last slice left.
     const Kept& k = run.kept[i];
     const ZuvorEntry& e = *k.entry;
-    const bool aligned = i < run.sliceEnd.size() && run.sliceEnd[i].entry == k.entry;
+    const bool aligned = run.endIsKept || (i < run.sliceEnd.size() && run.sliceEnd[i].entry == k.entry);
     const auto edited = [aligned](const auto& now, const auto& left, const auto& before) {
         return aligned ? !(now.orig == left.orig && now.calc == left.calc && now.id == left.id)
                        : !(now.orig == before.orig);
     };
-    const Kept* left = aligned ? &run.sliceEnd[i] : &k;
+    const Kept* left = run.endIsKept ? &k : aligned ? &run.sliceEnd[i] : &k;
     if (edited(e.start_pair(), left->start, k.start))
         into.start = e.start_pair();
     if (edited(e.due_pair(), left->due, k.due))
@@ -461,7 +462,7 @@ int ZuvorEntryPasses::start_whole(Zuvor& zuvor, bool sliced)
         ZQ_CHECK(whole_slice(zuvor, left, done));
     else {
         m_whole->seen = zq_change_counter(false);
-        m_whole->sliceEnd = m_whole->kept;
+        m_whole->endIsKept = true;
     }
     return ZQErrC_ok;
 }

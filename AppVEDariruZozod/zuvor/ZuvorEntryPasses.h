@@ -258,6 +258,8 @@ private:
         std::vector<Kept> sliceEnd;
         // How long taking that took (ms).
         double pauseMs = 0.0;
+        // No slice ran yet: the entries hold what was kept.
+        bool endIsKept = false;
         // It gave way to a change, and starts over with the next update.
         bool givenWay = false;
         // The change counter after the last slice, and the shape then.

@@ -713,7 +713,6 @@ private slots:
         int mostInRun = 0;
         if (sliced)
             passes(one).set_slice(1000000, 1);
-        const auto undoable = [&] { return one.zuvor.can_undo() && one.zuvor.undo_label() != "Built"; };
         const auto sliced_update = [&] {
             bool late = false;
             int inRun = 0;
@@ -740,9 +739,11 @@ private slots:
                         if (error_is_failure(window_step(z->zuvor, kind, x, y)))
                             return false;
                     givenWay += late ? 1 : 0;
-                } else if (inARow > 1 && inRun < inARow && random() % 2 == 0 && (undoable() || one.zuvor.can_redo())) {
-                    // Back and forth, never past the tree as built.
-                    const int kind = !one.zuvor.can_redo() || (undoable() && random() % 2 == 0) ? Undo : Redo;
+                } else if (inARow > 1 && inRun < inARow && random() % 2 == 0 &&
+                           (can_step(one.zuvor, Undo) || can_step(one.zuvor, Redo))) {
+                    // Back and forth, so many times in one run.
+                    const int kind =
+                        !can_step(one.zuvor, Redo) || (can_step(one.zuvor, Undo) && random() % 2 == 0) ? Undo : Redo;
                     const unsigned x = random();
                     const unsigned y = random();
                     for (RecalcTestZuvor* z : {&one, &two})
