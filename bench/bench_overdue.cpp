@@ -95,9 +95,9 @@ void bench_list(int count, int runs)
                 for (int i = 0; i < count; ++i)
                     list.post(items[static_cast<std::size_t>((i + from) % count)]);
                 list.update_notifications();
-                while (std::unique_ptr<ZQNotifyItem> n{list.take_new()}) {
+                while (const auto n = list.take_new()) {
                 }
-                while (std::unique_ptr<ZQNotifyItem> n{list.take_removed()}) {
+                while (const auto n = list.take_removed()) {
                 }
                 (void)list.notifications().count();
             });

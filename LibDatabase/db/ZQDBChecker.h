@@ -43,7 +43,9 @@ public:
     [[nodiscard]] int run(int intervalSeconds, bool force);
     // A pass over every object goes so many objects a run (0: at once);
     // the findings stay those of the last complete pass until it ends.
-    static const int SliceObjects = 5000;
+    // A slice goes into an update step that may already carry a slice of
+    // the entry passes: 2,500 objects take a few milliseconds.
+    static const int SliceObjects = 2500;
     void set_slice(int objects) { m_sliceObjects = objects > 0 ? objects : 0; }
     // A pass over every object is under way in slices.
     bool pass_under_way() const { return m_pass != nullptr; }

@@ -78,7 +78,7 @@ void ZQNotifyList::clear()
 {
     m_notification.clear();
     m_previous.clear();
-    m_new.clear();
+    clear_new();
     m_removed.clear();
     m_scheduled.clear();
     m_scheme.clear();
@@ -91,7 +91,6 @@ void ZQNotifyList::clear()
     m_reposted.clear();
     m_removedPending = false;
     m_unsorted = false;
-    m_newReversed = false;
     m_removedReversed = false;
     m_last.clear();
     m_lastDated.clear();
@@ -130,6 +129,20 @@ void ZQNotifyList::release_old()
     m_previousIsOld = false;
     m_oldOrder.clear();
     m_retired.clear();
+}
+
+void ZQNotifyList::clear_new()
+{
+    m_new.clear();
+    m_newTaken = 0;
+    m_newView.clear();
+    m_newViewed = false;
+}
+
+void ZQNotifyList::add_new(const Record& item)
+{
+    m_new.push_back(item);
+    m_newViewed = false;
 }
 
 void ZQNotifyList::count_scheme(int scheme, int by)
@@ -266,8 +279,7 @@ void ZQNotifyList::start_cycle()
     // Each of m_previous counts as removed until it is posted again.
     m_reposted.assign(static_cast<size_t>(m_previous.count()), 0);
     m_removedPending = true;
-    m_new.clear();
-    m_newReversed = false;
+    clear_new();
 }
 
 void ZQNotifyList::file_deferred()
@@ -279,7 +291,7 @@ void ZQNotifyList::file_deferred()
     m_postDated.assign(m_lastDated.begin(), m_lastDated.begin() + static_cast<std::ptrdiff_t>(matched));
     m_postPlace.clear();
     for (size_t i = 0; i < matched; ++i)
-        m_postPlace.push_back(file(*m_last[i], static_cast<std::uint32_t>(i)));
+        m_postPlace.push_back(file(m_last[i], static_cast<std::uint32_t>(i)));
 }
 
 void ZQNotifyList::begin_keeping()
@@ -294,8 +306,7 @@ void ZQNotifyList::begin_keeping()
     m_removedReversed = false;
     m_removedPending = false;
     m_reposted.clear();
-    m_new.clear();
-    m_newReversed = false;
+    clear_new();
     m_scheduled.clear();
     const size_t matched = m_matched;
     m_posts.clear();
@@ -332,11 +343,12 @@ void ZQNotifyList::keep_post(std::size_t last)
             return;
         }
     }
-    m_postPlace.push_back(file_kept(*m_last[last], post));
+    m_postPlace.push_back(file_kept(m_last[last], post));
 }
 
-std::uint32_t ZQNotifyList::file_kept(const ZQNotifyItem& item, std::uint32_t post)
+std::uint32_t ZQNotifyList::file_kept(const Record& record, std::uint32_t post)
 {
+    const ZQNotifyItem& item = *record;
     const ZQDate& when = item.schedule();
     if (when.is_valid() && when > date_now()) {
         post_future(item);
@@ -357,7 +369,7 @@ std::uint32_t ZQNotifyList::file_kept(const ZQNotifyItem& item, std::uint32_t po
             return at;
         }
         // Listed, but its own post did not come (yet): filed again from here, with this priority.
-        const std::uint32_t fresh = add_fresh(item, post, true);
+        const std::uint32_t fresh = add_fresh(record, post, true);
         m_places[at].stamp = m_cycle;
         m_places[at].by = fresh;
         return fresh;
@@ -365,7 +377,7 @@ std::uint32_t ZQNotifyList::file_kept(const ZQNotifyItem& item, std::uint32_t po
     const auto fresh = m_freshKeys.find(&item);
     if (fresh != m_freshKeys.end())
         return fresh->second;
-    return add_fresh(item, post, false);
+    return add_fresh(record, post, false);
 }
 
 ZQNotifyItem* ZQNotifyList::spare_copy(const ZQNotifyItem& item)
@@ -378,14 +390,14 @@ ZQNotifyItem* ZQNotifyList::spare_copy(const ZQNotifyItem& item)
     return copy;
 }
 
-std::uint32_t ZQNotifyList::add_fresh(const ZQNotifyItem& item, std::uint32_t post, bool listedBefore)
+std::uint32_t ZQNotifyList::add_fresh(const Record& item, std::uint32_t post, bool listedBefore)
 {
-    ZQNotifyItem* copy = spare_copy(item);
+    ZQNotifyItem* copy = spare_copy(*item);
     const std::uint32_t at = new_place(copy, post);
     m_fresh.push_back(Fresh{copy, at, post});
     m_freshKeys.emplace(copy, at);
     if (!listedBefore)
-        m_new.add(new ZQNotifyItem(item));
+        add_new(item);
     return at;
 }
 
@@ -398,7 +410,7 @@ void ZQNotifyList::stop_keeping()
     start_cycle();
     m_postPlace.clear();
     for (size_t i = 0; i < m_posts.size(); ++i)
-        m_postPlace.push_back(file(*m_posts[i], static_cast<std::uint32_t>(i)));
+        m_postPlace.push_back(file(m_posts[i], static_cast<std::uint32_t>(i)));
 }
 
 void ZQNotifyList::merge_kept()
@@ -492,8 +504,7 @@ void ZQNotifyList::settle_deferred() const
         return;
     }
     // Everything the last cycle posted and no more: the same list, nothing new, nothing gone.
-    self->m_new.clear();
-    m_newReversed = false;
+    self->clear_new();
     self->m_removed.clear();
     m_removedReversed = false;
     m_removedPending = false;
@@ -560,7 +571,8 @@ int ZQNotifyList::post(const ZQNotifyItem& item)
         reopen_merged();
     const std::uint32_t position = static_cast<std::uint32_t>(m_posts.size());
     record(item);
-    m_postPlace.push_back(m_keeping ? file_kept(item, position) : file(item, position));
+    const Record& posted = m_posts.back();
+    m_postPlace.push_back(m_keeping ? file_kept(posted, position) : file(posted, position));
     return ZQErrC_ok;
 }
 
@@ -607,13 +619,14 @@ bool ZQNotifyList::repost(const Mark& from, std::size_t count)
         const std::uint32_t position = static_cast<std::uint32_t>(m_posts.size());
         m_posts.push_back(m_last[at]);
         m_postDated.push_back(m_lastDated[at]);
-        m_postPlace.push_back(file(*m_last[at], position));
+        m_postPlace.push_back(file(m_last[at], position));
     }
     return true;
 }
 
-std::uint32_t ZQNotifyList::file(const ZQNotifyItem& item, std::uint32_t post)
+std::uint32_t ZQNotifyList::file(const Record& record, std::uint32_t post)
 {
+    const ZQNotifyItem& item = *record;
     drop_expired_snoozes();
     if (is_snoozed(item))
         return NoPlace;
@@ -622,7 +635,7 @@ std::uint32_t ZQNotifyList::file(const ZQNotifyItem& item, std::uint32_t post)
         post_future(item);
         return NoPlace;
     }
-    return post_current(item, post);
+    return post_current(record, post);
 }
 
 void ZQNotifyList::post_future(const ZQNotifyItem& item)
@@ -637,8 +650,9 @@ void ZQNotifyList::post_future(const ZQNotifyItem& item)
     m_scheduled.add(new ZQNotifyItem(item));
 }
 
-std::uint32_t ZQNotifyList::post_current(const ZQNotifyItem& item, std::uint32_t post)
+std::uint32_t ZQNotifyList::post_current(const Record& record, std::uint32_t post)
 {
+    const ZQNotifyItem& item = *record;
     const auto listed = m_currentKeys.find(&item);
     if (listed != m_currentKeys.end())
         return listed->second;
@@ -650,10 +664,8 @@ std::uint32_t ZQNotifyList::post_current(const ZQNotifyItem& item, std::uint32_t
     m_unsorted = true;
     m_placesIndexed = false;
     const auto before = m_previousKeys.find(&item);
-    if (before == m_previousKeys.end()) {
-        settle_new();
-        m_new.add(new ZQNotifyItem(item));
-    }
+    if (before == m_previousKeys.end())
+        add_new(record);
     // The copies of m_previous come first in m_removed.
     if (m_removedPending && before != m_previousKeys.end() && !m_reposted[static_cast<size_t>(before->second)])
         m_reposted[static_cast<size_t>(before->second)] = 1;
@@ -701,14 +713,6 @@ void ZQNotifyList::settle_removed() const
     }
 }
 
-void ZQNotifyList::settle_new() const
-{
-    if (m_newReversed) {
-        (void)m_new.reverse(); // The whole array: no bound to fail on.
-        m_newReversed = false;
-    }
-}
-
 const ZQPtrArray<ZQNotifyItem>& ZQNotifyList::notifications() const
 {
     settle_deferred();
@@ -732,8 +736,13 @@ const ZQPtrArray<ZQNotifyItem>& ZQNotifyList::scheduled() const
 const ZQPtrArray<ZQNotifyItem>& ZQNotifyList::new_notifications() const
 {
     settle_deferred();
-    settle_new();
-    return m_new;
+    if (!m_newViewed) {
+        m_newView.clear();
+        for (std::size_t i = m_newTaken; i < m_new.size(); ++i)
+            m_newView.add(new ZQNotifyItem(*m_new[i]));
+        m_newViewed = true;
+    }
+    return m_newView;
 }
 
 const ZQPtrArray<ZQNotifyItem>& ZQNotifyList::removed() const
@@ -778,20 +787,22 @@ int ZQNotifyList::update_notifications()
     return ZQErrC_ok;
 }
 
-// Handed out from the back of the reversed array: draining is linear.
-ZQNotifyItem* ZQNotifyList::take_new()
+std::shared_ptr<const ZQNotifyItem> ZQNotifyList::take_new()
 {
     settle_deferred();
-    if (m_new.empty())
+    if (m_newTaken == m_new.size())
         return nullptr;
-    if (!m_newReversed) {
-        (void)m_new.reverse(); // The whole array: no bound to fail on.
-        m_newReversed = true;
+    m_newViewed = false;
+    Record item = std::move(m_new[m_newTaken++]);
+    if (m_newTaken == m_new.size()) {
+        m_new.clear();
+        m_newTaken = 0;
     }
-    return m_new.take_at(m_new.count() - 1);
+    return item;
 }
 
-ZQNotifyItem* ZQNotifyList::take_removed()
+// Handed out from the back of the reversed array: draining is linear.
+std::shared_ptr<const ZQNotifyItem> ZQNotifyList::take_removed()
 {
     settle_deferred();
     if (m_removedPending)
@@ -802,7 +813,7 @@ ZQNotifyItem* ZQNotifyList::take_removed()
         (void)m_removed.reverse(); // The whole array: no bound to fail on.
         m_removedReversed = true;
     }
-    return m_removed.take_at(m_removed.count() - 1);
+    return std::shared_ptr<const ZQNotifyItem>(m_removed.take_at(m_removed.count() - 1));
 }
 
 bool ZQNotifyList::has_icon() const
@@ -846,7 +857,6 @@ std::ostream& ZQNotifyList::dump(std::ostream& stream, int indent) const
     settle_deferred();
     settle_previous();
     settle_current();
-    settle_new();
     settle_removed();
     ZQDump d("ZQNotifyList", stream, indent);
     auto items = [&d](const char* label, const ZQPtrArray<ZQNotifyItem>& list) {
@@ -855,7 +865,7 @@ std::ostream& ZQNotifyList::dump(std::ostream& stream, int indent) const
     };
     items("m_notification", m_notification);
     items("m_previous", m_previous);
-    items("m_new", m_new);
+    items("m_new", new_notifications());
     items("m_removed", m_removed);
     items("m_scheduled", m_scheduled);
     for (int i = 0; i < m_scheme.count(); ++i)

@@ -61,9 +61,10 @@ public:
     // Hides the notifications of that message and object until the date.
     [[nodiscard]] int snooze(const std::string& message, const ZQId& objectId, const ZQDate& until);
 
-    // The caller owns what these hand out; null when there is none.
-    ZQNotifyItem* take_new();
-    ZQNotifyItem* take_removed();
+    // The caller shares what these hand out (a new one is the list's record
+    // of its post, never changed); null when there is none.
+    std::shared_ptr<const ZQNotifyItem> take_new();
+    std::shared_ptr<const ZQNotifyItem> take_removed();
 
     // Back to the state after construction, schemes dropped too.
     void clear();
@@ -104,7 +105,6 @@ private:
     // they are next read.
     void settle_current() const;
     void settle_removed() const;
-    void settle_new() const;
     void drop_spares();
     // A copy of the item, in a spare element when there is one.
     ZQNotifyItem* spare_copy(const ZQNotifyItem& item);
@@ -116,22 +116,24 @@ private:
     // Reads end a deferred cycle: unchanged, or filed when it posted less.
     void settle_deferred() const;
     void settle_previous() const;
+    using Record = std::shared_ptr<const ZQNotifyItem>;
     void record(const ZQNotifyItem& item);
     // Each returns the place of the current notification the post stands for
-    // (NoPlace for one snoozed or still to come).
-    std::uint32_t file(const ZQNotifyItem& item, std::uint32_t post);
+    // (NoPlace for one snoozed or still to come). The record is the post's
+    // own: a new notification is handed out as it.
+    std::uint32_t file(const Record& item, std::uint32_t post);
 
     void drop_expired_snoozes();
     bool is_snoozed(const ZQNotifyItem& item) const;
     void post_future(const ZQNotifyItem& item);
-    std::uint32_t post_current(const ZQNotifyItem& item, std::uint32_t post);
+    std::uint32_t post_current(const Record& item, std::uint32_t post);
 
     // Keeping: the deferred cycle goes on from its first difference, the
     // last result standing until it is read.
     void begin_keeping();
     void keep_post(std::size_t last);
-    std::uint32_t file_kept(const ZQNotifyItem& item, std::uint32_t post);
-    std::uint32_t add_fresh(const ZQNotifyItem& item, std::uint32_t post, bool listedBefore);
+    std::uint32_t file_kept(const Record& item, std::uint32_t post);
+    std::uint32_t add_fresh(const Record& item, std::uint32_t post, bool listedBefore);
     // The cycle filed one by one after all (a snooze, runs out of order).
     void stop_keeping();
     // The kept notifications and the fresh ones in one list.
@@ -145,7 +147,14 @@ private:
 
     mutable ZQPtrArray<ZQNotifyItem> m_notification;
     mutable ZQPtrArray<ZQNotifyItem> m_previous;
-    mutable ZQPtrArray<ZQNotifyItem> m_new;
+    // The new ones share the posts' records, from m_newTaken on; m_newView
+    // copies them for new_notifications when it is read.
+    std::vector<Record> m_new;
+    std::size_t m_newTaken = 0;
+    mutable ZQPtrArray<ZQNotifyItem> m_newView;
+    mutable bool m_newViewed = false;
+    void clear_new();
+    void add_new(const Record& item);
     mutable ZQPtrArray<ZQNotifyItem> m_removed;
     mutable ZQPtrArray<ZQNotifyItem> m_scheduled;
     ZQPtrArray<ZQNotifyScheme> m_scheme;
@@ -167,8 +176,7 @@ private:
     // The last cycle but one's notifications, filled anew by the posts of
     // this one: a cycle mostly posts what the last did.
     std::vector<ZQNotifyItem*> m_spare;
-    // m_new and m_removed are handed out from their back while reversed.
-    mutable bool m_newReversed = false;
+    // m_removed is handed out from its back while reversed.
     mutable bool m_removedReversed = false;
 
     // What the last cycle posted, in order: this one compares its posts with
@@ -176,7 +184,6 @@ private:
     // the first m_matched posts were the same; the cycle is filed as soon as
     // a post differs, or at a read when it posted less. A filed cycle records
     // its posts in m_posts; reposts share the records of the last cycle.
-    using Record = std::shared_ptr<const ZQNotifyItem>;
     std::vector<Record> m_last;
     std::vector<Record> m_posts;
     // Beside each record: whether it is dated (such a post is always filed).

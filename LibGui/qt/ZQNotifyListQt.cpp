@@ -128,7 +128,7 @@ int ZQNotifyListQt::update_notifications()
 
 void ZQNotifyListQt::present_new()
 {
-    while (std::unique_ptr<ZQNotifyItem> item{take_new()}) {
+    while (const auto item = take_new()) {
         const ZQNotifyScheme* scheme = find_scheme(item->scheme());
         if (!scheme)
             continue;
@@ -145,7 +145,7 @@ void ZQNotifyListQt::present_new()
 
 void ZQNotifyListQt::present_removed()
 {
-    while (std::unique_ptr<ZQNotifyItem> item{take_removed()}) {
+    while (const auto item = take_removed()) {
         const ZQNotifyScheme* scheme = find_scheme(item->scheme());
         if (scheme && scheme->shows_alert())
             (void)m_dialog.remove_notification(*item); // The pop-up's refresh has no failing step.

@@ -32,10 +32,8 @@ std::vector<ZQNotifyItem> posted(ZuvorEntry* e)
     std::vector<ZQNotifyItem> out;
     if (error_is_failure(e->post_notify_items(list)))
         return out;
-    while (ZQNotifyItem* item = list.take_new()) {
+    while (const auto item = list.take_new())
         out.push_back(*item);
-        delete item;
-    }
     return out;
 }
 

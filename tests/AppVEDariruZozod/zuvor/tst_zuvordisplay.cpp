@@ -609,7 +609,7 @@ void TestZuvorDisplay::kept_list_matches_a_full_walk()
     };
     const auto drained = [](ZQNotifyList& list, bool removed) {
         std::string out;
-        while (std::unique_ptr<ZQNotifyItem> n{removed ? list.take_removed() : list.take_new()})
+        while (const auto n = removed ? list.take_removed() : list.take_new())
             out += n->message() + "/" + n->object_id().to_text() + "/" + std::to_string(n->scheme()) + "|";
         return out;
     };

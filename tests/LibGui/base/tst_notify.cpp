@@ -52,24 +52,20 @@ std::string messages(const ZQPtrArray<ZQNotifyItem>& list)
     return out;
 }
 
-// Drains what a presentation layer would take, owning and deleting it.
+// Drains what a presentation layer would take.
 std::string take_all_new(ZQNotifyList& list)
 {
     std::string out;
-    while (ZQNotifyItem* n = list.take_new()) {
+    while (const auto n = list.take_new())
         out += (out.empty() ? "" : "|") + n->message();
-        delete n;
-    }
     return out;
 }
 
 std::string take_all_removed(ZQNotifyList& list)
 {
     std::string out;
-    while (ZQNotifyItem* n = list.take_removed()) {
+    while (const auto n = list.take_removed())
         out += (out.empty() ? "" : "|") + n->message();
-        delete n;
-    }
     return out;
 }
 
@@ -510,14 +506,14 @@ private Q_SLOTS:
             const int takes = cycle % 2 ? count : pick(5);
             for (int i = 0; i < takes; ++i) {
                 ZQNotifyItem expected;
-                std::unique_ptr<ZQNotifyItem> a(bulk.take_new());
-                std::unique_ptr<ZQNotifyItem> b(each.take_new());
+                const auto a = bulk.take_new();
+                const auto b = each.take_new();
                 QCOMPARE(!a, !b);
                 QCOMPARE(!a, !ReferenceList::pop(model.fresh, expected));
                 if (a)
                     QVERIFY(*a == *b && a->priority() == b->priority() && *a == expected);
-                std::unique_ptr<ZQNotifyItem> c(bulk.take_removed());
-                std::unique_ptr<ZQNotifyItem> d(each.take_removed());
+                const auto c = bulk.take_removed();
+                const auto d = each.take_removed();
                 QCOMPARE(!c, !d);
                 QCOMPARE(!c, !ReferenceList::pop(model.removed, expected));
                 if (c)
@@ -625,9 +621,9 @@ private Q_SLOTS:
             QCOMPARE(qs(listed(list.removed())), qs(listed(model.removed)));
             QCOMPARE(highest(list), highest(model.current));
             if (cycle % 4 != 3) {
-                while (std::unique_ptr<ZQNotifyItem> n{list.take_new()}) {
+                while (const auto n = list.take_new()) {
                 }
-                while (std::unique_ptr<ZQNotifyItem> n{list.take_removed()}) {
+                while (const auto n = list.take_removed()) {
                 }
             }
             now += 40;
@@ -756,12 +752,12 @@ private Q_SLOTS:
             // Some cycles leave the differences untaken.
             if (cycle % 4 != 3) {
                 ZQNotifyItem expected;
-                while (std::unique_ptr<ZQNotifyItem> n{list.take_new()}) {
+                while (const auto n = list.take_new()) {
                     QVERIFY(ReferenceList::pop(model.fresh, expected));
                     QVERIFY(*n == expected && n->priority() == expected.priority());
                 }
                 QVERIFY(model.fresh.empty());
-                while (std::unique_ptr<ZQNotifyItem> n{list.take_removed()}) {
+                while (const auto n = list.take_removed()) {
                     QVERIFY(ReferenceList::pop(model.removed, expected));
                     QVERIFY(*n == expected && n->priority() == expected.priority());
                 }
@@ -846,9 +842,9 @@ private Q_SLOTS:
             QCOMPARE(qs(listed(list.removed())), qs(listed(model.removed)));
             QCOMPARE(qs(listed(list.previous())), qs(listed(model.previous)));
             QCOMPARE(highest(list), highest(model.current));
-            while (std::unique_ptr<ZQNotifyItem> n{list.take_new()}) {
+            while (const auto n = list.take_new()) {
             }
-            while (std::unique_ptr<ZQNotifyItem> n{list.take_removed()}) {
+            while (const auto n = list.take_removed()) {
             }
             lastGroups.swap(groups);
             lastMarks.swap(marks);
