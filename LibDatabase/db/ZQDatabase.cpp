@@ -516,16 +516,19 @@ void ZQDatabase::set_backup_count(int count)
         BackupsSetting, std::to_string(count)); // The store shows its own failures; the setting is a convenience.
 }
 
+// The last change never goes back to an earlier stamp: an object stamped
+// long ago (the database after a spec pass) would date a later move before
+// the readers' last look, and they would miss it.
 std::int64_t ZQDatabase::stamp_structure_change(const ZQDBObject& object)
 {
-    impl->m_lastStructureChange = object.last_update();
+    impl->m_lastStructureChange = std::max(impl->m_lastStructureChange, object.last_update());
     impl->m_lastShapeChange = impl->m_lastStructureChange;
     return impl->m_lastStructureChange;
 }
 
 void ZQDatabase::note_link_change(const ZQDBObject& object)
 {
-    impl->m_lastStructureChange = object.last_update();
+    impl->m_lastStructureChange = std::max(impl->m_lastStructureChange, object.last_update());
 }
 
 // Dump.

@@ -302,7 +302,8 @@ int window_step(Zuvor& zuvor, int step, unsigned a, unsigned b)
     }
     case Undo:
     case Redo:
-        if (step == Undo ? !zuvor.can_undo() : !zuvor.can_redo())
+        // The built tree's own commit stays: undone, no entry is left.
+        if (step == Undo ? !zuvor.can_undo() || zuvor.undo_label() == "Built" : !zuvor.can_redo())
             return ZQErrC_ok;
         return zuvor.step_history_keeping_plans(step == Undo);
     case Compact: {
@@ -613,10 +614,11 @@ private slots:
     }
 
     // Undo and redo put objects read from the files in the places of the
-    // old ones and stamp the zuvor; Compact and links change the tree's
-    // shape stamp or many entries: after seeded runs of these among
-    // committed edits of every kind, both zuvors agree, and the history
-    // steps that left the tree's shape alone ran partial passes.
+    // old ones and stamp the zuvor; Compact, a paste of cut entries and
+    // links change the tree's shape stamp or many entries: after seeded
+    // runs of these among committed edits of every kind, both zuvors
+    // agree, and the history steps that left the tree's shape alone ran
+    // partial passes.
     void window_steps_agree_with_full_passes_data()
     {
         QTest::addColumn<unsigned>("seed");
@@ -628,6 +630,9 @@ private slots:
         QTest::newRow("seed 8") << 8u << false << false;
         QTest::newRow("across, seed 4") << 4u << true << false;
         QTest::newRow("sliced, seed 5") << 5u << false << true;
+        // A paste at the fourth step whose moves once left the shape's
+        // stamp where the last run saw it.
+        QTest::newRow("seed 28") << 28u << false << false;
     }
     void window_steps_agree_with_full_passes()
     {
@@ -672,9 +677,13 @@ private slots:
         };
         for (int step = 0; step < 70; ++step) {
             const unsigned pick = random() % 10;
-            const int kind = pick < 4 ? Committed : pick < 6 ? Undo : pick < 8 ? Redo : pick < 9 ? Compact : Links;
             const unsigned a = random();
             const unsigned b = random();
+            const int kind = pick < 4   ? Committed
+                             : pick < 6 ? Undo
+                             : pick < 8 ? Redo
+                             : pick < 9 ? (b % 2 == 0 ? Compact : CutPaste)
+                                        : Links;
             const bool stepped = kind == Undo ? one.zuvor.can_undo() : kind == Redo ? one.zuvor.can_redo() : false;
             const QString label = QString("step %1 kind %2").arg(step).arg(kind);
             for (RecalcTestZuvor* z : {&one, &two})
