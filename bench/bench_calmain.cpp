@@ -12,6 +12,7 @@
 // Run offscreen (QT_QPA_PLATFORM=offscreen), a Release build for the figures.
 //   bench_calmain [runs]
 #include "bench/BenchScreenStart.h"
+#include "bench/BenchStatus.h"
 #include "bench/BenchCalZuvor.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestHome.h"
@@ -206,8 +207,8 @@ int main(int argc, char** argv)
                     day->rowCount());
         BenchStats redraw, step;
         for (int run = 0; run < runs; ++run) {
-            bench_timed(redraw, [&] { window.do_update_display(); });
-            bench_timed(step, [&] { window.update_now(); });
+            bench_timed(redraw, [&] { BENCH_OK(window.do_update_display()); });
+            bench_timed(step, [&] { BENCH_OK(window.update_now()); });
             app.processEvents();
         }
         redraw.print("day tab redraw");
@@ -231,7 +232,7 @@ int main(int argc, char** argv)
             go(tab);
             BenchStats fill, key;
             for (int run = 0; run < runs; ++run) {
-                bench_timed(fill, [&] { window.do_update_display(); });
+                bench_timed(fill, [&] { BENCH_OK(window.do_update_display()); });
                 app.processEvents();
             }
             for (int run = 0; run < runs; ++run) {

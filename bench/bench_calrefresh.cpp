@@ -183,7 +183,7 @@ int main(int argc, char** argv)
         BenchStats refresh, figures, page, reminders;
         size_t notes = 0;
         for (int run = 0; run < 7; ++run) {
-            bench_timed(refresh, [&] { mgr.refresh(0); });
+            bench_timed(refresh, [&] { BENCH_OK(mgr.refresh(0)); });
             bench_timed(figures, [&] { BENCH_OK(mgr.update_day_figures(now)); });
             bench_timed(page, [&] { BENCH_OK(mgr.day_page().build(*z)); });
             bench_timed(reminders, [&] {

@@ -151,7 +151,7 @@ int main(int argc, char** argv)
                                   zq_flag_if(newestFirst, ZQTransList::NewestFirst) | ZQTransList::Balance |
                                       ZQTransList::Account | ZQTransList::KeepDetailsClosed,
                                   std::string());
-            bench_timed(refill, [&] { list.do_update_display(); });
+            bench_timed(refill, [&] { BENCH_OK(list.do_update_display()); });
             QApplication::processEvents();
         }
         refill.print(newestFirst ? "list refill, 20,000, newest first" : "list refill, 20,000, oldest first");
@@ -165,7 +165,7 @@ int main(int argc, char** argv)
         return 1;
     BenchStats refresh;
     for (int run = 0; run < runs; ++run) {
-        bench_timed(refresh, [&] { overview.do_update_display(); });
+        bench_timed(refresh, [&] { BENCH_OK(overview.do_update_display()); });
         QApplication::processEvents();
     }
     refresh.print("overview refresh, 20,000");

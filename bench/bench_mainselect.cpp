@@ -85,18 +85,24 @@ int main(int argc, char** argv)
     // The steps while the first plans are made and taken in, every 200 ms.
     {
         RecalculateMgr& manager = zuvor.get_recalculate_mgr();
-        std::vector<double> steps;
+        std::vector<double> steps, stepsCpu;
         const auto begun = BenchClock::now();
         do {
             QThread::msleep(200);
             settle(qt);
             start = BenchClock::now();
+            const double cpu = bench_cpu_ms();
             if (error_is_failure(window.update_now()))
                 return 1;
             steps.push_back(bench_ms_since(start));
+            stepsCpu.push_back(bench_cpu_ms() - cpu);
         } while (!manager.is_settled(zuvor) && bench_ms_since(begun) < 120000.0);
-        std::printf("first plans taken in after %.1f s; %d steps, longest %.2f ms\n", bench_ms_since(begun) / 1000.0,
-                    static_cast<int>(steps.size()), *std::max_element(steps.begin(), steps.end()));
+        // The processor time of the main thread tells the code apart from a busy machine.
+        std::printf("first plans taken in after %.1f s; %d steps, longest %.2f ms (processor %.2f ms, %d over 50 ms)\n",
+                    bench_ms_since(begun) / 1000.0, static_cast<int>(steps.size()),
+                    *std::max_element(steps.begin(), steps.end()),
+                    *std::max_element(stepsCpu.begin(), stepsCpu.end()),
+                    static_cast<int>(std::count_if(stepsCpu.begin(), stepsCpu.end(), [](double s) { return s > 50.0; })));
     }
 
     // The tree tab shows the projects, the third one opened.

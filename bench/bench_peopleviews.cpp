@@ -3,6 +3,7 @@
 // prayers and 2,000 open events, refreshed. Prints the median, least and
 // most over several runs.
 //   bench_peopleviews [runs]   (run offscreen: QT_QPA_PLATFORM=offscreen)
+#include "bench/BenchStatus.h"
 #include "bench/BenchTiming.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibDate/date/ZQDate.h"
@@ -84,7 +85,7 @@ int main(int argc, char** argv)
         ZQDPersonListQt list(&zuvor, false, -1, std::string(), std::string(), std::string(), nullptr);
         list.resize(254, 400);
         list.show();
-        bench_timed(fill, [&] { list.do_update_display(); });
+        bench_timed(fill, [&] { BENCH_OK(list.do_update_display()); });
         ZQLineEditQt* search = list.findChild<ZQLineEditQt*>();
         QString typed;
         for (const char c : std::string("an su")) {
@@ -102,7 +103,7 @@ int main(int argc, char** argv)
         return 1;
     BenchStats refresh;
     for (int run = 0; run < runs; ++run) {
-        bench_timed(refresh, [&] { viewer.do_update_display(); });
+        bench_timed(refresh, [&] { BENCH_OK(viewer.do_update_display()); });
         app.processEvents();
     }
     std::printf("zuvor of %d people; a person with %d prayers and %d open events\n", People, Prayers,

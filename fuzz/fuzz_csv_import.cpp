@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Keep the zuvor small: take successful imports back too.
     if (!error_is_failure(status) && setup->zuvor.can_undo() && setup->zuvor.undo_label() == "Import Tasks") {
         try {
-            setup->zuvor.undo();
+            (void)setup->zuvor.undo(); // Only keeps the zuvor small: a failed undo leaves it larger.
         } catch (const ZQErrDetails&) {
         }
         ZQError::instance()->clear();

@@ -87,12 +87,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         try {
             std::string first;
-            zq_object_to_text(*object, first, 0);
+            // A failed write or read-back shows as a difference below.
+            (void)zq_object_to_text(*object, first, 0);
             if (dynamic_cast<Bag*>(object)) {
                 Bag again;
-                zq_read_object_text(first, again, 0);
+                (void)zq_read_object_text(first, again, 0);
                 std::string second;
-                zq_object_to_text(again, second, 0);
+                (void)zq_object_to_text(again, second, 0);
                 if (second != first)
                     std::abort();
             }

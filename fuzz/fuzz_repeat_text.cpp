@@ -58,11 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Owner owner(caps);
     try {
         ZQDateRepeat rule;
-        rule.set_config(&owner);
-        rule.parse(text);
+        // A fresh rule takes any owner's capabilities.
+        if (error_is_failure(rule.set_config(&owner)))
+            std::abort();
+        (void)rule.parse(text); // Fuzzed text need not parse; what the rule then holds must read back.
         const std::string written = rule.to_text();
         ZQDateRepeat again;
-        again.set_config(&owner);
+        if (error_is_failure(again.set_config(&owner)))
+            std::abort();
         if (error_is_failure(again.parse(written)))
             std::abort();
         rule.describe(&owner);

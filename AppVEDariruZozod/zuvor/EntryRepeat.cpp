@@ -289,8 +289,11 @@ int EntryRepeat::make_instance(ZQDatabase& zuvor, const ZQDate& date, int& outId
     return ZQErrC_ok;
 }
 
-int EntryRepeat::create_sequence(ZQDatabase& zuvor, int count, bool useRepeats, bool depend, bool number)
+int EntryRepeat::create_sequence(ZQDatabase& zuvor, int count, ZQFlags<ZQSequence> sequence)
 {
+    const bool useRepeats = sequence.has(ZQSequence::UseRepeats);
+    const bool depend = sequence.has(ZQSequence::Depend);
+    const bool number = sequence.has(ZQSequence::Number);
     ZuvorEntry* entry = get_parent();
     if (!entry || !entry->parent_entry())
         return ZQErrC_ok;

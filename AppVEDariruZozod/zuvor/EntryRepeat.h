@@ -10,6 +10,7 @@
 #include "LibDate/date/ZQDateSlot.h"
 #include "LibDate/date/ZQDuration.h"
 #include "LibDatabase/db/ZQDBObjectChild.h"
+#include "LibZuvor/zuvor/ZQSequence.h"
 
 #include <vector>
 
@@ -58,10 +59,10 @@ public:
     // is not valid) into an entry of its own beside this one; outId is that
     // entry (this one when it was the last occurrence), -1 when none.
     [[nodiscard]] int make_instance(ZQDatabase& zuvor, const ZQDate& date, int& outId);
-    // count - 1 copies of the entry beside it; with useRepeats on the
+    // count - 1 copies of the entry beside it; with UseRepeats on the
     // occurrences that follow (the entry stops repeating), each depending on
-    // the one before with depend, numbered with number.
-    [[nodiscard]] int create_sequence(ZQDatabase& zuvor, int count, bool useRepeats, bool depend, bool number);
+    // the one before with Depend, numbered with Number.
+    [[nodiscard]] int create_sequence(ZQDatabase& zuvor, int count, ZQFlags<ZQSequence> sequence);
 
 private:
     // Copies the entry with its live descendants under its parent entry,

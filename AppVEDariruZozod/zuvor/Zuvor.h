@@ -172,7 +172,7 @@ public:
     // Moves open repeating entries back to the occurrence before their current one.
     [[nodiscard]] int refresh_repeats();
     // A sequence of copies of a planner entry; other entries are left alone.
-    [[nodiscard]] int advance_repeat(ZQDEntry& entry, int count, bool useRepeats, bool depend, bool number) override;
+    [[nodiscard]] int advance_repeat(ZQDEntry& entry, int count, ZQFlags<ZQSequence> sequence) override;
     [[nodiscard]] int background_work() override;
     // A copy for the worker stops reading when its thread is asked to stop.
     bool read_cancelled() const override;

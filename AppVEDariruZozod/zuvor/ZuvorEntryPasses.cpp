@@ -90,7 +90,7 @@ int ZuvorEntryPasses::run_full(Zuvor& zuvor, bool withPriorities)
     return ZQErrC_ok;
 }
 
-int ZuvorEntryPasses::begin_whole(Zuvor& zuvor, ZQFlags<WholeStart> start)
+int ZuvorEntryPasses::begin_whole(Zuvor& zuvor, ZQFlags<WholeStart> start, std::vector<Kept>* kept)
 {
     std::unique_ptr<WholeRun> run(new WholeRun);
     run->generation = zuvor_next_recalc_generation();
@@ -125,7 +125,12 @@ int ZuvorEntryPasses::begin_whole(Zuvor& zuvor, ZQFlags<WholeStart> start)
     m_valid = false;
     // What the entries held before, for a run that gives way part done.
     if (start.has(WholeStart::Keep)) {
-        keep_entries(zuvor, run->all, run->kept);
+        if (kept) {
+            run->kept.swap(*kept);
+        } else {
+            run->kept.reserve(static_cast<std::size_t>(zuvor.object_count()));
+            keep_entries(zuvor, run->all, run->kept);
+        }
         // The rank offsets are worked out from those of the run before.
         run->ranks.reset(new EntryPriority[run->kept.size()]);
         for (std::size_t i = 0; i < run->kept.size(); ++i)
@@ -152,13 +157,16 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
     const ZQDateNowScope heldNow(m_second);
     const auto begun = std::chrono::steady_clock::now();
     int taken = 0;
-    // A slice ends at a root's end once its time or its count of roots is used.
+    // A slice ends at a root's end once its time or its count of roots is
+    // used; the time holds the look at the entries after it, as long as the
+    // last one took.
     const auto spent = [&] {
         if (budgetMs <= 0)
             return false;
         if (m_sliceRoots > 0 && taken >= m_sliceRoots)
             return true;
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count() >= budgetMs;
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count() >=
+               budgetMs - run.pauseMs;
     };
     EntryPushGate gate(*this, nullptr);
     const EntryEndPass::Apart endsApart;
@@ -215,8 +223,10 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
     const auto pause = [&] {
         run.seen = zq_change_counter(false);
         if (run.ranks) {
+            const auto looked = std::chrono::steady_clock::now();
             run.sliceEnd.clear();
             keep_entries(zuvor, run.all, run.sliceEnd);
+            run.pauseMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - looked).count();
         }
     };
     if (run.pass <= 5) {
@@ -302,24 +312,52 @@ void ZuvorEntryPasses::keep_edit(const WholeRun& run, std::size_t i, Kept& into)
         into.progress = e.duration_pair();
 }
 
-void ZuvorEntryPasses::abandon_whole(const Zuvor* zuvor)
+bool ZuvorEntryPasses::abandon_whole(Zuvor* zuvor, std::vector<Kept>* retaken)
 {
     if (!m_whole)
-        return;
+        return false;
     std::unique_ptr<WholeRun> run = std::move(m_whole);
     m_valid = false;
     if (!zuvor)
-        return;
+        return false;
     // Only entries still in the tree take their values back; what an edit
     // meanwhile set stays as the user left it. An object an undo or redo
     // put in the place of another may sit where a gone one was: it keeps
     // what it was read with.
     std::vector<int> replaced = m_replacedIds;
     std::sort(replaced.begin(), replaced.end());
+    const auto was_replaced = [&replaced](int id) { return std::binary_search(replaced.begin(), replaced.end(), id); };
+    if (retaken && run->all.size() == static_cast<std::size_t>(zuvor->root_entry_count())) {
+        // The walk meets each kept entry where it was, or an object put in
+        // its place: each takes its values back and is kept as it is then.
+        std::vector<ZuvorEntry*> now;
+        now.reserve(run->kept.size());
+        walk_subtrees(*zuvor, run->all, [&now](ZuvorEntry& e) { now.push_back(&e); });
+        bool placed = now.size() == run->kept.size();
+        for (std::size_t i = 0; placed && i < now.size(); ++i)
+            placed = now[i] == run->kept[i].entry || (now[i]->id() == run->kept[i].id && was_replaced(now[i]->id()));
+        if (placed) {
+            retaken->clear();
+            retaken->reserve(now.size());
+            for (std::size_t i = 0; i < now.size(); ++i) {
+                ZuvorEntry& e = *now[i];
+                if (&e == run->kept[i].entry && !was_replaced(e.id())) {
+                    Kept back = run->kept[i];
+                    if (e.is_newer_than(run->seen))
+                        keep_edit(*run, i, back);
+                    if (run->ranks)
+                        e.get_priority() = run->ranks[i];
+                    put_back_one(back);
+                }
+                keep_entries_one(e, *retaken);
+            }
+            return true;
+        }
+    }
     std::unordered_map<const ZuvorEntry*, bool> live;
     for (int i = 0; i < zuvor->object_count(); ++i)
         if (const ZuvorEntry* e = dynamic_cast<const ZuvorEntry*>(zuvor->object_at(i)))
-            if (!std::binary_search(replaced.begin(), replaced.end(), e->id()))
+            if (!was_replaced(e->id()))
                 live.emplace(e, e->is_newer_than(run->seen));
     std::vector<Kept> back;
     back.reserve(run->kept.size());
@@ -335,6 +373,7 @@ void ZuvorEntryPasses::abandon_whole(const Zuvor* zuvor)
             k.entry->get_priority() = run->ranks[i];
     }
     put_back(back);
+    return false;
 }
 
 void ZuvorEntryPasses::carry_whole()
@@ -386,8 +425,11 @@ int ZuvorEntryPasses::continue_whole(Zuvor& zuvor, bool& done)
         if (!m_whole->ranks || zuvor.last_shape_change() != m_whole->shape ||
             zuvor.object_count() != m_whole->objects || zuvor.root_entry_count() != static_cast<int>(m_roots.size()) ||
             !same_values(m_values, zuvor.get_settings().user_values())) {
-            abandon_whole(&zuvor);
-            ++m_abandoned;
+            // An undo or redo comes at the user's pace: however many land
+            // in a run, it starts over in slices.
+            if (m_replacedIds.empty())
+                ++m_abandoned;
+            m_whole->givenWay = true;
             return ZQErrC_ok;
         }
         carry_whole();
@@ -404,10 +446,11 @@ int ZuvorEntryPasses::start_whole(Zuvor& zuvor, bool sliced)
         m_abandoned = 0;
         return run_full(zuvor, true);
     }
-    abandon_whole(&zuvor);
-    restore_carried();
     const auto begun = std::chrono::steady_clock::now();
-    ZQ_CHECK(begin_whole(zuvor, WholeStart::Priorities | WholeStart::Keep));
+    std::vector<Kept> retaken;
+    const bool walked = !m_carried && abandon_whole(&zuvor, &retaken);
+    restore_carried();
+    ZQ_CHECK(begin_whole(zuvor, WholeStart::Priorities | WholeStart::Keep, walked ? &retaken : nullptr));
     // The start is a slice of its own unless it left most of the time.
     const double left =
         m_sliceMs - std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
@@ -578,7 +621,7 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
     if (m_whole && sliced) {
         bool done = false;
         ZQ_CHECK(continue_whole(zuvor, done));
-        if (m_whole || (done && !m_carried))
+        if ((m_whole && !m_whole->givenWay) || (done && !m_carried))
             return ZQErrC_ok;
         // It gave way to a change: a new one starts over the data as it is now.
         if (!done)
@@ -1335,12 +1378,15 @@ int ZuvorEntryPasses::root_position(const ZuvorEntry& entry) const
     return found == m_rootIndex.end() ? -1 : found->second;
 }
 
+void ZuvorEntryPasses::keep_entries_one(ZuvorEntry& e, std::vector<Kept>& kept)
+{
+    kept.push_back(Kept{&e, e.start_pair(), e.due_pair(), e.time_pair(), e.duration_pair(), e.priority_pair(),
+                        e.get_depend().get_active_depends(), e.needs_recalculate(), e.last_recalculate(), e.id()});
+}
+
 void ZuvorEntryPasses::keep_entries(Zuvor& zuvor, const std::vector<int>& positions, std::vector<Kept>& kept)
 {
-    walk_subtrees(zuvor, positions, [&kept](ZuvorEntry& e) {
-        kept.push_back(Kept{&e, e.start_pair(), e.due_pair(), e.time_pair(), e.duration_pair(), e.priority_pair(),
-                            e.get_depend().get_active_depends(), e.needs_recalculate(), e.last_recalculate()});
-    });
+    walk_subtrees(zuvor, positions, [&kept](ZuvorEntry& e) { keep_entries_one(e, kept); });
 }
 
 void ZuvorEntryPasses::put_back_one(const Kept& k)

@@ -73,7 +73,9 @@ public:
     // to be shown from them, planned or taken in until it is through. A
     // change between its slices (a stamp, the tree's shape, the user's
     // settings) puts back what the entries held before it and starts it
-    // again; one that gave way this many times in a row goes at once.
+    // again; one that gave way this many times in a row goes at once (an
+    // undo or redo, which puts objects in the places of others, does not
+    // count).
     bool whole_under_way() const { return m_whole != nullptr; }
     // How many runs went on past edits between their slices.
     int carried_runs() const { return m_carriedRuns; }
@@ -123,13 +125,18 @@ public:
 private:
     // A run over the whole forest in slices, and where it is.
     struct WholeRun;
-    [[nodiscard]] int begin_whole(Zuvor& zuvor, ZQFlags<WholeStart> start);
+    struct Kept;
+    // Keeping what the entries hold, it takes what it is given (as they
+    // hold it, in the order of a walk over the tree).
+    [[nodiscard]] int begin_whole(Zuvor& zuvor, ZQFlags<WholeStart> start, std::vector<Kept>* kept = nullptr);
     // Runs on to the end, or until the budget (ms; 0 for none) is spent.
     [[nodiscard]] int whole_slice(Zuvor& zuvor, double budgetMs, bool& done);
     bool whole_disturbed(const Zuvor& zuvor) const;
     // Drops the run under way; with the zuvor, the entries take back what
-    // they held before it.
-    void abandon_whole(const Zuvor* zuvor = nullptr);
+    // they held before it. Asked for what they hold then, it takes that in
+    // the same walk where the tree still has its entries in their places
+    // (true), so the run starting again need not walk it once more.
+    bool abandon_whole(Zuvor* zuvor = nullptr, std::vector<Kept>* retaken = nullptr);
     [[nodiscard]] int continue_whole(Zuvor& zuvor, bool& done);
     [[nodiscard]] int start_whole(Zuvor& zuvor, bool sliced);
     std::unique_ptr<WholeRun> m_whole;
@@ -226,6 +233,8 @@ private:
         int activeDepends;
         bool needsRecalculate;
         std::int64_t lastRecalculate;
+        // The entry's id: the object may be gone when it is read back.
+        int id;
     };
     struct WholeRun {
         int generation = 0;
@@ -243,6 +252,10 @@ private:
         // What the entries held at the end of the last slice: an edit after
         // it is told by what differs.
         std::vector<Kept> sliceEnd;
+        // How long taking that took (ms).
+        double pauseMs = 0.0;
+        // It gave way to a change, and starts over with the next update.
+        bool givenWay = false;
         // The change counter after the last slice, and the shape then.
         std::int64_t seen = 0;
         std::int64_t shape = 0;
@@ -256,6 +269,7 @@ private:
         std::unique_ptr<EntryPriority[]> assigned;
     };
     static void keep_entries(Zuvor& zuvor, const std::vector<int>& positions, std::vector<Kept>& kept);
+    static void keep_entries_one(ZuvorEntry& entry, std::vector<Kept>& kept);
     static void put_back(const std::vector<Kept>& kept);
     static void put_back_one(const Kept& kept);
     // What an edit after the last slice set, into what an entry takes back.

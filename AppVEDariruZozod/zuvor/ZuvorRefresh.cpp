@@ -157,12 +157,12 @@ int Zuvor::background_work()
     return ZQErrC_ok;
 }
 
-int Zuvor::advance_repeat(ZQDEntry& entry, int count, bool useRepeats, bool depend, bool number)
+int Zuvor::advance_repeat(ZQDEntry& entry, int count, ZQFlags<ZQSequence> sequence)
 {
     ZuvorEntry* planned = dynamic_cast<ZuvorEntry*>(&entry);
     if (!planned)
         return ZQErrC_ok;
-    ZQ_CHECK(planned->get_repeat().create_sequence(*this, count, useRepeats, depend, number));
+    ZQ_CHECK(planned->get_repeat().create_sequence(*this, count, sequence));
     return ZQErrC_ok;
 }
 

@@ -249,7 +249,7 @@ bool ZQCloudService::has_update(const std::string& fileName)
         return false;
     if (!isRunning()) {
         // The failure is reported; the caller asks again later.
-        update();
+        (void)update();
     }
     for (ZQCFile* f : m_file) {
         if (f->file_name() != fileName || f->host() == m_host)
@@ -265,7 +265,7 @@ std::vector<std::string> ZQCloudService::file_names()
 {
     ZQMutexLocker lock(&m_mutex);
     if (!isRunning())
-        update();
+        (void)update(); // A failure is reported; the names are those of the index last read.
     std::vector<std::string> names;
     std::set<std::string> seen;
     for (const ZQCFile* f : m_file)

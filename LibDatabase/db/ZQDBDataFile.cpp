@@ -421,17 +421,20 @@ int ZQDBDataFile::write_blocks_ahead(int most, bool& more)
     }
     // The blocks go where the next complete text looks for them, by the same
     // test: a block kept here is used only while its object is unchanged.
+    // One kept for the object at its stamp is left to that text's digest:
+    // what the passes change without a stamp is a few blocks, written there,
+    // while a digest of each object here would walk every object each update.
     std::vector<ZQDBObject*> objects;
     complete_objects(objects);
     int written = 0;
     ZQStringOStream text;
     for (ZQDBObject* object : objects) {
-        std::uint64_t digest = 0;
-        if (!keepable(*object, digest))
-            continue;
         const auto found = m_keptBlocks.find(object->id());
         if (found != m_keptBlocks.end() && found->second.object == object &&
-            found->second.stamp == object->last_update() && found->second.digest == digest)
+            found->second.stamp == object->last_update())
+            continue;
+        std::uint64_t digest = 0;
+        if (!keepable(*object, digest))
             continue;
         if (written >= most) {
             more = true;
@@ -467,10 +470,16 @@ std::size_t ZQDBDataFile::reuse_kept_blocks(const std::vector<ZQDBObject*>& obje
                                             std::vector<char>& keep, std::vector<std::uint64_t>& digests,
                                             std::vector<std::size_t>& stale)
 {
+    // The digests read every object: on the writers' threads, each its run.
+    std::vector<int> statuses;
+    in_parts(objects.size(), complete_writers(), statuses, [&](std::size_t first, std::size_t end, int) {
+        for (std::size_t i = first; i < end; ++i)
+            keep[i] = keepable(*objects[i], digests[i]) ? 1 : 0;
+        return ZQErrC_ok;
+    });
     std::size_t keepers = 0;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const ZQDBObject& object = *objects[i];
-        keep[i] = keepable(object, digests[i]) ? 1 : 0;
         keepers += static_cast<std::size_t>(keep[i]);
         const auto found = keep[i] ? m_keptBlocks.find(object.id()) : m_keptBlocks.end();
         if (found != m_keptBlocks.end() && found->second.object == &object &&
@@ -643,8 +652,10 @@ int ZQDBDataFile::take_object_block(ZQSerialisationEntry& e, std::string& header
     return ZQErrC_ok;
 }
 
-int ZQDBDataFile::read_blocks(std::istream& in, bool sessionFile, bool skipSaved, std::string* headerOut)
+int ZQDBDataFile::read_blocks(std::istream& in, ZQFlags<ZQReadFrom> from, std::string* headerOut)
 {
+    const bool sessionFile = from.has(ZQReadFrom::Session);
+    const bool skipSaved = from.has(ZQReadFrom::SkipSaved);
     ZQDatabase::Impl& d = *m_db.impl;
     d.m_linkedByRead = false;
     // A deque never moves its blocks: a growing vector would copy every block text again.

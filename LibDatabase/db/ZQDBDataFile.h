@@ -5,6 +5,8 @@
 // a counter under a transaction entry), and the reading of either back into
 // the database. It keeps the object blocks of the last complete text for the
 // recalculation copy, and the state (closing record) of the file on the disk.
+#include "LibDatabase/db/ZQReadFrom.h"
+
 #include <cstdint>
 #include <deque>
 #include <iosfwd>
@@ -48,7 +50,7 @@ public:
     [[nodiscard]] int write_text_start(std::ostream& o);
     // The objects a complete text holds, in order.
     void complete_objects(std::vector<ZQDBObject*>& objects) const;
-    [[nodiscard]] int read_blocks(std::istream& in, bool sessionFile, bool skipSaved, std::string* headerOut);
+    [[nodiscard]] int read_blocks(std::istream& in, ZQFlags<ZQReadFrom> from, std::string* headerOut);
 
     void forget_block(int id) { m_keptBlocks.erase(id); }
     void forget_blocks() { m_keptBlocks.clear(); }

@@ -15,6 +15,7 @@
 #include "LibDatabase/db/ZQDBScriptPrompter.h"
 #include "LibDatabase/db/ZQVariable.h"
 #include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/log/ZQError.h"
 #include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <QCoreApplication>
@@ -255,8 +256,16 @@ QScriptValue zq_set_spec(QScriptContext* context, QScriptEngine* engine)
         const std::vector<std::string> allowed = db->specs_based_on(governing, ZQFlags<ZQSpecsBased>());
         if (std::find(allowed.begin(), allowed.end(), name) == allowed.end())
             return raise(context, "Cannot set the spec to " + name + ".");
-        if (const ZQObjectSpec* chosen = db->find_spec_by_name(name))
-            db->apply_spec(object, chosen->id(), true);
+        if (const ZQObjectSpec* chosen = db->find_spec_by_name(name)) {
+            ZQError* err = ZQError::instance();
+            const int before = err->pending_count();
+            if (error_is_failure(db->apply_spec(object, chosen->id(), true))) {
+                // The script's error carries the failure: its report is not shown again.
+                while (err->pending_count() > before)
+                    err->pop();
+                return raise(context, "Could not set the spec to " + name + ".");
+            }
+        }
         return context->argument(0);
     });
 }

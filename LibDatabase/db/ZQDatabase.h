@@ -7,6 +7,7 @@
 #include "LibDatabase/db/ZQDBErrCodes.h"
 #include "LibDatabase/db/ZQDBObject.h"
 #include "LibDatabase/db/ZQDBStore.h"
+#include "LibDatabase/db/ZQReadFrom.h"
 #include "LibObject/container/ZQIdString.h"
 #include "LibObject/object/ZQIdList.h"
 #include "LibComms/thread/ZQThread.h"
@@ -45,10 +46,6 @@ ZQ_FLAGS(ZQSave)
 // it, replays it.
 enum class ZQSession { Keep = 1, Replay = 2 };
 ZQ_FLAGS(ZQSession)
-// What a stream read holds: a session file, and whether the objects the data
-// file already has are skipped.
-enum class ZQReadFrom { Session = 1, SkipSaved = 2 };
-ZQ_FLAGS(ZQReadFrom)
 
 // How a file opens: created when missing, its session kept and replayed, an
 // interrupted session's leftovers cleaned, read only, without the leftover check.

@@ -650,7 +650,9 @@ int ZQDatabase::refresh_every_variable(bool start)
     }
     // Object by object in the order of the whole refresh; until the run
     // has gone through, the edits between its slices refresh what the last
-    // one found open.
+    // one found open. The refresh of the open and noted objects that ends
+    // it goes over every planner entry: a slice of its own.
+    const bool ending = run.next >= run.count;
     const int end = std::min(run.count, run.next + d.m_valueSlice);
     for (int i = run.next; i < end; ++i) {
         ZQDBObject* o = d.m_object.get(i);
@@ -671,7 +673,7 @@ int ZQDatabase::refresh_every_variable(bool start)
             d.note_values(o->id());
     }
     run.next = end;
-    if (run.next < run.count)
+    if (!ending)
         return ZQErrC_ok;
     d.m_valuesOpen.swap(run.open);
     d.m_valuesRun.reset();
@@ -706,26 +708,30 @@ int ZQDatabase::update_listed_variables(int below)
     return ZQErrC_ok;
 }
 
-int ZQDatabase::Impl::refresh_objects(const std::vector<ZQDBObject*>& objects)
+int ZQDatabase::Impl::refresh_objects(const std::vector<ZQDBObject*>& objects, const std::vector<char>* open)
 {
-    for (ZQDBObject* o : objects) {
+    const int epoch = m_valuesEpoch;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        ZQDBObject* o = objects[i];
         ZQ_CHECK(o->update_derived_variables());
         const int id = o->id();
         if (o->variable_count(false) == 0) {
             m_variableIds.erase(id);
             m_valuesOpen.erase(id);
         } else {
-            classify_values(*o);
+            // Unless the set was emptied meanwhile (values forgotten).
+            classify_values(*o, open && (*open)[i] && m_valuesEpoch == epoch);
         }
     }
     return ZQErrC_ok;
 }
 
-void ZQDatabase::Impl::classify_values(const ZQDBObject& o)
+void ZQDatabase::Impl::classify_values(const ZQDBObject& o, bool open)
 {
     const int id = o.id();
     if (!o.values_follow_self()) {
-        m_valuesOpen.insert(id);
+        if (!open)
+            m_valuesOpen.insert(id);
         return;
     }
     m_valuesOpen.erase(id);
@@ -779,21 +785,74 @@ int ZQDatabase::Impl::update_noted_variables(bool& done)
             forget_values();
             return ZQErrC_ok;
         }
-    for (int id : m_valuesOpen)
-        if (!take(id)) {
-            forget_values();
-            return ZQErrC_ok;
-        }
-    std::sort(objects.begin(), objects.end());
-    objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
-    in_list_order(m_object, objects);
+    // Every planner entry may be open: then they are found in one walk of
+    // the list instead of a search for each.
+    std::vector<char> open;
+    const int placed = m_valuesOpen.size() * 8 < m_variableIds.size() ? -1 : open_in_list_order(objects, open);
+    if (placed == 0) {
+        forget_values();
+        return ZQErrC_ok;
+    }
+    if (placed < 0) {
+        for (int id : m_valuesOpen)
+            if (!take(id)) {
+                forget_values();
+                return ZQErrC_ok;
+            }
+        std::sort(objects.begin(), objects.end());
+        objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+        in_list_order(m_object, objects);
+    }
     done = true;
-    const int status = refresh_objects(objects);
+    const int status = refresh_objects(objects, open.empty() ? nullptr : &open);
     if (error_is_failure(status)) {
         forget_values();
         return error_add_context(ZQ_HERE);
     }
     return ZQErrC_ok;
+}
+
+int ZQDatabase::Impl::open_in_list_order(std::vector<ZQDBObject*>& objects, std::vector<char>& open) const
+{
+    // Marks by id, then one walk of the list: each object is read once, in
+    // the order it is refreshed in. Noted ones are listed (take checked).
+    enum : char { Noted = 1, Open = 2, Listed = 4 };
+    int top = m_valuesOpen.empty() ? 0 : *m_valuesOpen.rbegin();
+    for (const ZQDBObject* o : objects)
+        top = std::max(top, o->id());
+    if (top < 0 || (!m_valuesOpen.empty() && *m_valuesOpen.begin() < 0) ||
+        static_cast<std::size_t>(top) > 16 * static_cast<std::size_t>(m_object.count()) + 4096)
+        return -1;
+    std::vector<char> mark(static_cast<std::size_t>(top) + 1, 0);
+    for (const ZQDBObject* o : objects)
+        mark[static_cast<std::size_t>(o->id())] |= Noted;
+    auto listed = m_variableIds.begin();
+    for (int id : m_valuesOpen) {
+        while (listed != m_variableIds.end() && *listed < id)
+            ++listed;
+        mark[static_cast<std::size_t>(id)] |= listed != m_variableIds.end() && *listed == id ? Open | Listed : Open;
+    }
+    objects.clear();
+    std::size_t found = 0;
+    for (int i = 0; i < m_object.count(); ++i) {
+        ZQDBObject* o = m_object.get(i);
+        const int id = o ? o->id() : -1;
+        const char m = id >= 0 && id <= top ? mark[static_cast<std::size_t>(id)] : 0;
+        if (!m)
+            continue;
+        if (m & Open) {
+            // Gone, perhaps a spec, as take tells it.
+            if (dynamic_cast<const ZQObjectSpec*>(o) || m_object.lookup(id) != o)
+                return 0;
+            ++found;
+        }
+        if (m & (Noted | Listed)) {
+            objects.push_back(o);
+            open.push_back((m & Open) ? 1 : 0);
+        }
+        mark[static_cast<std::size_t>(id)] = 0;
+    }
+    return found == m_valuesOpen.size() ? 1 : 0;
 }
 
 void ZQDatabase::Impl::begin_values()

@@ -111,9 +111,7 @@ int ZQDatabase::write_file(std::ostream& out, std::int64_t since, bool sessionSt
 
 int ZQDatabase::read_file_blocks(std::istream& in, ZQFlags<ZQReadFrom> from, std::string* headerOut)
 {
-    const bool sessionFile = from.has(ZQReadFrom::Session);
-    const bool skipSaved = from.has(ZQReadFrom::SkipSaved);
-    return impl->file.read_blocks(in, sessionFile, skipSaved, headerOut);
+    return impl->file.read_blocks(in, from, headerOut);
 }
 
 void ZQDatabase::forget_written_block(int id)

@@ -121,12 +121,18 @@ struct ZQDatabase::Impl {
     // The refresh of the noted and open objects; done false where it cannot
     // be told and every listed object must be refreshed.
     int update_noted_variables(bool& done);
+    // Joins the open objects that hold variables to the noted ones in the
+    // list's order, in one walk of the list; open tells for each whether it
+    // is open. 1 done, 0 an open one is gone or a spec, -1 the ids too far
+    // apart for marks by id (objects left as they were).
+    int open_in_list_order(std::vector<ZQDBObject*>& objects, std::vector<char>& open) const;
     // Refreshes the objects in the order given; one left without variables
-    // leaves the list. Records which ones read more than themselves.
-    int refresh_objects(const std::vector<ZQDBObject*>& objects);
+    // leaves the list. Records which ones read more than themselves; open,
+    // where given, tells for each whether it is among them already.
+    int refresh_objects(const std::vector<ZQDBObject*>& objects, const std::vector<char>* open = nullptr);
     // After an object's update: whether it is refreshed every time, or
-    // again next time only when it has not settled.
-    void classify_values(const ZQDBObject& o);
+    // again next time only when it has not settled (open: it is listed so).
+    void classify_values(const ZQDBObject& o, bool open = false);
     // Around a refresh of every listed object: what it leaves is kept once
     // it has gone through, and forgotten when it stops short.
     class WholeRefresh

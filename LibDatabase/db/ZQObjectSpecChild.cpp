@@ -13,10 +13,10 @@ struct RegisterSpecChild {
 } // namespace
 
 ZQObjectSpecChild::ZQObjectSpecChild(const std::string& specName, const std::string& defaultSpecName,
-                                     const std::string& memberTag, bool mandatory, bool array, bool addCreate,
-                                     int lineNo)
-    : m_specName(specName), m_defaultSpecName(defaultSpecName), m_memberTag(memberTag), m_mandatory(mandatory),
-      m_array(array), m_addCreate(addCreate), m_lineNo(lineNo)
+                                     const std::string& memberTag, ZQFlags<ZQChildRule> rule, int lineNo)
+    : m_specName(specName), m_defaultSpecName(defaultSpecName), m_memberTag(memberTag),
+      m_mandatory(rule.has(ZQChildRule::Mandatory)), m_array(rule.has(ZQChildRule::Array)),
+      m_addCreate(rule.has(ZQChildRule::AddCreate)), m_lineNo(lineNo)
 {
     ZQObjectSpecChild::register_class();
 }

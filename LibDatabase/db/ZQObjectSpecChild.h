@@ -1,18 +1,24 @@
 #pragma once
 // One child definition of an object spec: the member tag under which such
 // children hang, the object spec they must follow and the one a new child gets.
+#include "LibCore/ptrarray/ZQFlags.h"
 #include "LibObject/object/ZQObject.h"
 
 #include <string>
 
 namespace ZQTarvel {
 
+// What a child definition asks of its children: at least one must be there,
+// there may be several, one is made when the parent is created.
+enum class ZQChildRule { Mandatory = 1, Array = 2, AddCreate = 4 };
+ZQ_FLAGS(ZQChildRule)
+
 class ZQObjectSpecChild : public ZQObject
 {
 public:
     ZQObjectSpecChild(const std::string& specName = std::string(), const std::string& defaultSpecName = std::string(),
-                      const std::string& memberTag = std::string(), bool mandatory = false, bool array = false,
-                      bool addCreate = false, int lineNo = -1);
+                      const std::string& memberTag = std::string(), ZQFlags<ZQChildRule> rule = ZQFlags<ZQChildRule>(),
+                      int lineNo = -1);
     ZQObjectSpecChild(const ZQObjectSpecChild& other);
     ZQObjectSpecChild& operator=(const ZQObjectSpecChild& other);
     ~ZQObjectSpecChild() override {}

@@ -281,7 +281,11 @@ int ZQSpecParser::parse_child(const std::string& prefix, ZQObjectSpec& spec)
     } else if (expect("[-]")) {
         mandatory = false;
     }
-    return spec.add_child(new ZQObjectSpecChild(specName, defaultName, child, mandatory, array, addCreate, line));
+    return spec.add_child(new ZQObjectSpecChild(specName, defaultName, child,
+                                                zq_flag_if(mandatory, ZQChildRule::Mandatory) |
+                                                    zq_flag_if(array, ZQChildRule::Array) |
+                                                    zq_flag_if(addCreate, ZQChildRule::AddCreate),
+                                                line));
 }
 
 int ZQSpecParser::parse_script(const std::string& prefix, ZQObjectSpec& spec)

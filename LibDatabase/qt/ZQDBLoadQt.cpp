@@ -116,11 +116,12 @@ void ZQDBLoadQt::cover(QWidget* page, QWidget* manager)
     page->raise();
 }
 
-int ZQDBLoadQt::load_or_create(ZQDatabase* database, const std::string& fileName,
-                               const std::string& fallbackFileName, bool createIfMissing, bool unloadFirst,
-                               ZQDBManagerQt* manager, const ZQSlotQt& complete, const ZQSlotQt& create,
-                               const ZQSlotQt& failed, const ZQSlotQt& cancelled)
+int ZQDBLoadQt::load_or_create(ZQDatabase* database, const std::string& fileName, const std::string& fallbackFileName,
+                               ZQFlags<ZQLoadFile> load, ZQDBManagerQt* manager, const ZQSlotQt& complete,
+                               const ZQSlotQt& create, const ZQSlotQt& failed, const ZQSlotQt& cancelled)
 {
+    const bool createIfMissing = load.has(ZQLoadFile::CreateIfMissing);
+    const bool unloadFirst = load.has(ZQLoadFile::UnloadFirst);
     qRegisterMetaType<std::string>("string");
     auto* page = new ZQDBLoadQt(database, manager, fileName, fallbackFileName,
                                 zq_flag_if(createIfMissing, ZQLoadMode::CreateIfMissing) |

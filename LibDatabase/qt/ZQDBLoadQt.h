@@ -5,6 +5,7 @@
 // needs an answer, and ends with one of its four signals after it closed.
 #include "LibCore/log/ZQErrDetails.h"
 #include "LibCore/ptrarray/ZQFlags.h"
+#include "LibDatabase/qt/ZQLoadFile.h"
 #include "LibObject/object/ZQId.h"
 #include "LibGui/qt/ZQWidgetQt.h"
 
@@ -66,7 +67,7 @@ public:
 
     // Both return at once; the outcome reaches the receivers later.
     [[nodiscard]] static int load_or_create(ZQDatabase* database, const std::string& fileName,
-                                            const std::string& fallbackFileName, bool createIfMissing, bool unloadFirst,
+                                            const std::string& fallbackFileName, ZQFlags<ZQLoadFile> load,
                                             ZQDBManagerQt* manager, const ZQSlotQt& complete, const ZQSlotQt& create,
                                             const ZQSlotQt& failed, const ZQSlotQt& cancelled);
     [[nodiscard]] static int create(ZQDatabase* database, const std::string& fileName,

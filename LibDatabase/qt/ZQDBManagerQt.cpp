@@ -1203,9 +1203,7 @@ void ZQDBManagerQt::add_help_actions(ZQDBManagerQt* receiver, QMenu* helpMenu)
 
 int ZQDBManagerQt::load_file(const std::string& fileName, const std::string& fallbackFileName, ZQFlags<ZQLoadFile> load)
 {
-    const bool createIfMissing = load.has(ZQLoadFile::CreateIfMissing);
-    const bool unloadFirst = load.has(ZQLoadFile::UnloadFirst);
-    ZQ_CHECK(ZQDBLoadQt::load_or_create(database(), fileName, fallbackFileName, createIfMissing, unloadFirst, this,
+    ZQ_CHECK(ZQDBLoadQt::load_or_create(database(), fileName, fallbackFileName, load, this,
                                         ZQSlotQt(this, SLOT(db_loaded(string))),
                                         ZQSlotQt(this, SLOT(db_create(string))), ZQSlotQt(this, SLOT(db_failed())),
                                         ZQSlotQt(this, SLOT(db_cancelled()))));

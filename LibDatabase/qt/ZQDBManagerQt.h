@@ -8,6 +8,7 @@
 #include "LibCore/ptrarray/ZQFlags.h"
 #include "LibDate/date/ZQDate.h"
 #include "LibDatabase/db/ZQDBManager.h"
+#include "LibDatabase/qt/ZQLoadFile.h"
 #include "LibObject/object/ZQIdList.h"
 #include "LibGui/qt/ZQMainWindowQt.h"
 
@@ -35,9 +36,6 @@ class ZQTreeWidgetQt;
 // Closing a file: the window closes too; the cloud sync is waited for.
 enum class ZQFileClose { Window = 1, WaitForSync = 2 };
 ZQ_FLAGS(ZQFileClose)
-// How a file is loaded: made when it does not exist, the loaded one unloaded first.
-enum class ZQLoadFile { CreateIfMissing = 1, UnloadFirst = 2 };
-ZQ_FLAGS(ZQLoadFile)
 
 class ZQDBManagerQt : public ZQMainWindowQt, public ZQDBManager
 {

@@ -63,6 +63,7 @@ ZQNotifyList::ZQNotifyList() : m_useTray(true)
 
 ZQNotifyList::~ZQNotifyList()
 {
+    drop_fresh();
     drop_spares();
 }
 
@@ -102,6 +103,84 @@ void ZQNotifyList::clear()
     m_matched = 0;
     m_cycleSnoozeFree = false;
     m_previousIsCurrent = false;
+    m_places.clear();
+    m_freePlaces.clear();
+    m_lastPlace.clear();
+    m_postPlace.clear();
+    m_notificationPlace.clear();
+    m_placesIndexed = false;
+    m_schemeCount.clear();
+    drop_fresh();
+    m_keeping = false;
+    m_merged = false;
+    m_keptEnd = 0;
+    release_old();
+}
+
+void ZQNotifyList::drop_fresh()
+{
+    for (const Fresh& f : m_fresh)
+        delete f.item;
+    m_fresh.clear();
+    m_freshKeys.clear();
+}
+
+void ZQNotifyList::release_old()
+{
+    m_previousIsOld = false;
+    m_oldOrder.clear();
+    m_retired.clear();
+}
+
+void ZQNotifyList::count_scheme(int scheme, int by)
+{
+    for (auto it = m_schemeCount.begin(); it != m_schemeCount.end(); ++it) {
+        if (it->first != scheme)
+            continue;
+        it->second += by;
+        if (it->second <= 0)
+            m_schemeCount.erase(it);
+        return;
+    }
+    if (by > 0)
+        m_schemeCount.emplace_back(scheme, by);
+}
+
+bool ZQNotifyList::highest_scheme(int& scheme) const
+{
+    settle_deferred();
+    if (m_schemeCount.empty())
+        return false;
+    scheme = m_schemeCount.front().first;
+    for (const auto& counted : m_schemeCount)
+        scheme = std::max(scheme, counted.first);
+    return true;
+}
+
+std::uint32_t ZQNotifyList::new_place(ZQNotifyItem* item, std::uint32_t post)
+{
+    Place place;
+    place.item = item;
+    place.post = post;
+    if (!m_freePlaces.empty()) {
+        const std::uint32_t at = m_freePlaces.back();
+        m_freePlaces.pop_back();
+        m_places[at] = place;
+        return at;
+    }
+    m_places.push_back(place);
+    return static_cast<std::uint32_t>(m_places.size() - 1);
+}
+
+void ZQNotifyList::index_places() const
+{
+    if (m_placesIndexed)
+        return;
+    m_notificationPlace.clear();
+    m_notificationPlace.reserve(static_cast<size_t>(m_notification.count()));
+    for (const ZQNotifyItem* item : m_notification)
+        m_notificationPlace.push_back(m_currentKeys.find(item)->second);
+    m_placesIndexed = true;
 }
 
 int ZQNotifyList::add_scheme(ZQNotifyScheme* scheme)
@@ -127,15 +206,22 @@ void ZQNotifyList::begin_update()
 {
     // A deferred cycle that posted less is filed: its result is where this one starts.
     if (m_deferred && m_matched < m_last.size())
-        file_deferred();
+        begin_keeping();
+    if (m_keeping)
+        merge_kept();
     // A filed cycle's records are the last ones now; a deferred one posted the last ones again.
     if (!m_deferred) {
         m_last.swap(m_posts);
         m_lastDated.swap(m_postDated);
+        m_lastPlace.swap(m_postPlace);
     }
     m_posts.clear();
     m_postDated.clear();
+    m_postPlace.clear();
     m_deferred = false;
+    m_keeping = false;
+    m_merged = false;
+    release_old();
     ++m_cycle;
     const bool deferrable = m_cycleSnoozeFree && m_snooze.empty();
     m_cycleSnoozeFree = m_snooze.empty();
@@ -151,6 +237,7 @@ void ZQNotifyList::start_cycle()
 {
     settle_current();
     m_previousIsCurrent = false;
+    release_old();
     m_previousKeys.clear();
     // The elements of m_previous are kept for this cycle's copies, as many as the last cycle had.
     const size_t wanted = static_cast<size_t>(m_notification.count());
@@ -168,8 +255,14 @@ void ZQNotifyList::start_cycle()
     // The current set holds exactly the items that became m_previous.
     m_previousKeys.swap(m_currentKeys);
     for (int i = 0; i < m_previous.count(); ++i)
-        m_previousKeys[m_previous.get(i)] = i;
+        m_previousKeys[m_previous.get(i)] = static_cast<std::uint32_t>(i);
     m_currentKeys.reserve(static_cast<size_t>(m_previous.count()));
+    // Places are numbered afresh with the list.
+    m_places.clear();
+    m_freePlaces.clear();
+    m_notificationPlace.clear();
+    m_placesIndexed = false;
+    m_schemeCount.clear();
     // Each of m_previous counts as removed until it is posted again.
     m_reposted.assign(static_cast<size_t>(m_previous.count()), 0);
     m_removedPending = true;
@@ -184,18 +277,218 @@ void ZQNotifyList::file_deferred()
     start_cycle();
     m_posts.assign(m_last.begin(), m_last.begin() + static_cast<std::ptrdiff_t>(matched));
     m_postDated.assign(m_lastDated.begin(), m_lastDated.begin() + static_cast<std::ptrdiff_t>(matched));
+    m_postPlace.clear();
     for (size_t i = 0; i < matched; ++i)
-        file(*m_last[i]);
+        m_postPlace.push_back(file(*m_last[i], static_cast<std::uint32_t>(i)));
+}
+
+void ZQNotifyList::begin_keeping()
+{
+    // The last result stays in m_notification; what this cycle drops or adds is found at the merge.
+    settle_current();
+    m_deferred = false;
+    m_keeping = true;
+    m_merged = false;
+    drop_fresh();
+    m_removed.clear();
+    m_removedReversed = false;
+    m_removedPending = false;
+    m_reposted.clear();
+    m_new.clear();
+    m_newReversed = false;
+    m_scheduled.clear();
+    const size_t matched = m_matched;
+    m_posts.clear();
+    m_postDated.clear();
+    m_postPlace.clear();
+    m_posts.reserve(m_last.size());
+    m_postDated.reserve(m_last.size());
+    m_postPlace.reserve(m_last.size());
+    for (size_t i = 0; i < matched; ++i)
+        keep_post(i);
+    m_keptEnd = matched;
+}
+
+void ZQNotifyList::keep_post(std::size_t last)
+{
+    const std::uint32_t post = static_cast<std::uint32_t>(m_posts.size());
+    m_posts.push_back(m_last[last]);
+    m_postDated.push_back(m_lastDated[last]);
+    const std::uint32_t at = m_lastPlace[last];
+    // A dated post may fall due or be scheduled: it is filed as any other.
+    if (!m_lastDated[last] && at != NoPlace) {
+        Place& place = m_places[at];
+        if (place.stamp == m_cycle) {
+            // Posted again already in this cycle: a repeat.
+            m_postPlace.push_back(place.by == NoPlace ? at : place.by);
+            return;
+        }
+        if (place.post == last) {
+            // The post that filed it: it stays where it stands.
+            place.stamp = m_cycle;
+            place.by = NoPlace;
+            place.again = post;
+            m_postPlace.push_back(at);
+            return;
+        }
+    }
+    m_postPlace.push_back(file_kept(*m_last[last], post));
+}
+
+std::uint32_t ZQNotifyList::file_kept(const ZQNotifyItem& item, std::uint32_t post)
+{
+    const ZQDate& when = item.schedule();
+    if (when.is_valid() && when > date_now()) {
+        post_future(item);
+        return NoPlace;
+    }
+    const auto current = m_currentKeys.find(&item);
+    if (current != m_currentKeys.end()) {
+        const std::uint32_t at = current->second;
+        Place& place = m_places[at];
+        if (place.stamp == m_cycle)
+            return place.by == NoPlace ? at : place.by;
+        // The same again, after every post kept so far: it stays where it stands.
+        if (place.post >= m_keptEnd && place.item->priority() == item.priority()) {
+            place.stamp = m_cycle;
+            place.by = NoPlace;
+            place.again = post;
+            m_keptEnd = place.post + std::size_t(1);
+            return at;
+        }
+        // Listed, but its own post did not come (yet): filed again from here, with this priority.
+        const std::uint32_t fresh = add_fresh(item, post, true);
+        m_places[at].stamp = m_cycle;
+        m_places[at].by = fresh;
+        return fresh;
+    }
+    const auto fresh = m_freshKeys.find(&item);
+    if (fresh != m_freshKeys.end())
+        return fresh->second;
+    return add_fresh(item, post, false);
+}
+
+ZQNotifyItem* ZQNotifyList::spare_copy(const ZQNotifyItem& item)
+{
+    if (m_spare.empty())
+        return new ZQNotifyItem(item);
+    ZQNotifyItem* copy = m_spare.back();
+    m_spare.pop_back();
+    *copy = item;
+    return copy;
+}
+
+std::uint32_t ZQNotifyList::add_fresh(const ZQNotifyItem& item, std::uint32_t post, bool listedBefore)
+{
+    ZQNotifyItem* copy = spare_copy(item);
+    const std::uint32_t at = new_place(copy, post);
+    m_fresh.push_back(Fresh{copy, at, post});
+    m_freshKeys.emplace(copy, at);
+    if (!listedBefore)
+        m_new.add(new ZQNotifyItem(item));
+    return at;
+}
+
+void ZQNotifyList::stop_keeping()
+{
+    // The posts so far are filed one by one, from the last result as it stands.
+    drop_fresh();
+    m_keeping = false;
+    m_merged = false;
+    start_cycle();
+    m_postPlace.clear();
+    for (size_t i = 0; i < m_posts.size(); ++i)
+        m_postPlace.push_back(file(*m_posts[i], static_cast<std::uint32_t>(i)));
+}
+
+void ZQNotifyList::merge_kept()
+{
+    if (!m_keeping || m_merged)
+        return;
+    m_merged = true;
+    index_places();
+    // Fresh ones by priority, equal priorities in the order posted (they were posted in order).
+    std::stable_sort(m_fresh.begin(), m_fresh.end(), [](const Fresh& a, const Fresh& b) {
+        return !after_by_priority(a.item, b.item) && after_by_priority(b.item, a.item);
+    });
+    std::vector<ZQNotifyItem*> old = take_all(m_notification);
+    std::vector<std::uint32_t> oldPlaces;
+    oldPlaces.swap(m_notificationPlace);
+    m_notificationPlace.reserve(old.size() + m_fresh.size());
+    std::vector<std::uint32_t> freed;
+    size_t f = 0;
+    // Where a fresh one and a kept one meet, they go as the one posted later would be inserted.
+    const auto fresh_first = [this](const Fresh& fresh, const ZQNotifyItem* kept, std::uint32_t keptPost) {
+        ZQNotifyItem* k = const_cast<ZQNotifyItem*>(kept);
+        if (fresh.post < keptPost)
+            return after_by_priority(k, fresh.item) != 0;
+        return after_by_priority(fresh.item, k) == 0;
+    };
+    const auto add_fresh_one = [this](const Fresh& fresh) {
+        m_notification.add(fresh.item);
+        m_notificationPlace.push_back(fresh.place);
+        count_scheme(fresh.item->scheme(), 1);
+    };
+    for (size_t i = 0; i < old.size(); ++i) {
+        ZQNotifyItem* item = old[i];
+        const std::uint32_t at = oldPlaces[i];
+        Place& place = m_places[at];
+        if (place.stamp == m_cycle && place.by == NoPlace) {
+            while (f < m_fresh.size() && fresh_first(m_fresh[f], item, place.again))
+                add_fresh_one(m_fresh[f++]);
+            place.post = place.again;
+            m_notification.add(item);
+            m_notificationPlace.push_back(at);
+            continue;
+        }
+        // Not posted again, or filed again by a post of its own.
+        if (place.stamp != m_cycle)
+            m_removed.add(new ZQNotifyItem(*item));
+        m_currentKeys.erase(item);
+        count_scheme(item->scheme(), -1);
+        freed.push_back(at);
+        m_retired.emplace_back(item);
+    }
+    while (f < m_fresh.size())
+        add_fresh_one(m_fresh[f++]);
+    for (const Fresh& fresh : m_fresh)
+        m_currentKeys.emplace(fresh.item, fresh.place);
+    for (const std::uint32_t at : freed)
+        m_places[at] = Place();
+    m_freePlaces.insert(m_freePlaces.end(), freed.begin(), freed.end());
+    m_fresh.clear();
+    m_freshKeys.clear();
+    m_placesIndexed = true;
+    // The last result, for previous() when it is read.
+    for (ZQNotifyItem* item : take_all(m_previous))
+        delete item;
+    m_previousIsCurrent = false;
+    m_previousIsOld = true;
+    m_oldOrder.swap(old);
+}
+
+void ZQNotifyList::reopen_merged()
+{
+    settle_previous();
+    m_previousKeys.clear();
+    for (int i = 0; i < m_previous.count(); ++i)
+        m_previousKeys[m_previous.get(i)] = static_cast<std::uint32_t>(i);
+    release_old();
+    m_keeping = false;
+    m_merged = false;
 }
 
 void ZQNotifyList::settle_deferred() const
 {
+    if (m_keeping && !m_merged)
+        const_cast<ZQNotifyList*>(this)->merge_kept();
     if (!m_deferred)
         return;
     // Reads are const for the callers; the list itself is never made const.
     ZQNotifyList* self = const_cast<ZQNotifyList*>(this);
     if (m_matched < m_last.size()) {
-        self->file_deferred();
+        self->begin_keeping();
+        self->merge_kept();
         return;
     }
     // Everything the last cycle posted and no more: the same list, nothing new, nothing gone.
@@ -211,6 +504,13 @@ void ZQNotifyList::settle_deferred() const
 
 void ZQNotifyList::settle_previous() const
 {
+    if (m_previousIsOld) {
+        m_previous.clear();
+        for (const ZQNotifyItem* item : m_oldOrder)
+            m_previous.add(new ZQNotifyItem(*item));
+        m_previousIsOld = false;
+        return;
+    }
     if (!m_previousIsCurrent)
         return;
     settle_current();
@@ -254,10 +554,13 @@ int ZQNotifyList::post(const ZQNotifyItem& item)
                 return ZQErrC_ok;
             }
         }
-        file_deferred();
+        begin_keeping();
     }
+    if (m_merged)
+        reopen_merged();
+    const std::uint32_t position = static_cast<std::uint32_t>(m_posts.size());
     record(item);
-    file(item);
+    m_postPlace.push_back(m_keeping ? file_kept(item, position) : file(item, position));
     return ZQErrC_ok;
 }
 
@@ -287,26 +590,39 @@ bool ZQNotifyList::repost(const Mark& from, std::size_t count)
             if (at == end)
                 return true;
         }
-        file_deferred();
+        begin_keeping();
+    }
+    if (m_merged)
+        reopen_merged();
+    // Kept notifications keep their order only while the runs come in the order they were posted.
+    if (m_keeping && at < m_keptEnd)
+        stop_keeping();
+    if (m_keeping) {
+        for (; at < end; ++at)
+            keep_post(at);
+        m_keptEnd = end;
+        return true;
     }
     for (; at < end; ++at) {
+        const std::uint32_t position = static_cast<std::uint32_t>(m_posts.size());
         m_posts.push_back(m_last[at]);
         m_postDated.push_back(m_lastDated[at]);
-        file(*m_last[at]);
+        m_postPlace.push_back(file(*m_last[at], position));
     }
     return true;
 }
 
-void ZQNotifyList::file(const ZQNotifyItem& item)
+std::uint32_t ZQNotifyList::file(const ZQNotifyItem& item, std::uint32_t post)
 {
     drop_expired_snoozes();
     if (is_snoozed(item))
-        return;
+        return NoPlace;
     const ZQDate& when = item.schedule();
-    if (when.is_valid() && when > date_now())
+    if (when.is_valid() && when > date_now()) {
         post_future(item);
-    else
-        post_current(item);
+        return NoPlace;
+    }
+    return post_current(item, post);
 }
 
 void ZQNotifyList::post_future(const ZQNotifyItem& item)
@@ -321,21 +637,18 @@ void ZQNotifyList::post_future(const ZQNotifyItem& item)
     m_scheduled.add(new ZQNotifyItem(item));
 }
 
-void ZQNotifyList::post_current(const ZQNotifyItem& item)
+std::uint32_t ZQNotifyList::post_current(const ZQNotifyItem& item, std::uint32_t post)
 {
-    if (m_currentKeys.count(&item))
-        return;
-    ZQNotifyItem* copy;
-    if (m_spare.empty()) {
-        copy = new ZQNotifyItem(item);
-    } else {
-        copy = m_spare.back();
-        m_spare.pop_back();
-        *copy = item;
-    }
+    const auto listed = m_currentKeys.find(&item);
+    if (listed != m_currentKeys.end())
+        return listed->second;
+    ZQNotifyItem* copy = spare_copy(item);
     m_notification.add(copy);
-    m_currentKeys.emplace(copy, 0);
+    const std::uint32_t place = new_place(copy, post);
+    m_currentKeys.emplace(copy, place);
+    count_scheme(copy->scheme(), 1);
     m_unsorted = true;
+    m_placesIndexed = false;
     const auto before = m_previousKeys.find(&item);
     if (before == m_previousKeys.end()) {
         settle_new();
@@ -346,6 +659,7 @@ void ZQNotifyList::post_current(const ZQNotifyItem& item)
         m_reposted[static_cast<size_t>(before->second)] = 1;
     else
         remove_first_equal(m_removed, item);
+    return place;
 }
 
 void ZQNotifyList::remove_first_equal(ZQPtrArray<ZQNotifyItem>& list, const ZQNotifyItem& item)
@@ -437,6 +751,10 @@ int ZQNotifyList::snooze(const std::string& message, const ZQId& objectId, const
         if (m_deferred)
             file_deferred();
     }
+    if (m_merged)
+        reopen_merged();
+    if (m_keeping)
+        stop_keeping();
     m_cycleSnoozeFree = false;
     m_snooze.add(new ZQNotifyItem(message, objectId, 0, 0, until));
     settle_current();
@@ -445,6 +763,8 @@ int ZQNotifyList::snooze(const std::string& message, const ZQId& objectId, const
     for (int i = m_notification.count() - 1; i >= 0; --i) {
         if (m_notification.get(i)->same_subject(message, objectId)) {
             m_currentKeys.erase(m_notification.get(i));
+            count_scheme(m_notification.get(i)->scheme(), -1);
+            m_placesIndexed = false;
             m_removed.add(m_notification.take_at(i));
         }
     }

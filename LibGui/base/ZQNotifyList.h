@@ -3,7 +3,11 @@
 // posts everything that holds now; the list keeps each notification once,
 // ordered by priority, and works out which are new and which have gone.
 // A cycle that posts what the last one posted, in the same order, leaves the
-// list as it is: only the posts are compared, nothing is filed again.
+// list as it is: only the posts are compared, nothing is filed again. One
+// that posts runs of the last one's posts, in their order, among posts of its
+// own keeps what those runs filed where it stands, as it keeps a notification
+// posted again alike after the last one it kept: only the others are filed,
+// sorted and merged in.
 // The presentation layer overrides update_notifications to show the changes.
 #include "LibGui/base/ZQNotifyItem.h"
 #include "LibGui/base/ZQNotifyScheme.h"
@@ -80,6 +84,8 @@ public:
     const ZQPtrArray<ZQNotifyItem>& removed() const;
     const ZQPtrArray<ZQNotifyItem>& scheduled() const;
     const ZQPtrArray<ZQNotifyItem>& snoozes() const { return m_snooze; }
+    // The highest scheme among the current notifications; false when there are none.
+    bool highest_scheme(int& scheme) const;
 
 private:
     // Equality as ZQNotifyItem::operator==; the hash leaves the schedule out.
@@ -100,6 +106,8 @@ private:
     void settle_removed() const;
     void settle_new() const;
     void drop_spares();
+    // A copy of the item, in a spare element when there is one.
+    ZQNotifyItem* spare_copy(const ZQNotifyItem& item);
     void remove_first_equal(ZQPtrArray<ZQNotifyItem>& list, const ZQNotifyItem& item);
 
     // The cycle as begin_update leaves it, and the posts of the deferred cycle filed.
@@ -109,12 +117,31 @@ private:
     void settle_deferred() const;
     void settle_previous() const;
     void record(const ZQNotifyItem& item);
-    void file(const ZQNotifyItem& item);
+    // Each returns the place of the current notification the post stands for
+    // (NoPlace for one snoozed or still to come).
+    std::uint32_t file(const ZQNotifyItem& item, std::uint32_t post);
 
     void drop_expired_snoozes();
     bool is_snoozed(const ZQNotifyItem& item) const;
     void post_future(const ZQNotifyItem& item);
-    void post_current(const ZQNotifyItem& item);
+    std::uint32_t post_current(const ZQNotifyItem& item, std::uint32_t post);
+
+    // Keeping: the deferred cycle goes on from its first difference, the
+    // last result standing until it is read.
+    void begin_keeping();
+    void keep_post(std::size_t last);
+    std::uint32_t file_kept(const ZQNotifyItem& item, std::uint32_t post);
+    std::uint32_t add_fresh(const ZQNotifyItem& item, std::uint32_t post, bool listedBefore);
+    // The cycle filed one by one after all (a snooze, runs out of order).
+    void stop_keeping();
+    // The kept notifications and the fresh ones in one list.
+    void merge_kept();
+    // After a merge, the state the one-by-one filing would have left, for more posts.
+    void reopen_merged();
+    void release_old();
+    void drop_fresh();
+    std::uint32_t new_place(ZQNotifyItem* item, std::uint32_t post);
+    void index_places() const;
 
     mutable ZQPtrArray<ZQNotifyItem> m_notification;
     mutable ZQPtrArray<ZQNotifyItem> m_previous;
@@ -126,11 +153,11 @@ private:
     std::string m_trayIcon;
     bool m_useTray;
 
-    // Every current notification, for the one-copy rule.
-    // (Its values are unused; begin_update hands it on as m_previousKeys.)
-    std::unordered_map<const ZQNotifyItem*, int, ItemHash, ItemEqual> m_currentKeys;
+    // Every current notification, for the one-copy rule, with its place
+    // (begin_update hands it on as m_previousKeys).
+    std::unordered_map<const ZQNotifyItem*, std::uint32_t, ItemHash, ItemEqual> m_currentKeys;
     // The position of each of m_previous.
-    std::unordered_map<const ZQNotifyItem*, int, ItemHash, ItemEqual> m_previousKeys;
+    std::unordered_map<const ZQNotifyItem*, std::uint32_t, ItemHash, ItemEqual> m_previousKeys;
     // While set, m_removed stands behind the copies of m_previous not posted
     // again (m_reposted), which are made only when it is read.
     mutable bool m_removedPending = false;
@@ -166,6 +193,47 @@ private:
     bool m_cycleSnoozeFree = false;
     // m_previous stands for a copy of m_notification, made when it is read.
     mutable bool m_previousIsCurrent = false;
+
+    // The place of each current notification: the post that filed it in its
+    // cycle, and whether this cycle posted it again (stamp), kept (by NoPlace)
+    // or filed again by a post of its own (the fresh place).
+    static constexpr std::uint32_t NoPlace = ~std::uint32_t(0);
+    struct Place {
+        ZQNotifyItem* item = nullptr;
+        std::uint32_t post = 0;
+        std::uint32_t again = 0;
+        std::uint32_t by = NoPlace;
+        std::uint64_t stamp = 0;
+    };
+    std::vector<Place> m_places;
+    std::vector<std::uint32_t> m_freePlaces;
+    // Beside m_last and m_posts: the place each post stands for.
+    std::vector<std::uint32_t> m_lastPlace;
+    std::vector<std::uint32_t> m_postPlace;
+    // Beside m_notification while m_placesIndexed.
+    mutable std::vector<std::uint32_t> m_notificationPlace;
+    mutable bool m_placesIndexed = false;
+    // The current notifications of each scheme, for the tray.
+    std::vector<std::pair<int, int>> m_schemeCount;
+    void count_scheme(int scheme, int by);
+
+    // While keeping, m_notification is the last result; the posts not kept
+    // are filed in m_fresh (and looked up in m_freshKeys) until the merge.
+    bool m_keeping = false;
+    bool m_merged = false;
+    std::size_t m_keptEnd = 0;
+    struct Fresh {
+        ZQNotifyItem* item;
+        std::uint32_t place;
+        std::uint32_t post;
+    };
+    std::vector<Fresh> m_fresh;
+    std::unordered_map<const ZQNotifyItem*, std::uint32_t, ItemHash, ItemEqual> m_freshKeys;
+    // After a merge, m_previous stands for the last result in m_oldOrder,
+    // copied when read; what the merge took out lives in m_retired till then.
+    mutable bool m_previousIsOld = false;
+    std::vector<ZQNotifyItem*> m_oldOrder;
+    std::vector<std::unique_ptr<ZQNotifyItem>> m_retired;
 };
 
 } // namespace ZQTarvel

@@ -13,10 +13,11 @@
 
 namespace ZQTarvel {
 
-ZQDetailsQt::ZQDetailsQt(const std::string& title, const std::string& text, bool with_cancel,
-                         bool copy_on_close, QWidget* parent)
-    : ZQDialogQt(parent), m_ui(new Ui::ZQDetailsQt), m_copyOnClose(copy_on_close)
+ZQDetailsQt::ZQDetailsQt(const std::string& title, const std::string& text, ZQFlags<ZQDetailsShow> show,
+                         QWidget* parent)
+    : ZQDialogQt(parent), m_ui(new Ui::ZQDetailsQt), m_copyOnClose(show.has(ZQDetailsShow::CopyOnClose))
 {
+    const bool with_cancel = show.has(ZQDetailsShow::Cancel);
     m_ui->setupUi(this);
     m_ui->buttonBox->set_alternate_box(m_ui->mButtonBox);
     if (with_cancel)
@@ -81,10 +82,8 @@ void ZQDetailsQt::cancel_pressed()
 int ZQDetailsQt::show_details(const std::string& title, const std::string& text, ZQFlags<ZQDetailsShow> show,
                               ZQSlotQt slot, QWidget* parent)
 {
-    const bool with_cancel = show.has(ZQDetailsShow::Cancel);
-    const bool copy_on_close = show.has(ZQDetailsShow::CopyOnClose);
     const bool as_page = show.has(ZQDetailsShow::AsPage);
-    ZQDetailsQt* dialog = new ZQDetailsQt(title, text, with_cancel, copy_on_close, parent);
+    ZQDetailsQt* dialog = new ZQDetailsQt(title, text, show, parent);
     if (error_is_failure(slot.connect(dialog, SIGNAL(finished_closing(int))))) {
         delete dialog;
         return error_add_context(ZQ_HERE);

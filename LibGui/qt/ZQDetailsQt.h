@@ -28,9 +28,8 @@ class ZQDetailsQt : public ZQDialogQt
 {
     Q_OBJECT
 public:
-    // Without cancel a single "Close" (Esc) confirms.
-    ZQDetailsQt(const std::string& title, const std::string& text, bool with_cancel, bool copy_on_close,
-                QWidget* parent);
+    // Without Cancel a single "Close" (Esc) confirms; AsPage is show_details'.
+    ZQDetailsQt(const std::string& title, const std::string& text, ZQFlags<ZQDetailsShow> show, QWidget* parent);
     ~ZQDetailsQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;

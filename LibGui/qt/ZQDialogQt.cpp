@@ -172,7 +172,9 @@ int ZQDialogQt::open_page()
 void ZQDialogQt::finished_opening_100()
 {
     m_openingPending = false;
-    update_display(true);
+    const int status = update_display(true);
+    if (error_is_failure(status))
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
     emit finish_opening100();
 }
 

@@ -54,10 +54,10 @@ void ZQFileSelectQt::set_standard_dialog(StandardDialog dialog)
     standard_dialog() = dialog ? std::move(dialog) : StandardDialog(run_file_dialog);
 }
 
-ZQFileSelectQt::ZQFileSelectQt(bool save, const std::string& title, const std::string& directory,
-                               const std::string& name, const std::string& filter, bool isDir, QWidget* parent)
-    : ZQDialogQt(parent), m_ui(new Ui::ZQFileSelectQt), m_save(save), m_directory(directory),
-      m_listing(directory), m_filter(filter), m_isDir(isDir)
+ZQFileSelectQt::ZQFileSelectQt(ZQFlags<ZQFilePick> pick, const std::string& title, const std::string& directory,
+                               const std::string& name, const std::string& filter, QWidget* parent)
+    : ZQDialogQt(parent), m_ui(new Ui::ZQFileSelectQt), m_save(pick.has(ZQFilePick::Save)), m_directory(directory),
+      m_listing(directory), m_filter(filter), m_isDir(pick.has(ZQFilePick::Folder))
 {
     m_ui->setupUi(this);
     m_ui->buttonBox->set_alternate_box(m_ui->mButtonBox);
@@ -103,20 +103,25 @@ ZQTreeWidgetQt* ZQFileSelectQt::file_list() const
 int ZQFileSelectQt::select_file(const std::string& title, const std::string& startPath, const std::string& filter,
                                 ZQFlags<ZQFilePick> pick, ZQSlotQt slot, QWidget* parent)
 {
-    return select(false, title, startPath, filter, pick.has(ZQFilePick::Folder), pick.has(ZQFilePick::OwnDialog), slot,
-                  parent);
+    // A file to read: Save is select_save_file's.
+    return select(zq_flag_if(pick.has(ZQFilePick::Folder), ZQFilePick::Folder) |
+                      zq_flag_if(pick.has(ZQFilePick::OwnDialog), ZQFilePick::OwnDialog),
+                  title, startPath, filter, slot, parent);
 }
 
 int ZQFileSelectQt::select_save_file(const std::string& title, const std::string& startPath,
                                      const std::string& filter, bool ownDialog, ZQSlotQt slot, QWidget* parent)
 {
-    return select(true, title, startPath, filter, false, ownDialog, slot, parent);
+    return select(ZQFilePick::Save | zq_flag_if(ownDialog, ZQFilePick::OwnDialog), title, startPath, filter, slot,
+                  parent);
 }
 
-int ZQFileSelectQt::select(bool save, const std::string& title, const std::string& startPath,
-                           const std::string& filter, bool isDir, bool ownDialog, const ZQSlotQt& slot,
-                           QWidget* parent)
+int ZQFileSelectQt::select(ZQFlags<ZQFilePick> pick, const std::string& title, const std::string& startPath,
+                           const std::string& filter, const ZQSlotQt& slot, QWidget* parent)
 {
+    const bool save = pick.has(ZQFilePick::Save);
+    const bool isDir = pick.has(ZQFilePick::Folder);
+    const bool ownDialog = pick.has(ZQFilePick::OwnDialog);
     std::string folder = startPath;
     std::string name;
     if (!dir_exists(startPath)) {
@@ -124,7 +129,7 @@ int ZQFileSelectQt::select(bool save, const std::string& title, const std::strin
         name = file_name_part(startPath);
     }
     if (ownDialog) {
-        ZQFileSelectQt* dialog = new ZQFileSelectQt(save, title, folder, name, filter, isDir, parent);
+        ZQFileSelectQt* dialog = new ZQFileSelectQt(pick, title, folder, name, filter, parent);
         // A slot that cannot be connected has been reported; the user may still look.
         (void)slot.connect(dialog, "2file_selected( string )");
         const int status = open_dialog(dialog);
@@ -143,7 +148,7 @@ int ZQFileSelectQt::select(bool save, const std::string& title, const std::strin
         return ZQErrC_ok;
     // The answer takes the chooser's own signal, so a receiver hears both
     // kinds of dialog alike.
-    ZQFileSelectQt messenger(save, title, folder, name, filter, isDir, nullptr);
+    ZQFileSelectQt messenger(pick, title, folder, name, filter, nullptr);
     (void)slot.connect(&messenger, "2file_selected( string )"); // A slot that cannot be connected has been reported.
     emit messenger.file_selected(chosen);
     return ZQErrC_ok;

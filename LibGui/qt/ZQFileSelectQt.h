@@ -24,8 +24,8 @@ class ZQLineEditQt;
 class ZQTreeWidgetQt;
 
 // What the picker offers: a folder (else a file), through its own dialog
-// (else the standard one).
-enum class ZQFilePick { Folder = 1, OwnDialog = 2 };
+// (else the standard one), a name to write (else an existing one).
+enum class ZQFilePick { Folder = 1, OwnDialog = 2, Save = 4 };
 ZQ_FLAGS(ZQFilePick)
 
 class ZQFileSelectQt : public ZQDialogQt
@@ -49,8 +49,9 @@ public:
     // Stands in for QFileDialog (tests answer here); an empty one restores it.
     static void set_standard_dialog(StandardDialog dialog);
 
-    ZQFileSelectQt(bool save, const std::string& title, const std::string& directory, const std::string& name,
-                   const std::string& filter, bool isDir, QWidget* parent);
+    // The own chooser: pick's Save and Folder count.
+    ZQFileSelectQt(ZQFlags<ZQFilePick> pick, const std::string& title, const std::string& directory,
+                   const std::string& name, const std::string& filter, QWidget* parent);
     ~ZQFileSelectQt() override;
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
@@ -84,9 +85,8 @@ public Q_SLOTS:
     void list_selected();
 
 private:
-    [[nodiscard]] static int select(bool save, const std::string& title, const std::string& startPath,
-                                    const std::string& filter, bool isDir, bool ownDialog, const ZQSlotQt& slot,
-                                    QWidget* parent);
+    [[nodiscard]] static int select(ZQFlags<ZQFilePick> pick, const std::string& title, const std::string& startPath,
+                                    const std::string& filter, const ZQSlotQt& slot, QWidget* parent);
 
     std::unique_ptr<Ui::ZQFileSelectQt> m_ui;
     bool m_save;

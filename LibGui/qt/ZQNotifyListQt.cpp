@@ -154,13 +154,8 @@ void ZQNotifyListQt::present_removed()
 
 void ZQNotifyListQt::schedule_tray()
 {
-    const ZQNotifyScheme* top = nullptr;
-    if (!notifications().empty()) {
-        int highest = notifications().get(0)->scheme();
-        for (const ZQNotifyItem* item : notifications())
-            highest = std::max(highest, item->scheme());
-        top = find_scheme(highest);
-    }
+    int highest = 0;
+    const ZQNotifyScheme* top = highest_scheme(highest) ? find_scheme(highest) : nullptr;
     bool show = false;
     if (use_tray() && ZQNotifyTrayQt::tray_available()) {
         const std::string& picture = top && !top->icon().empty() ? top->icon() : tray_icon();

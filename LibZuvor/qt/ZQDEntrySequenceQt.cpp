@@ -69,11 +69,10 @@ void ZQDEntrySequenceQt::ok_pressed()
         return;
     // A hidden option is unchecked, so it asks for nothing.
     const int count = m_ui->countField->value();
-    const bool useRepeats = m_ui->repeatCheck->isChecked();
-    const bool depend = m_ui->dependCheck->isChecked();
-    const bool number = m_ui->incrementCheck->isChecked();
-    if (zq_show_failure([&] { return m_database->advance_repeat(*m_entry, count, useRepeats, depend, number); },
-                        ZQ_HERE) >= ZQSevSerious)
+    const ZQFlags<ZQSequence> sequence = zq_flag_if(m_ui->repeatCheck->isChecked(), ZQSequence::UseRepeats) |
+                                         zq_flag_if(m_ui->dependCheck->isChecked(), ZQSequence::Depend) |
+                                         zq_flag_if(m_ui->incrementCheck->isChecked(), ZQSequence::Number);
+    if (zq_show_failure([&] { return m_database->advance_repeat(*m_entry, count, sequence); }, ZQ_HERE) >= ZQSevSerious)
         return;
     close_dialog(ZQErrC_ok);
 }

@@ -74,8 +74,10 @@ ZQPtrArray<ZQNotifyItem>* ZQEventMgr::reminders()
     return list;
 }
 
-int ZQEventMgr::make_sequence(ZQDEvent& event, int count, bool useRepeat, bool number)
+int ZQEventMgr::make_sequence(ZQDEvent& event, int count, ZQFlags<ZQSequence> sequence)
 {
+    const bool useRepeat = sequence.has(ZQSequence::UseRepeats);
+    const bool number = sequence.has(ZQSequence::Number);
     ZQDBObject* parent = event.parent();
     // One new event under the parent, carrying the event's entry fields.
     auto make_copy = [&](ZQDEvent*& copy) {

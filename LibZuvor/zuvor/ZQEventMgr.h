@@ -3,6 +3,7 @@
 // the ones that need attention with their reminders, and turns a repeating
 // event into a sequence of single events.
 #include "LibDate/date/ZQDateSlot.h"
+#include "LibZuvor/zuvor/ZQSequence.h"
 #include "LibZuvor/zuvor/ZQZuvorMgr.h"
 
 #include <memory>
@@ -34,9 +35,9 @@ public:
     // range that is not valid) that are neither acknowledged nor complete.
     std::vector<ZQDEvent*> events_needing_attention(const ZQDateSlot& range) const;
     // Count items in all: the event itself and count - 1 new events under its
-    // parent, at the rule's occurrences (with useRepeat and a repeating rule,
+    // parent, at the rule's occurrences (with UseRepeats and a repeating rule,
     // which then stops repeating) or at the event's own slot.
-    [[nodiscard]] int make_sequence(ZQDEvent& event, int count, bool useRepeat, bool number);
+    [[nodiscard]] int make_sequence(ZQDEvent& event, int count, ZQFlags<ZQSequence> sequence);
 
     ZQEventData& data() const { return *m_data; }
 

@@ -356,16 +356,16 @@ ZQIdString ZQZuvor::calendar_names(const ZQDBObject*) const
     return ZQIdString();
 }
 
-int ZQZuvor::advance_repeat(ZQDEntry& entry, int count, bool first, bool, bool third)
+int ZQZuvor::advance_repeat(ZQDEntry& entry, int count, ZQFlags<ZQSequence> sequence)
 {
     // Events and transactions repeat into single copies; other kinds have no
     // repeat copies here.
     if (entry.kind_letter() == ZQKindEvent)
         if (ZQDEvent* event = dynamic_cast<ZQDEvent*>(&entry))
-            ZQ_CHECK(m_eventMgr->make_sequence(*event, count, first, third));
+            ZQ_CHECK(m_eventMgr->make_sequence(*event, count, sequence));
     if (entry.kind_letter() == ZQKindTransaction)
         if (ZQDTransaction* transaction = dynamic_cast<ZQDTransaction*>(&entry))
-            ZQ_CHECK(m_financeMgr->expand_repeat(*transaction, count, first, third));
+            ZQ_CHECK(m_financeMgr->expand_repeat(*transaction, count, sequence));
     return ZQErrC_ok;
 }
 

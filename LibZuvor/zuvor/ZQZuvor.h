@@ -5,6 +5,7 @@
 // journal, event, prayer, finance, calorie.
 #include "LibObject/container/ZQIdString.h"
 #include "LibDatabase/db/ZQDatabase.h"
+#include "LibZuvor/zuvor/ZQSequence.h"
 #include "LibCore/ptrarray/ZQPtrArray.h"
 
 #include <memory>
@@ -71,8 +72,9 @@ public:
     // The people the entry may be assigned to, as id and name pairs; the
     // zuvor itself has none to offer.
     virtual ZQIdString resource_list(const ZQDEntry& entry) const;
-    // Repeat copies of a transaction or an event, through its module's manager.
-    [[nodiscard]] virtual int advance_repeat(ZQDEntry& entry, int count, bool first, bool second, bool third);
+    // Repeat copies of a transaction or an event, through its module's
+    // manager (Depend is for the planner's entries only).
+    [[nodiscard]] virtual int advance_repeat(ZQDEntry& entry, int count, ZQFlags<ZQSequence> sequence);
     void remap_id(int oldId, int newId);
     [[nodiscard]] int serialise_data(std::istream* in, std::ostream* out, const std::string& prefix, int version);
 

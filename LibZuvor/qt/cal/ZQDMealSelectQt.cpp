@@ -14,10 +14,10 @@
 
 namespace ZQTarvel {
 
-ZQDMealSelectQt::ZQDMealSelectQt(ZQZuvor* zuvor, bool meals, bool exercise, bool measurement, bool planned,
-                                 bool hidePlanned, QWidget* parent)
-    : ZQDialogQt(parent), m_ui(new Ui::ZQDMealSelectQt), m_zuvor(zuvor), m_meals(meals), m_exercise(exercise),
-      m_measurement(measurement), m_planned(planned), m_hidePlanned(hidePlanned)
+ZQDMealSelectQt::ZQDMealSelectQt(ZQZuvor* zuvor, ZQFlags<ZQMealPick> pick, QWidget* parent)
+    : ZQDialogQt(parent), m_ui(new Ui::ZQDMealSelectQt), m_zuvor(zuvor), m_meals(pick.has(ZQMealPick::Meals)),
+      m_exercise(pick.has(ZQMealPick::Exercise)), m_measurement(pick.has(ZQMealPick::Measurement)),
+      m_planned(pick.has(ZQMealPick::Planned)), m_hidePlanned(pick.has(ZQMealPick::HidePlanned))
 {
     m_ui->setupUi(this);
     ZQButtonBoxQt* bar = m_ui->buttonBox;
@@ -37,12 +37,11 @@ std::ostream& ZQDMealSelectQt::dump(std::ostream& stream, int indent) const
     return stream;
 }
 
-int ZQDMealSelectQt::open_dialog(ZQZuvor* zuvor, bool meals, bool exercise, bool measurement, bool planned,
-                                 bool hidePlanned, const ZQSlotQt& receiver, QWidget* parent)
+int ZQDMealSelectQt::open_dialog(ZQZuvor* zuvor, ZQFlags<ZQMealPick> pick, const ZQSlotQt& receiver, QWidget* parent)
 {
     if (!zuvor)
         return error_report_internal(ZQErrC_NullPointer, ZQ_HERE, "No zuvor to pick a meal of.");
-    ZQDMealSelectQt* dialog = new ZQDMealSelectQt(zuvor, meals, exercise, measurement, planned, hidePlanned, parent);
+    ZQDMealSelectQt* dialog = new ZQDMealSelectQt(zuvor, pick, parent);
     return zq_cal_open_dialog(dialog, receiver, ZQ_HERE);
 }
 

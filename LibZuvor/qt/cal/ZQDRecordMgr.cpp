@@ -110,8 +110,12 @@ int ZQDRecordMgr::continue_record()
                 candidates.push_back(m->id());
         }
         if (candidates.size() != 1) {
-            ZQ_CHECK(ZQDMealSelectQt::open_dialog(m_db, meals, exercise, measurement, m_planned, m_notToday,
-                                                  ZQSlotQt(this, MealSelectedSlot), dialog_parent()));
+            ZQ_CHECK(ZQDMealSelectQt::open_dialog(
+                m_db,
+                zq_flag_if(meals, ZQMealPick::Meals) | zq_flag_if(exercise, ZQMealPick::Exercise) |
+                    zq_flag_if(measurement, ZQMealPick::Measurement) | zq_flag_if(m_planned, ZQMealPick::Planned) |
+                    zq_flag_if(m_notToday, ZQMealPick::HidePlanned),
+                ZQSlotQt(this, MealSelectedSlot), dialog_parent()));
             return ZQErrC_ok;
         }
         m_mealId = candidates.front();

@@ -5,6 +5,7 @@
 // transactions. Its own transaction-set part holds every transaction.
 #include "LibCore/ptrarray/ZQFlags.h"
 #include "LibObject/object/ZQIdList.h"
+#include "LibZuvor/zuvor/ZQSequence.h"
 #include "LibZuvor/zuvor/ZQZuvorMgr.h"
 #include "LibZuvor/zuvor/finance/ZQDTransactionSet.h"
 
@@ -55,7 +56,7 @@ public:
     [[nodiscard]] int rollover_transaction(ZQDTransaction& transaction, bool markPaid);
     // Copies at the repeat's occurrences (the transaction then stops
     // repeating), or count - 1 copies on the transaction's own date.
-    [[nodiscard]] int expand_repeat(ZQDTransaction& transaction, int count, bool useRepeat, bool numberCopies);
+    [[nodiscard]] int expand_repeat(ZQDTransaction& transaction, int count, ZQFlags<ZQSequence> sequence);
     // A paid transaction becomes unpaid. An unpaid one is paid now; when it
     // repeats, the payment stays behind as a copy and the bill moves on unpaid.
     [[nodiscard]] int mark_paid(ZQDTransaction& transaction);

@@ -239,8 +239,10 @@ int ZQFinanceMgr::rollover_transaction(ZQDTransaction& transaction, bool markPai
     return ZQErrC_okNotFinished;
 }
 
-int ZQFinanceMgr::expand_repeat(ZQDTransaction& transaction, int count, bool useRepeat, bool numberCopies)
+int ZQFinanceMgr::expand_repeat(ZQDTransaction& transaction, int count, ZQFlags<ZQSequence> sequence)
 {
+    const bool useRepeat = sequence.has(ZQSequence::UseRepeats);
+    const bool numberCopies = sequence.has(ZQSequence::Number);
     const auto make_copy = [&](const ZQDateSlot& slot, int k) {
         ZQDTransaction* copy = nullptr;
         ZQ_CHECK(new_transaction(transaction.trans_type(), copy));

@@ -179,7 +179,7 @@ private Q_SLOTS:
             if (index >= 0)
                 QVERIFY(save_screen(d, "importtasks"));
             if (close == "accept")
-                d->accept_changes();
+                ZQ_EXPECT_OK(d->accept_changes());
             else
                 click_bar_button(d, close);
         }), int(ZQErrC_ok));

@@ -556,7 +556,7 @@ private Q_SLOTS:
         m_window->set_selection(ids_of({ZQId(m_tasks[0])}), ZQDate());
         ZQActionParam other;
         ZQErrorCapture capture;
-        const int code = zq_caught_code([&] { m_window->execute("Cut", &other, std::string()); });
+        const int code = zq_caught_code([&] { (void)m_window->execute("Cut", &other, std::string()); });
         QCOMPARE(code % 100000, ZQErrC_DynamicCast % 100000);
         QVERIFY2(QString::fromStdString(capture.text()).contains("Could not cast to ZuvorActionParam"),
                  capture.text().c_str());

@@ -5,6 +5,7 @@
 #include "LibCore/log/ZQError.h"
 #include "LibObject/object/ZQSerialisation.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
+#include "tests/support/ZQTestSupport.h"
 
 #include <memory>
 #include <string>
@@ -41,7 +42,7 @@ struct EntryFamily {
         kids.push_back(detached_entry(kind, 11 + static_cast<int>(kids.size())));
         ZuvorEntry& c = *kids.back();
         c.attach(parent.get(), "e", "", nullptr);
-        parent->children().add(&c);
+        ZQ_EXPECT_OK(parent->children().add(&c));
         return c;
     }
 };

@@ -43,7 +43,7 @@ private slots:
 
         // An object spec whose entries hold a list of children.
         std::unique_ptr<ZQObjectSpec> spec(new ZQObjectSpec("Folder"));
-        QCOMPARE(spec->add_child(new ZQObjectSpecChild("", "", "", false, true, false, -1)), 0);
+        QCOMPARE(spec->add_child(new ZQObjectSpecChild("", "", "", ZQChildRule::Array, -1)), 0);
         ZQObjectSpec* folder = spec.get();
         QCOMPARE(z.zuvor.add_spec(spec), 0);
 

@@ -624,21 +624,30 @@ private slots:
         QTest::addColumn<unsigned>("seed");
         QTest::addColumn<bool>("across");
         // Runs over the whole tree in slices of one top-level entry, an
-        // undo or redo now and then landing between two.
+        // undo or redo now and then landing between two; at most so many
+        // land in one run.
         QTest::addColumn<bool>("sliced");
-        QTest::newRow("seed 3") << 3u << false << false;
-        QTest::newRow("seed 8") << 8u << false << false;
-        QTest::newRow("across, seed 4") << 4u << true << false;
-        QTest::newRow("sliced, seed 5") << 5u << false << true;
+        QTest::addColumn<int>("inARow");
+        QTest::newRow("seed 3") << 3u << false << false << 0;
+        QTest::newRow("seed 8") << 8u << false << false << 0;
+        QTest::newRow("across, seed 4") << 4u << true << false << 0;
+        QTest::newRow("sliced, seed 5") << 5u << false << true << 1;
+        // More history steps in one run than it gives way to other changes
+        // before going at once: it starts over in slices each time.
+        QTest::newRow("sliced, undo and redo in a row, seed 6")
+            << 6u << false << true << ZuvorEntryPasses::MaxAbandoned + 3;
+        QTest::newRow("sliced, undo and redo in a row, across, seed 7")
+            << 7u << true << true << ZuvorEntryPasses::MaxAbandoned + 3;
         // A paste at the fourth step whose moves once left the shape's
         // stamp where the last run saw it.
-        QTest::newRow("seed 28") << 28u << false << false;
+        QTest::newRow("seed 28") << 28u << false << false << 0;
     }
     void window_steps_agree_with_full_passes()
     {
         QFETCH(unsigned, seed);
         QFETCH(bool, across);
         QFETCH(bool, sliced);
+        QFETCH(int, inARow);
         RecalcTestZuvor one, two;
         QVERIFY(build(one, across));
         QVERIFY(build(two, across));
@@ -651,16 +660,29 @@ private slots:
         int history = 0;
         int partialOther = 0;
         int givenWay = 0;
+        // History steps landing in a run, and those after which the run
+        // went on in slices.
+        int landed = 0;
+        int slicedAfter = 0;
+        int mostInRun = 0;
         if (sliced)
             passes(one).set_slice(1000000, 1);
+        const auto undoable = [&] { return one.zuvor.can_undo() && one.zuvor.undo_label() != "Built"; };
         const auto sliced_update = [&] {
             bool late = false;
+            int inRun = 0;
+            bool stepped = false;
             for (int slices = 0; slices < 2000; ++slices) {
                 if (error_is_failure(passes(one).run_update(one.zuvor, UpdateRun::Sliced)))
                     return false;
+                if (stepped) {
+                    ++landed;
+                    slicedAfter += passes(one).whole_under_way() ? 1 : 0;
+                    stepped = false;
+                }
                 if (!passes(one).whole_under_way())
                     break;
-                if (!late && random() % 3 == 0) {
+                if (inARow == 1 && !late && random() % 3 == 0) {
                     const int kind = random() % 2 == 0 ? Undo : Redo;
                     late = one.zuvor.can_undo() && one.zuvor.can_redo();
                     const unsigned x = random();
@@ -669,6 +691,17 @@ private slots:
                         if (error_is_failure(window_step(z->zuvor, kind, x, y)))
                             return false;
                     givenWay += late ? 1 : 0;
+                } else if (inARow > 1 && inRun < inARow && random() % 2 == 0 && (undoable() || one.zuvor.can_redo())) {
+                    // Back and forth, never past the tree as built.
+                    const int kind = !one.zuvor.can_redo() || (undoable() && random() % 2 == 0) ? Undo : Redo;
+                    const unsigned x = random();
+                    const unsigned y = random();
+                    for (RecalcTestZuvor* z : {&one, &two})
+                        if (error_is_failure(window_step(z->zuvor, kind, x, y)))
+                            return false;
+                    mostInRun = std::max(mostInRun, ++inRun);
+                    ++givenWay;
+                    stepped = true;
                 }
             }
             return !passes(one).whole_under_way() && !error_is_failure(one.zuvor.number_display_order_after_passes()) &&
@@ -707,6 +740,12 @@ private slots:
                partialOther);
         if (sliced) {
             QVERIFY2(givenWay >= 3, qPrintable(QString::number(givenWay)));
+            if (inARow > 1) {
+                qDebug("%d history steps landed in runs, at most %d in one", landed, mostInRun);
+                QCOMPARE(slicedAfter, landed);
+                QVERIFY2(mostInRun > ZuvorEntryPasses::MaxAbandoned && landed > ZuvorEntryPasses::MaxAbandoned * 5,
+                         qPrintable(QString("%1 in one run, %2 in all").arg(mostInRun).arg(landed)));
+            }
             return;
         }
         QVERIFY2(partialHistory >= 3 && history >= 8, qPrintable(QString("%1 of %2").arg(partialHistory).arg(history)));

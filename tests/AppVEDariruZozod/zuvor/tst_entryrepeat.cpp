@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(e->get_repeat().make_instance(db, march5(1, 0), out), 0);
         QCOMPARE(out, -1);
         QVERIFY(e->get_repeat_rule().is_repeating());
-        QCOMPARE(e->get_repeat().create_sequence(db, 3, false, false, false), 0);
+        QCOMPARE(e->get_repeat().create_sequence(db, 3, ZQFlags<ZQSequence>()), 0);
         int entries = 0;
         db.each_pre_order([&](ZuvorEntry&) { ++entries; });
         QCOMPARE(entries, 1);
@@ -355,7 +355,9 @@ private slots:
         QFETCH(QList<int>, copyDays);
         QFETCH(bool, stillRepeats);
         DailyAppointment f(lastDay);
-        QCOMPARE(f.daily->get_repeat().create_sequence(f.db, count, useRepeats, true, false), 0);
+        QCOMPARE(f.daily->get_repeat().create_sequence(
+                     f.db, count, zq_flag_if(useRepeats, ZQSequence::UseRepeats) | ZQSequence::Depend),
+                 0);
         QCOMPARE(f.project->child_count(), 1 + copyDays.size());
         QCOMPARE(f.daily->get_repeat_rule().is_repeating(), stillRepeats);
         QCOMPARE(f.daily->get_time().get_time_slot(), nine(0));

@@ -85,7 +85,7 @@ struct Project {
         std::unique_ptr<ZQDBObject> object(new ZQObjectSpec("Plan"));
         ZQObjectSpec* spec = static_cast<ZQObjectSpec*>(object.get());
         ZQ_EXPECT_OK(spec->add_var_spec(new ZQVarSpec("Keep")));
-        ZQ_EXPECT_OK(spec->add_child(new ZQObjectSpecChild("Plan", "", "must", true)));
+        ZQ_EXPECT_OK(spec->add_child(new ZQObjectSpecChild("Plan", "", "must", ZQChildRule::Mandatory)));
         if (error_is_failure(db.add_object(object, &db, "OS", "", -1, "")))
             return nullptr;
         project->set_spec_id(spec->id());

@@ -14,6 +14,7 @@
 
 #include <QtTest/QtTest>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -598,6 +599,20 @@ void TestZuvorDisplay::kept_list_matches_a_full_walk()
     }
     ZuvorDisplay display(&t.zuvor);
     ZQNotifyList kept;
+    // A list that holds a snooze files every post one by one each cycle: what
+    // it finds new and gone, walked afresh every time, is what the kept list must find.
+    ZQNotifyList filed;
+    QVERIFY(filed.snooze("never posted", ZQId(-5, -1, -1), ZQDate::END_OF_TIME) == ZQErrC_ok);
+    const auto highest = [](const ZQNotifyList& list) {
+        int scheme = -1;
+        return list.highest_scheme(scheme) ? scheme : -1;
+    };
+    const auto drained = [](ZQNotifyList& list, bool removed) {
+        std::string out;
+        while (std::unique_ptr<ZQNotifyItem> n{removed ? list.take_removed() : list.take_new()})
+            out += n->message() + "/" + n->object_id().to_text() + "/" + std::to_string(n->scheme()) + "|";
+        return out;
+    };
     ZuvorEntry* editing = nullptr;
     std::string last;
     std::set<std::string> seen;
@@ -672,6 +687,12 @@ void TestZuvorDisplay::kept_list_matches_a_full_walk()
         QCOMPARE(QString::fromStdString(listed(kept.notifications())), QString::fromStdString(walked));
         if (cycle > 0)
             QCOMPARE(QString::fromStdString(listed(kept.previous())), QString::fromStdString(last));
+        filed.begin_update();
+        QVERIFY(ZuvorDisplay(&t.zuvor).add_notifications(filed) == ZQErrC_ok);
+        QCOMPARE(QString::fromStdString(listed(filed.notifications())), QString::fromStdString(walked));
+        QCOMPARE(highest(kept), highest(filed));
+        QCOMPARE(QString::fromStdString(drained(kept, false)), QString::fromStdString(drained(filed, false)));
+        QCOMPARE(QString::fromStdString(drained(kept, true)), QString::fromStdString(drained(filed, true)));
         last = walked;
         seen.insert(walked);
     }

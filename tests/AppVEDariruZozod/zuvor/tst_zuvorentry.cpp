@@ -93,7 +93,7 @@ struct Family {
             ZuvorEntry& c = *kids.back();
             c.set_id(101 + static_cast<int>(kids.size()), kStart, true);
             c.set_calc_entry_type(k);
-            parent.children().add(&c);
+            ZQ_EXPECT_OK(parent.children().add(&c));
         }
     }
 };
@@ -198,7 +198,7 @@ private slots:
         e.reset(true);
         ZuvorEntry child;
         child.set_id(3, kStart, true);
-        e.children().add(&child);
+        ZQ_EXPECT_OK(e.children().add(&child));
         QCOMPARE(e.count_children(std::string()), 1);
     }
 
@@ -273,7 +273,7 @@ private slots:
         fill(source);
         ZuvorEntry child;
         child.set_id(9, kStart, true);
-        source.children().add(&child);
+        ZQ_EXPECT_OK(source.children().add(&child));
         source.set_needs_recalculate(false);
         source.set_last_recalculate(44);
         source.set_plan_start(kDue);
@@ -305,7 +305,7 @@ private slots:
         ZuvorEntry target;
         ZuvorEntry kid;
         kid.set_id(30, kStart, true);
-        target.children().add(&kid);
+        ZQ_EXPECT_OK(target.children().add(&kid));
         target.set_last_recalculate(3);
         target = source;
         QCOMPARE(target.child_count(), 1);

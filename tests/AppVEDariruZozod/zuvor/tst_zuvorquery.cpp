@@ -333,7 +333,7 @@ private slots:
         ZuvorQuery q;
         ZQErrorCapture capture;
         std::string value;
-        QCOMPARE(zq_caught_code([&] { q.lookup_value(plain, {}, *field_with(""), value); }),
+        QCOMPARE(zq_caught_code([&] { (void)q.lookup_value(plain, {}, *field_with(""), value); }),
                  300000 + ZQErrC_DynamicCast);
         QVERIFY(qs(capture.text()).contains("Could not cast to a Zuvor."));
 

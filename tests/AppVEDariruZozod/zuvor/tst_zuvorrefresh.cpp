@@ -252,12 +252,12 @@ private slots:
         QVERIFY(f.load());
         ZuvorEntry* project = f.task("Project", 0);
         ZuvorEntry* e = f.task("Step", 1, project);
-        QCOMPARE(f.zuvor.advance_repeat(*e, 3, false, false, false), 0);
+        QCOMPARE(f.zuvor.advance_repeat(*e, 3, ZQFlags<ZQSequence>()), 0);
         QCOMPARE(project->child_count(), 3);
         // A zuvor event is no planner entry: nothing happens.
         ZQDEvent event;
         const int objects = f.zuvor.object_count();
-        QCOMPARE(f.zuvor.advance_repeat(event, 3, false, false, false), 0);
+        QCOMPARE(f.zuvor.advance_repeat(event, 3, ZQFlags<ZQSequence>()), 0);
         QCOMPARE(f.zuvor.object_count(), objects);
     }
 };

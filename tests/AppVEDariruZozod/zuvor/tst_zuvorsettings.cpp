@@ -403,7 +403,7 @@ private slots:
         QCOMPARE(s.sort_order(), 5);
         std::ostringstream out;
         ZQErrorCapture capture;
-        QVERIFY(zq_caught_code([&] { s.serialise(nullptr, &out, "", 15); }) != 0);
+        QVERIFY(zq_caught_code([&] { (void)s.serialise(nullptr, &out, "", 15); }) != 0);
         QVERIFY(out.str().empty());
     }
 

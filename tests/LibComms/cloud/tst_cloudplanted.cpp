@@ -79,16 +79,21 @@ class TestCloudPlanted : public QObject
 
     void plant_link(const QString& name) { QVERIFY(QFile::link(secret(), share_file(name))); }
 
-    // Beta's copy of plan.zqd, followed, as the next reads hand it out.
+    // Beta's copy of plan.zqd, followed, as the next reads hand it out; a
+    // failed step answers its name, so the comparison shows it (the reads may
+    // run off the test's thread).
     std::string beta_copy_after_update()
     {
         ZQLocalService* s = ZQLocalService::instance();
         std::string text;
-        s->read_file("plan.zqd", text);
+        if (error_is_failure(s->read_file("plan.zqd", text)))
+            return "the first read failed";
         if (!text.empty())
             return text;
-        s->update();
-        s->read_file("plan.zqd", text);
+        if (error_is_failure(s->update()))
+            return "the update failed";
+        if (error_is_failure(s->read_file("plan.zqd", text)))
+            return "the read after the update failed";
         return text;
     }
 

@@ -360,7 +360,7 @@ private Q_SLOTS:
             QCOMPARE(cmd.validate(), ZQErrC_ok);
             return;
         }
-        const int code = zq_caught_code([&] { cmd.validate(); });
+        const int code = zq_caught_code([&] { (void)cmd.validate(); });
         QCOMPARE(error_severity(code), ZQSevInternal);
         QCOMPARE(code % 100000, ZQErrC_ParamAmbiguous);
         QCOMPARE(qs(ZQError::instance()->top()->detail(0)).section('\n', 0, 0), error);

@@ -8,7 +8,10 @@
 #include "LibDatabase/db/ZQDBDataFile.h"
 
 #include <QtTest/QtTest>
+#include <algorithm>
 #include <memory>
+#include <random>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -60,7 +63,7 @@ private slots:
         {
             ZQDBDataFile file(whole);
             std::istringstream in(text);
-            QCOMPARE(file.read_blocks(in, false, false, nullptr), ZQErrC_ok);
+            QCOMPARE(file.read_blocks(in, ZQFlags<ZQReadFrom>(), nullptr), ZQErrC_ok);
             QVERIFY(!file.last_closing().empty());
         }
         QCOMPARE(node_ids(whole), node_ids(source));
@@ -76,7 +79,7 @@ private slots:
         ZQDBDataFile file(part);
         file.set_only_ids(&wanted);
         std::istringstream in(text);
-        QCOMPARE(file.read_blocks(in, false, false, nullptr), ZQErrC_ok);
+        QCOMPARE(file.read_blocks(in, ZQFlags<ZQReadFrom>(), nullptr), ZQErrC_ok);
         QCOMPARE(node_ids(part), wanted);
         QCOMPARE(part.unique_id(), source.unique_id());
     }
@@ -136,6 +139,79 @@ private slots:
         QVERIFY(!more);
     }
 
+    // Seeded changes between texts, stamped and not (a variable's value read
+    // in without a stamp, a block forgotten), with blocks written ahead in
+    // parts of random sizes between them: every text in blocks joins to the
+    // complete text, and a block of an object left alone is the one kept.
+    void blocks_follow_seeded_changes_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        for (unsigned seed : {5u, 17u, 2024u})
+            QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
+    }
+    void blocks_follow_seeded_changes()
+    {
+        QFETCH(unsigned, seed);
+        TestTreeDB db("Test", "CH");
+        // Enough objects for the digests to go on more than one thread.
+        fill(db, 1200);
+        const std::vector<int> ids = node_ids(db);
+        for (std::size_t i = 0; i < ids.size(); i += 3)
+            QCOMPARE(db.find_object(ids[i])->set_variable("Note", "n" + std::to_string(i)), ZQErrC_ok);
+        QCOMPARE(db.recalculate_variables(-1, false), ZQErrC_ok);
+        std::mt19937 random(seed);
+        const auto any = [&random](std::size_t n) {
+            return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+        };
+        ZQDBCompleteText pieces;
+        std::string joined;
+        std::string text;
+        int unstamped = 0;
+        for (int round = 0; round < 30; ++round) {
+            std::vector<std::shared_ptr<const std::string>> before = pieces.blocks;
+            std::set<int> touched;
+            const int changes = static_cast<int>(any(6));
+            for (int c = 0; c < changes; ++c) {
+                const int kind = static_cast<int>(any(3));
+                // A value changes in an object that holds variables.
+                const std::size_t k = kind == 1 ? 3 * any(ids.size() / 3) : any(ids.size());
+                ZQDBObject* o = db.find_object(ids[k]);
+                QVERIFY(o);
+                touched.insert(ids[k]);
+                switch (kind) {
+                case 0:
+                    o->mark_modified(ZQ_HERE, true);
+                    break;
+                case 1:
+                    QCOMPARE(o->read_variable_line("Note#1 r" + std::to_string(round)), ZQErrC_ok);
+                    ++unstamped;
+                    break;
+                default:
+                    db.forget_written_block(o->id());
+                    break;
+                }
+            }
+            for (std::size_t ahead = any(3); ahead > 0; --ahead) {
+                bool more = false;
+                QCOMPARE(db.write_blocks_ahead(static_cast<int>(any(400)), more), ZQErrC_ok);
+            }
+            QCOMPARE(db.write_complete_blocks(pieces, 2), ZQErrC_ok);
+            QCOMPARE(pieces.join(joined), ZQErrC_ok);
+            QCOMPARE(db.write_complete(text, 1), ZQErrC_ok);
+            QVERIFY2(joined == text, qPrintable(QString("round %1").arg(round)));
+            if (before.size() != pieces.blocks.size())
+                continue;
+            // A parent is written every time.
+            QStringList written;
+            for (std::size_t b = 0; b < before.size(); ++b)
+                if (const ZQDBObject* o = db.object_at(int(b) + 1))
+                    if (!touched.count(o->id()) && before[b] != pieces.blocks[b] && o->child_count() == 0)
+                        written << QString::number(o->id());
+            QVERIFY2(written.isEmpty(), qPrintable(QString("round %1: %2").arg(round).arg(written.join(' '))));
+        }
+        QVERIFY(unstamped > 5);
+    }
+
     // One byte changed inside a block, or the text cut before its closing
     // record: the read is refused as a damaged file.
     void damaged_text_is_refused_data()
@@ -165,7 +241,7 @@ private slots:
         std::istringstream in(text);
         int status = ZQErrC_ok;
         try {
-            status = file.read_blocks(in, false, false, nullptr);
+            status = file.read_blocks(in, ZQFlags<ZQReadFrom>(), nullptr);
         } catch (const ZQErrDetails& caught) {
             status = caught.full_code();
         }

@@ -337,7 +337,7 @@ private slots:
         ZQDatabase db;
         db.set_file_name(m_home->path("none/plan.zqd").toStdString());
         ZQErrorCapture capture;
-        const int caught = zq_caught_code([&] { db.write_session("Add note"); });
+        const int caught = zq_caught_code([&] { (void)db.write_session("Add note"); });
         QCOMPARE(caught % 100000, ZQErrC_DatabaseNotLoaded);
         QVERIFY(capture.text().find("Database file " + db.file_name() + " not loaded.") != std::string::npos);
         QCOMPARE(db.journal().count(), 0);

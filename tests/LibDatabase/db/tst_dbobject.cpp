@@ -256,7 +256,7 @@ private slots:
         plain.attach(&root, "e", "idea", nullptr);
         QCOMPARE(notes.add(&n1), 0);
         QCOMPARE(notes.add(&n2), 0);
-        QCOMPARE(zq_caught_code([&] { notes.add(&plain); }), 300000 + ZQErrC_DynamicCast);
+        QCOMPARE(zq_caught_code([&] { (void)notes.add(&plain); }), 300000 + ZQErrC_DynamicCast);
         QCOMPARE(notes.count(), 2);
         QCOMPARE(all.add(&plain), 0);
         QCOMPARE(notes.lookup(2), &n2);

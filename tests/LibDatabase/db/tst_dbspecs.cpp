@@ -77,8 +77,10 @@ ZQObjectSpecChild* slot(ZQObjectSpec& owner, const ZQObjectSpec* childSpec, cons
     const bool mandatory = how.has(Slot::Mandatory);
     const bool array = how.has(Slot::Array);
     const bool addCreate = how.has(Slot::AddCreate);
-    auto* c = new ZQObjectSpecChild(childSpec ? childSpec->name() : "Missing",
-                                    defaultSpec ? defaultSpec->name() : "", memberTag, mandatory, array, addCreate);
+    auto* c = new ZQObjectSpecChild(
+        childSpec ? childSpec->name() : "Missing", defaultSpec ? defaultSpec->name() : "", memberTag,
+        zq_flag_if(mandatory, ZQChildRule::Mandatory) | zq_flag_if(array, ZQChildRule::Array) |
+            zq_flag_if(addCreate, ZQChildRule::AddCreate));
     c->set_spec_id(childSpec ? childSpec->id() : -1);
     c->set_default_spec_id(defaultSpec ? defaultSpec->id() : c->spec_id());
     ZQ_EXPECT_OK(owner.add_child(c));
@@ -467,7 +469,7 @@ private slots:
         QCOMPARE(o->add_variable(new ZQVariable("Kept", "", true)), ZQErrC_ok);
         {
             ZQErrorCapture capture;
-            QCOMPARE(zq_caught_code([&] { db.apply_spec(o, -1, false); }), 300000 + ZQErrC_Error);
+            QCOMPARE(zq_caught_code([&] { (void)db.apply_spec(o, -1, false); }), 300000 + ZQErrC_Error);
             QVERIFY(capture.text().find("Could not find the object spec for ID " + std::to_string(o->id())) !=
                     std::string::npos);
         }
@@ -478,7 +480,7 @@ private slots:
         ZQObjectSpec* task = spec(db, "Task");
         {
             ZQErrorCapture capture;
-            QCOMPARE(zq_caught_code([&] { db.apply_spec(o, 4711, false); }), 300000 + ZQErrC_Error);
+            QCOMPARE(zq_caught_code([&] { (void)db.apply_spec(o, 4711, false); }), 300000 + ZQErrC_Error);
         }
         QCOMPARE(o->spec_id(), -1);
 
@@ -499,7 +501,7 @@ private slots:
         // An object whose spec is gone gets no fallback.
         o->set_spec_id(4711);
         ZQErrorCapture capture;
-        QCOMPARE(zq_caught_code([&] { db.apply_spec(o, -1, false); }), 300000 + ZQErrC_Error);
+        QCOMPARE(zq_caught_code([&] { (void)db.apply_spec(o, -1, false); }), 300000 + ZQErrC_Error);
         QCOMPARE(o->spec_id(), 4711);
     }
 
@@ -630,7 +632,7 @@ private slots:
         slot(*loop, loop, "again", Slot::Mandatory);
         Entry* entry = put(db, new Entry, nullptr, "");
         ZQErrorCapture capture;
-        QCOMPARE(zq_caught_code([&] { db.apply_spec(entry, loop->id(), true); }), 300000 + ZQErrC_InvalidState);
+        QCOMPARE(zq_caught_code([&] { (void)db.apply_spec(entry, loop->id(), true); }), 300000 + ZQErrC_InvalidState);
         QVERIFY(db.made > 10);
         QVERIFY(db.made < 1000);
     }

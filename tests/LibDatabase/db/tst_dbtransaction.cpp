@@ -650,7 +650,7 @@ private slots:
         Node* child = add(*db, top, "Add");
         QVERIFY(child);
         ZQErrorCapture capture;
-        QVERIFY(zq_caught_code([&] { db->merge_objects(top->id(), 0); }) != 0);
+        QVERIFY(zq_caught_code([&] { (void)db->merge_objects(top->id(), 0); }) != 0);
         QVERIFY(db->merge_objects(child->id(), top->id()) != 0);
         QCOMPARE(top->parent_id(), 0);
         QCOMPARE(child->parent_id(), top->id());
@@ -681,7 +681,7 @@ private slots:
 
         Node stranger;
         ZQErrorCapture capture;
-        QVERIFY(zq_caught_code([&] { db.renumber_object(&stranger, 40); }) != 0);
+        QVERIFY(zq_caught_code([&] { (void)db.renumber_object(&stranger, 40); }) != 0);
     }
 
     void inserting_a_copy_keeps_both_objects()

@@ -133,7 +133,7 @@ private slots:
         ZQSrlValueVector<ZQDBObjectLink> member(back.links);
         QCOMPARE(member.count(), 3);
         std::ostringstream out;
-        QCOMPARE(zq_caught_code([&] { member.write_element(out, 3); }), 300000 + ZQErrC_ArrayBounds);
+        QCOMPARE(zq_caught_code([&] { (void)member.write_element(out, 3); }), 300000 + ZQErrC_ArrayBounds);
         QVERIFY(capture.text().find("Index 3 out of range 3") != std::string::npos);
         QVERIFY(out.str().empty());
     }

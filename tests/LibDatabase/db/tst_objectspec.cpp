@@ -53,8 +53,10 @@ private slots:
         QVERIFY(!spec.find_var_spec("Due")->is_derived());
         QVERIFY(!spec.find_var_spec("DUE"));
 
-        QCOMPARE(spec.add_child(new ZQObjectSpecChild("Note", "", "notes", false, true, false, 3)), 0);
-        QCOMPARE(spec.add_child(new ZQObjectSpecChild("Memo", "Plain", "notes", true, false, true, 4)), 0);
+        QCOMPARE(spec.add_child(new ZQObjectSpecChild("Note", "", "notes", ZQChildRule::Array, 3)), 0);
+        QCOMPARE(spec.add_child(new ZQObjectSpecChild("Memo", "Plain", "notes",
+                                                      ZQChildRule::Mandatory | ZQChildRule::AddCreate, 4)),
+                 0);
         QCOMPARE(spec.child_count(), 2);
         QCOMPARE(spec.find_child_def("notes")->spec_name(), std::string("Note"));
         QVERIFY(!spec.find_child_def("Notes"));
@@ -112,7 +114,7 @@ private slots:
                  ZQErrC_ok);
         QCOMPARE(base.add_var_spec(new ZQVarSpec("Colour", "red")), ZQErrC_ok);
         QCOMPARE(base.add_child(new ZQObjectSpecChild("Note", "", "notes")), ZQErrC_ok);
-        QCOMPARE(base.add_child(new ZQObjectSpecChild("Item", "", "items", false, true)), ZQErrC_ok);
+        QCOMPARE(base.add_child(new ZQObjectSpecChild("Item", "", "items", ZQChildRule::Array)), ZQErrC_ok);
         QCOMPARE(base.add_script(new ZQDBScript("report", "base")), ZQErrC_ok);
         QCOMPARE(base.add_script(new ZQDBScript("on_edit", "base")), ZQErrC_ok);
         base.add_inherit("Root");
@@ -259,7 +261,7 @@ private slots:
 
     void child_record()
     {
-        ZQObjectSpecChild c("Note", "Plain", "notes", true, false, true, 12);
+        ZQObjectSpecChild c("Note", "Plain", "notes", ZQChildRule::Mandatory | ZQChildRule::AddCreate, 12);
         c.set_spec_id(4);
         std::string text;
         QCOMPARE(zq_object_to_text(c, text, 0), 0);

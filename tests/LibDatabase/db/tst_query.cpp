@@ -227,7 +227,7 @@ private slots:
             q->set_name(names[i]);
             q->set_text(texts[i]);
             q->attach(&db, "QU", "", &db);
-            db.queries().add(q);
+            ZQ_EXPECT_OK(db.queries().add(q));
             QCOMPARE(db.enter_object(q), ZQErrC_ok);
         }
         std::ostringstream out;

@@ -153,10 +153,14 @@ class RecordingDB : public ZQDatabase
 {
 public:
     std::string created;
+    // Every creation fails.
+    bool refuse = false;
     [[nodiscard]] int create_default_child(ZQDBObject* parent, const std::string& memberTag, int specId,
                                            ZQDBObject** out) override
     {
         created += std::to_string(parent->id()) + ":" + memberTag + ":" + std::to_string(specId);
+        if (refuse)
+            return error_report_serious(ZQErrC_Error, ZQ_HERE, "The child cannot be made.");
         return ZQDatabase::create_default_child(parent, memberTag, specId, out);
     }
 };
@@ -462,11 +466,11 @@ private slots:
         ZQObjectSpec* check = put(s.db, new ZQObjectSpec("Check"), "OS");
         check->add_inherit("Step");
         ZQObjectSpec* part = put(s.db, new ZQObjectSpec("Part"), "OS");
-        auto* slot = new ZQObjectSpecChild("Step", "", "step", false, true, false);
+        auto* slot = new ZQObjectSpecChild("Step", "", "step", ZQChildRule::Array);
         slot->set_spec_id(step->id());
         slot->set_default_spec_id(step->id());
         QCOMPARE(s.task->add_child(slot), ZQErrC_ok);
-        auto* onCreate = new ZQObjectSpecChild("Part", "", "part", false, false, true);
+        auto* onCreate = new ZQObjectSpecChild("Part", "", "part", ZQChildRule::AddCreate);
         onCreate->set_spec_id(part->id());
         onCreate->set_default_spec_id(part->id());
         QCOMPARE(check->add_child(onCreate), ZQErrC_ok);
@@ -484,6 +488,21 @@ private slots:
         QCOMPARE(child->spec_id(), check->id());
         // Children marked for creation come with the new spec.
         QCOMPARE(s.db.created, std::string(std::to_string(child->id()) + ":part:" + std::to_string(part->id())));
+    }
+
+    void set_spec_answers_a_failed_child_creation()
+    {
+        CreatingStore s;
+        ZQObjectSpec* part = put(s.db, new ZQObjectSpec("Part"), "OS");
+        auto* onCreate = new ZQObjectSpecChild("Part", "", "part", ZQChildRule::AddCreate);
+        onCreate->set_spec_id(part->id());
+        onCreate->set_default_spec_id(part->id());
+        QCOMPARE(s.task->add_child(onCreate), ZQErrC_ok);
+        s.db.refuse = true;
+        QCOMPARE(s.run_on(*s.a, "ZQSetSpec('Task');"), std::string("Error: Could not set the spec to Task."));
+        QCOMPARE(s.db.created, std::to_string(s.a->id()) + ":part:" + std::to_string(part->id()));
+        // The script's error stands for the report.
+        QCOMPARE(ZQError::instance()->pending_count(), 0);
     }
 
     void prompts_need_the_interface_thread()

@@ -406,7 +406,7 @@ private slots:
         QCOMPARE(spec.add_var_spec(new ZQVarSpec("Name")), ZQErrC_ok);
         ZQObjectSpec other("Other");
         ZQErrorCapture capture;
-        QCOMPARE(zq_caught_code([&] { other.apply_spec(spec); }), 300000 + ZQErrC_InvalidObjectSpec);
+        QCOMPARE(zq_caught_code([&] { (void)other.apply_spec(spec); }), 300000 + ZQErrC_InvalidObjectSpec);
         QCOMPARE(other.variable_count(), 0);
         QVERIFY(capture.text().find("This object does not use object specs.") != std::string::npos);
     }

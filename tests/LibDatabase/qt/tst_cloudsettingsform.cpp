@@ -170,10 +170,10 @@ class TestCloudSettingsForm : public QObject
     static void browse_follows_index(ZQCloudSettingsFormQt* page, QPushButton* browse, const QString& index)
     {
         QVERIFY(write_fresh(index, index_of({"a.zqd"})));
-        page->do_update_display();
+        ZQ_EXPECT_OK(page->do_update_display());
         QVERIFY(!browse->isEnabled());
         QVERIFY(write_fresh(index, index_of({"a.zqd", "b.zqd"})));
-        page->do_update_display();
+        ZQ_EXPECT_OK(page->do_update_display());
         QVERIFY(browse->isEnabled());
     }
     ZQCloudSettingsFormQt* make_page(ZQDatabase* db, QWidget* parent = nullptr)
@@ -182,7 +182,7 @@ class TestCloudSettingsForm : public QObject
         page->set_database(db, nullptr);
         page->resize(400, 489);
         page->show();
-        page->do_update_display();
+        ZQ_EXPECT_OK(page->do_update_display());
         return page;
     }
 
@@ -252,7 +252,7 @@ private Q_SLOTS:
         QCOMPARE(qs(copy->file_name()), QString("plan.zqd"));
         QVERIFY(!copy->manual());
         QCOMPARE(db->top_count(), afterwards);
-        page->do_update_display();
+        ZQ_EXPECT_OK(page->do_update_display());
         QVERIFY(share->isChecked());
     }
 
@@ -271,7 +271,7 @@ private Q_SLOTS:
         for (const char* name : {"one.zqd", "two.zqd"})
             QCOMPARE(db->adopt_external(new ZQExternalDB('l', name)), ZQErrC_ok);
         QCOMPARE(db->adopt_external(new ZQExternalDB('g', "plan.zqd")), ZQErrC_ok);
-        page->do_update_display();
+        ZQ_EXPECT_OK(page->do_update_display());
         QCheckBox* share = child<QCheckBox>(page.get(), "shareCheck");
         QVERIFY(share->isChecked());
         tick(share);
@@ -370,7 +370,7 @@ private Q_SLOTS:
         dialog.tab_widget()->setCurrentWidget(page);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        page->do_update_display();
+        ZQ_EXPECT_OK(page->do_update_display());
         QPushButton* init = child<QPushButton>(page, "googleInit");
         QCheckBox* check = child<QCheckBox>(page, "googleCheck");
         QPushButton* browse = child<QPushButton>(page, "googleBrowse");
@@ -450,10 +450,10 @@ private Q_SLOTS:
         }
         QVERIFY(field->hasFocus());
         QCOMPARE(ZQParam::instance()->set_system("Hostname", "elsewhere"), ZQErrC_ok);
-        page->do_update_display();
+        ZQ_EXPECT_OK(page->do_update_display());
         QCOMPARE(field->text(), QString("desk"));
         field->clearFocus();
-        page->do_update_display();
+        ZQ_EXPECT_OK(page->do_update_display());
         QCOMPARE(field->text(), QString("elsewhere"));
 
         QString info;

@@ -44,9 +44,11 @@ class TestDBLoad : public OverlayTest
     void load(const QString& file, const QString& fallback = QString(), bool createIfMissing = false,
               bool unloadFirst = true)
     {
-        QCOMPARE(ZQDBLoadQt::load_or_create(m_db.get(), file.toStdString(), fallback.toStdString(), createIfMissing,
-                                            unloadFirst, m_window.get(), m_answers->on_complete(),
-                                            m_answers->on_create(), m_answers->on_fail(), m_answers->on_cancel()),
+        QCOMPARE(ZQDBLoadQt::load_or_create(m_db.get(), file.toStdString(), fallback.toStdString(),
+                                            zq_flag_if(createIfMissing, ZQLoadFile::CreateIfMissing) |
+                                                zq_flag_if(unloadFirst, ZQLoadFile::UnloadFirst),
+                                            m_window.get(), m_answers->on_complete(), m_answers->on_create(),
+                                            m_answers->on_fail(), m_answers->on_cancel()),
                  ZQErrC_ok);
     }
     void create(const QString& file)

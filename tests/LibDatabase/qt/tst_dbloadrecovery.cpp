@@ -28,7 +28,7 @@ class TestDBLoadRecovery : public OverlayTest
     void load(const QString& file)
     {
         ZQApplication::instance()->m_recentFile.assign(1, file.toStdString());
-        QCOMPARE(ZQDBLoadQt::load_or_create(m_db.get(), file.toStdString(), std::string(), false, true,
+        QCOMPARE(ZQDBLoadQt::load_or_create(m_db.get(), file.toStdString(), std::string(), ZQLoadFile::UnloadFirst,
                                             m_window.get(), m_answers->on_complete(), m_answers->on_create(),
                                             m_answers->on_fail(), m_answers->on_cancel()),
                  ZQErrC_ok);

@@ -160,7 +160,7 @@ private Q_SLOTS:
                           retype(script_name(d), "typed");
                           retype(script_text(d), "x = 1;");
                           QTest::mouseClick(bar_button(d, "Test build"), Qt::LeftButton);
-                          d->update_display(true);
+                          ZQ_EXPECT_OK(d->update_display(true));
                           name = script_name(d)->text();
                           errorShown = script_error(d)->isVisible();
                           ok(d);

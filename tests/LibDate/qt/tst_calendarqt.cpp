@@ -37,7 +37,7 @@ struct WindowFixture {
         c.add_entry(test_entry(4, "Christmas", test_day(2026, 12, 24, 18), test_day(2026, 12, 26, 23), 2));
         window->show();
         window->manager().set_date(test_day(2026, 12, 16));
-        window->do_update_display();
+        ZQ_EXPECT_OK(window->do_update_display());
     }
     QAction* action(const char* name) const { return window->findChild<QAction*>(name); }
     template <class T>

@@ -166,6 +166,21 @@ std::string listed(const ZQPtrArray<ZQNotifyItem>& list)
     return listed(v);
 }
 
+// The highest scheme listed, as the tray picks its picture; -1 for none.
+int highest(const std::vector<ZQNotifyItem>& v)
+{
+    int out = -1;
+    for (const ZQNotifyItem& n : v)
+        out = std::max(out, n.scheme());
+    return out;
+}
+
+int highest(const ZQNotifyList& list)
+{
+    int scheme = -1;
+    return list.highest_scheme(scheme) ? scheme : -1;
+}
+
 std::string choice_text(const ZQIdString& c)
 {
     std::string out;
@@ -490,6 +505,7 @@ private Q_SLOTS:
             QCOMPARE(qs(listed(bulk.previous())), qs(listed(model.previous)));
             QCOMPARE(qs(listed(bulk.new_notifications())), qs(listed(model.fresh)));
             QCOMPARE(qs(listed(bulk.removed())), qs(listed(model.removed)));
+            QCOMPARE(highest(bulk), highest(model.current));
             // Some cycles leave part of the differences untaken.
             const int takes = cycle % 2 ? count : pick(5);
             for (int i = 0; i < takes; ++i) {
@@ -535,8 +551,8 @@ private Q_SLOTS:
         std::int64_t now = 0;
         const auto make = [&](int subject) {
             const ZQDate when = pick(3) == 0 ? at(now + 40 * (pick(4) - 1)) : ZQDate::END_OF_TIME;
-            return ZQNotifyItem("M" + std::to_string(subject % 37), ZQId(subject / 37, -1, -1), 200, pick(4) * 2.5,
-                                when);
+            return ZQNotifyItem("M" + std::to_string(subject % 37), ZQId(subject / 37, -1, -1),
+                                subject % 29 ? 200 : 300, pick(4) * 2.5, when);
         };
         struct Group {
             std::vector<ZQNotifyItem> posts;
@@ -607,6 +623,7 @@ private Q_SLOTS:
             QCOMPARE(qs(listed(list.previous())), qs(listed(model.previous)));
             QCOMPARE(qs(listed(list.new_notifications())), qs(listed(model.fresh)));
             QCOMPARE(qs(listed(list.removed())), qs(listed(model.removed)));
+            QCOMPARE(highest(list), highest(model.current));
             if (cycle % 4 != 3) {
                 while (std::unique_ptr<ZQNotifyItem> n{list.take_new()}) {
                 }
@@ -734,6 +751,7 @@ private Q_SLOTS:
             QCOMPARE(qs(listed(list.previous())), qs(listed(model.previous)));
             QCOMPARE(qs(listed(list.new_notifications())), qs(listed(model.fresh)));
             QCOMPARE(qs(listed(list.removed())), qs(listed(model.removed)));
+            QCOMPARE(highest(list), highest(model.current));
             QVERIFY(list.scheduled().empty());
             // Some cycles leave the differences untaken.
             if (cycle % 4 != 3) {
@@ -752,6 +770,94 @@ private Q_SLOTS:
             now += 40;
             m_clock->set(Base + now);
         }
+    }
+
+    void kept_cycles_match_the_model_data()
+    {
+        // Cycles apart by ';', the groups of a cycle by '|'. A group posts its
+        // notifications one by one (message, priority, '!' for the tray's
+        // higher scheme) or, as "=k", hands over group k of the last cycle.
+        QTest::addColumn<QString>("cycles");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a repeat stands in for its first post") << "X1 | Y5 X9 ; =1"
+                                                               << "X/9 Y/5";
+        QTest::newRow("a kept notification's post moved") << "W0 | X1 ; =1 | X7 ; =1"
+                                                          << "X/7";
+        QTest::newRow("runs handed over out of their order") << "X1 | Y1 ; =1 | =0"
+                                                             << "Y/1 X/1";
+        QTest::newRow("fresh and kept meet at equal priority") << "X2 | Y2 ; Z2 | =0 | W2 | =1"
+                                                               << "Z/2 X/2 W/2 Y/2";
+        QTest::newRow("the only higher scheme goes") << "X1! | Y1 ; =1"
+                                                     << "Y/1";
+        QTest::newRow("the higher scheme comes with a fresh post") << "X1 | Y1 ; =0 | Z3!"
+                                                                   << "Z/3 X/1";
+        QTest::newRow("back after a cycle away") << "X1 | Y2 ; =1 ; X1 | =0"
+                                                 << "Y/2 X/1";
+        QTest::newRow("a fresh post listed before a kept one") << "X1 | Y4 ; Y4 | =0"
+                                                               << "Y/4 X/1";
+        QTest::newRow("the same posted again, one by one") << "X1 | Y1 | Z3 ; X1 | Y1 Z3"
+                                                           << "Z/3 X/1 Y/1";
+        QTest::newRow("singles handed over out of their order") << "X1 | Y1 ; Y1 X1"
+                                                                << "Y/1 X/1";
+        QTest::newRow("a run before a kept single") << "X1 | Y1 | Z1 ; Z1 | =0"
+                                                    << "Z/1 X/1";
+        QTest::newRow("a single again with another priority") << "X1 | Y2 ; X3 | =1"
+                                                              << "X/3 Y/2";
+    }
+
+    // Hand-made cycles for the ways a kept cycle can go wrong: every cycle
+    // ends as the model's, the tray's scheme too.
+    void kept_cycles_match_the_model()
+    {
+        QFETCH(QString, cycles);
+        QFETCH(QString, expected);
+        ZQNotifyList list;
+        ReferenceList model;
+        std::vector<std::vector<ZQNotifyItem>> lastGroups;
+        std::vector<ZQNotifyList::Mark> lastMarks;
+        for (const QString& cycle : cycles.split(';')) {
+            list.begin_update();
+            model.begin();
+            std::vector<std::vector<ZQNotifyItem>> groups;
+            std::vector<ZQNotifyList::Mark> marks;
+            for (const QString& group : cycle.split('|')) {
+                const QString text = group.trimmed();
+                marks.push_back(list.mark());
+                if (text.startsWith('=')) {
+                    const size_t k = text.mid(1).toUInt();
+                    QVERIFY(list.repost(lastMarks.at(k), lastGroups.at(k).size()));
+                    groups.push_back(lastGroups.at(k));
+                } else {
+                    groups.emplace_back();
+                    for (const QString& token : text.split(' ', Qt::SkipEmptyParts)) {
+                        const bool higher = token.endsWith('!');
+                        const ZQNotifyItem n(token.left(1).toStdString(), ZQId(1, -1, -1), higher ? 300 : 200,
+                                             token.mid(1, token.size() - (higher ? 2 : 1)).toDouble());
+                        QCOMPARE(list.post(n), ZQErrC_ok);
+                        groups.back().push_back(n);
+                    }
+                }
+                for (const ZQNotifyItem& n : groups.back())
+                    model.post(n);
+            }
+            QCOMPARE(list.update_notifications(), ZQErrC_ok);
+            QCOMPARE(qs(listed(list.notifications())), qs(listed(model.current)));
+            QCOMPARE(qs(listed(list.new_notifications())), qs(listed(model.fresh)));
+            QCOMPARE(qs(listed(list.removed())), qs(listed(model.removed)));
+            QCOMPARE(qs(listed(list.previous())), qs(listed(model.previous)));
+            QCOMPARE(highest(list), highest(model.current));
+            while (std::unique_ptr<ZQNotifyItem> n{list.take_new()}) {
+            }
+            while (std::unique_ptr<ZQNotifyItem> n{list.take_removed()}) {
+            }
+            lastGroups.swap(groups);
+            lastMarks.swap(marks);
+        }
+        QString shown;
+        for (const ZQNotifyItem* n : list.notifications())
+            shown += (shown.isEmpty() ? "" : " ") + QString::fromStdString(n->message()) + "/" +
+                     QString::number(n->priority());
+        QCOMPARE(shown, expected);
     }
 
     void snoozes()

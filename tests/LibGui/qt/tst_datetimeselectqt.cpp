@@ -73,7 +73,7 @@ struct Picker {
         dialog.reset(new ZQDateTimeSelectQt(date, shown.has(PickerShown::EditTime), nullptr));
         got.watch(dialog.get());
         dialog->set_restore_geometry(false);
-        dialog->do_update_display();
+        ZQ_EXPECT_OK(dialog->do_update_display());
         dialog->show();
     }
     QPushButton* pad(int position) const

@@ -169,7 +169,7 @@ private Q_SLOTS:
             ZQTextEditQt* field = dialog->details_field();
             field->moveCursor(QTextCursor::End);
             QTest::keyClicks(field, " and 12");
-            dialog->update_display(true);
+            ZQ_EXPECT_OK(dialog->update_display(true));
             QTest::mouseClick(zq_bar_button(dialog, "Ok"), Qt::LeftButton);
         });
         QCOMPARE(ZQDetailsEditQt::edit_details(&asker, &Asker::take, "", "Task 9", nullptr), ZQErrC_ok);

@@ -73,7 +73,7 @@ private Q_SLOTS:
 
     void form_has_the_named_parts()
     {
-        ZQDetailsQt dialog("Dependencies", "Task 12 waits for task 9.", false, false, nullptr);
+        ZQDetailsQt dialog("Dependencies", "Task 12 waits for task 9.", ZQFlags<ZQDetailsShow>(), nullptr);
         QCOMPARE(dialog.objectName(), QString("ZQDetailsQt"));
         QCOMPARE(dialog.windowTitle(), QString("Dependencies"));
         QVERIFY(dialog.findChild<ZQTextBrowserQt*>("textField"));
@@ -84,7 +84,7 @@ private Q_SLOTS:
         QCOMPARE(zq_button_texts(&dialog), QStringList{"Close"});
         QVERIFY(zq_bar_button(&dialog, "Close")->toolTip().startsWith("Close the dialog."));
 
-        ZQDetailsQt asking("Cloud", "Replace the copy?", true, false, nullptr);
+        ZQDetailsQt asking("Cloud", "Replace the copy?", ZQDetailsShow::Cancel, nullptr);
         QCOMPARE(zq_button_texts(&asking), (QStringList{"Cancel", "Ok"}));
 
         std::ostringstream dump;
@@ -112,7 +112,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, shown);
-        ZQDetailsQt dialog("Log", text.toStdString(), false, false, nullptr);
+        ZQDetailsQt dialog("Log", text.toStdString(), ZQFlags<ZQDetailsShow>(), nullptr);
         QCOMPARE(dialog.text_field()->toPlainText(), shown);
     }
 

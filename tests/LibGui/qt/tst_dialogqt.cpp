@@ -87,6 +87,27 @@ public Q_SLOTS:
     }
 };
 
+// The texts of the error dialogs opened.
+QStringList g_errorDialogs;
+
+int record_error_dialog(const ZQErrDetails& report, int)
+{
+    g_errorDialogs << qs(report.detail(0) + " " + report.detail(1));
+    return ZQErrC_ok;
+}
+
+// A dialog whose redraws after the first fail.
+class FailingRedrawDialog : public FormDialog
+{
+public:
+    int do_update_display() override
+    {
+        if (++displays > 1)
+            return error_report_serious(ZQErrC_Error, ZQ_HERE, "The list could not be filled.");
+        return ZQErrC_ok;
+    }
+};
+
 // A database window that counts its refreshes.
 class CountingWindow : public ZQMainWindowQt
 {
@@ -348,6 +369,26 @@ private Q_SLOTS:
         QCOMPARE(restored.show_dialog(), ZQErrC_ok);
         QCOMPARE(restored.size(), QSize(270, 150));
         restored.close_dialog(ZQErrC_ok);
+    }
+
+    void a_failed_redraw_after_opening_is_shown()
+    {
+        ZQErrorCapture capture;
+        ZQErrorGuiHooks hooks;
+        hooks.open_error_dialog = record_error_dialog;
+        ZQError::set_gui_hooks(hooks);
+        g_errorDialogs.clear();
+        FailingRedrawDialog dialog;
+        QSignalSpy opened100(&dialog, &ZQDialogQt::finish_opening100);
+        QVERIFY(!error_is_failure(dialog.show_dialog()));
+        QTRY_COMPARE(opened100.count(), 1);
+        ZQError::set_gui_hooks(ZQErrorGuiHooks());
+        QCOMPARE(dialog.displays, 2);
+        // The user is told, and nothing of it stays pending.
+        QCOMPARE(g_errorDialogs.size(), 1);
+        QVERIFY2(g_errorDialogs.first().contains("The list could not be filled."), qPrintable(g_errorDialogs.first()));
+        QCOMPARE(ZQError::instance()->pending_count(), 0);
+        dialog.close_dialog(ZQErrC_okCancel, true);
     }
 
     void opening_redraws_and_announces()

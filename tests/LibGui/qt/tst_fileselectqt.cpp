@@ -235,7 +235,7 @@ private Q_SLOTS:
 
     void dump_names_the_mode_and_folder()
     {
-        ZQFileSelectQt dialog(true, "Save", folder(), "a.bk1", "*.bk?", true, nullptr);
+        ZQFileSelectQt dialog(ZQFilePick::Save | ZQFilePick::Folder, "Save", folder(), "a.bk1", "*.bk?", nullptr);
         std::ostringstream out;
         dialog.dump(out, 0);
         const QString text = qs(out.str());
@@ -246,7 +246,7 @@ private Q_SLOTS:
 
     void picture_in_save_mode()
     {
-        ZQFileSelectQt dialog(true, "Choose the backup to restore", folder() + "/", "plan.bk1", "*.bk?", false,
+        ZQFileSelectQt dialog(ZQFilePick::Save, "Choose the backup to restore", folder() + "/", "plan.bk1", "*.bk?",
                               nullptr);
         QCOMPARE(dialog.windowTitle(), QString("Select File"));
         QCOMPARE(dialog.size(), QSize(395, 395));

@@ -54,7 +54,7 @@ class TestDGroupEdit : public QObject
         h.host->layout()->addWidget(h.host->bar);
         h.host->resize(378, 300);
         h.host->show();
-        h.page->do_update_display();
+        ZQ_EXPECT_OK(h.page->do_update_display());
         return h;
     }
 

@@ -49,7 +49,7 @@ class TestDPersonEdit : public QObject
         h.host->layout()->addWidget(h.host->bar);
         h.host->resize(500, 560);
         h.host->show();
-        h.page->do_update_display();
+        ZQ_EXPECT_OK(h.page->do_update_display());
         return h;
     }
     void weekly()

@@ -355,7 +355,7 @@ private slots:
         s.add_event(ZQDateSlot(at(2024, 3, 11, 9), at(2024, 3, 11, 10), false), "Tomorrow");
         ZQDEvent* completed = s.add_event(ZQDateSlot(at(2024, 3, 9, 9), ZQDate::END_OF_TIME, false), "Completed");
         QVERIFY(later && recent && completed);
-        completed->mark_done(date_now());
+        ZQ_EXPECT_OK(completed->mark_done(date_now()));
 
         std::unique_ptr<ZQPtrArray<ZQNotifyItem>> list(s.events().reminders());
         QVERIFY(list->manage_deletion());
@@ -400,7 +400,7 @@ private slots:
         e->set_text("Bring the book");
         if (weekly)
             e->repeat() = rule(kWeekly, *e);
-        QCOMPARE(s.events().make_sequence(*e, count, useRepeat, false), 0);
+        QCOMPARE(s.events().make_sequence(*e, count, zq_flag_if(useRepeat, ZQSequence::UseRepeats)), 0);
         QCOMPARE(s.db->event_data().m_allEvents.count(), 1 + made);
         QCOMPARE(e->repeat().is_repeating(), stillRepeats);
         QVERIFY(e->time_slot() == ZQDateSlot(kStart, kEnd, false));

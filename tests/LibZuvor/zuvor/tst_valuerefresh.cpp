@@ -379,6 +379,7 @@ private slots:
         QStringList before;
         bool relative = false;
         int started = 0;
+        int endedAfterEdit = 0;
         for (int step = 0; step < 120; ++step) {
             const bool begin = step % 15 == 0;
             if (begin && !sliced->values_under_way()) {
@@ -400,6 +401,7 @@ private slots:
             const int prayerId = pick(ids_of<ZQDPrayer>(*sliced));
             const int eventId = pick(ids_of<ZQDEvent>(*sliced));
             const std::string text = "s" + std::to_string(step);
+            const bool edited = !begin && sliced->values_under_way() && kind <= 4;
             if (!begin && sliced->values_under_way()) {
                 for (ZQZuvor* db : {sliced.get(), atOnce.get()}) {
                     int status = ZQErrC_ok;
@@ -445,6 +447,9 @@ private slots:
             }
             if (was || begin) {
                 ++runs;
+                // The call that ends a run refreshes the open and noted
+                // objects: an edit landed just before it.
+                endedAfterEdit += edited ? 1 : 0;
                 QCOMPARE(atOnce->recalculate_variables(-1, true), ZQErrC_ok);
                 if (before != values_of(*sliced))
                     ++changedByRun;
@@ -455,8 +460,12 @@ private slots:
         }
         ZQLocale::instance()->set_date_time_format(std::string());
         // Every run went in slices, and some changed values only the clock moved.
-        QVERIFY2(runs >= 5 && slices >= 30 && changedByRun > 0,
-                 qPrintable(QString("%1 runs, %2 slices, %3 changed").arg(runs).arg(slices).arg(changedByRun)));
+        QVERIFY2(runs >= 5 && slices >= 30 && changedByRun > 0 && endedAfterEdit > 0,
+                 qPrintable(QString("%1 runs, %2 slices, %3 changed, %4 ended after an edit")
+                                .arg(runs)
+                                .arg(slices)
+                                .arg(changedByRun)
+                                .arg(endedAfterEdit)));
         QCOMPARE(sliced->close(), ZQErrC_ok);
         QCOMPARE(atOnce->close(), ZQErrC_ok);
     }

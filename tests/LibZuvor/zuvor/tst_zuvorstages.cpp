@@ -376,11 +376,11 @@ private slots:
         QVERIFY(s.open(fresh_path()));
         ZQDEvent* e = s.add_event(ZQDateSlot(at(2024, 3, 11, 9), at(2024, 3, 11, 10), false), "Lesson");
         QVERIFY(e);
-        QCOMPARE(s.db->advance_repeat(*e, 3, false, false, false), ZQErrC_ok);
+        QCOMPARE(s.db->advance_repeat(*e, 3, ZQFlags<ZQSequence>()), ZQErrC_ok);
         QCOMPARE(s.db->event_data().m_allEvents.count(), 3);
         ZQDTransaction* t = nullptr;
         QCOMPARE(s.db->finance_mgr().new_transaction(ZQDTransaction::Expense, t), ZQErrC_ok);
-        QCOMPARE(s.db->advance_repeat(*t, 4, false, false, false), ZQErrC_ok);
+        QCOMPARE(s.db->advance_repeat(*t, 4, ZQFlags<ZQSequence>()), ZQErrC_ok);
         QCOMPARE(s.db->finance_data().transactions().count(), 4);
 
         ZQDJournal* j = nullptr;
@@ -388,8 +388,10 @@ private slots:
         ZQDPerson* p = nullptr;
         QCOMPARE(s.people().add_person(p, "Ann Smith"), ZQErrC_ok);
         const int count = s.db->object_count();
-        QCOMPARE(s.db->advance_repeat(*j, 3, true, true, true), ZQErrC_ok);
-        QCOMPARE(s.db->advance_repeat(*p, 3, true, true, true), ZQErrC_ok);
+        QCOMPARE(s.db->advance_repeat(*j, 3, ZQSequence::UseRepeats | ZQSequence::Depend | ZQSequence::Number),
+                 ZQErrC_ok);
+        QCOMPARE(s.db->advance_repeat(*p, 3, ZQSequence::UseRepeats | ZQSequence::Depend | ZQSequence::Number),
+                 ZQErrC_ok);
         QCOMPARE(s.db->object_count(), count);
     }
 };

@@ -46,7 +46,7 @@ bool choose(QWidget* d, const char* name, const QString& text)
 void leave(QWidget* d, const char* name)
 {
     QTest::keyClick(field(d, name), Qt::Key_Tab);
-    static_cast<Editor*>(d)->do_update_display();
+    ZQ_EXPECT_OK(static_cast<Editor*>(d)->do_update_display());
 }
 
 void press(QWidget* d, const char* tipStart) { QTest::mouseClick(bar_button(d, tipStart), Qt::LeftButton); }

@@ -513,7 +513,7 @@ private Q_SLOTS:
         QCOMPARE(run(in->id(), ZQInputEdit::Food | zq_flag_if(web, ZQInputEdit::Web),
                      [&](ZQDInputEditQt* d) {
                          d->resize(width, d->height());
-                         d->do_update_display();
+                         ZQ_EXPECT_OK(d->do_update_display());
                          guide = shown(d, "guideForm");
                          panel = shown(d, "webTextField");
                          if (guide)

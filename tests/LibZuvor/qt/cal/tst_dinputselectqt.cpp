@@ -543,7 +543,7 @@ private Q_SLOTS:
                                  when_modal<ZQDInputEditQt>([&](ZQDInputEditQt* ed) {
                                      editor = true;
                                      ed->resize(900, ed->height());
-                                     ed->do_update_display();
+                                     ZQ_EXPECT_OK(ed->do_update_display());
                                      panel = ed->findChild<QWidget*>("webTextField")->isVisible();
                                      press_tip(ed, "Throw away");
                                  });

@@ -105,7 +105,10 @@ class TestDMealsQt : public QObject
         const bool planned = pick.has(MealPick::Planned);
         const bool hidden = pick.has(MealPick::Hidden);
         when_modal<ZQDMealSelectQt>(step);
-        return ZQDMealSelectQt::open_dialog(m_z.db.get(), true, true, false, planned, hidden,
+        return ZQDMealSelectQt::open_dialog(m_z.db.get(),
+                                            ZQMealPick::Meals | ZQMealPick::Exercise |
+                                                zq_flag_if(planned, ZQMealPick::Planned) |
+                                                zq_flag_if(hidden, ZQMealPick::HidePlanned),
                                             ZQSlotQt(&m_closings, "1closed(int)"), nullptr);
     }
     // Marks the whole-day records in use: a target counts exercises of their category.

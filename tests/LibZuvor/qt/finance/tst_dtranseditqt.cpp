@@ -66,7 +66,7 @@ class TestDTransEdit : public QObject
         h.host->resize(420, 420);
         h.host->show();
         (void)QTest::qWaitForWindowActive(h.host.get());
-        h.page->do_update_display();
+        ZQ_EXPECT_OK(h.page->do_update_display());
         return h;
     }
     static QPushButton* host_button(const Hosted& h, const QString& tipStart)

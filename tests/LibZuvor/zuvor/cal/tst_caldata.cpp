@@ -330,7 +330,7 @@ private slots:
         ZQZuvor zuvor(ZQZuvor::TypeName);
         ZQDBObject plain;
         ZQErrorCapture capture;
-        const int code = zq_caught_code([&] { zuvor.cal_data().targets().add(&plain); });
+        const int code = zq_caught_code([&] { (void)zuvor.cal_data().targets().add(&plain); });
         QCOMPARE(code % 100000, ZQErrC_DynamicCast);
         QVERIFY(capture.text().find("Could not cast object ID -1 to ZQDBObject.") != std::string::npos);
         QCOMPARE(zuvor.cal_data().targets().count(), 0);
@@ -343,8 +343,8 @@ private slots:
         ZQDMeasurement weight;
         {
             ZQErrorCapture capture;
-            QCOMPARE(zq_caught_code([&] { zuvor.cal_data().meals().add(&weight); }) % 100000, ZQErrC_DynamicCast);
-            QCOMPARE(zq_caught_code([&] { zuvor.cal_data().measurements().add(&slot); }) % 100000,
+            QCOMPARE(zq_caught_code([&] { (void)zuvor.cal_data().meals().add(&weight); }) % 100000, ZQErrC_DynamicCast);
+            QCOMPARE(zq_caught_code([&] { (void)zuvor.cal_data().measurements().add(&slot); }) % 100000,
                      ZQErrC_DynamicCast);
         }
         QCOMPARE(zuvor.cal_data().meals().count(), 0);

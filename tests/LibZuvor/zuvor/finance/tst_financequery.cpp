@@ -251,7 +251,7 @@ private slots:
         ZQFinanceQuery query;
         std::string out;
         ZQErrorCapture capture;
-        const int code = zq_caught_code([&] { query.lookup_value(plain, {}, *field("AccountTotal"), out); });
+        const int code = zq_caught_code([&] { (void)query.lookup_value(plain, {}, *field("AccountTotal"), out); });
         QCOMPARE(code % 100000, ZQErrC_DynamicCast);
         QVERIFY(capture.text().find("Could not cast to a ZQZuvor.") != std::string::npos);
     }

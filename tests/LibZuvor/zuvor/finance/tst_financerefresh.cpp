@@ -280,7 +280,7 @@ private slots:
         rent->repeat().set_end(at(2027, 8, 1, 12), false);
         rent->set_side_state(bank->id(), ZQDTransaction::StateCleared);
         // Through the zuvor's sequence operation, which hands transactions on.
-        QCOMPARE(m_f.db->advance_repeat(*rent, 2, true, false, true), ZQErrC_ok);
+        QCOMPARE(m_f.db->advance_repeat(*rent, 2, ZQSequence::UseRepeats | ZQSequence::Number), ZQErrC_ok);
         std::vector<ZQDTransaction*> all = m_f.transactions();
         QCOMPARE(int(all.size()), 4);
         all.erase(all.begin());
@@ -314,7 +314,7 @@ private slots:
         ZQDTransaction* t = m_f.transaction('B', 20, at(2027, 4, 9), -1, -1, 3, 4, "Move");
         if (repeating)
             t->repeat() = monthly_on(*t, 8, 0);
-        QCOMPARE(mgr().expand_repeat(*t, count, false, true), ZQErrC_ok);
+        QCOMPARE(mgr().expand_repeat(*t, count, ZQSequence::Number), ZQErrC_ok);
         std::vector<ZQDTransaction*> all = m_f.transactions();
         QCOMPARE(int(all.size()), copies + 1);
         for (std::size_t i = 1; i < all.size(); ++i) {

@@ -209,7 +209,7 @@ private slots:
         ZQDPrayerType type;
         type.set_id(21, at(2027, 1, 1), true);
         ZQErrorCapture capture;
-        const int code = zq_caught_code([&] { d.prayers().add(&type); });
+        const int code = zq_caught_code([&] { (void)d.prayers().add(&type); });
         QCOMPARE(code % 100000, int(ZQErrC_DynamicCast));
         QCOMPARE(error_severity(code), ZQSevInternal);
         QVERIFY2(capture.text().find("Could not cast object ID 21 to ZQDBObject.") != std::string::npos,
