@@ -370,9 +370,11 @@ void CreateEntryQt::refresh_values(int result)
     m_refreshing = true;
     const int status =
         start && m_db->values_under_way() ? m_db->recalculate_variables(-1, true) : m_db->refresh_every_variable(start);
-    if (error_show(status, ZQSevSerious) >= ZQSevSerious) {
+    if (error_is_failure(status)) {
+        // The window takes input again before the report shows.
         delete m_wait;
-        return;
+        if (error_show(status, ZQSevSerious) >= ZQSevSerious)
+            return;
     }
     if (m_db->values_under_way()) {
         // In slices, one a step: the main window waits, its update steps
