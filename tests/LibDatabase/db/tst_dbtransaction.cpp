@@ -308,8 +308,9 @@ private slots:
 
     // The readers of the shape's stamp (the entry passes, the checker) take
     // a stamp no later than their last look as no change: a move must date
-    // it after every stamp before it, and an older stamp told afterwards
-    // (the database's own, after a spec pass) must not take it back.
+    // it after every stamp before it, and the database's own older stamp
+    // told afterwards (after a spec pass) must not take it back: it tells a
+    // change of the whole, later still.
     void a_move_dates_the_shape_change_after_the_last_data()
     {
         QTest::addColumn<int>("moves");
@@ -338,8 +339,8 @@ private slots:
             if (ownStampAfter) {
                 QVERIFY(own.last_update() < moved);
                 (void)db.stamp_structure_change(own);
-                QCOMPARE(db.last_shape_change(), moved);
-                QCOMPARE(db.last_structure_change(), moved);
+                QVERIFY(db.last_shape_change() > moved);
+                QCOMPARE(db.last_structure_change(), db.last_shape_change());
             }
         }
     }
