@@ -45,13 +45,17 @@ struct Worst {
     double settle = 0.0;
     double total = 0.0;
     int settleSteps = 0;
+    // The steps an action leaves to the event loop (a refresh in slices
+    // with the window's update steps held), the last with the update step.
+    double later = 0.0;
+    int laterSteps = 0;
 };
 
 void print(const char* what, const Worst& w)
 {
     std::printf("%-22s action %8.2f ms (processor %7.2f), update %8.2f ms, end to end %8.2f ms; "
-                "plans taken in: %d steps, longest %8.2f ms\n",
-                what, w.action, w.actionCpu, w.update, w.total, w.settleSteps, w.settle);
+                "plans taken in: %d steps, longest %8.2f ms; the action's later steps: %d, longest %8.2f ms\n",
+                what, w.action, w.actionCpu, w.update, w.total, w.settleSteps, w.settle, w.laterSteps, w.later);
 }
 
 } // namespace
@@ -115,7 +119,16 @@ int main(int argc, char** argv)
             u = bench_ms_since(step);
             worst.update = std::max(worst.update, u);
         }
-        worst.total = std::max(worst.total, a + u);
+        double later = 0.0;
+        for (int i = 0; i < 100000 && window.update_holds() > 0; ++i) {
+            const auto step = BenchClock::now();
+            qt.processEvents();
+            const double l = bench_ms_since(step);
+            worst.later = std::max(worst.later, l);
+            later += l;
+            ++worst.laterSteps;
+        }
+        worst.total = std::max(worst.total, a + u + later);
         qt.processEvents();
         return settle(worst);
     };

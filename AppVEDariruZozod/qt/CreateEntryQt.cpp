@@ -9,6 +9,8 @@
 #include "LibCore/log/ZQErrDetails.h"
 #include "LibGui/qt/ZQButtonBoxQt.h"
 #include "LibDatabase/qt/ZQDBClipboardQt.h"
+#include "LibDatabase/qt/ZQDBManagerQt.h"
+#include "AppVEDariruZozod/qt/ZuvorWindowWaitQt.h"
 #include "LibGui/qt/ZQMessageBoxQt.h"
 #include "LibGui/qt/ZQTreeWidgetQt.h"
 #include "AppVEDariruZozod/qt/ZuvorEntryQt.h"
@@ -23,6 +25,7 @@
 
 #include <QHeaderView>
 #include <QIcon>
+#include <QTimer>
 #include <QTreeWidgetItem>
 
 namespace ZQTarvel {
@@ -88,7 +91,12 @@ CreateEntryQt::CreateEntryQt(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* displ
     connect(this, &ZQDialogQt::reject_dialog, this, &CreateEntryQt::close_pressed);
 }
 
-CreateEntryQt::~CreateEntryQt() {}
+CreateEntryQt::~CreateEntryQt()
+{
+    // Closed before its refresh was through: the window takes it on.
+    if (m_wait && !m_wait->finishing())
+        delete m_wait;
+}
 
 std::ostream& CreateEntryQt::dump(std::ostream& stream, int indent) const
 {
@@ -350,9 +358,40 @@ void CreateEntryQt::edit_completed(int result)
         ZQMessageBoxQt::ask_question(this, &CreateEntryQt::confirm_spent, "Paste",
                                      "Do you want to remove spent time for these entries?", YesOption, NoOption,
                                      m_window);
-    } else if (error_show(m_db->recalculate_variables(-1, true), ZQSevSerious) < ZQSevSerious) {
-        close_dialog(result);
+    } else {
+        refresh_values(result);
     }
+}
+
+void CreateEntryQt::refresh_values(int result)
+{
+    // A refresh of the store's own under way: every value at once, as ever.
+    const bool start = !m_refreshing;
+    m_refreshing = true;
+    const int status =
+        start && m_db->values_under_way() ? m_db->recalculate_variables(-1, true) : m_db->refresh_every_variable(start);
+    if (error_is_failure(status)) {
+        // The window takes input again before the report shows.
+        delete m_wait;
+        if (error_show(status, ZQSevSerious) >= ZQSevSerious)
+            return;
+    }
+    if (m_db->values_under_way()) {
+        // In slices, one a step: the main window waits, its update steps
+        // held, so that the passes find the values as a refresh at once
+        // leaves them; its views keep what they show until the end.
+        if (!m_wait)
+            if (ZQDBManagerQt* window = ZQDBManagerQt::find_db_manager(m_db))
+                m_wait = new ZuvorWindowWaitQt(*window);
+        QTimer::singleShot(0, this, [this, result] { refresh_values(result); });
+        return;
+    }
+    // The update step the action ran while the window waited comes next,
+    // a step of its own.
+    QPointer<ZuvorWindowWaitQt> wait = m_wait;
+    close_dialog(result);
+    if (wait)
+        wait->finish_with_update();
 }
 
 void CreateEntryQt::confirm_edit(std::string option, ZQId)

@@ -11,6 +11,8 @@
 #include "LibGui/qt/ZQSlotQt.h"
 #include "LibCore/ptrarray/ZQPtrArray.h"
 
+#include <QPointer>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@ class Zuvor;
 class ZuvorDisplay;
 class ZuvorQtData;
 class ZQDBClipboardQt;
+class ZuvorWindowWaitQt;
 class ZQDBObject;
 
 class CreateEntryQt : public ZQDialogQt
@@ -80,6 +83,9 @@ private:
     [[nodiscard]] int edit_new(int id);
     void note_times(const ZQPtrArray<ZQDBObject>& pasted, bool copies);
     std::vector<ZQDBChildChoice> type_choices(const ZQDBObject* place) const;
+    // Every value again, then the dialog closes with the result: in slices,
+    // one a step, where the store slices its refresh.
+    void refresh_values(int result);
 
     std::unique_ptr<Ui::CreateEntryQt> m_ui;
     Zuvor* m_db;
@@ -100,6 +106,8 @@ private:
     ZQIdList m_spentList;
     ZQIdList m_plannedList;
     QWidget* m_window = nullptr;
+    bool m_refreshing = false;
+    QPointer<ZuvorWindowWaitQt> m_wait;
 };
 
 } // namespace ZQTarvel

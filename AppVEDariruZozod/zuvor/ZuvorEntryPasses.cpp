@@ -1266,19 +1266,22 @@ bool ZuvorEntryPasses::changed_in_place(Zuvor& zuvor, std::vector<const ZuvorEnt
     if (!moved.empty()) {
         move_records(moved);
         // An entry an old one tagged lists it still; a full run's first
-        // pass clears those lists.
+        // pass clears those lists. An entry that tags a new one is what
+        // fills the new one's list again (it comes without it).
         std::vector<int> put;
         for (const auto& m : moved)
             put.push_back(m.second->id());
         std::sort(put.begin(), put.end());
+        const auto lists_put = [&put](const std::vector<int>& ids) {
+            for (int id : ids)
+                if (std::binary_search(put.begin(), put.end(), id))
+                    return true;
+            return false;
+        };
         for (int i = 1; i < count; ++i) {
             const ZuvorEntry* e = m_entries[static_cast<std::size_t>(i)];
-            if (e && !moved.count(e) && e->state() != 'D')
-                for (int id : e->reverse_tags())
-                    if (std::binary_search(put.begin(), put.end(), id)) {
-                        seeds.push_back(e);
-                        break;
-                    }
+            if (e && !moved.count(e) && e->state() != 'D' && (lists_put(e->reverse_tags()) || lists_put(e->tags())))
+                seeds.push_back(e);
         }
     }
     for (int i = 1; i < count; ++i) {

@@ -556,9 +556,11 @@ void ZQDBObject::attach(ZQDBObject* parent, const std::string& containerTag, con
     d.m_database = database;
     if (database && (d.m_triggerUpdateVars || d.m_variable.count() > 0))
         database->note_variables(*this);
+    // Stamped first: the database dates the shape's change by the object's
+    // stamp, and its old one may be the last shape change already.
     if (oldParent != d.m_parentId || oldContainer != d.m_containerTag || oldMember != d.m_memberTag) {
-        notify_database();
         mark_modified(ZQ_HERE, true);
+        notify_database();
     }
 }
 

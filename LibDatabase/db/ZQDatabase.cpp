@@ -516,16 +516,25 @@ void ZQDatabase::set_backup_count(int count)
         BackupsSetting, std::to_string(count)); // The store shows its own failures; the setting is a convenience.
 }
 
+// The last change never goes back to an earlier stamp: an object stamped
+// long ago would date a later change before the readers' last look, and
+// they would miss it. The database's own older stamp (after a spec pass, a
+// merge of a copy, a snapshot put back) tells a change of the whole as of
+// now.
 std::int64_t ZQDatabase::stamp_structure_change(const ZQDBObject& object)
 {
-    impl->m_lastStructureChange = object.last_update();
-    impl->m_lastShapeChange = impl->m_lastStructureChange;
-    return impl->m_lastStructureChange;
+    std::int64_t& last = impl->m_lastStructureChange;
+    if (object.last_update() > last)
+        last = object.last_update();
+    else if (&object == static_cast<const ZQDBObject*>(this))
+        last = zq_change_counter(true);
+    impl->m_lastShapeChange = last;
+    return last;
 }
 
 void ZQDatabase::note_link_change(const ZQDBObject& object)
 {
-    impl->m_lastStructureChange = object.last_update();
+    impl->m_lastStructureChange = std::max(impl->m_lastStructureChange, object.last_update());
 }
 
 // Dump.

@@ -589,7 +589,12 @@ int ZQDatabase::Impl::settle_specs(ZQDatabase& db, const std::vector<int>& rerea
         else
             m_variableIds.erase(o->id());
     }
-    db.stamp_structure_change(db);
+    // No spec here makes a child: the database's own stamp dates the change
+    // only when it is the latest (a change of the whole is no part of it).
+    if (db.last_update() > m_lastStructureChange) {
+        m_lastStructureChange = db.last_update();
+        m_lastShapeChange = m_lastStructureChange;
+    }
     m_specsSettled = zq_change_counter(false);
     m_specsReached = static_cast<int>(settle.size());
     return ZQErrC_ok;

@@ -83,6 +83,29 @@ struct Fixture : EditorFixture
     int closed = -1;
 };
 
+// Every variable of every object with its value, in list order.
+QStringList values_of(const Zuvor& db)
+{
+    QStringList out;
+    for (int i = 1; i < db.object_count(); ++i)
+        if (const ZQDBObject* o = db.object_at(i))
+            for (int k = 0; k < o->variable_count(false); ++k)
+                out << QString("%1 %2=%3")
+                           .arg(o->id())
+                           .arg(QString::fromStdString(o->variable_tag_at(k)))
+                           .arg(QString::fromStdString(o->variable_value_at(k)));
+    return out;
+}
+
+// The first line where the two differ, for the failure message.
+QString first_difference(const QStringList& a, const QStringList& b)
+{
+    for (int i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a.at(i) != b.at(i))
+            return a.at(i) + "  /  " + b.at(i);
+    return QString("%1 against %2 values").arg(a.size()).arg(b.size());
+}
+
 ZQIdList one_id(int id)
 {
     ZQIdList ids;
@@ -360,6 +383,56 @@ private Q_SLOTS:
         QCOMPARE(fields, (QStringList{"Title", "Duration", "Start_After", "Due_Date", "Priority"}));
         QCOMPARE(f.delivered(), QList<int>{int(ZQErrC_ok)});
         QTRY_COMPARE(zq_alive<CreateEntryQt>(), 0);
+    }
+
+    // After a paste every value is refreshed once more: where the store
+    // refreshes in slices the dialog takes one a step and closes at the
+    // end, with the values a refresh at once gives (twins built alike, the
+    // same cut pasted).
+    void paste_refreshes_in_slices_as_at_once_data()
+    {
+        QTest::addColumn<int>("slice");
+        QTest::newRow("at once") << 0;
+        QTest::newRow("slices of two") << 2;
+        QTest::newRow("slices of five") << 5;
+    }
+    void paste_refreshes_in_slices_as_at_once()
+    {
+        QFETCH(int, slice);
+        Fixture sliced, atOnce;
+        for (Fixture* f : {&sliced, &atOnce}) {
+            ZuvorEntry* plan = f->place("Plan", f->plan);
+            ZuvorEntry* desk = f->place("Desk", f->desk);
+            QVERIFY(plan && desk);
+            const int item = f->zuvor().spec_id_for_name("TaskItem");
+            for (int i = 0; i < 6; ++i) {
+                ZuvorEntry* task = f->z->add("Task " + std::to_string(i), ZQKindTask, "Desk");
+                QVERIFY(task);
+                task->set_spec_id(item);
+            }
+            QCOMPARE(f->zuvor().write_session("Setup"), 0);
+            QCOMPARE(f->zuvor().recalculate_variables(-1, true), 0);
+        }
+        QCOMPARE(values_of(sliced.zuvor()), values_of(atOnce.zuvor()));
+        sliced.zuvor().set_value_slice(slice);
+        const QStringList before = values_of(atOnce.zuvor());
+        for (Fixture* f : {&sliced, &atOnce}) {
+            ZQIdList cut;
+            for (int i : {1, 4})
+                cut.add_id(f->z->id("Task " + std::to_string(i)));
+            QCOMPARE(f->board.cut(cut, false), int(ZQErrC_ok));
+        }
+        QCOMPARE(atOnce.paste(atOnce.z->id("Plan")), int(ZQErrC_okFinished));
+        QCOMPARE(atOnce.zuvor().values_under_way(), false);
+        QCOMPARE(sliced.paste(sliced.z->id("Plan")), int(ZQErrC_okFinished));
+        // Slices of two leave work for later steps; a refresh at once none.
+        QCOMPARE(sliced.zuvor().values_under_way(), slice > 0);
+        QTRY_VERIFY(!sliced.zuvor().values_under_way() && zq_alive<CreateEntryQt>() == 0);
+        QCOMPARE(sliced.children_of(sliced.z->id("Plan")), (QStringList{"Task 1", "Task 4"}));
+        const QStringList want = values_of(atOnce.zuvor());
+        QVERIFY(want != before);
+        const QStringList got = values_of(sliced.zuvor());
+        QVERIFY2(got == want, qPrintable(first_difference(got, want)));
     }
 
     // Pasting where nothing fits: told under "Paste", nothing pasted.

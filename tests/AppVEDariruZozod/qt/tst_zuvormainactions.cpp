@@ -322,6 +322,58 @@ private Q_SLOTS:
         QCOMPARE(m_window->update_step_count(), before + steps);
     }
 
+    // A paste whose refresh of every value goes in slices: the window waits
+    // for it (no update step, the tree as it was, a click set aside), then
+    // runs the action's update step once, as a step of its own.
+    void a_paste_waits_for_its_refresh_in_slices()
+    {
+        m_window->mainTab->setCurrentWidget(m_window->treeTab);
+        QCOMPARE(m_window->update_now(), int(ZQErrC_ok));
+        const auto rows = [&] {
+            QStringList shown;
+            std::vector<QTreeWidgetItem*> walk;
+            for (int i = 0; i < m_window->treeView->topLevelItemCount(); ++i)
+                walk.push_back(m_window->treeView->topLevelItem(i));
+            while (!walk.empty()) {
+                QTreeWidgetItem* item = walk.back();
+                walk.pop_back();
+                shown << QString("%1 under %2").arg(item->text(0), item->parent() ? item->parent()->text(0) : "-");
+                for (int c = 0; c < item->childCount(); ++c)
+                    walk.push_back(item->child(c));
+            }
+            shown.sort();
+            return shown;
+        };
+        zuvor().set_value_slice(2);
+        QCOMPARE(m_window->clipboard()->cut(ids_of({ZQId(m_tasks[1])}), false), int(ZQErrC_ok));
+        m_window->set_selection(ids_of({ZQId(m_tasks[0])}), ZQDate());
+        const QStringList before = rows();
+        const int steps = m_window->update_step_count();
+        QCOMPARE(m_window->run_action(m_window->actionPaste, true), int(ZQErrC_ok));
+        QVERIFY(zuvor().values_under_way());
+        int waited = 0;
+        for (; waited < 10000 && m_window->update_holds() > 0; ++waited) {
+            QCOMPARE(m_window->update_step_count(), steps);
+            QCOMPARE(rows(), before);
+            // The user's click on another row selects nothing meanwhile.
+            for (int i = 0; i < m_window->treeView->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = m_window->treeView->topLevelItem(i);
+                if (item->text(0) == QString::fromStdString(task(2)->summary()))
+                    QTest::mouseClick(m_window->treeView->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                      m_window->treeView->visualItemRect(item).center());
+            }
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(waited >= 2, qPrintable(QString::number(waited)));
+        QVERIFY(!zuvor().values_under_way());
+        QCOMPARE(m_window->update_step_count(), steps + 1);
+        QCOMPARE(zuvor().find_entry(m_tasks[1])->parent_entry(), task(0));
+        QVERIFY(rows() != before);
+        QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(m_window->make_action_param().m_selectedId.ids(), std::vector<int>{m_tasks[0]});
+        zuvor().set_value_slice(0);
+    }
+
     // A run of the entry passes over the whole tree in slices of one
     // top-level entry: between two slices the tree shows every row as it
     // was before the run, never part of it; the update that ends it shows

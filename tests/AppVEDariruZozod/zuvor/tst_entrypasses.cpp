@@ -664,10 +664,11 @@ private slots:
     }
 
     // Undo and redo put objects read from the files in the places of the
-    // old ones and stamp the zuvor; Compact and links change the tree's
-    // shape stamp or many entries: after seeded runs of these among
-    // committed edits of every kind, both zuvors agree, and the history
-    // steps that left the tree's shape alone ran partial passes.
+    // old ones and stamp the zuvor; Compact, a paste of cut entries and
+    // links change the tree's shape stamp or many entries: after seeded
+    // runs of these among committed edits of every kind, both zuvors
+    // agree, and the history steps that left the tree's shape alone ran
+    // partial passes.
     void window_steps_agree_with_full_passes_data()
     {
         QTest::addColumn<unsigned>("seed");
@@ -687,6 +688,9 @@ private slots:
             << 6u << false << true << ZuvorEntryPasses::MaxAbandoned + 3;
         QTest::newRow("sliced, undo and redo in a row, across, seed 7")
             << 7u << true << true << ZuvorEntryPasses::MaxAbandoned + 3;
+        // A paste at the fourth step whose moves once left the shape's
+        // stamp where the last run saw it.
+        QTest::newRow("seed 28") << 28u << false << false << 0;
     }
     void window_steps_agree_with_full_passes()
     {
@@ -760,9 +764,13 @@ private slots:
         };
         for (int step = 0; step < 70; ++step) {
             const unsigned pick = random() % 10;
-            const int kind = pick < 4 ? Committed : pick < 6 ? Undo : pick < 8 ? Redo : pick < 9 ? Compact : Links;
             const unsigned a = random();
             const unsigned b = random();
+            const int kind = pick < 4   ? Committed
+                             : pick < 6 ? Undo
+                             : pick < 8 ? Redo
+                             : pick < 9 ? (b % 2 == 0 ? Compact : CutPaste)
+                                        : Links;
             const bool stepped = (kind == Undo || kind == Redo) && can_step(one.zuvor, kind);
             const QString label = QString("step %1 kind %2").arg(step).arg(kind);
             for (RecalcTestZuvor* z : {&one, &two})

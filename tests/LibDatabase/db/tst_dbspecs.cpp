@@ -868,6 +868,7 @@ private slots:
         QVERIFY(a && b && gone);
         gone->set_state('D');
         QCOMPARE(db->checker().run(0, true), ZQErrC_ok);
+        const std::int64_t structure = db->last_structure_change();
         QCOMPARE(db->reapply_specs(), 0);
         const int fallback = db->spec_id_for_name("Default");
         QVERIFY(fallback >= 0);
@@ -876,7 +877,9 @@ private slots:
         QCOMPARE(b->spec_id(), fallback);
         QCOMPARE(gone->spec_id(), -1);
         QCOMPARE(db->checker().last_check_time(), std::int64_t(0));
-        QCOMPARE(db->last_structure_change(), db->last_update());
+        // Stamped as of the pass, no earlier than any stamp it left.
+        QVERIFY(db->last_structure_change() > structure);
+        QVERIFY(db->last_structure_change() >= db->last_update());
     }
 
     void reapply_specs_stops_at_the_first_failure()

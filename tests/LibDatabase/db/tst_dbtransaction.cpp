@@ -306,6 +306,45 @@ private slots:
         QCOMPARE(db.last_structure_change(), marked->last_update());
     }
 
+    // The readers of the shape's stamp (the entry passes, the checker) take
+    // a stamp no later than their last look as no change: a move must date
+    // it after every stamp before it, and the database's own older stamp
+    // told afterwards (after a spec pass) must not take it back: it tells a
+    // change of the whole, later still.
+    void a_move_dates_the_shape_change_after_the_last_data()
+    {
+        QTest::addColumn<int>("moves");
+        QTest::addColumn<bool>("ownStampAfter");
+        QTest::newRow("one move") << 1 << false;
+        QTest::newRow("moved back") << 2 << false;
+        QTest::newRow("moved back, the database's stamp between") << 2 << true;
+    }
+    void a_move_dates_the_shape_change_after_the_last()
+    {
+        QFETCH(int, moves);
+        QFETCH(bool, ownStampAfter);
+        TreeDB db;
+        Node* a = add(db, nullptr);
+        Node* b = add(db, nullptr);
+        Node* c = a ? add(db, a) : nullptr;
+        QVERIFY(a && b && c);
+        ZQDBObject& own = db;
+        for (int m = 0; m < moves; ++m) {
+            const std::int64_t before = db.last_shape_change();
+            QCOMPARE(db.reparent_object(c, m % 2 == 0 ? b : a, "m"), 0);
+            QCOMPARE(c->parent_id(), (m % 2 == 0 ? b : a)->id());
+            const std::int64_t moved = db.last_shape_change();
+            QVERIFY2(moved > before, qPrintable(QString("%1 after %2").arg(moved).arg(before)));
+            QVERIFY(moved >= c->last_update());
+            if (ownStampAfter) {
+                QVERIFY(own.last_update() < moved);
+                (void)db.stamp_structure_change(own);
+                QVERIFY(db.last_shape_change() > moved);
+                QCOMPARE(db.last_structure_change(), db.last_shape_change());
+            }
+        }
+    }
+
     void uncommitted_changes_travel_with_the_next_commit()
     {
         std::unique_ptr<TreeDB> db = loaded();
