@@ -9,6 +9,7 @@
 #include "LibGui/qt/ZQFormQt.h"
 #include "LibGui/qt/ZQTreeWidgetQt.h"
 #include "tests/support/ZQTestSupport.h"
+#include "tests/support/ZQTestValues.h"
 #include "AppVEDariruZozod/zuvor/EntryPlan.h"
 #include "AppVEDariruZozod/zuvor/EntrySpent.h"
 #include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
@@ -82,29 +83,6 @@ struct Fixture : EditorFixture
     int desk = -1;
     int closed = -1;
 };
-
-// Every variable of every object with its value, in list order.
-QStringList values_of(const Zuvor& db)
-{
-    QStringList out;
-    for (int i = 1; i < db.object_count(); ++i)
-        if (const ZQDBObject* o = db.object_at(i))
-            for (int k = 0; k < o->variable_count(false); ++k)
-                out << QString("%1 %2=%3")
-                           .arg(o->id())
-                           .arg(QString::fromStdString(o->variable_tag_at(k)))
-                           .arg(QString::fromStdString(o->variable_value_at(k)));
-    return out;
-}
-
-// The first line where the two differ, for the failure message.
-QString first_difference(const QStringList& a, const QStringList& b)
-{
-    for (int i = 0; i < std::min(a.size(), b.size()); ++i)
-        if (a.at(i) != b.at(i))
-            return a.at(i) + "  /  " + b.at(i);
-    return QString("%1 against %2 values").arg(a.size()).arg(b.size());
-}
 
 ZQIdList one_id(int id)
 {
@@ -413,9 +391,9 @@ private Q_SLOTS:
             QCOMPARE(f->zuvor().write_session("Setup"), 0);
             QCOMPARE(f->zuvor().recalculate_variables(-1, true), 0);
         }
-        QCOMPARE(values_of(sliced.zuvor()), values_of(atOnce.zuvor()));
+        QCOMPARE(zq_test_values_of(sliced.zuvor()), zq_test_values_of(atOnce.zuvor()));
         sliced.zuvor().set_value_slice(slice);
-        const QStringList before = values_of(atOnce.zuvor());
+        const QStringList before = zq_test_values_of(atOnce.zuvor());
         for (Fixture* f : {&sliced, &atOnce}) {
             ZQIdList cut;
             for (int i : {1, 4})
@@ -429,10 +407,10 @@ private Q_SLOTS:
         QCOMPARE(sliced.zuvor().values_under_way(), slice > 0);
         QTRY_VERIFY(!sliced.zuvor().values_under_way() && zq_alive<CreateEntryQt>() == 0);
         QCOMPARE(sliced.children_of(sliced.z->id("Plan")), (QStringList{"Task 1", "Task 4"}));
-        const QStringList want = values_of(atOnce.zuvor());
+        const QStringList want = zq_test_values_of(atOnce.zuvor());
         QVERIFY(want != before);
-        const QStringList got = values_of(sliced.zuvor());
-        QVERIFY2(got == want, qPrintable(first_difference(got, want)));
+        const QStringList got = zq_test_values_of(sliced.zuvor());
+        QVERIFY2(got == want, qPrintable(zq_test_first_difference(got, want)));
     }
 
     // Pasting where nothing fits: told under "Paste", nothing pasted.

@@ -5,6 +5,7 @@
 #include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
+#include "tests/support/ZQTestValues.h"
 #include "tests/LibZuvor/zuvor/ZuvorTestDb.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDate/date/ZQLocale.h"
@@ -34,32 +35,6 @@ const char* const EventSpec = "DefaultEvent";
 // A spec of some prayers, renamed by the edits: their "Spec" reads its
 // name. Its duration, written into the prayer, changes the time remaining.
 const char* const PrayerSpec = "Spare";
-
-// Every object's variables as tag and value, in the object list's order.
-QStringList values_of(const ZQZuvor& db)
-{
-    QStringList out;
-    for (int i = 1; i < db.object_count(); ++i) {
-        const ZQDBObject* o = db.object_at(i);
-        if (!o)
-            continue;
-        for (int k = 0; k < o->variable_count(false); ++k)
-            out << QString("%1 %2=%3")
-                       .arg(o->id())
-                       .arg(QString::fromStdString(o->variable_tag_at(k)))
-                       .arg(QString::fromStdString(o->variable_value_at(k)));
-    }
-    return out;
-}
-
-// The first line where the two differ, for the failure message.
-QString first_difference(const QStringList& a, const QStringList& b)
-{
-    for (int i = 0; i < std::min(a.size(), b.size()); ++i)
-        if (a.at(i) != b.at(i))
-            return a.at(i) + "  /  " + b.at(i);
-    return QString("%1 against %2 values").arg(a.size()).arg(b.size());
-}
 
 // Ids of the objects of a kind, in list order.
 template <class T>
@@ -180,7 +155,7 @@ private slots:
         std::unique_ptr<ZQZuvor> partial = make_zuvor(false);
         std::unique_ptr<ZQZuvor> whole = make_zuvor(true);
         QVERIFY(partial && whole);
-        QCOMPARE(values_of(*partial), values_of(*whole));
+        QCOMPARE(zq_test_values_of(*partial), zq_test_values_of(*whole));
         std::mt19937 random(seed);
         const auto pick = [&random](const std::vector<int>& ids) {
             return ids.empty() ? -1 : ids[std::uniform_int_distribution<std::size_t>(0, ids.size() - 1)(random)];
@@ -287,27 +262,27 @@ private slots:
                     QCOMPARE(
                         edit(*db, prayerId, [&](ZQDBObject& o) { static_cast<ZQDPrayer&>(o).set_text(text + "c"); }),
                         ZQErrC_ok);
-                QCOMPARE(values_of(*partial), values_of(*whole));
+                QCOMPARE(zq_test_values_of(*partial), zq_test_values_of(*whole));
                 // A day on, the same dates read otherwise.
                 m_clock->advance_days(1);
                 for (ZQZuvor* db : {partial.get(), whole.get()})
                     QCOMPARE(
                         edit(*db, personId, [&](ZQDBObject& o) { static_cast<ZQDPerson&>(o).set_text(text + "d"); }),
                         ZQErrC_ok);
-                QCOMPARE(values_of(*partial), values_of(*whole));
+                QCOMPARE(zq_test_values_of(*partial), zq_test_values_of(*whole));
                 ZQLocale::instance()->set_date_time_format(std::string());
             }
             // The clock runs on between the steps, not within one.
             m_clock->advance_seconds(37 * 60);
-            const QStringList a = values_of(*partial);
-            const QStringList b = values_of(*whole);
-            QVERIFY2(a == b, qPrintable(steps.join(' ') + ": " + first_difference(a, b)));
+            const QStringList a = zq_test_values_of(*partial);
+            const QStringList b = zq_test_values_of(*whole);
+            QVERIFY2(a == b, qPrintable(steps.join(' ') + ": " + zq_test_first_difference(a, b)));
         }
         // After one more edit the derived value follows its title.
         const int last = pick(ids_of<ZQDPrayer>(*partial));
         for (ZQZuvor* db : {partial.get(), whole.get()})
             QCOMPARE(edit(*db, last, [](ZQDBObject& o) { static_cast<ZQDPrayer&>(o).set_text("last"); }), ZQErrC_ok);
-        QCOMPARE(values_of(*partial), values_of(*whole));
+        QCOMPARE(zq_test_values_of(*partial), zq_test_values_of(*whole));
         bool labelled = false;
         for (int id : ids_of<ZQDEvent>(*partial)) {
             const ZQDBObject* o = partial->find_object(id);
@@ -367,7 +342,7 @@ private slots:
             QCOMPARE(db->write_session("Today"), ZQErrC_ok);
             QCOMPARE(db->recalculate_variables(-1, true), ZQErrC_ok);
         }
-        QCOMPARE(values_of(*sliced), values_of(*atOnce));
+        QCOMPARE(zq_test_values_of(*sliced), zq_test_values_of(*atOnce));
         sliced->set_value_slice(5);
         std::mt19937 random(seed);
         const auto pick = [&random](const std::vector<int>& ids) {
@@ -439,7 +414,7 @@ private slots:
             }
             const bool was = sliced->values_under_way();
             if (begin && !was)
-                before = values_of(*sliced);
+                before = zq_test_values_of(*sliced);
             QCOMPARE(sliced->refresh_every_variable(begin), ZQErrC_ok);
             if (sliced->values_under_way()) {
                 ++slices;
@@ -451,12 +426,12 @@ private slots:
                 // objects: an edit landed just before it.
                 endedAfterEdit += edited ? 1 : 0;
                 QCOMPARE(atOnce->recalculate_variables(-1, true), ZQErrC_ok);
-                if (before != values_of(*sliced))
+                if (before != zq_test_values_of(*sliced))
                     ++changedByRun;
             }
-            const QStringList a = values_of(*sliced);
-            const QStringList b = values_of(*atOnce);
-            QVERIFY2(a == b, qPrintable(QString("step %1: ").arg(step) + first_difference(a, b)));
+            const QStringList a = zq_test_values_of(*sliced);
+            const QStringList b = zq_test_values_of(*atOnce);
+            QVERIFY2(a == b, qPrintable(QString("step %1: ").arg(step) + zq_test_first_difference(a, b)));
         }
         ZQLocale::instance()->set_date_time_format(std::string());
         // Every run went in slices, and some changed values only the clock moved.
@@ -494,15 +469,15 @@ private slots:
                 QCOMPARE(db->finish_edit(id, "Edit"), ZQErrC_ok);
             }
         }
-        QCOMPARE(values_of(*partial), values_of(*whole));
+        QCOMPARE(zq_test_values_of(*partial), zq_test_values_of(*whole));
         m_clock->advance_days(1);
         for (ZQZuvor* db : {partial.get(), whole.get()}) {
             QCOMPARE(db->begin_edit(people.back(), false, -1), ZQErrC_ok);
             QCOMPARE(db->finish_edit(people.back(), "Edit"), ZQErrC_ok);
         }
-        const QStringList a = values_of(*partial);
-        const QStringList b = values_of(*whole);
-        QVERIFY2(a == b, qPrintable(first_difference(a, b)));
+        const QStringList a = zq_test_values_of(*partial);
+        const QStringList b = zq_test_values_of(*whole);
+        QVERIFY2(a == b, qPrintable(zq_test_first_difference(a, b)));
         QCOMPARE(partial->close(), ZQErrC_ok);
         QCOMPARE(whole->close(), ZQErrC_ok);
     }
