@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <QtTest/QtTest>
 
@@ -46,6 +47,25 @@ namespace {
 
 // Wednesday 2026-06-10 12:00 UTC.
 const std::int64_t Noon = 1781092800;
+
+// Each row of the tree, however deep, as the text given for it, sorted.
+template <typename Text>
+QStringList sorted_rows(const QTreeWidget& tree, Text text)
+{
+    QStringList shown;
+    std::vector<const QTreeWidgetItem*> walk;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        walk.push_back(tree.topLevelItem(i));
+    while (!walk.empty()) {
+        const QTreeWidgetItem* item = walk.back();
+        walk.pop_back();
+        shown << text(*item);
+        for (int c = 0; c < item->childCount(); ++c)
+            walk.push_back(item->child(c));
+    }
+    shown.sort();
+    return shown;
+}
 
 } // namespace
 
@@ -330,19 +350,9 @@ private Q_SLOTS:
         m_window->mainTab->setCurrentWidget(m_window->treeTab);
         QCOMPARE(m_window->update_now(), int(ZQErrC_ok));
         const auto rows = [&] {
-            QStringList shown;
-            std::vector<QTreeWidgetItem*> walk;
-            for (int i = 0; i < m_window->treeView->topLevelItemCount(); ++i)
-                walk.push_back(m_window->treeView->topLevelItem(i));
-            while (!walk.empty()) {
-                QTreeWidgetItem* item = walk.back();
-                walk.pop_back();
-                shown << QString("%1 under %2").arg(item->text(0), item->parent() ? item->parent()->text(0) : "-");
-                for (int c = 0; c < item->childCount(); ++c)
-                    walk.push_back(item->child(c));
-            }
-            shown.sort();
-            return shown;
+            return sorted_rows(*m_window->treeView, [](const QTreeWidgetItem& item) {
+                return QString("%1 under %2").arg(item.text(0), item.parent() ? item.parent()->text(0) : "-");
+            });
         };
         zuvor().set_value_slice(2);
         QCOMPARE(m_window->clipboard()->cut(ids_of({ZQId(m_tasks[1])}), false), int(ZQErrC_ok));
@@ -393,22 +403,12 @@ private Q_SLOTS:
         };
         QVERIFY(settle());
         const auto rows = [&] {
-            QStringList shown;
-            std::vector<QTreeWidgetItem*> walk;
-            for (int i = 0; i < m_window->treeView->topLevelItemCount(); ++i)
-                walk.push_back(m_window->treeView->topLevelItem(i));
-            while (!walk.empty()) {
-                QTreeWidgetItem* item = walk.back();
-                walk.pop_back();
+            return sorted_rows(*m_window->treeView, [](const QTreeWidgetItem& item) {
                 QStringList cells;
-                for (int c = 0; c < item->columnCount(); ++c)
-                    cells << item->text(c);
-                shown << cells.join('|');
-                for (int c = 0; c < item->childCount(); ++c)
-                    walk.push_back(item->child(c));
-            }
-            shown.sort();
-            return shown;
+                for (int c = 0; c < item.columnCount(); ++c)
+                    cells << item.text(c);
+                return cells.join('|');
+            });
         };
         const QStringList before = rows();
         ZuvorEntry* hull = task(0);
