@@ -93,7 +93,7 @@ CreateEntryQt::CreateEntryQt(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* displ
 
 CreateEntryQt::~CreateEntryQt()
 {
-    // Closed before its refresh was through: the window takes it on.
+    // Closed before its refresh was through: the window takes input again.
     if (m_wait && !m_wait->finishing())
         delete m_wait;
 }

@@ -263,7 +263,7 @@ QScriptValue zq_set_spec(QScriptContext* context, QScriptEngine* engine)
                 // The script's error carries the failure: its report is not shown again.
                 while (err->pending_count() > before)
                     err->pop();
-                return raise(context, "Could not set the spec to " + name + ".");
+                return raise(context, "Could not set the object spec to " + name + ".");
             }
         }
         return context->argument(0);

@@ -313,11 +313,7 @@ int ZQDatabase::relink()
             ZQ_CHECK(c->add(o));
         o->bind(parent, this);
     }
-    // What a read entered unbound and the relink bound now tells its stamps;
-    // left listed, every object of a loaded file would be looked at on each ask.
-    d.stamps.drop_bound(d.m_object, this);
-    d.m_linkedStructure = d.m_lastStructureChange;
-    d.m_movesPending = 0;
+    d.note_linked(this);
     return after_link();
 }
 
@@ -392,9 +388,7 @@ int ZQDatabase::relink_parents(std::vector<int> parents,
             ZQ_CHECK(c->add(o));
         o->bind(parent, this);
     }
-    d.stamps.drop_bound(d.m_object, this);
-    d.m_linkedStructure = d.m_lastStructureChange;
-    d.m_movesPending = 0;
+    d.note_linked(this);
     return after_link();
 }
 

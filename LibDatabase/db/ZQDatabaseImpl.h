@@ -62,6 +62,15 @@ struct ZQDatabase::Impl {
     // whole-linked alone.
     int m_movesPending = 1;
     bool m_fullRelinks = false;
+    // After a relink: what a read entered unbound and the relink bound now
+    // tells its stamps (left listed, every object of a loaded file would be
+    // looked at on each ask), and the links are whole as of now.
+    void note_linked(const ZQDBStore* database)
+    {
+        stamps.drop_bound(m_object, database);
+        m_linkedStructure = m_lastStructureChange;
+        m_movesPending = 0;
+    }
     struct EditPlace {
         int parentId = -1;
         std::string container;

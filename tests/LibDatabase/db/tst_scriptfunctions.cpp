@@ -499,7 +499,7 @@ private slots:
         onCreate->set_default_spec_id(part->id());
         QCOMPARE(s.task->add_child(onCreate), ZQErrC_ok);
         s.db.refuse = true;
-        QCOMPARE(s.run_on(*s.a, "ZQSetSpec('Task');"), std::string("Error: Could not set the spec to Task."));
+        QCOMPARE(s.run_on(*s.a, "ZQSetSpec('Task');"), std::string("Error: Could not set the object spec to Task."));
         QCOMPARE(s.db.created, std::to_string(s.a->id()) + ":part:" + std::to_string(part->id()));
         // The script's error stands for the report.
         QCOMPARE(ZQError::instance()->pending_count(), 0);
