@@ -44,10 +44,62 @@ void alert_settings(const Zuvor* zuvor, int& reminderMinutes, bool& futureWarnin
     }
 }
 
-void notify(std::vector<ZQNotifyItem>& items, const ZuvorEntry& entry, const std::string& message, int scheme,
-            double priority)
+// One alert as update_alerts finds it, its message in pieces: the message is
+// made only when the entry does not hold the same notification already.
+struct Alert {
+    const char* prefix = "";
+    const std::string* text = nullptr;
+    std::string suffix;
+    int scheme = 0;
+    double priority = 0;
+};
+
+// An entry raises at most one of each group: overdue, urgent or delayed; the
+// reminder; should start; the clash; over spent or may over spend.
+struct Alerts {
+    Alert alert[5];
+    int count = 0;
+    void add(const char* prefix, const std::string& text, int scheme, double priority, std::string suffix = {})
+    {
+        Alert& a = alert[count++];
+        a.prefix = prefix;
+        a.text = &text;
+        a.suffix = std::move(suffix);
+        a.scheme = scheme;
+        a.priority = priority;
+    }
+};
+
+bool holds_alike(const ZQNotifyItem& held, const Alert& a, const ZQId& id)
 {
-    items.emplace_back(message, ZQId(entry.id(), -1, -1), scheme, priority, ZQDate::END_OF_TIME);
+    if (held.scheme() != a.scheme || held.priority() != a.priority || held.object_id() != id ||
+        !(held.schedule() == ZQDate::END_OF_TIME))
+        return false;
+    const std::string& m = held.message();
+    const std::size_t prefix = std::char_traits<char>::length(a.prefix);
+    const std::size_t text = a.text->size();
+    return m.size() == prefix + text + a.suffix.size() && m.compare(0, prefix, a.prefix) == 0 &&
+           m.compare(prefix, text, *a.text) == 0 && m.compare(prefix + text, a.suffix.size(), a.suffix) == 0;
+}
+
+// The entry's notifications become the alerts, unless it holds them already.
+void set_alerts(ZuvorEntry& entry, const Alerts& alerts)
+{
+    const ZQId id(entry.id(), -1, -1);
+    bool same = entry.notify_count() == alerts.count;
+    for (int i = 0; same && i < alerts.count; ++i) {
+        const ZQNotifyItem* held = entry.notify_at(i);
+        same = held && holds_alike(*held, alerts.alert[i], id);
+    }
+    if (same)
+        return;
+    std::vector<ZQNotifyItem> items;
+    items.reserve(static_cast<std::size_t>(alerts.count));
+    for (int i = 0; i < alerts.count; ++i) {
+        const Alert& a = alerts.alert[i];
+        items.emplace_back(a.prefix + *a.text + a.suffix, id, a.scheme, a.priority, ZQDate::END_OF_TIME);
+    }
+    entry.set_notify_items(std::move(items));
 }
 
 } // namespace
@@ -215,7 +267,7 @@ int EntryProperties::update_alerts()
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: get_parent( ) != nullptr");
     entry->set_alert_state(0, false);
     // Set as a whole at the end: the same notifications as before are no change to post.
-    std::vector<ZQNotifyItem> items;
+    Alerts items;
 
     const ZQDate now = date_now();
     const EntrySpent& spentAspect = entry->get_spent();
@@ -270,32 +322,32 @@ int EntryProperties::update_alerts()
         const ZQDate& due = entry->due_pair().orig;
         const ZQDate& mustStart = plan.get_must_start();
         if (!due.is_end_of_time() && now >= due)
-            notify(items, *entry, "OVERDUE: " + summary, SchemeOverdue, priority);
+            items.add("OVERDUE: ", summary, SchemeOverdue, priority);
         else if (appointment && slotStart.is_valid() && slotStart < now && !running)
-            notify(items, *entry, "OVERDUE: " + summary, SchemeOverdue, priority);
+            items.add("OVERDUE: ", summary, SchemeOverdue, priority);
         else if (!mustStart.is_end_of_time() && now >= mustStart && !plan.is_planned() && !running && leaf)
-            notify(items, *entry, "Urgent: " + summary, SchemeUrgent, priority);
+            items.add("Urgent: ", summary, SchemeUrgent, priority);
         else if (plan.is_likely_overdue() && !running && leaf && !shouldStart)
-            notify(items, *entry, "Delayed: " + summary, SchemeDelayed, priority);
+            items.add("Delayed: ", summary, SchemeDelayed, priority);
 
         const ZQDate reminderEnd = now + ZQDuration(reminderMinutes * 60);
         if (appointment && slotStart.is_valid() && slotStart > now && slotStart < reminderEnd && !running)
-            notify(items, *entry, "Reminder: " + summary + " at " + slotStart.format("%t"), SchemeReminder, priority);
+            items.add("Reminder: ", summary, SchemeReminder, priority, " at " + slotStart.format("%t"));
     }
     if (shouldStart)
-        notify(items, *entry, "Should start: " + summary, SchemeShouldStart, priority);
+        items.add("Should start: ", summary, SchemeShouldStart, priority);
     if (!plan.get_clashes().empty())
-        notify(items, *entry, "Time Clash with: " + plan.get_clashes().front(), SchemeClash, 300.0);
+        items.add("Time Clash with: ", plan.get_clashes().front(), SchemeClash, 300.0);
     if (overSpent)
-        notify(items, *entry, "Over Spent: " + summary, SchemeOverSpent, 100.0);
+        items.add("Over Spent: ", summary, SchemeOverSpent, 100.0);
     else if (mayOverSpend)
-        notify(items, *entry, "May Over Spend: " + summary, SchemeMayOverSpend, 50.0);
+        items.add("May Over Spend: ", summary, SchemeMayOverSpend, 50.0);
 
     for (int i = 0; i < entry->child_count(); ++i)
         if (const ZuvorEntry* child = entry->get_child(i))
             state = std::max(state, child->alert_state());
     entry->set_alert_state(state, false);
-    entry->set_notify_items(std::move(items));
+    set_alerts(*entry, items);
     return ZQErrC_ok;
 }
 

@@ -157,6 +157,7 @@ public:
     // scripts and marks nothing done; what it finds reaches the real zuvor.
     bool is_recalc_copy() const;
     bool runs_stored_scripts() const override { return !is_recalc_copy(); }
+    bool logs_notify_changes() const override { return !is_recalc_copy(); }
     // Every update: settings, free time, unassigned top-level entries, a
     // finished background run, the entry passes and, when one is due, a
     // recalculation here or on the database thread.

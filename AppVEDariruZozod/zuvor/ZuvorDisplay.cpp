@@ -22,6 +22,7 @@
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <charconv>
 #include <cmath>
 #include <mutex>
@@ -652,9 +653,12 @@ void ZuvorDisplay::step_plan(const ZQCalendar& items, int id, int index, int dir
 
 int ZuvorDisplay::post_entry(ZQNotifyList& list, int index) const
 {
-    const ZuvorEntry* entry = dynamic_cast<const ZuvorEntry*>(m_zuvor->object_at(index));
-    if (entry && entry->state() != 'D')
-        ZQ_CHECK(entry->post_notify_items(list));
+    const ZQDBObject* object = m_zuvor->object_at(index);
+    if (!object || object->notify_count() == 0 || object->state() == 'D')
+        return ZQErrC_ok;
+    // Most objects are plain entries, which need no search through the class tree.
+    if (typeid(*object) == typeid(ZuvorEntry) || dynamic_cast<const ZuvorEntry*>(object))
+        ZQ_CHECK(object->post_notify_items(list));
     return ZQErrC_ok;
 }
 
@@ -665,9 +669,10 @@ int ZuvorDisplay::post_changes(ZQNotifyList& list, std::uint64_t notify, bool& d
     const int count = m_zuvor->object_count();
     if (last.offsets.size() != static_cast<std::size_t>(count) + 1 || !list.can_repost(last.from, last.count))
         return ZQErrC_ok;
+    // However many changed, the others are handed over in runs: a changed
+    // entry costs what it costs in a full walk, an unchanged one next to nothing.
     std::vector<const void*> changed;
-    if (!ZQDBNotifyLog::changed_since(last.notify, notify, changed) ||
-        changed.size() > static_cast<std::size_t>(count / 4))
+    if (!ZQDBNotifyLog::changed_since(last.notify, notify, changed))
         return ZQErrC_ok;
     if (last.placesFor != last.objects) {
         last.places.clear();

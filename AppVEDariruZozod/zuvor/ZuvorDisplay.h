@@ -230,7 +230,7 @@ private:
     };
     [[nodiscard]] int post_entry(ZQNotifyList& list, int index) const;
     // Only the changed objects read, the rest posted again; done stays false,
-    // with nothing posted, when the changes are too many or forgotten.
+    // with nothing posted, when the log forgot some of the changes.
     [[nodiscard]] int post_changes(ZQNotifyList& list, std::uint64_t notify, bool& done) const;
     mutable Posted m_posted;
 };

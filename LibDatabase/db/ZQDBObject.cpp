@@ -118,7 +118,9 @@ bool objects_equal(const ZQDBObject& a, const ZQDBObject& b, int depth);
 
 void notify_changed(const ZQDBObject* object)
 {
-    ZQDBNotifyLog::note(object);
+    const ZQDBStore* store = object->database();
+    if (!store || store->logs_notify_changes())
+        ZQDBNotifyLog::note(object);
 }
 
 // The same posts: the same items in the same order, with the same priorities.
@@ -1229,6 +1231,10 @@ void ZQDBObject::set_notify_items(std::vector<ZQNotifyItem>&& items)
     notify_changed(this);
 }
 int ZQDBObject::notify_count() const { return impl->m_notify.count(); }
+const ZQNotifyItem* ZQDBObject::notify_at(int index) const
+{
+    return impl->m_notify.get(index);
+}
 
 int ZQDBObject::post_notify_items(ZQNotifyList& notifier) const
 {

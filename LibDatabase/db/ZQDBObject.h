@@ -193,6 +193,8 @@ public:
     // still, over the same objects, would post the same again.
     static std::uint64_t notify_revision();
     int notify_count() const;
+    // Null when the index is out of range.
+    const ZQNotifyItem* notify_at(int index) const;
     [[nodiscard]] int post_notify_items(ZQNotifyList& notifier) const;
     int alert_state() const;
     void set_alert_state(int level, bool raiseOnly);

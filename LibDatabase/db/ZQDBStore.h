@@ -30,6 +30,9 @@ public:
     // The object holds variables or asks for their update: the database
     // keeps these, so the update after an edit need not visit every object.
     virtual void note_variables(const ZQDBObject& object) { (void)object; }
+    // Whether the notify log hears of its objects' changes: a private copy
+    // that nothing shows would only crowd out the changes of the shown file.
+    virtual bool logs_notify_changes() const { return true; }
     // The option handed to the text form when an edit is put back from its backup.
     virtual int write_option() const { return 0; }
     // Whether a data file is loaded; a store without a file has nowhere to record.

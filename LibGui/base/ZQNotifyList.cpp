@@ -346,7 +346,7 @@ void ZQNotifyList::keep_post(std::size_t last)
     m_postPlace.push_back(file_kept(m_last[last], post));
 }
 
-std::uint32_t ZQNotifyList::file_kept(const Record& record, std::uint32_t post)
+std::uint32_t ZQNotifyList::file_kept(const Record& record, std::uint32_t post, std::uint32_t listed)
 {
     const ZQNotifyItem& item = *record;
     const ZQDate& when = item.schedule();
@@ -354,9 +354,13 @@ std::uint32_t ZQNotifyList::file_kept(const Record& record, std::uint32_t post)
         post_future(item);
         return NoPlace;
     }
-    const auto current = m_currentKeys.find(&item);
-    if (current != m_currentKeys.end()) {
-        const std::uint32_t at = current->second;
+    if (listed == NoPlace) {
+        const auto current = m_currentKeys.find(&item);
+        if (current != m_currentKeys.end())
+            listed = current->second;
+    }
+    if (listed != NoPlace) {
+        const std::uint32_t at = listed;
         Place& place = m_places[at];
         if (place.stamp == m_cycle)
             return place.by == NoPlace ? at : place.by;
@@ -537,6 +541,26 @@ void ZQNotifyList::record(const ZQNotifyItem& item)
     m_postDated.push_back(item.schedule().is_valid() ? 1 : 0);
 }
 
+std::uint32_t ZQNotifyList::share_kept_record(const ZQNotifyItem& item)
+{
+    // A dated post may fall due or be scheduled: it gets a record of its own.
+    if (item.schedule().is_valid())
+        return NoPlace;
+    const auto current = m_currentKeys.find(&item);
+    if (current == m_currentKeys.end())
+        return NoPlace;
+    const Place& place = m_places[current->second];
+    if (place.post >= m_last.size())
+        return NoPlace;
+    // The last cycle's post that filed it: the same notification, the same priority.
+    const Record& filed = m_last[place.post];
+    if (filed->priority() != item.priority() || filed->key_hash() != item.key_hash() || *filed != item)
+        return NoPlace;
+    m_posts.push_back(filed);
+    m_postDated.push_back(0);
+    return current->second;
+}
+
 void ZQNotifyList::drop_expired_snoozes()
 {
     for (int i = m_snooze.count() - 1; i >= 0; --i) {
@@ -570,9 +594,11 @@ int ZQNotifyList::post(const ZQNotifyItem& item)
     if (m_merged)
         reopen_merged();
     const std::uint32_t position = static_cast<std::uint32_t>(m_posts.size());
-    record(item);
+    const std::uint32_t kept = m_keeping ? share_kept_record(item) : NoPlace;
+    if (kept == NoPlace)
+        record(item);
     const Record& posted = m_posts.back();
-    m_postPlace.push_back(m_keeping ? file_kept(posted, position) : file(posted, position));
+    m_postPlace.push_back(m_keeping ? file_kept(posted, position, kept) : file(posted, position));
     return ZQErrC_ok;
 }
 

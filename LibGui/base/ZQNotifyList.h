@@ -118,6 +118,10 @@ private:
     void settle_previous() const;
     using Record = std::shared_ptr<const ZQNotifyItem>;
     void record(const ZQNotifyItem& item);
+    // While keeping, a post the same as a listed notification's own post
+    // (priority too) shares that post's record: nothing is copied. The
+    // notification's place, NoPlace when there is none.
+    std::uint32_t share_kept_record(const ZQNotifyItem& item);
     // Each returns the place of the current notification the post stands for
     // (NoPlace for one snoozed or still to come). The record is the post's
     // own: a new notification is handed out as it.
@@ -132,7 +136,8 @@ private:
     // last result standing until it is read.
     void begin_keeping();
     void keep_post(std::size_t last);
-    std::uint32_t file_kept(const Record& item, std::uint32_t post);
+    // listed: the place of the current notification equal to it, when known.
+    std::uint32_t file_kept(const Record& item, std::uint32_t post, std::uint32_t listed = NoPlace);
     std::uint32_t add_fresh(const Record& item, std::uint32_t post, bool listedBefore);
     // The cycle filed one by one after all (a snooze, runs out of order).
     void stop_keeping();

@@ -91,6 +91,8 @@ private slots:
     void without_an_owner();
     void alerts_follow_the_zuvor_settings_data();
     void alerts_follow_the_zuvor_settings();
+    void alerts_made_again_only_when_they_differ_data();
+    void alerts_made_again_only_when_they_differ();
 };
 
 void TestEntryProperties::initTestCase()
@@ -456,6 +458,71 @@ void TestEntryProperties::alerts_follow_the_zuvor_settings()
     QCOMPARE(notes(meeting), reminded ? Texts{"700 Reminder: Meeting at " + start.format("%t")} : Texts{});
     QCOMPARE(task->get_properties().update_alerts(), 0);
     QCOMPARE(task->alert_state(), level);
+}
+
+void TestEntryProperties::alerts_made_again_only_when_they_differ_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("differs");
+    QTest::newRow("nothing") << "" << false;
+    QTest::newRow("renamed, as long as before") << "rename" << true;
+    QTest::newRow("another priority") << "priority" << true;
+    QTest::newRow("the reminder a minute later") << "reminder" << true;
+    QTest::newRow("another clash, as long as before") << "clash" << true;
+    QTest::newRow("delayed instead of overdue") << "delayed" << true;
+    QTest::newRow("one alert more") << "more" << true;
+}
+
+// An entry's alerts found anew are compared with those it holds, piece by
+// piece: they are made and set only when they differ, and then they are
+// what a first run makes.
+void TestEntryProperties::alerts_made_again_only_when_they_differ()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, differs);
+    EntryDb db;
+    ZuvorEntry* e = db.add("Dentist", nullptr, false, ZQKindEvent);
+    ZQDate start = minutes_from_now(10);
+    e->time_pair().calc = ZQDateSlot(start, start + ZQDuration(3600), true);
+    e->due_pair().orig = minutes_from_now(-5);
+    e->priority_pair().calc = 7.0;
+    e->get_plan().add_clash("Alpha");
+    QCOMPARE(e->get_properties().update_alerts(), 0);
+    QCOMPARE(notes(e), (Texts{"900 OVERDUE: Dentist", "700 Reminder: Dentist at " + start.format("%t"),
+                              "800 Time Clash with: Alpha"}));
+    if (change == "rename")
+        e->set_summary("Dantist");
+    if (change == "priority")
+        e->priority_pair().calc = 8.0;
+    if (change == "reminder") {
+        start = minutes_from_now(11);
+        e->time_pair().calc = ZQDateSlot(start, start + ZQDuration(3600), true);
+    }
+    if (change == "clash") {
+        e->get_plan().clear_clashes();
+        e->get_plan().add_clash("Bravo");
+    }
+    if (change == "delayed") {
+        e->due_pair().orig = ZQDate::END_OF_TIME;
+        e->time_pair().calc = ZQDateSlot();
+        e->get_plan().set_likely_overdue(true);
+    }
+    if (change == "more") {
+        set_work(e, 30, 0.0);
+        run_session(e, 61);
+    }
+    const std::uint64_t before = ZQDBObject::notify_revision();
+    QCOMPARE(e->get_properties().update_alerts(), 0);
+    QCOMPARE(ZQDBObject::notify_revision() != before, differs);
+    const Texts found = notes(e);
+    const std::vector<ZQNotifyItem> items = posted(e);
+    e->clear_notify_items();
+    QCOMPARE(e->get_properties().update_alerts(), 0);
+    QCOMPARE(found, notes(e));
+    const std::vector<ZQNotifyItem> afresh = posted(e);
+    QCOMPARE(items.size(), afresh.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        QVERIFY(items[i] == afresh[i] && items[i].priority() == afresh[i].priority());
 }
 
 QTEST_GUILESS_MAIN(TestEntryProperties)

@@ -10,6 +10,7 @@
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/EntryDue.h"
 #include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
 #include "AppVEDariruZozod/zuvor/ZuvorDisplay.h"
 
 #include <QtTest/QtTest>
@@ -65,6 +66,7 @@ private slots:
     void first_task_is_the_front_of_the_order();
     void plan_navigation();
     void notifications_of_live_entries();
+    void copies_changes_stay_out_of_the_notify_log();
     void kept_list_matches_a_full_walk_data();
     void kept_list_matches_a_full_walk();
     void dump_shows_the_zuvor();
@@ -564,12 +566,40 @@ std::string listed(const ZQPtrArray<ZQNotifyItem>& list)
 
 } // namespace
 
+// The recalculation's private copy changes every entry's notifications in a
+// run: were they logged, the shown file's few changes would be crowded out of
+// the log, and its display would walk every entry again.
+void TestZuvorDisplay::copies_changes_stay_out_of_the_notify_log()
+{
+    DisplayTestZuvor shown;
+    DisplayTestZuvor copy;
+    copy.zuvor.get_recalculate_mgr().set_recalc_copy(true);
+    ZuvorEntry* mine = shown.entry("Shown");
+    ZuvorEntry* theirs = copy.entry("Copied");
+    QVERIFY(mine && theirs);
+    for (ZuvorEntry* e : {mine, theirs})
+        QVERIFY(e->add_notify_item(new ZQNotifyItem("OVERDUE: x", ZQId(e->id(), -1, -1), 900, 1.0)) == ZQErrC_ok);
+    std::uint64_t before = ZQDBObject::notify_revision();
+    theirs->clear_notify_items();
+    theirs->set_state('D');
+    QCOMPARE(ZQDBObject::notify_revision(), before);
+    mine->clear_notify_items();
+    QVERIFY(ZQDBObject::notify_revision() > before);
+    before = ZQDBObject::notify_revision();
+    mine->set_state('D');
+    QVERIFY(ZQDBObject::notify_revision() > before);
+}
+
 void TestZuvorDisplay::kept_list_matches_a_full_walk_data()
 {
     QTest::addColumn<unsigned>("seed");
-    QTest::newRow("seed 3") << 3u;
-    QTest::newRow("seed 19") << 19u;
-    QTest::newRow("seed 41") << 41u;
+    // Some cycles change most entries at once, as a whole run of the passes does.
+    QTest::addColumn<bool>("sweeps");
+    QTest::newRow("seed 3") << 3u << false;
+    QTest::newRow("seed 19") << 19u << false;
+    QTest::newRow("seed 41") << 41u << false;
+    QTest::newRow("seed 7, most entries changed at times") << 7u << true;
+    QTest::newRow("seed 23, most entries changed at times") << 23u << true;
 }
 
 // The list kept over the update cycles ends each one as a list that filed a
@@ -580,6 +610,7 @@ void TestZuvorDisplay::kept_list_matches_a_full_walk_data()
 void TestZuvorDisplay::kept_list_matches_a_full_walk()
 {
     QFETCH(unsigned, seed);
+    QFETCH(bool, sweeps);
     DisplayTestZuvor t;
     std::mt19937 random(seed);
     const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -671,6 +702,16 @@ void TestZuvorDisplay::kept_list_matches_a_full_walk()
                 }
                 default:
                     e->set_state('D');
+                }
+            }
+            if (sweeps && !single && cycle % 2 == 0) {
+                // Most entries: new priorities (most of them), some renamed, some left alone.
+                for (ZuvorEntry* swept : entries) {
+                    const int roll = pick(10);
+                    if (roll < 6)
+                        swept->priority_pair().orig = pick(5) * 100.0;
+                    else if (roll < 8)
+                        swept->set_summary(swept->summary() + "+");
                 }
             }
             if (!single)

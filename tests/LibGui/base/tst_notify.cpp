@@ -799,6 +799,10 @@ private Q_SLOTS:
                                                     << "Z/1 X/1";
         QTest::newRow("a single again with another priority") << "X1 | Y2 ; X3 | =1"
                                                               << "X/3 Y/2";
+        QTest::newRow("singles posted alike, handed over next") << "X1 | Y2 | Z3 ; Y2 X1 | Z3 ; =1 | =0"
+                                                                << "Z/3 Y/2 X/1";
+        QTest::newRow("singles alike among others, handed over next") << "X1 Y2 ; W4 Y2 V0 X1 ; =0"
+                                                                      << "W/4 Y/2 X/1 V/0";
     }
 
     // Hand-made cycles for the ways a kept cycle can go wrong: every cycle
