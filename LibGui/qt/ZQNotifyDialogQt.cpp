@@ -116,6 +116,30 @@ int ZQNotifyDialogQt::remove_notification(const ZQNotifyItem& item)
     return ZQErrC_ok;
 }
 
+int ZQNotifyDialogQt::add_notifications(const std::vector<std::shared_ptr<const ZQNotifyItem>>& items)
+{
+    if (items.empty())
+        return ZQErrC_ok;
+    // While the program's window is active each refresh drops what it holds: one by one, as ever.
+    if (program_window_active()) {
+        // Each is tried, as each was; the first failure is answered.
+        int first = ZQErrC_ok;
+        for (const auto& item : items) {
+            const int status = add_notification(*item);
+            if (error_is_failure(status) && !error_is_failure(first))
+                first = status;
+        }
+        return first;
+    }
+    // Otherwise the list was sorted after every add: one sort with all the
+    // newcomers appended orders it alike, and the last refresh sets what each would.
+    for (const auto& item : items)
+        m_notification.add(new ZQNotifyItem(*item));
+    (void)m_notification.sort(&after_by_priority); // The whole array: no bound to fail on.
+    ZQ_CHECK(refresh());
+    return ZQErrC_ok;
+}
+
 bool ZQNotifyDialogQt::program_window_active() const
 {
     const QWidget* active = QApplication::activeWindow();

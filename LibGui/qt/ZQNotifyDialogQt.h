@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class ZQNotifyDialogQt;
@@ -44,6 +45,10 @@ public:
     [[nodiscard]] int add_notification(const ZQNotifyItem& item);
     // The first held copy equal to the item goes; none held only refreshes.
     [[nodiscard]] int remove_notification(const ZQNotifyItem& item);
+    // As add_notification for each in turn; while the pop-up keeps what it
+    // is given, with one sort and one refresh: a cycle can hand over
+    // thousands at once. Nothing for none.
+    [[nodiscard]] int add_notifications(const std::vector<std::shared_ptr<const ZQNotifyItem>>& items);
     [[nodiscard]] int refresh();
 
     const ZQPtrArray<ZQNotifyItem>& notifications() const { return m_notification; }

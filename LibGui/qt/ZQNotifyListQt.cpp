@@ -15,6 +15,7 @@
 #include <QBrush>
 #include <QColor>
 #include <memory>
+#include <vector>
 
 namespace ZQTarvel {
 
@@ -128,19 +129,21 @@ int ZQNotifyListQt::update_notifications()
 
 void ZQNotifyListQt::present_new()
 {
-    while (const auto item = take_new()) {
+    std::vector<std::shared_ptr<const ZQNotifyItem>> alerts;
+    while (auto item = take_new()) {
         const ZQNotifyScheme* scheme = find_scheme(item->scheme());
         if (!scheme)
             continue;
         if (scheme->shows_alert()) {
-            // The pop-up's refresh has no failing step.
-            (void)m_dialog.add_notification(*item);
+            alerts.push_back(std::move(item));
         } else if (scheme->pops_up_message()) {
             show_balloon(list_qs(ZQApplication::instance()->application()), list_qs(item->message()),
                          QSystemTrayIcon::Warning, BalloonMs);
             m_messageId = item->object_id().m_id;
         }
     }
+    // The pop-up's refresh has no failing step.
+    (void)m_dialog.add_notifications(alerts);
 }
 
 void ZQNotifyListQt::present_removed()

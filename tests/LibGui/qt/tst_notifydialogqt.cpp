@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QtTest/QtTest>
 #include <memory>
+#include <random>
+#include <vector>
 
 using namespace ZQTarvel;
 
@@ -113,6 +115,57 @@ private Q_SLOTS:
         QVERIFY(!dialog.close_all_button()->isHidden());
         QCOMPARE(dialog.remove_notification(alert("Low", 3, 1)), ZQErrC_ok);
         QVERIFY(dialog.close_all_button()->isHidden());
+    }
+
+    void many_at_once_as_one_by_one_data()
+    {
+        QTest::addColumn<bool>("programActive");
+        QTest::addColumn<int>("held");
+        QTest::newRow("pop-up keeps them, empty before") << false << 0;
+        QTest::newRow("pop-up keeps them, some held") << false << 5;
+        QTest::newRow("program window active") << true << 0;
+    }
+
+    // Alerts handed over in one call end as the same alerts handed over one
+    // by one: the held list in its order, the text shown, the pop-up's state.
+    // The two runs go one after the other: a shown pop-up may be the active window.
+    void many_at_once_as_one_by_one()
+    {
+        QFETCH(bool, programActive);
+        QFETCH(int, held);
+        std::mt19937 random(11);
+        std::vector<std::shared_ptr<const ZQNotifyItem>> items;
+        for (int i = 0; i < 60; ++i)
+            items.push_back(std::make_shared<const ZQNotifyItem>(
+                alert("Alert " + std::to_string(i), i, static_cast<double>(random() % 5))));
+        const auto run = [&](bool batched) {
+            QStringList out;
+            ZQNotifyDialogQt dialog;
+            for (int i = 0; i < held; ++i)
+                if (dialog.add_notification(alert("Held " + std::to_string(i), 100 + i, i % 3)) != ZQErrC_ok)
+                    out << "failed";
+            std::unique_ptr<QWidget> window;
+            if (programActive && !(window = active_window()))
+                out << "no window";
+            if (batched) {
+                if (dialog.add_notifications(items) != ZQErrC_ok)
+                    out << "failed";
+            } else {
+                for (const auto& item : items)
+                    if (dialog.add_notification(*item) != ZQErrC_ok)
+                        out << "failed";
+            }
+            for (const ZQNotifyItem* n : dialog.notifications())
+                out << QString::fromStdString(n->message()) + "/" + QString::number(n->priority());
+            out << dialog.message_label()->text() << (dialog.isVisible() ? "shown" : "hidden")
+                << (dialog.close_all_button()->isHidden() ? "one" : "all");
+            return out;
+        };
+        const QStringList single = run(false);
+        QTRY_VERIFY(QApplication::activeWindow() == nullptr);
+        const QStringList batch = run(true);
+        QCOMPARE(batch, single);
+        QCOMPARE(batch.size(), (programActive ? 0 : 60 + held) + 3);
     }
 
     void texts_of_entries_are_plain_text()
