@@ -76,6 +76,7 @@ void ZQNotifyList::drop_spares()
 
 void ZQNotifyList::clear()
 {
+    ++m_listRevision;
     m_notification.clear();
     m_previous.clear();
     clear_new();
@@ -157,6 +158,12 @@ void ZQNotifyList::count_scheme(int scheme, int by)
     }
     if (by > 0)
         m_schemeCount.emplace_back(scheme, by);
+}
+
+std::uint64_t ZQNotifyList::list_revision() const
+{
+    settle_deferred();
+    return m_listRevision;
 }
 
 bool ZQNotifyList::highest_scheme(int& scheme) const
@@ -248,6 +255,7 @@ void ZQNotifyList::begin_update()
 
 void ZQNotifyList::start_cycle()
 {
+    ++m_listRevision;
     settle_current();
     m_previousIsCurrent = false;
     release_old();
@@ -296,6 +304,7 @@ void ZQNotifyList::file_deferred()
 
 void ZQNotifyList::begin_keeping()
 {
+    ++m_listRevision;
     // The last result stays in m_notification; what this cycle drops or adds is found at the merge.
     settle_current();
     m_deferred = false;
@@ -421,6 +430,7 @@ void ZQNotifyList::merge_kept()
 {
     if (!m_keeping || m_merged)
         return;
+    ++m_listRevision;
     m_merged = true;
     index_places();
     // Fresh ones by priority, equal priorities in the order posted (they were posted in order).
@@ -684,6 +694,7 @@ std::uint32_t ZQNotifyList::post_current(const Record& record, std::uint32_t pos
         return listed->second;
     ZQNotifyItem* copy = spare_copy(item);
     m_notification.add(copy);
+    ++m_listRevision;
     const std::uint32_t place = new_place(copy, post);
     m_currentKeys.emplace(copy, place);
     count_scheme(copy->scheme(), 1);
@@ -792,6 +803,7 @@ int ZQNotifyList::snooze(const std::string& message, const ZQId& objectId, const
         stop_keeping();
     m_cycleSnoozeFree = false;
     m_snooze.add(new ZQNotifyItem(message, objectId, 0, 0, until));
+    ++m_listRevision;
     settle_current();
     if (m_removedReversed)
         settle_removed();

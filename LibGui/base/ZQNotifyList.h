@@ -87,6 +87,10 @@ public:
     const ZQPtrArray<ZQNotifyItem>& snoozes() const { return m_snooze; }
     // The highest scheme among the current notifications; false when there are none.
     bool highest_scheme(int& scheme) const;
+    // Moves whenever the current notifications, their order or their
+    // priorities may have changed: a reader that saw it stand still may keep
+    // what it made of them (a cycle that posts what the last one did leaves it).
+    std::uint64_t list_revision() const;
 
 private:
     // Equality as ZQNotifyItem::operator==; the hash leaves the schedule out.
@@ -205,6 +209,7 @@ private:
     bool m_cycleSnoozeFree = false;
     // m_previous stands for a copy of m_notification, made when it is read.
     mutable bool m_previousIsCurrent = false;
+    std::uint64_t m_listRevision = 0;
 
     // The place of each current notification: the post that filed it in its
     // cycle, and whether this cycle posted it again (stamp), kept (by NoPlace)

@@ -102,6 +102,7 @@ int ZQNotifyListQt::set_list_view(ZQTreeWidgetQt* view, QWidget* window, const s
     if (m_listView)
         disconnect(m_listView, nullptr, this, nullptr);
     m_listView = view;
+    m_filledView = nullptr;
     if (view) {
         connect(view, &ZQTreeWidgetQt::idSelected, this, &ZQNotifyListQt::list_selection_changed);
         connect(view, &QTreeWidget::itemDoubleClicked, this, &ZQNotifyListQt::list_activated);
@@ -119,7 +120,7 @@ int ZQNotifyListQt::set_list_view(ZQTreeWidgetQt* view, QWidget* window, const s
 int ZQNotifyListQt::update_notifications()
 {
     ZQ_CHECK(ZQNotifyList::update_notifications());
-    ZQ_CHECK(fill_list_view());
+    ZQ_CHECK(refill_list_view_if_changed());
     present_new();
     present_removed();
     schedule_tray();
@@ -185,10 +186,32 @@ void ZQNotifyListQt::show_balloon(const QString& title, const QString& message, 
     m_tray.showMessage(title, message, icon, milliseconds);
 }
 
+std::vector<ZQNotifyListQt::SchemeLook> ZQNotifyListQt::scheme_looks() const
+{
+    std::vector<SchemeLook> looks;
+    for (int i = 0; i < scheme_count(); ++i) {
+        const ZQNotifyScheme* s = scheme_at(i);
+        const ZQColour& c = s->colour();
+        looks.push_back(SchemeLook{s->id(), s->shows_in_list(), c.red(), c.green(), c.blue()});
+    }
+    return looks;
+}
+
+int ZQNotifyListQt::refill_list_view_if_changed()
+{
+    // Most passes post what the last one did: thousands of rows made again would show the same.
+    if (m_listView && m_filledView == m_listView && m_filledRevision == list_revision() &&
+        m_filledLooks == scheme_looks())
+        return ZQErrC_ok;
+    ZQ_CHECK(fill_list_view());
+    return ZQErrC_ok;
+}
+
 int ZQNotifyListQt::fill_list_view()
 {
     if (!m_listView)
         return ZQErrC_ok;
+    m_filledView = nullptr;
     ZQ_CHECK(m_listView->begin_refill());
     int rows = 0;
     for (const ZQNotifyItem* item : notifications()) {
@@ -206,6 +229,9 @@ int ZQNotifyListQt::fill_list_view()
     }
     ZQ_CHECK(m_listView->end_refill());
     m_listView->setVisible(rows > 0);
+    m_filledView = m_listView;
+    m_filledRevision = list_revision();
+    m_filledLooks = scheme_looks();
     return ZQErrC_ok;
 }
 

@@ -14,7 +14,9 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class QTreeWidgetItem;
 
@@ -43,6 +45,9 @@ public:
     // notification's scheme brings its own.
     [[nodiscard]] int set_list_view(ZQTreeWidgetQt* view, QWidget* window, const std::string& icon);
     [[nodiscard]] int fill_list_view();
+    // The same, unless the view shows the current notifications already (the
+    // list's revision and how the schemes list them are what it was filled for).
+    [[nodiscard]] int refill_list_view_if_changed();
     [[nodiscard]] int set_selected(const ZQIdList& ids);
 
     // The answers of the question about a listed notification.
@@ -95,6 +100,20 @@ private:
     int m_messageId = -1;
     QTimer m_trayTimer;
     bool m_trayShown = false;
+    // What the view was last filled for.
+    struct SchemeLook {
+        int id;
+        bool listed;
+        double red, green, blue;
+        bool operator==(const SchemeLook& o) const
+        {
+            return id == o.id && listed == o.listed && red == o.red && green == o.green && blue == o.blue;
+        }
+    };
+    std::vector<SchemeLook> scheme_looks() const;
+    QPointer<ZQTreeWidgetQt> m_filledView;
+    std::uint64_t m_filledRevision = 0;
+    std::vector<SchemeLook> m_filledLooks;
 };
 
 } // namespace ZQTarvel

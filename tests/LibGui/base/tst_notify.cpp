@@ -693,6 +693,9 @@ private Q_SLOTS:
         for (int i = 0; i < posts; ++i)
             sequence.push_back(make(pick(posts * 2)));
         std::int64_t now = 0;
+        // A revision that stood still promises the same notifications as before.
+        std::uint64_t lastRevision = 0;
+        std::string lastShown;
         for (int cycle = 0; cycle < 24; ++cycle) {
             // Every third and fourth cycle repeats the last exactly; the others change a few posts.
             const int edits = cycle % 3 == 0 || cycle % 4 == 0 ? 0 : 1 + pick(4);
@@ -749,6 +752,11 @@ private Q_SLOTS:
             QCOMPARE(qs(listed(list.removed())), qs(listed(model.removed)));
             QCOMPARE(highest(list), highest(model.current));
             QVERIFY(list.scheduled().empty());
+            const std::uint64_t revision = list.list_revision();
+            if (cycle > 0 && revision == lastRevision)
+                QCOMPARE(qs(listed(model.current)), qs(lastShown));
+            lastRevision = revision;
+            lastShown = listed(model.current);
             // Some cycles leave the differences untaken.
             if (cycle % 4 != 3) {
                 ZQNotifyItem expected;

@@ -227,6 +227,41 @@ private Q_SLOTS:
         QCOMPARE(w.view->isHidden(), !row);
     }
 
+    // A pass that posts what the last one did leaves the rows as they are; a
+    // changed pass, or a scheme listed otherwise, fills them again.
+    void an_unchanged_pass_leaves_the_rows_alone()
+    {
+        Window w;
+        RecordingList list;
+        QCOMPARE(list.add_scheme(new ZQNotifyScheme(1, "Overdue", 40, "", true, ZQColour(100, 0, 0))), ZQErrC_ok);
+        QCOMPARE(list.set_list_view(w.view, &w.main, ""), ZQErrC_ok);
+        const std::vector<ZQNotifyItem> posts = {note("A", 1, 1, 5), note("B", 2, 1, 3)};
+        ZQ_EXPECT_OK(pass(list, posts));
+        QCOMPARE(row_texts(*w.view), QStringList({"A", "B"}));
+        // A mark that a row made again would not carry.
+        const int markRole = Qt::UserRole + 99;
+        w.view->topLevelItem(0)->setData(0, markRole, "kept");
+        for (int again = 0; again < 3; ++again) {
+            ZQ_EXPECT_OK(pass(list, posts));
+            QCOMPARE(w.view->topLevelItem(0)->data(0, markRole).toString(), QString("kept"));
+        }
+        ZQ_EXPECT_OK(pass(list, {note("A", 1, 1, 1), note("B", 2, 1, 3)}));
+        QCOMPARE(row_texts(*w.view), QStringList({"B", "A"}));
+        ZQ_EXPECT_OK(pass(list, {note("A", 1, 1, 1), note("B", 2, 1, 3)}));
+        QCOMPARE(row_texts(*w.view), QStringList({"B", "A"}));
+        list.scheme_at(0)->set_response(20);
+        ZQ_EXPECT_OK(pass(list, {note("A", 1, 1, 1), note("B", 2, 1, 3)}));
+        QCOMPARE(w.view->topLevelItemCount(), 0);
+        // Attached again, the view is filled at the next pass.
+        list.scheme_at(0)->set_response(40);
+        ZQ_EXPECT_OK(pass(list, {note("A", 1, 1, 1), note("B", 2, 1, 3)}));
+        QCOMPARE(row_texts(*w.view), QStringList({"B", "A"}));
+        w.view->clear();
+        QCOMPARE(list.set_list_view(w.view, &w.main, ""), ZQErrC_ok);
+        ZQ_EXPECT_OK(pass(list, {note("A", 1, 1, 1), note("B", 2, 1, 3)}));
+        QCOMPARE(row_texts(*w.view), QStringList({"B", "A"}));
+    }
+
     void rows_follow_priority_and_keep_their_texts()
     {
         Window w;
