@@ -21,6 +21,7 @@
 #include "LibGui/qt/ZQDetailsQt.h"
 #include "AppVEDariruZozod/qt/ZuvorEntryQt.h"
 #include "AppVEDariruZozod/qt/ZuvorJotQt.h"
+#include "AppVEDariruZozod/qt/ZuvorWindowWaitQt.h"
 #include "LibDatabase/db/ZQQuery.h"
 #include "LibGui/qt/ZQAppPageQt.h"
 #include "LibGui/qt/ZQButtonQt.h"
@@ -166,6 +167,8 @@ ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
 
 ZuvorMainQt::~ZuvorMainQt()
 {
+    // A wait for an action's later steps lets go of the window while it is whole.
+    qDeleteAll(findChildren<ZuvorWindowWaitQt*>(QString(), Qt::FindDirectChildrenOnly));
     if (impl->m_recalcStatusShown && ZQApplication::has_instance())
         ZQApplication::instance()->clear_status(RecalculatingText, true);
     // The record's timer and buttons go before the members they point into.

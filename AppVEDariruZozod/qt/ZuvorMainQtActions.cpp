@@ -16,6 +16,7 @@
 #include "AppVEDariruZozod/qt/ImportListQt.h"
 #include "AppVEDariruZozod/qt/PlanQt.h"
 #include "AppVEDariruZozod/qt/ZQDExportTreeQt.h"
+#include "AppVEDariruZozod/qt/ZuvorWindowWaitQt.h"
 #include "AppVEDariruZozod/zuvor/EntryCommand.h"
 #include "AppVEDariruZozod/zuvor/EntryRepeat.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
@@ -47,6 +48,9 @@ struct ZuvorMainQt::UiSteps {
         }
         return ZQErrC_ok;
     }
+    // The update step that shows the cut rows is a step of its own: the
+    // window waits for it, its views as they were until then.
+    static void update_apart(ZuvorMainQt& w) { (new ZuvorWindowWaitQt(w))->finish_with_update(); }
     [[nodiscard]] static int cut(ZuvorMainQt& w, Call&)
     {
         ZQDBClipboardQt* board = w.clipboard();
@@ -54,13 +58,13 @@ struct ZuvorMainQt::UiSteps {
             ZQ_CHECK(board->clear());
         else
             ZQ_CHECK(board->cut(w.impl->m_selected, false));
-        ZQ_CHECK(w.update_now());
+        update_apart(w);
         return ZQErrC_ok;
     }
     [[nodiscard]] static int cut_ids(ZuvorMainQt& w, Call& c)
     {
         ZQ_CHECK(w.clipboard()->cut(c.param.m_selectedId, false));
-        ZQ_CHECK(w.update_now());
+        update_apart(w);
         return ZQErrC_ok;
     }
     [[nodiscard]] static int copy(ZuvorMainQt& w, Call&)

@@ -337,9 +337,58 @@ private Q_SLOTS:
         QVERIFY(a);
         if (QByteArray(QTest::currentDataTag()).startsWith("cut again"))
             QCOMPARE(m_window->run_action(a, false), int(ZQErrC_ok));
+        QTRY_COMPARE(m_window->update_holds(), 0);
         const int before = m_window->update_step_count();
         QCOMPARE(m_window->run_action(a, steps > 0), int(ZQErrC_ok));
+        // Cut's own step comes after the action's, the window waiting.
+        QTRY_COMPARE(m_window->update_holds(), 0);
         QCOMPARE(m_window->update_step_count(), before + steps);
+    }
+
+    // Cut shows its rows as cut, and Cut again as they were, in an update
+    // step of its own: until then the window waits (no update step, the
+    // tree as it was, a click set aside).
+    void a_cut_waits_for_its_update_step_data()
+    {
+        QTest::addColumn<bool>("again");
+        QTest::newRow("cut") << false;
+        QTest::newRow("cut again, clearing") << true;
+    }
+    void a_cut_waits_for_its_update_step()
+    {
+        QFETCH(bool, again);
+        m_window->mainTab->setCurrentWidget(m_window->treeTab);
+        m_window->set_selection(ids_of({ZQId(m_tasks[1])}), ZQDate());
+        if (again) {
+            QCOMPARE(m_window->run_action(m_window->actionCut, true), int(ZQErrC_ok));
+            QTRY_COMPARE(m_window->update_holds(), 0);
+        }
+        QCOMPARE(m_window->update_now(), int(ZQErrC_ok));
+        const auto rows = [&] {
+            return sorted_rows(*m_window->treeView, [](const QTreeWidgetItem& item) {
+                return QString("%1 %2").arg(item.text(0), item.background(0).color().name());
+            });
+        };
+        const QStringList before = rows();
+        const int steps = m_window->update_step_count();
+        QCOMPARE(m_window->run_action(m_window->actionCut, true), int(ZQErrC_ok));
+        QCOMPARE(m_window->clipboard()->has_cut(), !again);
+        QVERIFY(m_window->update_holds() > 0);
+        QCOMPARE(m_window->update_step_count(), steps);
+        QCOMPARE(rows(), before);
+        QCOMPARE(m_window->cursor().shape(), Qt::WaitCursor);
+        // The user's click on another row selects nothing meanwhile.
+        for (int i = 0; i < m_window->treeView->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = m_window->treeView->topLevelItem(i);
+            if (item->text(0) == QString::fromStdString(task(2)->summary()))
+                QTest::mouseClick(m_window->treeView->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  m_window->treeView->visualItemRect(item).center());
+        }
+        QTRY_COMPARE(m_window->update_holds(), 0);
+        QCOMPARE(m_window->update_step_count(), steps + 1);
+        QVERIFY(rows() != before);
+        QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(m_window->make_action_param().m_selectedId.ids(), std::vector<int>{m_tasks[1]});
     }
 
     // A paste whose refresh of every value goes in slices: the window waits
