@@ -81,7 +81,12 @@ struct ZuvorMainQt::UiSteps {
     {
         if (c.entry) {
             w.treeView->set_system_expanded(ZQId(c.entry->id()), true);
-            ZQ_CHECK(CreateEntryQt::paste(w.m_zuvor, &w.m_qtData, &w.m_zuvorDisplay, w.clipboard(), c.entry->id(), &w));
+            const int pasted = CreateEntryQt::paste(w.m_zuvor, &w.m_qtData, &w.m_zuvorDisplay, w.clipboard(),
+                                                    c.entry->id(), &w, w.owns_commit());
+            ZQ_CHECK(pasted);
+            // Its commit comes in a later step, under the paste's own name.
+            if (pasted == ZQErrC_okNotFinished)
+                w.commit_later();
             ZQ_CHECK(w.update_now());
         }
         return ZQErrC_ok;
