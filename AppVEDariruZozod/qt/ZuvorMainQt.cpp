@@ -618,8 +618,9 @@ int ZuvorMainQt::run_action(QAction* action, bool updateAfter, const ZuvorAction
         return ZQErrC_ok;
     const int steps = m_stepCount;
     ZQ_CHECK(execute(name, &actionParam, std::string()));
-    // An action that ran the update step itself (Cut, Paste, ...) needs
-    // another only for what it changed after that step.
+    // An action that ran the update step itself needs another only for
+    // what it changed after that step; one that left it to a later step
+    // (Cut, Paste) holds the window's steps until then.
     ZQDatabase* db = database();
     if (updateAfter && (m_stepCount == steps || !db || db->report_changes(m_lastChangeCount)))
         ZQ_CHECK(update_now());
