@@ -203,8 +203,8 @@ int main(int argc, char** argv)
     }
     print("100 new links", links);
 
-    // Cut of 100 tasks (it runs its update step itself), then their Paste
-    // under a project.
+    // Cut of 100 tasks (its update step a later step of its own), then
+    // their Paste under a project.
     Worst cut, paste;
     for (int r = 0; r < runs; ++r) {
         ZQIdList hundred;

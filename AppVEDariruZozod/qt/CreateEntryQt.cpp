@@ -131,7 +131,7 @@ int CreateEntryQt::open(CreateEntryQt* dialog, const ZQSlotQt& slot, int parentI
         dialog->close_dialog(step);
         return step;
     }
-    if (step == ZQErrC_okFinished)
+    if (step == ZQErrC_okFinished || step == ZQErrC_okNotFinished)
         return step;
     ZQ_CHECK(dialog->do_update_display());
     const int shown = ZQDialogQt::open_dialog(dialog);
@@ -147,10 +147,11 @@ int CreateEntryQt::open_dialog(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* dis
 }
 
 int CreateEntryQt::paste(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display, ZQDBClipboardQt* clipboard,
-                         int parentId, QWidget* parent)
+                         int parentId, QWidget* parent, bool endApart)
 {
-    return open(new CreateEntryQt(db, qtData, display, clipboard, -1, Paste, parent), ZQSlotQt(), parentId,
-                false);
+    CreateEntryQt* dialog = new CreateEntryQt(db, qtData, display, clipboard, -1, Paste, parent);
+    dialog->m_endApart = endApart;
+    return open(dialog, ZQSlotQt(), parentId, false);
 }
 
 int CreateEntryQt::paste_as(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display, ZQDBClipboardQt* clipboard,
@@ -172,6 +173,14 @@ bool kind_set_by_spec(const ZuvorEntry& entry)
 {
     const ZQVariable* v = entry.find_variable("EntryType", false);
     return v && v->is_derived();
+}
+
+std::vector<int> ids_of(const ZQPtrArray<ZQDBObject>& objects)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < objects.count(); ++i)
+        ids.push_back(objects.get(i)->id());
+    return ids;
 }
 
 } // namespace
@@ -219,15 +228,37 @@ int CreateEntryQt::select(int parentId, const std::string& spec, const std::stri
         }
         if (m_request == Paste) {
             ZQPtrArray<ZQDBObject> pasted;
-            ZQ_CHECK(m_clipboard->paste(place, pasted, m_child));
-            note_times(pasted, m_clipboard->were_copied());
-            edit_completed(ZQErrC_ok);
-            return ZQErrC_okFinished;
+            ZQ_CHECK(m_clipboard->paste_objects(place, pasted, m_child));
+            const bool copies = m_clipboard->were_copied();
+            const std::vector<int> ids = ids_of(pasted);
+            // Where the main window can wait, the specs, values and commit
+            // that end the paste are a step of their own.
+            ZQDBManagerQt* main = m_endApart ? ZQDBManagerQt::find_db_manager(m_db) : nullptr;
+            if (!main) {
+                ZQ_CHECK(end_paste(ids, copies));
+                edit_completed(ZQErrC_ok);
+                return ZQErrC_okFinished;
+            }
+            if (!m_wait)
+                m_wait = new ZuvorWindowWaitQt(*main);
+            QTimer::singleShot(0, this, [this, ids, copies] {
+                const int status = end_paste(ids, copies);
+                if (error_is_failure(status)) {
+                    // The window takes input again before the report shows.
+                    delete m_wait;
+                    error_show(status, ZQSevSerious);
+                    close_dialog(status);
+                    return;
+                }
+                // Its questions, or the refresh of every value, next.
+                QTimer::singleShot(0, this, [this] { edit_completed(ZQErrC_ok); });
+            });
+            return ZQErrC_okNotFinished;
         }
         if (m_request == PasteAs) {
             ZQPtrArray<ZQDBObject> pasted;
             ZQ_CHECK(m_clipboard->paste_as_spec(place, pasted, m_child, m_spec));
-            note_times(pasted, m_clipboard->were_copied());
+            note_times(ids_of(pasted), m_clipboard->were_copied());
             if (m_db->get_settings().edit_paste_as())
                 for (int i = 0; i < pasted.count(); ++i)
                     m_editList.add_id(pasted.get(i)->id());
@@ -264,12 +295,19 @@ int CreateEntryQt::edit_new(int id)
     return ZQErrC_ok;
 }
 
-void CreateEntryQt::note_times(const ZQPtrArray<ZQDBObject>& pasted, bool copies)
+int CreateEntryQt::end_paste(const std::vector<int>& pasted, bool copies)
+{
+    ZQ_CHECK(m_clipboard->finish_paste());
+    note_times(pasted, copies);
+    return ZQErrC_ok;
+}
+
+void CreateEntryQt::note_times(const std::vector<int>& pasted, bool copies)
 {
     if (!copies)
         return;
-    for (int i = 0; i < pasted.count(); ++i) {
-        const auto* entry = dynamic_cast<const ZuvorEntry*>(pasted.get(i));
+    for (int id : pasted) {
+        const ZuvorEntry* entry = m_db->find_entry(id);
         if (!entry)
             continue;
         if (entry->get_spent().get_sessions().count() > 0)

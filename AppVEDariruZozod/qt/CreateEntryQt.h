@@ -52,8 +52,10 @@ public:
                                          ZQDBClipboardQt* clipboard, int type, int parentId, ZQSlotQt slot,
                                          QWidget* parent);
     // The clipboard under the parent entry, as it is or with a new spec.
+    // endApart: a paste may end in later steps (its commit under its own
+    // name, the main window waiting), answering ZQErrC_okNotFinished.
     [[nodiscard]] static int paste(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display, ZQDBClipboardQt* clipboard,
-                                   int parentId, QWidget* parent);
+                                   int parentId, QWidget* parent, bool endApart = false);
     [[nodiscard]] static int paste_as(Zuvor* db, ZuvorQtData* qtData, ZuvorDisplay* display, ZQDBClipboardQt* clipboard,
                                       int parentId, ZQSlotQt slot, QWidget* parent);
 
@@ -81,7 +83,9 @@ private:
     // Runs the choosing step and shows the dialog only when it must ask.
     [[nodiscard]] static int open(CreateEntryQt* dialog, const ZQSlotQt& slot, int parentId, bool answerShown);
     [[nodiscard]] int edit_new(int id);
-    void note_times(const ZQPtrArray<ZQDBObject>& pasted, bool copies);
+    // A paste's values and commit after its moves; what it brought for the questions.
+    [[nodiscard]] int end_paste(const std::vector<int>& pasted, bool copies);
+    void note_times(const std::vector<int>& pasted, bool copies);
     std::vector<ZQDBChildChoice> type_choices(const ZQDBObject* place) const;
     // Every value again, then the dialog closes with the result: in slices,
     // one a step, where the store slices its refresh.
@@ -107,6 +111,7 @@ private:
     ZQIdList m_plannedList;
     QWidget* m_window = nullptr;
     bool m_refreshing = false;
+    bool m_endApart = false;
     QPointer<ZuvorWindowWaitQt> m_wait;
 };
 

@@ -21,6 +21,7 @@
 #include "LibGui/qt/ZQDetailsQt.h"
 #include "AppVEDariruZozod/qt/ZuvorEntryQt.h"
 #include "AppVEDariruZozod/qt/ZuvorJotQt.h"
+#include "AppVEDariruZozod/qt/ZuvorWindowWaitQt.h"
 #include "LibDatabase/db/ZQQuery.h"
 #include "LibGui/qt/ZQAppPageQt.h"
 #include "LibGui/qt/ZQButtonQt.h"
@@ -166,6 +167,8 @@ ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
 
 ZuvorMainQt::~ZuvorMainQt()
 {
+    // A wait for an action's later steps lets go of the window while it is whole.
+    qDeleteAll(findChildren<ZuvorWindowWaitQt*>(QString(), Qt::FindDirectChildrenOnly));
     if (impl->m_recalcStatusShown && ZQApplication::has_instance())
         ZQApplication::instance()->clear_status(RecalculatingText, true);
     // The record's timer and buttons go before the members they point into.
@@ -615,8 +618,9 @@ int ZuvorMainQt::run_action(QAction* action, bool updateAfter, const ZuvorAction
         return ZQErrC_ok;
     const int steps = m_stepCount;
     ZQ_CHECK(execute(name, &actionParam, std::string()));
-    // An action that ran the update step itself (Cut, Paste, ...) needs
-    // another only for what it changed after that step.
+    // An action that ran the update step itself needs another only for
+    // what it changed after that step; one that left it to a later step
+    // (Cut, Paste) holds the window's steps until then.
     ZQDatabase* db = database();
     if (updateAfter && (m_stepCount == steps || !db || db->report_changes(m_lastChangeCount)))
         ZQ_CHECK(update_now());

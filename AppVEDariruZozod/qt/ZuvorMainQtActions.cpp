@@ -16,6 +16,7 @@
 #include "AppVEDariruZozod/qt/ImportListQt.h"
 #include "AppVEDariruZozod/qt/PlanQt.h"
 #include "AppVEDariruZozod/qt/ZQDExportTreeQt.h"
+#include "AppVEDariruZozod/qt/ZuvorWindowWaitQt.h"
 #include "AppVEDariruZozod/zuvor/EntryCommand.h"
 #include "AppVEDariruZozod/zuvor/EntryRepeat.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
@@ -47,6 +48,9 @@ struct ZuvorMainQt::UiSteps {
         }
         return ZQErrC_ok;
     }
+    // The update step that shows the cut rows is a step of its own: the
+    // window waits for it, its views as they were until then.
+    static void update_apart(ZuvorMainQt& w) { (new ZuvorWindowWaitQt(w))->finish_with_update(); }
     [[nodiscard]] static int cut(ZuvorMainQt& w, Call&)
     {
         ZQDBClipboardQt* board = w.clipboard();
@@ -54,13 +58,13 @@ struct ZuvorMainQt::UiSteps {
             ZQ_CHECK(board->clear());
         else
             ZQ_CHECK(board->cut(w.impl->m_selected, false));
-        ZQ_CHECK(w.update_now());
+        update_apart(w);
         return ZQErrC_ok;
     }
     [[nodiscard]] static int cut_ids(ZuvorMainQt& w, Call& c)
     {
         ZQ_CHECK(w.clipboard()->cut(c.param.m_selectedId, false));
-        ZQ_CHECK(w.update_now());
+        update_apart(w);
         return ZQErrC_ok;
     }
     [[nodiscard]] static int copy(ZuvorMainQt& w, Call&)
@@ -77,7 +81,12 @@ struct ZuvorMainQt::UiSteps {
     {
         if (c.entry) {
             w.treeView->set_system_expanded(ZQId(c.entry->id()), true);
-            ZQ_CHECK(CreateEntryQt::paste(w.m_zuvor, &w.m_qtData, &w.m_zuvorDisplay, w.clipboard(), c.entry->id(), &w));
+            const int pasted = CreateEntryQt::paste(w.m_zuvor, &w.m_qtData, &w.m_zuvorDisplay, w.clipboard(),
+                                                    c.entry->id(), &w, w.owns_commit());
+            ZQ_CHECK(pasted);
+            // Its commit comes in a later step, under the paste's own name.
+            if (pasted == ZQErrC_okNotFinished)
+                w.commit_later();
             ZQ_CHECK(w.update_now());
         }
         return ZQErrC_ok;

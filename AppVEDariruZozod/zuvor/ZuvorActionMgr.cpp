@@ -71,6 +71,13 @@ int ZuvorActionMgr::execute(const std::string& name, ZQActionParam* param, const
     const bool own = outerLabel.empty() && m_zuvor->is_loaded();
     if (own)
         ZQ_CHECK(m_zuvor->write_session(ZQDatabase::PendingOperation));
+    // An action run inside another's step leaves that one's state as it was.
+    struct KeepCommit {
+        CommitState& state;
+        CommitState kept;
+        ~KeepCommit() { state = kept; }
+    } keep{m_commit, m_commit};
+    m_commit = CommitState{own, false};
 
     int status = ZQErrC_ok;
     try {
@@ -167,7 +174,7 @@ int ZuvorActionMgr::run_on_entry(const std::string& name, ZuvorActionStep step, 
 
 int ZuvorActionMgr::commit(const std::string& outerLabel)
 {
-    if (m_undoLabel.empty() || !outerLabel.empty())
+    if (m_undoLabel.empty() || !outerLabel.empty() || m_commit.later)
         return ZQErrC_ok;
     ZQ_CHECK(m_zuvor->write_session(m_undoLabel));
     return ZQErrC_ok;

@@ -77,6 +77,12 @@ public:
     Zuvor& zuvor() const { return *m_zuvor; }
 
 protected:
+    // Within an execute that commits its action itself, a step whose action
+    // goes on in later steps of the event loop, and commits there under a
+    // name of its own, says so: nothing is committed after the step.
+    bool owns_commit() const { return m_commit.own; }
+    void commit_later() { m_commit.later = true; }
+
     Zuvor* m_zuvor;
     std::string m_undoLabel;
 
@@ -92,6 +98,11 @@ private:
                std::string& reason) const;
 
     std::vector<ZuvorActionRow> m_rows;
+    struct CommitState {
+        bool own = false;
+        bool later = false;
+    };
+    CommitState m_commit;
 };
 
 // Whether the entry (or one of its descendants or ancestors) may be made to

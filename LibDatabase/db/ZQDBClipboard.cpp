@@ -72,7 +72,7 @@ int ZQDBClipboard::paste_one(ZQDBObject& object, ZQDBObject* target, ZQPtrArray<
     return ZQErrC_ok;
 }
 
-int ZQDBClipboard::finish_paste(ZQDBObject* target)
+int ZQDBClipboard::settle_paste(ZQDBObject* target)
 {
     zq_cut_list().clear();
     // A cut moves the objects once; a copy can be pasted again and again.
@@ -80,12 +80,28 @@ int ZQDBClipboard::finish_paste(ZQDBObject* target)
         m_id.clear();
     target->mark_modified(ZQ_HERE, true);
     // What the paste added and the target were stamped: the specs go over those.
-    ZQ_CHECK(m_database->reapply_specs_changed({target->id()}));
+    ZQ_CHECK(m_database->settle_specs_changed({target->id()}, m_valuesDue));
+    return ZQErrC_ok;
+}
+
+int ZQDBClipboard::finish_paste()
+{
+    if (m_valuesDue) {
+        m_valuesDue = false;
+        ZQ_CHECK(m_database->after_recalculate(2));
+    }
     ZQ_CHECK(m_database->write_session(PasteOperation));
     return ZQErrC_ok;
 }
 
 int ZQDBClipboard::paste(ZQDBObject* target, ZQPtrArray<ZQDBObject>& pasted, const std::string& memberTag)
+{
+    ZQ_CHECK(paste_objects(target, pasted, memberTag));
+    ZQ_CHECK(finish_paste());
+    return ZQErrC_ok;
+}
+
+int ZQDBClipboard::paste_objects(ZQDBObject* target, ZQPtrArray<ZQDBObject>& pasted, const std::string& memberTag)
 {
     pasted.clear();
     ZQ_CHECK(pasted.set_manage_deletion(false));
@@ -125,7 +141,7 @@ int ZQDBClipboard::paste(ZQDBObject* target, ZQPtrArray<ZQDBObject>& pasted, con
     }
     if (error_is_failure(status))
         return error_add_context(ZQ_HERE);
-    ZQ_CHECK(finish_paste(target));
+    ZQ_CHECK(settle_paste(target));
     return ZQErrC_ok;
 }
 
@@ -160,7 +176,8 @@ int ZQDBClipboard::paste_as_spec(ZQDBObject* target, ZQPtrArray<ZQDBObject>& pas
                 ZQ_CHECK(m_database->relink());
         }
     }
-    ZQ_CHECK(finish_paste(target));
+    ZQ_CHECK(settle_paste(target));
+    ZQ_CHECK(finish_paste());
     m_wereCopied = true;
     return ZQErrC_ok;
 }

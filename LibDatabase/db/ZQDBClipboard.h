@@ -30,6 +30,12 @@ public:
 
     // The pasted objects go to pasted (which does not own them), in clipboard order.
     [[nodiscard]] int paste(ZQDBObject* target, ZQPtrArray<ZQDBObject>& pasted, const std::string& memberTag);
+    // The same paste in two steps, for a caller that lets the event loop
+    // turn between them while nothing else edits the store: the objects go
+    // under the target and take their specs; then the values follow them
+    // and the session is written under the paste's one name.
+    [[nodiscard]] int paste_objects(ZQDBObject* target, ZQPtrArray<ZQDBObject>& pasted, const std::string& memberTag);
+    [[nodiscard]] int finish_paste();
     [[nodiscard]] int paste_as_spec(ZQDBObject* target, ZQPtrArray<ZQDBObject>& pasted, const std::string& memberTag,
                                     const std::string& specName);
     bool has_objects() const { return m_id.size() > 0; }
@@ -48,7 +54,10 @@ private:
     // Copied: a detached copy of the tree goes under the target; cut: the object moves there, and the caller relinks.
     [[nodiscard]] int paste_one(ZQDBObject& object, ZQDBObject* target, ZQPtrArray<ZQDBObject>& pasted,
                                 const std::string& memberTag, int specId);
-    [[nodiscard]] int finish_paste(ZQDBObject* target);
+    // The clipboard emptied of what was cut, the target marked, the specs settled.
+    [[nodiscard]] int settle_paste(ZQDBObject* target);
+    // Whether the settle left the values' refresh to finish_paste.
+    bool m_valuesDue = false;
 };
 
 // The new-child choices of an object: every non-base-only spec that may fill

@@ -376,6 +376,9 @@ public:
     // last applied, where that gives what the pass over every object gives
     // (no value reads another object); otherwise that pass.
     [[nodiscard]] int reapply_specs_changed(std::vector<int> ids);
+    // The same without its end: valuesDue tells that after_recalculate(2)
+    // is left to the caller, to run before anything else changes.
+    [[nodiscard]] int settle_specs_changed(std::vector<int> ids, bool& valuesDue);
     // Off: a re-application takes one pass when no spec derives a value or
     // requires a child and every object holds given values only. On: always
     // the three passes (the reference the one pass is checked against).

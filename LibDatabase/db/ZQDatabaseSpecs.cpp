@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace ZQTarvel {
@@ -512,7 +513,17 @@ int ZQDatabase::reapply_specs()
 
 int ZQDatabase::reapply_specs_changed(std::vector<int> ids)
 {
+    bool valuesDue = false;
+    ZQ_CHECK(settle_specs_changed(std::move(ids), valuesDue));
+    if (valuesDue)
+        ZQ_CHECK(after_recalculate(2));
+    return ZQErrC_ok;
+}
+
+int ZQDatabase::settle_specs_changed(std::vector<int> ids, bool& valuesDue)
+{
     Impl& d = *impl;
+    valuesDue = false;
     ZQ_CHECK(ensure_default_specs());
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
@@ -524,8 +535,7 @@ int ZQDatabase::reapply_specs_changed(std::vector<int> ids)
     }
     // As after the pass over every object: values taken in more than one
     // pass are told.
-    if (!d.m_onePassSpecs)
-        ZQ_CHECK(after_recalculate(2));
+    valuesDue = !d.m_onePassSpecs;
     return ZQErrC_ok;
 }
 

@@ -29,6 +29,7 @@
 #include "LibDate/calendar/ZQCalendarEntry.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "tests/support/ZQTestSupport.h"
+#include "tests/support/ZQTestValues.h"
 #include "LibGui/qt/ZQTextBrowserQt.h"
 
 #include <QAction>
@@ -337,16 +338,74 @@ private Q_SLOTS:
         QVERIFY(a);
         if (QByteArray(QTest::currentDataTag()).startsWith("cut again"))
             QCOMPARE(m_window->run_action(a, false), int(ZQErrC_ok));
+        QTRY_COMPARE(m_window->update_holds(), 0);
         const int before = m_window->update_step_count();
         QCOMPARE(m_window->run_action(a, steps > 0), int(ZQErrC_ok));
+        // Cut's own step comes after the action's, the window waiting.
+        QTRY_COMPARE(m_window->update_holds(), 0);
         QCOMPARE(m_window->update_step_count(), before + steps);
     }
 
-    // A paste whose refresh of every value goes in slices: the window waits
-    // for it (no update step, the tree as it was, a click set aside), then
-    // runs the action's update step once, as a step of its own.
+    // Cut shows its rows as cut, and Cut again as they were, in an update
+    // step of its own: until then the window waits (no update step, the
+    // tree as it was, a click set aside).
+    void a_cut_waits_for_its_update_step_data()
+    {
+        QTest::addColumn<bool>("again");
+        QTest::newRow("cut") << false;
+        QTest::newRow("cut again, clearing") << true;
+    }
+    void a_cut_waits_for_its_update_step()
+    {
+        QFETCH(bool, again);
+        m_window->mainTab->setCurrentWidget(m_window->treeTab);
+        m_window->set_selection(ids_of({ZQId(m_tasks[1])}), ZQDate());
+        if (again) {
+            QCOMPARE(m_window->run_action(m_window->actionCut, true), int(ZQErrC_ok));
+            QTRY_COMPARE(m_window->update_holds(), 0);
+        }
+        QCOMPARE(m_window->update_now(), int(ZQErrC_ok));
+        const auto rows = [&] {
+            return sorted_rows(*m_window->treeView, [](const QTreeWidgetItem& item) {
+                return QString("%1 %2").arg(item.text(0), item.background(0).color().name());
+            });
+        };
+        const QStringList before = rows();
+        const int steps = m_window->update_step_count();
+        QCOMPARE(m_window->run_action(m_window->actionCut, true), int(ZQErrC_ok));
+        QCOMPARE(m_window->clipboard()->has_cut(), !again);
+        QVERIFY(m_window->update_holds() > 0);
+        QCOMPARE(m_window->update_step_count(), steps);
+        QCOMPARE(rows(), before);
+        QCOMPARE(m_window->cursor().shape(), Qt::WaitCursor);
+        // The user's click on another row selects nothing meanwhile.
+        for (int i = 0; i < m_window->treeView->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = m_window->treeView->topLevelItem(i);
+            if (item->text(0) == QString::fromStdString(task(2)->summary()))
+                QTest::mouseClick(m_window->treeView->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  m_window->treeView->visualItemRect(item).center());
+        }
+        QTRY_COMPARE(m_window->update_holds(), 0);
+        QCOMPARE(m_window->update_step_count(), steps + 1);
+        QVERIFY(rows() != before);
+        QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(m_window->make_action_param().m_selectedId.ids(), std::vector<int>{m_tasks[1]});
+    }
+
+    // A paste ends in steps of its own: the specs, values and commit that
+    // follow the moves, then the refresh of every value (in slices where
+    // the store slices it). The window waits for them (no update step, the
+    // tree as it was, a click set aside), then runs the action's update
+    // step once, as a step of its own.
+    void a_paste_waits_for_its_refresh_in_slices_data()
+    {
+        QTest::addColumn<int>("slice");
+        QTest::newRow("refresh at once") << 0;
+        QTest::newRow("slices of two") << 2;
+    }
     void a_paste_waits_for_its_refresh_in_slices()
     {
+        QFETCH(int, slice);
         m_window->mainTab->setCurrentWidget(m_window->treeTab);
         QCOMPARE(m_window->update_now(), int(ZQErrC_ok));
         const auto rows = [&] {
@@ -354,15 +413,17 @@ private Q_SLOTS:
                 return QString("%1 under %2").arg(item.text(0), item.parent() ? item.parent()->text(0) : "-");
             });
         };
-        zuvor().set_value_slice(2);
+        zuvor().set_value_slice(slice);
         QCOMPARE(m_window->clipboard()->cut(ids_of({ZQId(m_tasks[1])}), false), int(ZQErrC_ok));
         m_window->set_selection(ids_of({ZQId(m_tasks[0])}), ZQDate());
         const QStringList before = rows();
         const int steps = m_window->update_step_count();
         QCOMPARE(m_window->run_action(m_window->actionPaste, true), int(ZQErrC_ok));
-        QVERIFY(zuvor().values_under_way());
+        QVERIFY(m_window->update_holds() > 0);
+        bool sliced = false;
         int waited = 0;
         for (; waited < 10000 && m_window->update_holds() > 0; ++waited) {
+            sliced = sliced || zuvor().values_under_way();
             QCOMPARE(m_window->update_step_count(), steps);
             QCOMPARE(rows(), before);
             // The user's click on another row selects nothing meanwhile.
@@ -374,7 +435,8 @@ private Q_SLOTS:
             }
             QCoreApplication::processEvents();
         }
-        QVERIFY2(waited >= 2, qPrintable(QString::number(waited)));
+        QVERIFY2(waited >= (slice > 0 ? 2 : 1), qPrintable(QString::number(waited)));
+        QCOMPARE(sliced, slice > 0);
         QVERIFY(!zuvor().values_under_way());
         QCOMPARE(m_window->update_step_count(), steps + 1);
         QCOMPARE(zuvor().find_entry(m_tasks[1])->parent_entry(), task(0));
@@ -382,6 +444,65 @@ private Q_SLOTS:
         QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(m_window->make_action_param().m_selectedId.ids(), std::vector<int>{m_tasks[0]});
         zuvor().set_value_slice(0);
+    }
+
+    // A paste through the window, its values and commit a step after its
+    // moves and its refresh in slices, leaves what a plain paste with its
+    // refresh at once leaves: twins of one file, a task whose value reads
+    // the room of its parent pasted under another task.
+    void a_paste_through_the_window_is_a_plain_one()
+    {
+        const QString twinPath = QString::fromStdString(zuvor().file_name()) + ".twin.zqd";
+        QVERIFY(QFile::copy(QString::fromStdString(zuvor().file_name()), twinPath));
+        PlannerTestZuvor plain;
+        Zuvor& twin = plain.zuvor;
+        QCOMPARE(twin.open(twinPath.toStdString(), ZQOpen::CleanLeftovers, std::string()), int(ZQErrC_ok));
+        // Both as a whole run of the passes and a refresh at once leave
+        // them; the window's update steps stay out of the comparison.
+        m_window->hold_updates(true);
+        QCOMPARE(twin.refresh(1), int(ZQErrC_ok));
+        for (Zuvor* z : {&twin, &zuvor()}) {
+            QCOMPARE(z->define_spec("Part", "inherits Default;\n$<Where> = eval(\"at $<Room>\");\n", true),
+                     int(ZQErrC_ok));
+            QCOMPARE(z->resolve_specs(false), int(ZQErrC_ok));
+            QCOMPARE(z->set_variable("Room", "Shed"), int(ZQErrC_ok));
+            QCOMPARE(z->find_entry(m_tasks[0])->set_variable("Room", "Dock"), int(ZQErrC_ok));
+            for (int i : {1, 2})
+                QCOMPARE(z->apply_spec(z->find_entry(m_tasks[size_t(i)]), z->spec_id_for_name("Part"), false),
+                         int(ZQErrC_ok));
+            QCOMPARE(z->write_session("Rooms"), int(ZQErrC_ok));
+            QCOMPARE(z->recalculate_entries(), int(ZQErrC_ok));
+            QCOMPARE(z->recalculate_variables(-1, true), int(ZQErrC_ok));
+        }
+        const QStringList before = zq_test_values_of(twin);
+        QCOMPARE(zq_test_values_of(zuvor()), before);
+        QVERIFY(before.contains(QString("%1 Where=at Shed").arg(m_tasks[1])));
+
+        ZQDBClipboardQt board(&twin);
+        QCOMPARE(board.cut(ids_of({ZQId(m_tasks[1])}), false), int(ZQErrC_ok));
+        ZQDBObject* under = twin.find_object(m_tasks[0]);
+        const std::vector<ZQDBChildChoice> choices = board.paste_choices(under);
+        QCOMPARE(choices.size(), std::size_t(1));
+        ZQPtrArray<ZQDBObject> pasted;
+        QCOMPARE(board.paste(under, pasted, choices.front().m_memberTag), int(ZQErrC_ok));
+        QCOMPARE(twin.refresh_every_variable(true), int(ZQErrC_ok));
+        const QStringList want = zq_test_values_of(twin);
+        QVERIFY(want.contains(QString("%1 Where=at Dock").arg(m_tasks[1])));
+
+        zuvor().set_value_slice(2);
+        QCOMPARE(m_window->clipboard()->cut(ids_of({ZQId(m_tasks[1])}), false), int(ZQErrC_ok));
+        m_window->set_selection(ids_of({ZQId(m_tasks[0])}), ZQDate());
+        QCOMPARE(m_window->run_action(m_window->actionPaste, true), int(ZQErrC_ok));
+        QTRY_COMPARE(m_window->update_holds(), 1);
+        QVERIFY(!zuvor().values_under_way());
+        const QStringList got = zq_test_values_of(zuvor());
+        QVERIFY2(got == want, qPrintable(zq_test_first_difference(got, want)));
+        QCOMPARE(zuvor().find_entry(m_tasks[1])->parent_entry(), task(0));
+        QCOMPARE(zuvor().undo_label(), twin.undo_label());
+        QCOMPARE(zuvor().undo_label(), std::string(ZQDBClipboard::PasteOperation));
+        m_window->hold_updates(false);
+        zuvor().set_value_slice(0);
+        QCOMPARE(twin.close(), int(ZQErrC_ok));
     }
 
     // A run of the entry passes over the whole tree in slices of one
