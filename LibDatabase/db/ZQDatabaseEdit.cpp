@@ -717,6 +717,11 @@ int ZQDatabase::Impl::refresh_objects(const std::vector<ZQDBObject*>& objects, c
 {
     const int epoch = m_valuesEpoch;
     for (std::size_t i = 0; i < objects.size(); ++i) {
+        // Bound by memory over many objects: asked for ahead.
+        if (i + 8 < objects.size())
+            __builtin_prefetch(objects[i + 8]);
+        if (i + 4 < objects.size())
+            objects[i + 4]->prefetch_data();
         ZQDBObject* o = objects[i];
         ZQ_CHECK(o->update_derived_variables());
         const int id = o->id();
@@ -859,7 +864,14 @@ int ZQDatabase::Impl::open_in_list_order(std::vector<ZQDBObject*>& objects, std:
     };
     objects.clear();
     std::size_t found = 0;
-    for (int i = 0; i < m_object.count(); ++i) {
+    // Bound by memory: each object, and then its data, asked for ahead.
+    const int count = m_object.count();
+    for (int i = 0; i < count; ++i) {
+        if (i + 16 < count)
+            __builtin_prefetch(m_object.get(i + 16));
+        if (i + 8 < count)
+            if (const ZQDBObject* next = m_object.get(i + 8))
+                next->prefetch_data();
         ZQDBObject* o = m_object.get(i);
         const int id = o ? o->id() : -1;
         const char m = id >= 0 && id <= top ? mark[static_cast<std::size_t>(id)] : 0;
