@@ -58,12 +58,17 @@ bool ZQDBStampList::lists_stamp_of(const ZQDBObject& object) const
 
 void ZQDBStampList::drop_bound(const ZQPtrArrayIndex<ZQDBObject>& objects, const ZQDBStore* database)
 {
+    ZQMutexLocker lock(&m_topMutex);
     for (auto it = m_unboundIds.begin(); it != m_unboundIds.end();) {
         const ZQDBObject* o = objects.lookup(*it);
-        if (!o || o->database() == database)
+        if (!o || o->database() == database) {
+            // What it took unbound stays in the highest stamp.
+            if (o && m_topRevision.load() == objects.revision() && o->last_update() > m_top.load())
+                m_top.store(o->last_update());
             it = m_unboundIds.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
 }
 

@@ -978,7 +978,8 @@ private slots:
     // runs of adds, changes, edit cycles and their cancels, more stamps than
     // the list of stamped objects keeps, deletions, undo and redo, commits,
     // copies from another database, a file saved and read back, an object
-    // entered unbound and then stamped and one bound but never entered, it
+    // entered unbound and then stamped (one bound by a relink after), one
+    // bound but never entered, it
     // equals a look at every
     // object, asked after some steps and not others.
     void highest_stamp_follows_every_change_data()
@@ -1043,6 +1044,16 @@ private slots:
                 QCOMPARE(db->enter_object(deleted), 0);
                 QCOMPARE(db->max_change_counter(), walked());
                 deleted->mark_modified(ZQ_HERE, true);
+                // Read below a node, unbound until the relink binds it:
+                // what it took meanwhile counts after it.
+                Node* read = new Node();
+                read->set_id(db->next_unique_id(), kEarlier, true);
+                read->attach(some, "CH", "m", nullptr);
+                QCOMPARE(db->enter_object(read), 0);
+                QCOMPARE(db->max_change_counter(), walked());
+                read->mark_modified(ZQ_HERE, true);
+                QCOMPARE(db->relink(), 0);
+                QCOMPARE(read->database(), db.get());
             } else if (roll == 15) {
                 // Bound to the database and stamped, as a node made for an
                 // add, but never entered: no object of it.
