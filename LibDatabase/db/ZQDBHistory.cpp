@@ -488,6 +488,8 @@ bool ZQDBHistory::in_place(const ZQDatabase& scratch, const std::vector<ZQDBObje
         const int id = d.m_object.get(at)->id();
         ZQDBObject* now = byId.at(id);
         ZQDBObject* old = d.m_object.exchange_keyed(at, now, id);
+        // The list stands at its revision with another object in it.
+        d.stamps.forget_top();
         stamps[id] = old->last_update();
         reread.push_back(old->parent_id());
         reread.push_back(now->parent_id());
@@ -616,6 +618,7 @@ int ZQDBHistory::finish_rebuild(const ZQDatabase& scratch, const std::string* he
         if (found != stamps.end())
             o->set_last_update(found->second);
     }
+    d.stamps.forget_top();
     // The stamps were set back: the list of stamped objects starts again.
     db.restart_stamp_list(zq_change_counter(false));
     // Ids handed out before stay used, also by objects that the rebuild left out.

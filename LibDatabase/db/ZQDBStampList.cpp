@@ -1,5 +1,6 @@
 #include "LibDatabase/db/ZQDBStampList.h"
 #include "LibDatabase/db/ZQDBObject.h"
+#include "LibComms/thread/ZQMutexLocker.h"
 
 #include <algorithm>
 #include <utility>
@@ -38,8 +39,10 @@ void ZQDBStampList::restart(std::int64_t from, bool keepOther)
         m_keptSince = INT64_MAX;
     }
     // Not listing any more: the object list is gone or about to be read again.
-    if (from == INT64_MAX)
+    if (from == INT64_MAX) {
         m_unboundIds.clear();
+        forget_top();
+    }
 }
 
 void ZQDBStampList::keep_from(std::int64_t counter)
@@ -55,12 +58,17 @@ bool ZQDBStampList::lists_stamp_of(const ZQDBObject& object) const
 
 void ZQDBStampList::drop_bound(const ZQPtrArrayIndex<ZQDBObject>& objects, const ZQDBStore* database)
 {
+    ZQMutexLocker lock(&m_topMutex);
     for (auto it = m_unboundIds.begin(); it != m_unboundIds.end();) {
         const ZQDBObject* o = objects.lookup(*it);
-        if (!o || o->database() == database)
+        if (!o || o->database() == database) {
+            // What it took unbound stays in the highest stamp.
+            if (o && m_topRevision.load() == objects.revision() && o->last_update() > m_top.load())
+                m_top.store(o->last_update());
             it = m_unboundIds.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
 }
 
@@ -107,6 +115,66 @@ bool ZQDBStampList::changed_since(std::int64_t counter, const ZQPtrArrayIndex<ZQ
     for (const auto& p : placed)
         changed.push_back(p.second);
     return true;
+}
+
+void ZQDBStampList::note_top(const ZQDBObject& object, const ZQPtrArrayIndex<ZQDBObject>& objects)
+{
+    ZQMutexLocker lock(&m_topMutex);
+    const std::int64_t stamp = object.last_update();
+    // Below the highest it changes nothing; with the objects changed since
+    // the last walk the next ask walks them again.
+    if (stamp <= m_top.load() || m_topRevision.load() != objects.revision())
+        return;
+    if (m_topNoted.size() >= MaxStamps)
+        fold_top(objects);
+    m_topNoted.push_back({&object, object.id(), stamp});
+}
+
+void ZQDBStampList::forget_top()
+{
+    m_topRevision.store(0);
+}
+
+void ZQDBStampList::fold_top(const ZQPtrArrayIndex<ZQDBObject>& objects) const
+{
+    // The newest first: once one held is found, older stamps lie below it
+    // and need no search.
+    std::int64_t top = m_top.load();
+    for (auto it = m_topNoted.rbegin(); it != m_topNoted.rend(); ++it) {
+        if (it->stamp <= top)
+            continue;
+        // Only an object held under its id can be told held.
+        const ZQDBObject* o = objects.lookup(it->id);
+        if (o == it->object)
+            top = std::max(top, o->last_update());
+    }
+    m_topNoted.clear();
+    m_top.store(top);
+}
+
+std::int64_t ZQDBStampList::highest_stamp(const ZQPtrArrayIndex<ZQDBObject>& objects) const
+{
+    ZQMutexLocker lock(&m_topMutex);
+    // Objects entered unbound stamp unnoticed; two of one id, and the index
+    // cannot tell which is held.
+    const bool indexed = objects.keys().size() == static_cast<std::size_t>(objects.count());
+    if (!indexed || m_unboundIds.size() > MaxStamps || m_topRevision.load() != objects.revision()) {
+        std::int64_t top = -1;
+        for (int i = 0; i < objects.count(); ++i)
+            if (const ZQDBObject* o = objects.get(i))
+                top = std::max(top, o->last_update());
+        m_topNoted.clear();
+        m_top.store(top);
+        m_topRevision.store(indexed ? objects.revision() : 0);
+        return top;
+    }
+    fold_top(objects);
+    std::int64_t top = m_top.load();
+    for (int id : m_unboundIds)
+        if (const ZQDBObject* o = objects.lookup(id))
+            top = std::max(top, o->last_update());
+    m_top.store(top);
+    return top;
 }
 
 } // namespace ZQTarvel

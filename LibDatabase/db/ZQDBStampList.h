@@ -5,8 +5,12 @@
 // that asks less often than the commits restart the first. Objects that came
 // in bound to no database stamp unnoticed, so they are looked at every time.
 // Too many stamps, or two objects of one id, and the lists cannot tell.
+// It also keeps the highest stamp of the objects held, so that asking for
+// it walks them only after the objects held changed.
+#include "LibComms/thread/ZQMutex.h"
 #include "LibCore/ptrarray/ZQPtrArrayIndex.h"
 
+#include <atomic>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -43,12 +47,36 @@ public:
     bool changed_since(std::int64_t counter, const ZQPtrArrayIndex<ZQDBObject>& objects,
                        std::vector<ZQDBObject*>& changed) const;
 
+    // An object bound to the database took a stamp (or entered with one).
+    void note_top(const ZQDBObject& object, const ZQPtrArrayIndex<ZQDBObject>& objects);
+    // A stamp was set back, or an object held gave way to another in place:
+    // the next ask walks the objects.
+    void forget_top();
+    // The highest stamp of the objects held (-1 for none), as a walk of
+    // every object finds it.
+    std::int64_t highest_stamp(const ZQPtrArrayIndex<ZQDBObject>& objects) const;
+
 private:
+    struct TopStamp {
+        const ZQDBObject* object;
+        int id;
+        std::int64_t stamp;
+    };
+    // Takes the stamps noted since the last ask into the highest. Under m_topMutex.
+    void fold_top(const ZQPtrArrayIndex<ZQDBObject>& objects) const;
+
     std::vector<int> m_stampedIds;
     std::int64_t m_stampedSince = INT64_MAX;
     std::vector<int> m_keptIds;
     std::int64_t m_keptSince = INT64_MAX;
     std::set<int> m_unboundIds;
+    // The highest stamp of the objects held while they stand at
+    // m_topRevision (0: not known), and the stamps noted above it since,
+    // of objects that may be held.
+    mutable ZQMutex m_topMutex;
+    mutable std::atomic<std::int64_t> m_top{-1};
+    mutable std::atomic<std::uint64_t> m_topRevision{0};
+    mutable std::vector<TopStamp> m_topNoted;
 };
 
 } // namespace ZQTarvel

@@ -311,6 +311,7 @@ void ZQDatabase::note_stamp(const ZQDBObject& object)
     if (&object == this)
         return;
     impl->note_values(object.id());
+    impl->stamps.note_top(object, impl->m_object);
     // Every stamp so far is at most the counter now.
     if (!impl->stamps.note(object.id()))
         restart_stamp_list(zq_change_counter(false), true);
@@ -438,11 +439,7 @@ bool ZQDatabase::any_object_locked() const
 
 std::int64_t ZQDatabase::max_change_counter() const
 {
-    std::int64_t highest = last_update();
-    for (int i = 0; i < impl->m_object.count(); ++i)
-        if (ZQDBObject* o = impl->m_object.get(i))
-            highest = std::max(highest, o->last_update());
-    return highest;
+    return std::max(last_update(), impl->stamps.highest_stamp(impl->m_object));
 }
 
 bool ZQDatabase::report_changes(std::int64_t counter) const

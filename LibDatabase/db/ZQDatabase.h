@@ -192,6 +192,8 @@ public:
     int variable_values(const std::string& name, std::vector<std::string>& values) const;
     int replace_id_everywhere(int oldId, int newId);
     bool any_object_locked() const;
+    // The highest stamp of the database and its objects; kept as they are
+    // stamped, so that only a change of the objects held walks them.
     std::int64_t max_change_counter() const;
     bool report_changes(std::int64_t counter) const;
     bool has_unsaved_changes() const;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -668,14 +669,18 @@ int ZQDatabase::refresh_every_variable(bool start)
             continue;
         d.m_variableIds.insert(o->id());
         if (!o->values_follow_self())
-            run.open.insert(o->id());
+            run.open.push_back(o->id());
         else if (!o->values_settled())
             d.note_values(o->id());
     }
     run.next = end;
     if (!ending)
         return ZQErrC_ok;
-    d.m_valuesOpen.swap(run.open);
+    // Mostly the objects open before: then the set stands as it is.
+    std::sort(run.open.begin(), run.open.end());
+    run.open.erase(std::unique(run.open.begin(), run.open.end()), run.open.end());
+    if (!std::equal(run.open.begin(), run.open.end(), d.m_valuesOpen.begin(), d.m_valuesOpen.end()))
+        d.m_valuesOpen = std::set<int>(run.open.begin(), run.open.end());
     d.m_valuesRun.reset();
     d.keep_values(locale_forms());
     ZQ_CHECK(after_recalculate(2));
@@ -712,6 +717,11 @@ int ZQDatabase::Impl::refresh_objects(const std::vector<ZQDBObject*>& objects, c
 {
     const int epoch = m_valuesEpoch;
     for (std::size_t i = 0; i < objects.size(); ++i) {
+        // Bound by memory over many objects: asked for ahead.
+        if (i + 8 < objects.size())
+            __builtin_prefetch(objects[i + 8]);
+        if (i + 4 < objects.size())
+            objects[i + 4]->prefetch_data();
         ZQDBObject* o = objects[i];
         ZQ_CHECK(o->update_derived_variables());
         const int id = o->id();
@@ -826,15 +836,42 @@ int ZQDatabase::Impl::open_in_list_order(std::vector<ZQDBObject*>& objects, std:
     std::vector<char> mark(static_cast<std::size_t>(top) + 1, 0);
     for (const ZQDBObject* o : objects)
         mark[static_cast<std::size_t>(o->id())] |= Noted;
+    // The object the index holds under each open id, found beside the open
+    // ids in one walk of the index (both in id order), not by a search each.
+    std::vector<const ZQDBObject*> held(m_valuesOpen.empty() ? 0 : mark.size(), nullptr);
     auto listed = m_variableIds.begin();
+    auto key = m_object.keys().begin();
     for (int id : m_valuesOpen) {
         while (listed != m_variableIds.end() && *listed < id)
             ++listed;
         mark[static_cast<std::size_t>(id)] |= listed != m_variableIds.end() && *listed == id ? Open | Listed : Open;
+        while (key != m_object.keys().end() && key->first < id)
+            ++key;
+        if (key != m_object.keys().end() && key->first == id)
+            held[static_cast<std::size_t>(id)] = key->second;
     }
+    // A search of the class tree for each object costs more than the rest
+    // of the walk: a class once found to be no spec is told by its type.
+    const std::type_info* plain = nullptr;
+    const auto is_spec = [&plain](const ZQDBObject& o) {
+        const std::type_info& kind = typeid(o);
+        if (plain && kind == *plain)
+            return false;
+        if (dynamic_cast<const ZQObjectSpec*>(&o))
+            return true;
+        plain = &kind;
+        return false;
+    };
     objects.clear();
     std::size_t found = 0;
-    for (int i = 0; i < m_object.count(); ++i) {
+    // Bound by memory: each object, and then its data, asked for ahead.
+    const int count = m_object.count();
+    for (int i = 0; i < count; ++i) {
+        if (i + 16 < count)
+            __builtin_prefetch(m_object.get(i + 16));
+        if (i + 8 < count)
+            if (const ZQDBObject* next = m_object.get(i + 8))
+                next->prefetch_data();
         ZQDBObject* o = m_object.get(i);
         const int id = o ? o->id() : -1;
         const char m = id >= 0 && id <= top ? mark[static_cast<std::size_t>(id)] : 0;
@@ -842,7 +879,7 @@ int ZQDatabase::Impl::open_in_list_order(std::vector<ZQDBObject*>& objects, std:
             continue;
         if (m & Open) {
             // Gone, perhaps a spec, as take tells it.
-            if (dynamic_cast<const ZQObjectSpec*>(o) || m_object.lookup(id) != o)
+            if (held[static_cast<std::size_t>(id)] != o || is_spec(*o))
                 return 0;
             ++found;
         }

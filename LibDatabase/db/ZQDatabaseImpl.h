@@ -97,12 +97,13 @@ struct ZQDatabase::Impl {
     // listed object begun): a run in slices that saw it go on ends at once.
     int m_valuesEpoch = 0;
     // The periodic refresh of every object in slices: where it is, the
-    // objects it found reading more than themselves, and what it began with.
+    // objects it found reading more than themselves (ids in list order),
+    // and what it began with.
     struct ValuesRun {
         int next = 0;
         int count = 0;
         int epoch = 0;
-        std::set<int> open;
+        std::vector<int> open;
     };
     std::unique_ptr<ValuesRun> m_valuesRun;
     int m_valueSlice = 0;

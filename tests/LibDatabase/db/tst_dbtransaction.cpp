@@ -974,6 +974,112 @@ private slots:
         QCOMPARE(id_text(commit_ids(last_commit(*db))), QString::number(deleted->id()));
     }
 
+    // The highest change stamp is kept as objects are stamped: over random
+    // runs of adds, changes, edit cycles and their cancels, more stamps than
+    // the list of stamped objects keeps, deletions, undo and redo, commits,
+    // copies from another database, a file saved and read back, an object
+    // entered unbound and then stamped (one bound by a relink after), one
+    // bound but never entered, it
+    // equals a look at every
+    // object, asked after some steps and not others.
+    void highest_stamp_follows_every_change_data()
+    {
+        QTest::addColumn<int>("seed");
+        for (int seed : {1, 2, 3, 4, 5})
+            QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
+    }
+    void highest_stamp_follows_every_change()
+    {
+        QFETCH(int, seed);
+        std::unique_ptr<TreeDB> db = loaded();
+        QVERIFY(db);
+        TreeDB other;
+        Node* source = add(other, nullptr);
+        QVERIFY(source && add(other, source));
+        const auto walked = [&db] {
+            std::int64_t highest = db->last_update();
+            for (int i = 0; i < db->object_count(); ++i)
+                if (const ZQDBObject* o = db->object_at(i))
+                    highest = std::max(highest, o->last_update());
+            return highest;
+        };
+        std::mt19937 random(static_cast<unsigned>(seed));
+        std::vector<int> live;
+        int asked = 0;
+        for (int step = 0; step < 160; ++step) {
+            const unsigned roll = random() % 16;
+            ZQDBObject* some = live.empty() ? nullptr : db->find_object(live[random() % live.size()]);
+            if (roll < 4 || !some) {
+                QVERIFY(add(*db, roll == 0 ? nullptr : some));
+            } else if (roll < 6) {
+                some->set_modify_time(ZQDate(2024, 1, static_cast<int>(random() % 28) + 1, 9, 0, 0, 0, 0));
+                some->mark_modified(ZQ_HERE, true);
+            } else if (roll == 6) {
+                QCOMPARE(db->begin_edit(some->id(), false, -1), 0);
+                some->mark_modified(ZQ_HERE, true);
+                QCOMPARE(random() % 2 ? db->finish_edit(some->id(), std::string()) : db->cancel_edit(some->id()), 0);
+            } else if (roll == 7) {
+                for (int i = 0; i < 5000; ++i)
+                    db->find_object(live[static_cast<size_t>(i) % live.size()])->mark_modified(ZQ_HERE, true);
+            } else if (roll == 8) {
+                QCOMPARE(db->delete_object(some->id(), std::string()), 0);
+            } else if (roll < 11) {
+                QCOMPARE(random() % 2 ? db->undo() : db->redo(), 0);
+            } else if (roll == 11) {
+                QCOMPARE(db->write_session("Step " + std::to_string(step)), 0);
+            } else if (roll == 12) {
+                source->mark_modified(ZQ_HERE, true);
+                QCOMPARE(db->insert_object_copy(*source, -1), 0);
+            } else if (roll == 13 && step % 4 == 0) {
+                QCOMPARE(db->write_session("Saved"), 0);
+                QCOMPARE(db->save(ZQSave::Stamp), 0);
+                const std::string path = db->file_name();
+                QCOMPARE(db->close(), 0);
+                QCOMPARE(db->open(path, ZQOpen::CleanLeftovers, std::string()), 0);
+            } else if (roll == 14) {
+                // Read from a file, deleted: bound to no database, stamped unnoticed.
+                Node* deleted = new Node();
+                deleted->set_id(db->next_unique_id(), kEarlier, true);
+                deleted->set_state('D');
+                QCOMPARE(db->enter_object(deleted), 0);
+                QCOMPARE(db->max_change_counter(), walked());
+                deleted->mark_modified(ZQ_HERE, true);
+                // Read below a node, unbound until the relink binds it:
+                // what it took meanwhile counts after it.
+                Node* read = new Node();
+                read->set_id(db->next_unique_id(), kEarlier, true);
+                read->attach(some, "CH", "m", nullptr);
+                QCOMPARE(db->enter_object(read), 0);
+                QCOMPARE(db->max_change_counter(), walked());
+                read->mark_modified(ZQ_HERE, true);
+                QCOMPARE(db->relink(), 0);
+                QCOMPARE(read->database(), db.get());
+            } else if (roll == 15) {
+                // Bound to the database and stamped, as a node made for an
+                // add, but never entered: no object of it.
+                Node loose;
+                loose.bind(db.get(), db.get());
+                loose.set_id(900000 + step, kEarlier, true);
+                loose.mark_modified(ZQ_HERE, true);
+                QVERIFY(loose.last_update() > walked());
+                QCOMPARE(db->max_change_counter(), walked());
+                continue;
+            } else {
+                continue;
+            }
+            live.clear();
+            for (int i = 1; i < db->object_count(); ++i)
+                if (Node* n = dynamic_cast<Node*>(db->object_at(i)))
+                    if (n->state() != 'D' && n->database() == db.get())
+                        live.push_back(n->id());
+            if (random() % 3 == 0)
+                continue;
+            ++asked;
+            QVERIFY2(db->max_change_counter() == walked(), qPrintable(QString("step %1, roll %2").arg(step).arg(roll)));
+        }
+        QVERIFY(asked > 50);
+    }
+
     // A file read back enters its objects unbound and the relink binds them:
     // the list of changes must not fall back to every object for good, which
     // is what more than its limit of unbound objects would make it do. The
