@@ -388,11 +388,15 @@ int EntryPriority::assign_priority_orders(ZQDatabase& database, Moved* changed)
     // A subtree's maxima depend on that subtree alone: each is worked out
     // just before its offsets, while its entries are still in the cache.
     double running = 0.0;
-    for (auto it = top.rbegin(); it != top.rend(); ++it) {
-        (*it)->get_priority().compute_max_child_priority();
-        running = (*it)->get_priority().assign_offsets(running, step, true, changed);
-    }
+    for (auto it = top.rbegin(); it != top.rend(); ++it)
+        running = assign_top_offsets(**it, running, step, changed);
     return ZQErrC_ok;
+}
+
+double EntryPriority::assign_top_offsets(ZuvorEntry& top, double running, double step, Moved* changed)
+{
+    top.get_priority().compute_max_child_priority();
+    return top.get_priority().assign_offsets(running, step, true, changed);
 }
 
 int EntryPriority::number_display_orders(ZQDatabase& database, int sortOrder)

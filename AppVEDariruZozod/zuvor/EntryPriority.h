@@ -66,6 +66,9 @@ public:
     // with the offset it had before.
     using Moved = std::vector<std::pair<ZuvorEntry*, double>>;
     static int assign_priority_orders(ZQDatabase& database, Moved* changed = nullptr);
+    // One top-level entry's part of that, the top level walked from its
+    // last entry: the offset the next one (the one before it) starts from.
+    static double assign_top_offsets(ZuvorEntry& top, double running, double step, Moved* changed = nullptr);
     static int number_display_orders(ZQDatabase& database, int sortOrder);
     // The same numbering for the subtrees of the marked top-level entries
     // (by position), each from the number its top had, the others keeping

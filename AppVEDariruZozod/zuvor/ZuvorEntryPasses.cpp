@@ -115,7 +115,10 @@ int ZuvorEntryPasses::begin_whole(Zuvor& zuvor, ZQFlags<WholeStart> start, std::
         m_rootIndex.emplace(m_roots.back(), i);
     }
     m_rootDates.assign(m_roots.size(), std::map<int, ZQDate>());
-    note_shape(zuvor);
+    // The shape is recorded in the start's slices: a change of it, or an
+    // object put in the place of another, gives the run way.
+    m_shape.clear();
+    m_replacedIds.clear();
     ++m_runs;
     m_lastFull = true;
     m_restarts = 0;
@@ -127,21 +130,18 @@ int ZuvorEntryPasses::begin_whole(Zuvor& zuvor, ZQFlags<WholeStart> start, std::
         run->all[i] = static_cast<int>(i);
     m_valid = false;
     // What the entries held before, for a run that gives way part done.
-    if (start.has(WholeStart::Keep)) {
-        if (kept) {
-            run->kept.swap(*kept);
-        } else {
-            run->kept.reserve(static_cast<std::size_t>(zuvor.object_count()));
-            keep_entries(zuvor, run->all, run->kept);
-        }
-        // The rank offsets are worked out from those of the run before.
-        run->ranks.reset(new EntryPriority[run->kept.size()]);
-        for (std::size_t i = 0; i < run->kept.size(); ++i)
-            run->ranks[i] = run->kept[i].entry->get_priority();
+    run->keep = start.has(WholeStart::Keep);
+    run->priorities = start.has(WholeStart::Priorities);
+    run->rankStep = EntryPriority::rank_step(zuvor.object_count());
+    if (run->keep && kept) {
+        run->kept.swap(*kept);
+        run->keptGiven = true;
+        run->keepMs = m_lastPauseMs;
+    } else if (run->keep) {
+        run->kept.reserve(static_cast<std::size_t>(zuvor.object_count()));
     }
-    if (start.has(WholeStart::Priorities))
-        ZQ_CHECK(EntryPriority::assign_priority_orders(zuvor));
-    note_pushing(zuvor, run->all, run->pushing);
+    // Nothing ran yet: the entries hold what was kept.
+    run->endIsKept = true;
     m_endsOverflow = false;
     // Each root's pass 3 records its own dates; pass 5 of every root reads
     // their merge, which is whole once the last root's pass 3 is done.
@@ -151,6 +151,50 @@ int ZuvorEntryPasses::begin_whole(Zuvor& zuvor, ZQFlags<WholeStart> start, std::
     run->seen = zq_change_counter(false);
     m_whole = std::move(run);
     return ZQErrC_ok;
+}
+
+bool ZuvorEntryPasses::start_slice(Zuvor& zuvor, const std::function<bool()>& spent)
+{
+    WholeRun& run = *m_whole;
+    const std::size_t roots = run.all.size();
+    while (run.start != WholeRun::Begun) {
+        const bool walks = run.start == WholeRun::Shape || run.start == WholeRun::Pushing ||
+                           (run.start == WholeRun::Keep && run.keep && !run.keptGiven) ||
+                           (run.start == WholeRun::Offsets && run.priorities);
+        if (walks && run.startNext < roots) {
+            const std::size_t k = run.startNext++;
+            const int at = run.all[run.start == WholeRun::Offsets ? roots - 1 - k : k];
+            const std::vector<int> one(1, at);
+            if (run.start == WholeRun::Shape) {
+                note_shape(zuvor, at);
+            } else if (run.start == WholeRun::Keep) {
+                const auto begun = Clock::now();
+                keep_entries(zuvor, one, run.kept);
+                run.keepMs += std::chrono::duration<double, std::milli>(Clock::now() - begun).count();
+            } else if (run.start == WholeRun::Offsets) {
+                if (ZuvorEntry* top = at < zuvor.root_entry_count() ? zuvor.get_root_entry(at) : nullptr)
+                    run.running = EntryPriority::assign_top_offsets(*top, run.running, run.rankStep);
+            } else {
+                note_pushing(zuvor, one, run.pushing);
+            }
+            if (spent())
+                return false;
+            continue;
+        }
+        if (run.start == WholeRun::Shape) {
+            note_objects(zuvor);
+        } else if (run.start == WholeRun::Keep && run.keep) {
+            // The rank offsets are worked out from those of the run before.
+            run.ranks.reset(new EntryPriority[run.kept.size()]);
+            for (std::size_t i = 0; i < run.kept.size(); ++i)
+                run.ranks[i] = run.kept[i].entry->get_priority();
+            // The first look at the entries after a slice takes about as long.
+            run.pauseMs = run.keepMs;
+        }
+        ++run.start;
+        run.startNext = 0;
+    }
+    return true;
 }
 
 int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
@@ -171,6 +215,14 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count() >=
                budgetMs - run.pauseMs;
     };
+    if (run.start != WholeRun::Begun && !start_slice(zuvor, [&] {
+            ++taken;
+            return spent();
+        })) {
+        // The entries hold what was kept still, with the offsets of part of the tree.
+        run.seen = zq_change_counter(false);
+        return ZQErrC_ok;
+    }
     EntryPushGate gate(*this, nullptr);
     const EntryEndPass::Apart endsApart;
     Pushes made;
@@ -230,6 +282,7 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
             run.endIsKept = false;
             keep_slice_end(zuvor, run, m_replacedIds.empty());
             run.pauseMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - looked).count();
+            m_lastPauseMs = run.pauseMs;
         }
     };
     if (run.pass <= 5) {
@@ -425,8 +478,8 @@ int ZuvorEntryPasses::continue_whole(Zuvor& zuvor, bool& done)
     if (whole_disturbed(zuvor)) {
         // Stamps alone: the run goes on, and a partial run over what they
         // reach follows it.
-        if (!m_whole->ranks || zuvor.last_shape_change() != m_whole->shape ||
-            zuvor.object_count() != m_whole->objects || zuvor.root_entry_count() != static_cast<int>(m_roots.size()) ||
+        if (!m_whole->keep || zuvor.last_shape_change() != m_whole->shape || zuvor.object_count() != m_whole->objects ||
+            zuvor.root_entry_count() != static_cast<int>(m_roots.size()) ||
             !same_values(m_values, zuvor.get_settings().user_values())) {
             // An undo or redo comes at the user's pace: however many land
             // in a run, it starts over in slices.
@@ -441,7 +494,7 @@ int ZuvorEntryPasses::continue_whole(Zuvor& zuvor, bool& done)
     return ZQErrC_ok;
 }
 
-int ZuvorEntryPasses::start_whole(Zuvor& zuvor, bool sliced)
+int ZuvorEntryPasses::start_whole(Zuvor& zuvor, bool sliced, Clock::time_point begun)
 {
     // One that gave way again and again goes at once: edits keep coming
     // between its slices.
@@ -449,21 +502,16 @@ int ZuvorEntryPasses::start_whole(Zuvor& zuvor, bool sliced)
         m_abandoned = 0;
         return run_full(zuvor, true);
     }
-    const auto begun = std::chrono::steady_clock::now();
     std::vector<Kept> retaken;
     const bool walked = !m_carried && abandon_whole(&zuvor, &retaken);
     restore_carried();
     ZQ_CHECK(begin_whole(zuvor, WholeStart::Priorities | WholeStart::Keep, walked ? &retaken : nullptr));
-    // The start is a slice of its own unless it left most of the time.
-    const double left =
-        m_sliceMs - std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
+    // Its first slice takes what the update left of one, unless that is
+    // less than half: then it starts with the next update.
+    const double left = m_sliceMs - std::chrono::duration<double, std::milli>(Clock::now() - begun).count();
     bool done = false;
     if (2 * left > m_sliceMs)
         ZQ_CHECK(whole_slice(zuvor, left, done));
-    else {
-        m_whole->seen = zq_change_counter(false);
-        m_whole->endIsKept = true;
-    }
     return ZQErrC_ok;
 }
 
@@ -619,6 +667,7 @@ void ZuvorEntryPasses::resume(const std::vector<ZuvorEntry*>& changed)
 
 int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
 {
+    const Clock::time_point begun = Clock::now();
     const bool whole = run.has(UpdateRun::Whole);
     const bool sliced = run.has(UpdateRun::Sliced);
     m_partialShare = sliced && m_sliceMs > 0 ? SlicedPartialShare : PartialShare;
@@ -629,7 +678,7 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
             return ZQErrC_ok;
         // It gave way to a change: a new one starts over the data as it is now.
         if (!done)
-            return start_whole(zuvor, sliced);
+            return start_whole(zuvor, sliced, begun);
     }
     // Asked for at once: the rest goes now.
     if (m_whole && !whole_disturbed(zuvor)) {
@@ -642,12 +691,12 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
     abandon_whole(&zuvor);
     std::vector<const ZuvorEntry*> seeds;
     if (whole || !m_partial || m_endsUnknown || !changed_entries(zuvor, seeds))
-        return start_whole(zuvor, sliced);
+        return start_whole(zuvor, sliced, begun);
     // After a carried run the offsets are worked out over every entry
     // twice before the roots are taken; roots whose offsets moved only add
     // to them, so a run already too large for its seeds goes whole first.
     if (m_carried && !seeds_fit(zuvor, seeds))
-        return start_whole(zuvor, sliced);
+        return start_whole(zuvor, sliced, begun);
     const std::map<int, ZQDate> before = zuvor.resource_dates();
     bool partial = false;
     EntryPriority::Moved moved;
@@ -665,7 +714,7 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
             if (ends.size() != m_carried->kept.size()) {
                 ends.clear();
                 restore_carried();
-                return start_whole(zuvor, sliced);
+                return start_whole(zuvor, sliced, begun);
             }
             endRanks.reset(new EntryPriority[ends.size()]);
             put_back(m_carried->kept);
@@ -811,7 +860,7 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
     // worked out against the held moment is not that.
     for (auto it = moved.rbegin(); it != moved.rend(); ++it)
         it->first->get_priority().set_priority_order(it->second);
-    return start_whole(zuvor, sliced);
+    return start_whole(zuvor, sliced, begun);
 }
 
 int ZuvorEntryPasses::run_roots(Zuvor& zuvor, const std::vector<int>& positions, int generation,
@@ -1181,34 +1230,45 @@ namespace {
 // Each entry of the tree, top-level entries in order and each before its
 // children, with its id and number of children (a missing child as none).
 template <typename Visit>
+bool walk_shape_of(const ZuvorEntry* root, Visit visit)
+{
+    std::vector<const ZuvorEntry*> walk(1, root);
+    while (!walk.empty()) {
+        const ZuvorEntry* e = walk.back();
+        walk.pop_back();
+        if (!visit(e ? e->id() : -1, e ? e->child_count() : 0))
+            return false;
+        if (e)
+            for (int c = e->child_count(); c-- > 0;)
+                walk.push_back(e->get_child(c));
+    }
+    return true;
+}
+
+template <typename Visit>
 bool walk_shape(Zuvor& zuvor, Visit visit)
 {
-    std::vector<const ZuvorEntry*> walk;
-    for (int i = 0; i < zuvor.root_entry_count(); ++i) {
-        walk.assign(1, zuvor.get_root_entry(i));
-        while (!walk.empty()) {
-            const ZuvorEntry* e = walk.back();
-            walk.pop_back();
-            if (!visit(e ? e->id() : -1, e ? e->child_count() : 0))
-                return false;
-            if (e)
-                for (int c = e->child_count(); c-- > 0;)
-                    walk.push_back(e->get_child(c));
-        }
-    }
+    for (int i = 0; i < zuvor.root_entry_count(); ++i)
+        if (!walk_shape_of(zuvor.get_root_entry(i), visit))
+            return false;
     return true;
 }
 
 } // namespace
 
-void ZuvorEntryPasses::note_shape(Zuvor& zuvor)
+void ZuvorEntryPasses::note_shape(Zuvor& zuvor, int position)
 {
-    m_shape.clear();
-    (void)walk_shape(zuvor, [this](int id, int children) {
+    if (position >= zuvor.root_entry_count())
+        return;
+    (void)walk_shape_of(zuvor.get_root_entry(position), [this](int id, int children) {
         m_shape.push_back(id);
         m_shape.push_back(children);
         return true;
     });
+}
+
+void ZuvorEntryPasses::note_objects(Zuvor& zuvor)
+{
     const int count = zuvor.object_count();
     m_objects.resize(static_cast<std::size_t>(count));
     m_entries.resize(static_cast<std::size_t>(count));
@@ -1219,7 +1279,6 @@ void ZuvorEntryPasses::note_shape(Zuvor& zuvor)
         m_entries[static_cast<std::size_t>(i)] = dynamic_cast<const ZuvorEntry*>(o);
         m_objectIds[static_cast<std::size_t>(i)] = o ? o->id() : -1;
     }
-    m_replacedIds.clear();
 }
 
 bool ZuvorEntryPasses::same_shape(Zuvor& zuvor) const

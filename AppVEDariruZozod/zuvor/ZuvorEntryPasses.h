@@ -21,7 +21,9 @@
 #include "AppVEDariruZozod/zuvor/EntryPushGate.h"
 #include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -59,10 +61,10 @@ public:
     // goes a slice an update (see whole_under_way).
     [[nodiscard]] int run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run);
     // A sliced run over the whole forest takes about this long (ms) an
-    // update, whole top-level entries at a time (the ends of pass 4, the
-    // dates of pass 2 and the record at the end are a slice each); 0 runs
-    // it at once. With a count of roots too, a slice ends at whichever
-    // comes first.
+    // update, whole top-level entries at a time (its start's walks too; the
+    // ends of pass 4, the dates of pass 2 and the record at the end are a
+    // slice each); 0 runs it at once. With a count of roots too, a slice
+    // ends at whichever comes first.
     static const int SliceMs = 20;
     void set_slice(int ms, int roots = 0)
     {
@@ -127,8 +129,12 @@ private:
     struct WholeRun;
     struct Kept;
     // Keeping what the entries hold, it takes what it is given (as they
-    // hold it, in the order of a walk over the tree).
+    // hold it, in the order of a walk over the tree). The start's walks
+    // over the tree go with the run's first slices.
     [[nodiscard]] int begin_whole(Zuvor& zuvor, ZQFlags<WholeStart> start, std::vector<Kept>* kept = nullptr);
+    // The start's walks, a top-level entry at a time until one reports the
+    // slice spent: true once they are through.
+    bool start_slice(Zuvor& zuvor, const std::function<bool()>& spent);
     // Runs on to the end, or until the budget (ms; 0 for none) is spent.
     [[nodiscard]] int whole_slice(Zuvor& zuvor, double budgetMs, bool& done);
     bool whole_disturbed(const Zuvor& zuvor) const;
@@ -138,8 +144,12 @@ private:
     // (true), so the run starting again need not walk it once more.
     bool abandon_whole(Zuvor* zuvor = nullptr, std::vector<Kept>* retaken = nullptr);
     [[nodiscard]] int continue_whole(Zuvor& zuvor, bool& done);
-    [[nodiscard]] int start_whole(Zuvor& zuvor, bool sliced);
+    // What is left of the slice after the update's work since begun goes
+    // to the new run's first slice.
+    using Clock = std::chrono::steady_clock;
+    [[nodiscard]] int start_whole(Zuvor& zuvor, bool sliced, Clock::time_point begun);
     std::unique_ptr<WholeRun> m_whole;
+    double m_lastPauseMs = 0.0;
     int m_sliceMs = SliceMs;
     int m_sliceRoots = 0;
     int m_abandoned = 0;
@@ -152,7 +162,10 @@ private:
     // its objects stamped since or put in place of others (whose records
     // move to them). False when anything else changed.
     bool changed_in_place(Zuvor& zuvor, std::vector<const ZuvorEntry*>& seeds);
-    void note_shape(Zuvor& zuvor);
+    // The shape of the subtree at the position, after those noted before it;
+    // then the objects by their place in the list.
+    void note_shape(Zuvor& zuvor, int position);
+    void note_objects(Zuvor& zuvor);
     bool same_shape(Zuvor& zuvor) const;
     void move_records(const std::unordered_map<const ZuvorEntry*, ZuvorEntry*>& moved);
     // The tree of the last full run (id and number of children of each
@@ -243,6 +256,19 @@ private:
     struct WholeRun {
         int generation = 0;
         std::vector<int> all;
+        // Where its start is: the tree's shape recorded, what the entries
+        // hold kept, the rank offsets worked out (from the last top-level
+        // entry on, with the offset the next one starts from), the pushing
+        // entries noted; the position in the one under way.
+        enum Start { Shape, Keep, Offsets, Pushing, Begun };
+        int start = Shape;
+        std::size_t startNext = 0;
+        bool keep = false;
+        bool keptGiven = false;
+        bool priorities = false;
+        double running = 0.0;
+        double rankStep = 0.0;
+        double keepMs = 0.0;
         // The pass and the position in it of the next root; the ends of pass 4 once done.
         int pass = 0;
         std::size_t next = 0;
@@ -256,7 +282,8 @@ private:
         // What the entries held at the end of the last slice: an edit after
         // it is told by what differs.
         std::vector<Kept> sliceEnd;
-        // How long taking that took (ms).
+        // How long taking that took (ms); before the first, as long as
+        // keeping what the entries held or the last run's took.
         double pauseMs = 0.0;
         // No slice ran yet: the entries hold what was kept.
         bool endIsKept = false;

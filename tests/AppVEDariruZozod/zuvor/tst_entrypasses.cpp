@@ -809,20 +809,43 @@ private slots:
     // Runs over the whole tree in slices of one top-level entry, against
     // runs at once, after seeded random edits: an edit now and then lands
     // between two slices, which puts back what the entries held and starts
-    // the run again. Whenever a run is through, both zuvors agree.
+    // the run again, or which the run goes on past. Whenever a run is
+    // through, both zuvors agree.
     void sliced_runs_agree_with_runs_at_once_data()
     {
         QTest::addColumn<unsigned>("seed");
         QTest::addColumn<bool>("across");
-        QTest::newRow("seed 1") << 1u << false;
-        QTest::newRow("seed 5") << 5u << false;
-        QTest::newRow("across, seed 2") << 2u << true;
-        QTest::newRow("across, seed 9") << 9u << true;
+        // The slices of a run between which edits may land (none past the
+        // last with -1). A run's start takes four slices a project: the
+        // tree's shape, what the entries hold, the rank offsets from the
+        // last project on, the pushing entries; its passes follow.
+        QTest::addColumn<int>("lateFrom");
+        QTest::addColumn<int>("lateTo");
+        // How many runs at least went on past an edit of values.
+        QTest::addColumn<int>("carried");
+        QTest::newRow("seed 1") << 1u << false << 0 << -1 << 10;
+        QTest::newRow("seed 5") << 5u << false << 0 << -1 << 10;
+        QTest::newRow("across, seed 2") << 2u << true << 0 << -1 << 10;
+        QTest::newRow("across, seed 9") << 9u << true << 0 << -1 << 10;
+        // While the start keeps what the entries hold, and while it works
+        // out the rank offsets and notes the pushing entries.
+        QTest::newRow("in the start's keeping, seed 3") << 3u << false << Projects << 2 * Projects << 5;
+        QTest::newRow("in the start's offsets, seed 4") << 4u << false << 2 * Projects << 4 * Projects << 5;
+        QTest::newRow("in the start's offsets, across, seed 6")
+            << 6u << true << 2 * ProjectsAcross << 4 * ProjectsAcross << 5;
+        // In the first passes, past the start: each run so carried ends in
+        // slices, and the partial run after it follows.
+        QTest::newRow("past the start, seed 10") << 10u << false << 4 * Projects + 1 << 7 * Projects << 10;
+        QTest::newRow("past the start, across, seed 8")
+            << 8u << true << 4 * ProjectsAcross + 1 << 7 * ProjectsAcross << 10;
     }
     void sliced_runs_agree_with_runs_at_once()
     {
         QFETCH(unsigned, seed);
         QFETCH(bool, across);
+        QFETCH(int, lateFrom);
+        QFETCH(int, lateTo);
+        QFETCH(int, carried);
         RecalcTestZuvor one, two;
         QVERIFY(build(one, across));
         QVERIFY(build(two, across));
@@ -850,7 +873,8 @@ private slots:
                 QVERIFY(!error_is_failure(passes(one).run_update(one.zuvor, UpdateRun::Sliced)));
                 ++slices;
                 // Now and then the user changes something meanwhile.
-                if (passes(one).whole_under_way() && edited < 2 && random() % 4 == 0) {
+                if (passes(one).whole_under_way() && edited < 2 && slices >= lateFrom &&
+                    (lateTo < 0 || slices < lateTo) && random() % 4 == 0) {
                     const int late = static_cast<int>(random() % KindCount);
                     const unsigned x = random();
                     const unsigned y = random();
@@ -882,7 +906,7 @@ private slots:
         QVERIFY2(slicedRuns >= 10, qPrintable(QString::number(slicedRuns)));
         QVERIFY2(givenWay >= 3, qPrintable(QString::number(givenWay)));
         // Runs an edit of values landed in went on past it.
-        QVERIFY2(passes(one).carried_runs() >= 10, qPrintable(QString::number(passes(one).carried_runs())));
+        QVERIFY2(passes(one).carried_runs() >= carried, qPrintable(QString::number(passes(one).carried_runs())));
     }
 
     // The background way after seeded random edits: the plans a hand-over
