@@ -353,14 +353,17 @@ int ZQDatabase::relink_parents(std::vector<int> parents,
     parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
     const auto affected = [&](int id) { return std::binary_search(parents.begin(), parents.end(), id); };
     // The children's containers of each parent again, in list order; the
-    // database's own are those of its children's tags.
+    // database's own are those of its children's tags (a walk, taken only
+    // when the database is one of the parents).
     std::set<std::string> ownTags{std::string()};
-    for (int i = 0; i < d.m_object.count(); ++i)
-        if (const ZQDBObject* o = d.m_object.get(i))
-            if (o->parent_id() == own.id())
-                ownTags.insert(o->container_tag());
-    for (const auto& p : placed)
-        ownTags.insert(p.first->container_tag());
+    if (affected(own.id())) {
+        for (int i = 0; i < d.m_object.count(); ++i)
+            if (const ZQDBObject* o = d.m_object.get(i))
+                if (o->parent_id() == own.id())
+                    ownTags.insert(o->container_tag());
+        for (const auto& p : placed)
+            ownTags.insert(p.first->container_tag());
+    }
     for (int id : parents) {
         ZQDBObject* parent = find_object(id);
         if (!parent)
