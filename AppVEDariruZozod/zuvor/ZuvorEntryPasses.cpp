@@ -1306,6 +1306,8 @@ bool ZuvorEntryPasses::changed_in_place(Zuvor& zuvor, std::vector<const ZuvorEnt
     std::vector<int> replaced = m_replacedIds;
     std::sort(replaced.begin(), replaced.end());
     std::unordered_map<const ZuvorEntry*, ZuvorEntry*> moved;
+    // Where an object was put: only there the record's objects change.
+    std::vector<std::size_t> others;
     for (int i = 1; i < count; ++i) {
         const std::size_t at = static_cast<std::size_t>(i);
         ZQDBObject* o = zuvor.object_at(i);
@@ -1313,6 +1315,8 @@ bool ZuvorEntryPasses::changed_in_place(Zuvor& zuvor, std::vector<const ZuvorEnt
             return false;
         // An object put in the place of another may sit where the old one was.
         const bool put = o != m_objects[at] || std::binary_search(replaced.begin(), replaced.end(), o->id());
+        if (put)
+            others.push_back(at);
         if (!put && !o->is_newer_than(m_counter))
             continue;
         ZuvorEntry* entry = dynamic_cast<ZuvorEntry*>(o);
@@ -1339,13 +1343,14 @@ bool ZuvorEntryPasses::changed_in_place(Zuvor& zuvor, std::vector<const ZuvorEnt
         };
         for (int i = 1; i < count; ++i) {
             const ZuvorEntry* e = m_entries[static_cast<std::size_t>(i)];
-            if (e && !moved.count(e) && e->state() != 'D' && (lists_put(e->reverse_tags()) || lists_put(e->tags())))
+            // A moved one is gone: it is not read. Then the lists, which sit
+            // in the entry, before its state, which does not.
+            if (e && !moved.count(e) && (lists_put(e->reverse_tags()) || lists_put(e->tags())) && e->state() != 'D')
                 seeds.push_back(e);
         }
     }
-    for (int i = 1; i < count; ++i) {
-        const std::size_t at = static_cast<std::size_t>(i);
-        m_objects[at] = zuvor.object_at(i);
+    for (std::size_t at : others) {
+        m_objects[at] = zuvor.object_at(static_cast<int>(at));
         m_entries[at] = dynamic_cast<const ZuvorEntry*>(m_objects[at]);
     }
     m_replacedIds.clear();

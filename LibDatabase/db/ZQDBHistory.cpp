@@ -13,6 +13,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <unordered_set>
 
 namespace ZQTarvel {
 
@@ -386,7 +387,7 @@ int ZQDBHistory::read_again_touched(int changed, bool& done)
     } forget{*this};
     m_rereadIds = within ? &reread : nullptr;
     m_ownBefore = ownTouched ? &ownBefore : nullptr;
-    ZQ_CHECK(finish_rebuild(*scratch, headers, versions, 2, stamps, uniqueId));
+    ZQ_CHECK(finish_rebuild(*scratch, headers, versions, 2, stamps, uniqueId, &touched));
     return ZQErrC_ok;
 }
 
@@ -471,12 +472,20 @@ bool ZQDBHistory::in_place(const ZQDatabase& scratch, const std::vector<ZQDBObje
     // the relink goes over the parents alone.
     if (read.size() != touched.size() || !m_db.links_whole())
         return false;
+    // The touched objects by their ids, then their places by address alone:
+    // the walk reads no object.
+    std::unordered_set<const ZQDBObject*> old;
+    old.reserve(touched.size());
+    for (int id : touched)
+        if (const ZQDBObject* o = d.m_object.lookup(id))
+            old.insert(o);
+    if (old.size() != touched.size())
+        return false;
     std::vector<int> positions;
     positions.reserve(touched.size());
     for (int i = 0; i < d.m_object.count(); ++i)
-        if (const ZQDBObject* o = d.m_object.get(i))
-            if (std::binary_search(touched.begin(), touched.end(), o->id()))
-                positions.push_back(i);
+        if (old.count(d.m_object.get(i)))
+            positions.push_back(i);
     if (positions.size() != touched.size())
         return false;
     for (int at : positions)
@@ -580,12 +589,13 @@ int ZQDBHistory::rebuild_from_journal()
     m_db.restart_stamp_list(INT64_MAX);
     d.m_isLoaded = false;
     ZQ_CHECK(m_db.take_objects_of(*scratch));
-    ZQ_CHECK(finish_rebuild(*scratch, headers, versions, haveSession ? 2 : 1, stamps, uniqueId));
+    ZQ_CHECK(finish_rebuild(*scratch, headers, versions, haveSession ? 2 : 1, stamps, uniqueId, nullptr));
     return ZQErrC_ok;
 }
 
 int ZQDBHistory::finish_rebuild(const ZQDatabase& scratch, const std::string* headers, const int* versions, int files,
-                                const std::map<int, std::int64_t>& stamps, int uniqueId)
+                                const std::map<int, std::int64_t>& stamps, int uniqueId,
+                                const std::vector<int>* touched)
 {
     ZQDatabase& db = m_db;
     ZQDatabase::Impl& d = *m_db.impl;
@@ -610,13 +620,20 @@ int ZQDBHistory::finish_rebuild(const ZQDatabase& scratch, const std::string* he
     // Stamps are set back below: a stamp no longer tells a change.
     db.forget_written_blocks();
     db.ZQDBObject::mark_modified(ZQ_HERE, true);
-    for (int i = 0; i < d.m_object.count(); ++i) {
-        ZQDBObject* o = d.m_object.get(i);
-        if (!o)
-            continue;
-        auto found = stamps.find(o->id());
-        if (found != stamps.end())
-            o->set_last_update(found->second);
+    // A partial rebuild's ids are unique: the stamps find their objects.
+    if (touched) {
+        for (const auto& stamp : stamps)
+            if (ZQDBObject* o = d.m_object.lookup(stamp.first))
+                o->set_last_update(stamp.second);
+    } else {
+        for (int i = 0; i < d.m_object.count(); ++i) {
+            ZQDBObject* o = d.m_object.get(i);
+            if (!o)
+                continue;
+            auto found = stamps.find(o->id());
+            if (found != stamps.end())
+                o->set_last_update(found->second);
+        }
     }
     d.stamps.forget_top();
     // The stamps were set back: the list of stamped objects starts again.

@@ -46,8 +46,10 @@ public:
 private:
     // A rebuild's end: every file's header as each gave it, the ids, the
     // relink, the stamps the objects had before (by id), the after-load stage.
+    // Touched is set for a partial rebuild, null for the whole one.
     [[nodiscard]] int finish_rebuild(const ZQDatabase& scratch, const std::string* headers, const int* versions,
-                                     int files, const std::map<int, std::int64_t>& stamps, int uniqueId);
+                                     int files, const std::map<int, std::int64_t>& stamps, int uniqueId,
+                                     const std::vector<int>* touched);
     // The rebuild after a step: the touched objects alone, else every one.
     [[nodiscard]] int rebuild_after_step(int changed);
     // Every object stands in memory as the files give it (the commit before

@@ -567,6 +567,12 @@ int ZQDatabase::Impl::settle_specs(ZQDatabase& db, const std::vector<int>& rerea
         return ZQErrC_ok;
     // The rest stand as the last pass left them: its specs are the same, and
     // no value of theirs reads what changed.
+    // The objects read again by their ids: the walk reads no object's id.
+    std::unordered_set<const ZQDBObject*> read;
+    read.reserve(reread.size());
+    for (int id : reread)
+        if (const ZQDBObject* o = m_object.lookup(id))
+            read.insert(o);
     std::vector<ZQDBObject*> settle;
     bool once = true;
     for (int i = 0; i < m_object.count(); ++i) {
@@ -575,7 +581,7 @@ int ZQDatabase::Impl::settle_specs(ZQDatabase& db, const std::vector<int>& rerea
             continue;
         if (once && !o->keeps_given_values())
             once = false;
-        if (o->last_update() > settled || std::binary_search(reread.begin(), reread.end(), o->id()))
+        if (o->last_update() > settled || read.count(o))
             settle.push_back(o);
     }
     done = true;

@@ -663,6 +663,41 @@ private slots:
         }
     }
 
+    // An entry an undo or redo put in the place of another is changed for
+    // the update after that step alone: each step's update runs over the
+    // subtree of the entry it put back, not over those of the steps before.
+    void an_entry_put_back_counts_once()
+    {
+        RecalcTestZuvor one, two;
+        QVERIFY(build(one));
+        QVERIFY(build(two));
+        for (RecalcTestZuvor* z : {&one, &two})
+            QCOMPARE(z->zuvor.write_session(BuiltLabel), ZQErrC_ok);
+        QVERIFY(update(one, two));
+        // Tasks of projects 8 and 9, which nothing links to others.
+        for (const char* task : {"Task 8.1", "Task 9.2"})
+            for (RecalcTestZuvor* z : {&one, &two}) {
+                ZuvorEntry* e = entry_named(z->zuvor, task);
+                QVERIFY(e);
+                e->set_summary(std::string("Renamed ") + task);
+                e->get_due().set_duration(ZQDuration(0, 5400, 0));
+                QCOMPARE(z->zuvor.write_session(task), ZQErrC_ok);
+                QVERIFY(update(one, two));
+            }
+        // Back over both, then forward again: the project of each step's entry.
+        const std::pair<bool, int> steps[] = {{true, 9}, {true, 8}, {false, 8}, {false, 9}};
+        for (const auto& step : steps) {
+            for (RecalcTestZuvor* z : {&one, &two})
+                QCOMPARE(z->zuvor.step_history_keeping_plans(step.first), ZQErrC_ok);
+            QVERIFY(update(one, two));
+            const std::string got = state(one.zuvor);
+            const std::string want = state(two.zuvor);
+            QVERIFY2(got == want, qPrintable(first_difference(got, want)));
+            QVERIFY(!passes(one).last_was_full());
+            QCOMPARE(passes(one).last_roots(), std::vector<int>{step.second});
+        }
+    }
+
     // Undo and redo put objects read from the files in the places of the
     // old ones and stamp the zuvor; Compact, a paste of cut entries and
     // links change the tree's shape stamp or many entries: after seeded

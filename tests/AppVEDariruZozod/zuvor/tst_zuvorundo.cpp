@@ -9,6 +9,7 @@
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
 #include "tests/support/ZQTestClock.h"
 #include "LibDatabase/db/ZQDBBaseBlocks.h"
+#include "LibDatabase/db/ZQUpdateCounter.h"
 #include "LibDatabase/db/ZQVariable.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/EntryDue.h"
@@ -96,6 +97,40 @@ std::vector<int> live_entry_ids(const Zuvor& zuvor)
         const ZQDBObject* o = zuvor.object_at(i);
         if (o && o->state() != 'D' && dynamic_cast<const ZuvorEntry*>(o))
             ids.push_back(o->id());
+    }
+    return ids;
+}
+
+// The ids of the objects stamped after the counter, in list order.
+std::string newer_ids(const Zuvor& zuvor, std::int64_t counter)
+{
+    std::string ids;
+    for (int i = 0; i < zuvor.object_count(); ++i)
+        if (const ZQDBObject* o = zuvor.object_at(i))
+            if (o->is_newer_than(counter))
+                ids += " " + std::to_string(o->id());
+    return ids;
+}
+
+std::map<int, std::int64_t> stamps_by_id(const Zuvor& zuvor)
+{
+    std::map<int, std::int64_t> stamps;
+    for (int i = 0; i < zuvor.object_count(); ++i)
+        if (const ZQDBObject* o = zuvor.object_at(i))
+            stamps[o->id()] = o->last_update();
+    return stamps;
+}
+
+// The objects there before whose stamps are neither the ones they had nor
+// the step's own.
+std::string stamps_lost(const Zuvor& zuvor, const std::map<int, std::int64_t>& before, std::int64_t counter)
+{
+    std::string ids;
+    for (int i = 0; i < zuvor.object_count(); ++i) {
+        const ZQDBObject* o = zuvor.object_at(i);
+        const auto found = o ? before.find(o->id()) : before.end();
+        if (found != before.end() && o->last_update() != found->second && !o->is_newer_than(counter))
+            ids += " " + std::to_string(o->id());
     }
     return ids;
 }
@@ -279,8 +314,19 @@ private slots:
                 // others pass over the whole base.
                 if (random() % 4 != 0)
                     placed += quick.wait_history_ready() ? 1 : 0;
-                for (Zuvor* z : {&quick, &whole})
-                    QVERIFY2(!error_is_failure(back ? z->undo() : z->redo()), label.c_str());
+                // The objects the step read again get the stamps they had
+                // back; what it stamped itself is the same in both ways.
+                std::string stamped[2];
+                for (int way = 0; way < 2; ++way) {
+                    Zuvor& z = t.ways[way];
+                    const std::map<int, std::int64_t> stamps = stamps_by_id(z);
+                    const std::int64_t counter = zq_change_counter(true);
+                    QVERIFY2(!error_is_failure(back ? z.undo() : z.redo()), label.c_str());
+                    stamped[way] = newer_ids(z, counter);
+                    const std::string lost = stamps_lost(z, stamps, counter);
+                    QVERIFY2(lost.empty(), (label + ": stamps not set back:" + lost).c_str());
+                }
+                QVERIFY2(stamped[0] == stamped[1], (label + ": " + stamped[0] + " / " + stamped[1]).c_str());
                 if (possible) {
                     QCOMPARE(whole.discard_changes(), ZQErrC_ok);
                     int kept = 0;
