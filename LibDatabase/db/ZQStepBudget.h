@@ -15,7 +15,7 @@ class ZQStepBudget
 {
 public:
     // What a step may have spent when a job that can wait begins (ms).
-    static constexpr int ShareMs = 30;
+    static constexpr int ShareMs = 25;
     static constexpr int MaxWaits = 2;
 
     // A job that can wait: its waits in a row and its last run (ms).

@@ -32,13 +32,14 @@ private slots:
         QTest::addColumn<bool>("waits");
         // Each reading of the clock here is perReading ms after the last;
         // give_way reads it once, so the step has spent perReading by then.
+        const double share = ZQStepBudget::ShareMs;
         QTest::newRow("fresh step") << 1.0 << 0.0 << false;
-        QTest::newRow("spent at the share") << double(ZQStepBudget::ShareMs) << 0.0 << false;
-        QTest::newRow("spent past the share") << ZQStepBudget::ShareMs + 1.0 << 0.0 << true;
-        QTest::newRow("its last run would pass it") << 20.0 << 11.0 << true;
-        QTest::newRow("its last run fits") << 20.0 << 9.0 << false;
-        QTest::newRow("a long job counts half the share") << 10.0 << 100.0 << false;
-        QTest::newRow("a long job in a spent step") << 16.0 << 100.0 << true;
+        QTest::newRow("spent at the share") << share << 0.0 << false;
+        QTest::newRow("spent past the share") << share + 1 << 0.0 << true;
+        QTest::newRow("its last run would pass it") << share - 5 << 6.0 << true;
+        QTest::newRow("its last run fits") << share - 5 << 4.0 << false;
+        QTest::newRow("a long job counts half the share") << share / 2 - 1 << 100.0 << false;
+        QTest::newRow("a long job in a spent step") << share / 2 + 1 << 100.0 << true;
     }
     void a_job_waits_once_the_share_is_spent()
     {
