@@ -132,18 +132,6 @@ bool same_findings(const std::vector<const ZQDBCheckItem*>& was, const std::vect
 }
 } // namespace
 
-bool ZQDBChecker::needs_whole_pass() const
-{
-    return m_visitedCount < 0 || m_database->last_shape_change() > m_visitedCount;
-}
-
-bool ZQDBChecker::next_run_slices() const
-{
-    if (m_pass)
-        return true;
-    return m_database && m_sliceObjects > 0 && needs_whole_pass() && m_database->object_count() > m_sliceObjects;
-}
-
 int ZQDBChecker::check_all()
 {
     if (!m_database)
@@ -152,7 +140,7 @@ int ZQDBChecker::check_all()
     // The findings of an object depend on it, its parent and the specs: while
     // neither the specs nor the tree's shape moved, only the objects stamped
     // since the last pass are looked at again.
-    const bool whole = needs_whole_pass();
+    const bool whole = m_visitedCount < 0 || m_database->last_shape_change() > m_visitedCount;
     if (m_pass) {
         // Asked for the whole check: the pass under way ends now.
         bool done = false;

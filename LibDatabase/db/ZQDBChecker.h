@@ -49,8 +49,6 @@ public:
     void set_slice(int objects) { m_sliceObjects = objects > 0 ? objects : 0; }
     // A pass over every object is under way in slices.
     bool pass_under_way() const { return m_pass != nullptr; }
-    // The next forced run checks a slice of such a pass (under way, or one it starts).
-    bool next_run_slices() const;
     [[nodiscard]] int check_all();
     [[nodiscard]] int check_object(ZQDBObject& object);
 
@@ -76,8 +74,6 @@ public:
 
 private:
     class SpecTags;
-    // Neither the specs nor the tree's shape tell that only the objects stamped since need a look.
-    bool needs_whole_pass() const;
     // A pass over every object in slices: where it is and what it found.
     struct Pass {
         std::int64_t started = 0;

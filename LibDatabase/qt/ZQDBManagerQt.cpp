@@ -107,7 +107,8 @@ struct ZQDBManagerQt::Impl {
     bool m_specErrors = false;
     bool m_checkQueries = true;
     bool m_queryErrors = false;
-    // The checker's slices of a pass over every object can wait a step.
+    int m_stepShareMs = 0;
+    // The consistency checker's run.
     ZQStepBudget::Job m_checkerJob;
 };
 
@@ -458,7 +459,9 @@ int ZQDBManagerQt::update_step()
         return ZQErrC_ok;
 
     // The sliced jobs of the step share its time; what gives way goes on in the next step.
-    ZQStepBudget budget;
+    std::optional<ZQStepBudget> budget;
+    if (d.m_stepShareMs > 0)
+        budget.emplace(d.m_stepShareMs);
     show_icon(m_busyIcon);
     // A recalculation running apart shows the same text already: a status of
     // the step's own would take its place and clear it as the step ends, and
@@ -483,7 +486,8 @@ int ZQDBManagerQt::update_step()
     ZQDBChecker& checker = db->checker();
     // A first pass over a large file goes in slices, one a step.
     checker.set_slice(ZQDBChecker::SliceObjects);
-    if (!checker.next_run_slices() || !ZQStepBudget::give_way(d.m_checkerJob)) {
+    // Its findings are those of the data a step before: they can wait a step.
+    if (!ZQStepBudget::give_way(d.m_checkerJob)) {
         ZQStepBudget::Run run(d.m_checkerJob);
         ZQ_CHECK(checker.run(1, true));
     }
@@ -508,13 +512,18 @@ int ZQDBManagerQt::update_step()
     // change for the next step to react to.
     m_lastChangeCount = db->max_change_counter();
     ++m_stepCount;
-    if (budget.work_left())
+    if (budget && budget->work_left())
         db->post_update();
     if (takenIn)
         QTimer::singleShot(FrequentMs, this, &ZQDBManagerQt::periodic_timer_expired);
     else
         restart_periodic();
     return ZQErrC_ok;
+}
+
+void ZQDBManagerQt::set_step_share(int ms)
+{
+    m_impl->m_stepShareMs = ms;
 }
 
 int ZQDBManagerQt::update_now()

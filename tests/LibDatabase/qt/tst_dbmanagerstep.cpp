@@ -237,13 +237,18 @@ private Q_SLOTS:
     void a_spent_step_leaves_the_checker_slice_to_the_next_data()
     {
         QTest::addColumn<double>("msPerReading");
+        QTest::addColumn<int>("share");
         QTest::addColumn<int>("waitsFirst");
-        QTest::newRow("no time spent") << 0.0 << 0;
-        QTest::newRow("every step spent") << 2.0 * ZQStepBudget::ShareMs << ZQStepBudget::MaxWaits;
+        const int share = ZQStepBudget::ShareMs;
+        QTest::newRow("no time spent") << 0.0 << share << 0;
+        QTest::newRow("every step spent") << 2.0 * share << share << ZQStepBudget::MaxWaits;
+        // A window without a share (test mode) never defers.
+        QTest::newRow("no share") << 2.0 * share << 0 << 0;
     }
     void a_spent_step_leaves_the_checker_slice_to_the_next()
     {
         QFETCH(double, msPerReading);
+        QFETCH(int, share);
         QFETCH(int, waitsFirst);
         TestWindow& w = *m_fx.window;
         // More objects than a slice takes, tasks under notes among them (not allowed there).
@@ -266,6 +271,7 @@ private Q_SLOTS:
         };
 
         StepBudgetClock clock(msPerReading);
+        w.set_step_share(share);
         ZQDBChecker& checker = db().checker();
         (void)db().take_update();
         for (int s = 0; s < waitsFirst; ++s) {
