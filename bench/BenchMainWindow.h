@@ -5,8 +5,10 @@
 // started on the database thread. The window runs in test mode (no timers or
 // dialogs of its own), which also leaves out what the program's window
 // switches on: the entry passes' whole runs and the periodic refresh of the
-// derived values in slices between the events. They are switched on here.
+// derived values in slices between the events, and the update step's share
+// for its jobs that can wait. They are switched on here.
 #include "LibCore/log/ZQErrCodes.h"
+#include "LibDatabase/db/ZQStepBudget.h"
 #include "AppVEDariruZozod/qt/ZuvorMainQt.h"
 #include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
@@ -37,6 +39,7 @@ inline bool bench_main_window_started(QApplication& qt, Zuvor& zuvor, ZuvorMainQ
     }
     zuvor.get_recalculate_mgr().entry_passes().set_sliced_updates(true);
     zuvor.set_value_slice(ZQDatabase::ValueSliceObjects);
+    window.set_step_share(ZQStepBudget::ShareMs);
     return true;
 }
 

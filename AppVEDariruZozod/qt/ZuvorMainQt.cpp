@@ -23,6 +23,7 @@
 #include "AppVEDariruZozod/qt/ZuvorJotQt.h"
 #include "AppVEDariruZozod/qt/ZuvorWindowWaitQt.h"
 #include "LibDatabase/db/ZQQuery.h"
+#include "LibDatabase/db/ZQStepBudget.h"
 #include "LibGui/qt/ZQAppPageQt.h"
 #include "LibGui/qt/ZQButtonQt.h"
 #include "LibDatabase/qt/ZQCloudButtonQt.h"
@@ -332,6 +333,7 @@ int ZuvorMainQt::start_gui()
     if (!m_testMode) {
         m_zuvor->get_recalculate_mgr().entry_passes().set_sliced_updates(true);
         m_zuvor->set_value_slice(ZQDatabase::ValueSliceObjects);
+        set_step_share(ZQStepBudget::ShareMs);
     }
     m_zuvor->mark_for_recalculation(Recalc::Availability | Recalc::Plans);
     setWindowTitle(utf8(m_qtData.app_name()));

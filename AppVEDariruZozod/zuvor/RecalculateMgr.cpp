@@ -262,8 +262,29 @@ void RecalculateMgr::delete_spent_copies()
 
 int RecalculateMgr::refresh_availability(Zuvor& zuvor, const ZQDateSlot& window)
 {
-    if (m_needsAvail.check_and_reset())
+    if (m_needsAvail.check_and_reset()) {
+        ZQStepBudget::Run run(m_freeTimeJob);
         ZQ_CHECK(zuvor.refresh_free_time(window));
+    }
+    return ZQErrC_ok;
+}
+
+int RecalculateMgr::refresh_free_time(Zuvor& zuvor, const ZQDateSlot& window)
+{
+    // The free time reads no plans: it may come after what the step does next.
+    if (ZQStepBudget::current()) {
+        m_needsAvail.invalidate();
+        return ZQErrC_ok;
+    }
+    ZQ_CHECK(zuvor.refresh_free_time(window));
+    return ZQErrC_ok;
+}
+
+int RecalculateMgr::finish_update(Zuvor& zuvor, const ZQDateSlot& window)
+{
+    if (!m_needsAvail.has_changed() || ZQStepBudget::give_way(m_freeTimeJob))
+        return ZQErrC_ok;
+    ZQ_CHECK(refresh_availability(zuvor, window));
     return ZQErrC_ok;
 }
 
@@ -277,21 +298,30 @@ int RecalculateMgr::recalculate(Zuvor& zuvor)
     // after a run over the whole tree) writes them a part an update first;
     // the run stays due meanwhile. While the worker runs, the request only
     // waits for it.
-    if (zuvor.isRunning() && !m_foreground && !m_recalcCopy && (m_immediate || !is_recalculating())) {
+    const bool background = zuvor.isRunning() && !m_foreground;
+    if (background && !m_recalcCopy && (m_immediate || !is_recalculating())) {
+        // Written ahead or handed over, the text is the same a step later;
+        // a run asked for at once does not wait.
+        if (!m_immediate && ZQStepBudget::give_way(m_handOverJob))
+            return ZQErrC_ok;
         bool more = false;
         ZQ_CHECK(zuvor.write_blocks_ahead(AheadBlocks, more));
         if (more) {
+            // Progress: the next part waits no longer than the first did.
+            m_handOverJob.waits = 0;
             zuvor.post_update();
             return ZQErrC_ok;
         }
+        // Asked again: what writing ahead took may have spent the step.
+        if (!m_immediate && ZQStepBudget::give_way(m_handOverJob))
+            return ZQErrC_ok;
     }
     ZQDateSlot window;
     (void)lookahead_window(zuvor, window);
     // Both are reset only once a run starts: a check alone never uses a request up.
     m_needsTimeslots.check_and_reset();
     m_needsCalendar.check_and_reset();
-    const int status = !zuvor.isRunning() || m_foreground ? recalculate_here(zuvor, window)
-                                                          : recalculate_in_background(zuvor, window);
+    const int status = background ? recalculate_in_background(zuvor, window) : recalculate_here(zuvor, window);
     m_immediate = false;
     if (error_is_failure(status))
         return error_add_context(ZQ_HERE);
@@ -335,7 +365,10 @@ int RecalculateMgr::recalculate_in_background(Zuvor& zuvor, const ZQDateSlot& wi
     pending->startStructure = zuvor.last_structure_change();
     pending->userValues = zuvor.get_settings().user_values();
     // Only what changed since the last hand-over is written; the worker joins the blocks.
-    ZQ_CHECK(zuvor.write_complete_blocks(pending->text));
+    {
+        ZQStepBudget::Run run(m_handOverJob);
+        ZQ_CHECK(zuvor.write_complete_blocks(pending->text));
+    }
     {
         ZQMutexLocker lock(&m_textMutex);
         m_pendingText.swap(pending);
@@ -343,7 +376,7 @@ int RecalculateMgr::recalculate_in_background(Zuvor& zuvor, const ZQDateSlot& wi
     // An older waiting text goes here, outside the lock.
     pending.reset();
     ZQ_CHECK(zuvor.wake_background());
-    ZQ_CHECK(zuvor.refresh_free_time(window));
+    ZQ_CHECK(refresh_free_time(zuvor, window));
     return ZQErrC_ok;
 }
 
@@ -490,7 +523,7 @@ int RecalculateMgr::adopt_result(Zuvor& zuvor)
     m_needsDisplay.invalidate();
     ZQDateSlot window;
     if (lookahead_window(zuvor, window))
-        ZQ_CHECK(zuvor.refresh_free_time(window));
+        ZQ_CHECK(refresh_free_time(zuvor, window));
     return ZQErrC_ok;
 }
 

@@ -15,6 +15,7 @@
 // belongs to the worker alone.
 #include "LibCore/ptrarray/ZQFlags.h"
 #include "LibDatabase/db/ZQDBCompleteText.h"
+#include "LibDatabase/db/ZQStepBudget.h"
 #include "LibDatabase/db/ZQUpdateChecker.h"
 #include "LibComms/thread/ZQMutex.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntryPasses.h"
@@ -83,6 +84,9 @@ public:
     [[nodiscard]] int refresh_availability(Zuvor& zuvor, const ZQDateSlot& window);
     [[nodiscard]] int adopt_result(Zuvor& zuvor);
     [[nodiscard]] int recalculate(Zuvor& zuvor);
+    // Last: the free time the steps before asked for, unless the update
+    // step has spent its share (then the next update's refresh_availability).
+    [[nodiscard]] int finish_update(Zuvor& zuvor, const ZQDateSlot& window);
     // The worker's loop, on the zuvor's database thread.
     [[nodiscard]] int run_worker(Zuvor& zuvor, ZQThread& thread);
 
@@ -163,6 +167,8 @@ private:
     // them on its next wake. Without a running thread they go at once.
     void retire_copy(Zuvor& zuvor, std::unique_ptr<Result> result);
     void delete_spent_copies();
+    // The free time over the window; in an update step, finish_update does it.
+    [[nodiscard]] int refresh_free_time(Zuvor& zuvor, const ZQDateSlot& window);
 
     ZQUpdateChecker m_needsAvail;
     ZQUpdateChecker m_needsTimeslots;
@@ -198,6 +204,10 @@ private:
     std::int64_t m_lastHereCounter = -1;
     bool m_recalcCopy = false;
     ZuvorEntryPasses m_entryPasses;
+    // What of an update can wait for the next one: writing ahead and the
+    // hand-over, the free time after a hand-over or a result's taking.
+    ZQStepBudget::Job m_handOverJob;
+    ZQStepBudget::Job m_freeTimeJob;
 };
 
 } // namespace ZQTarvel

@@ -293,6 +293,9 @@ public:
 
 private:
     Zuvor(const Zuvor& other);
+    // The plans' part of an update: a finished background run, the entry
+    // passes, a recalculation when one is due.
+    [[nodiscard]] int refresh_plans(int level);
     // The planner's part of the stored form (settings, import definitions,
     // calendar), which every entry's passes read.
     [[nodiscard]] int serialise_planner(std::istream* in, std::ostream* out, const std::string& prefix, int flags);

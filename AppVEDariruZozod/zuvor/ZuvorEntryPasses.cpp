@@ -3,6 +3,7 @@
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDatabase/db/ZQDBObjectLink.h"
 #include "LibDatabase/db/ZQUpdateCounter.h"
+#include "LibDatabase/db/ZQStepBudget.h"
 #include "LibCore/log/ZQError.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/EntryDue.h"
@@ -490,7 +491,7 @@ int ZuvorEntryPasses::continue_whole(Zuvor& zuvor, bool& done)
         }
         carry_whole();
     }
-    ZQ_CHECK(whole_slice(zuvor, m_sliceMs, done));
+    ZQ_CHECK(whole_slice(zuvor, std::max(m_sliceMs / 2.0, std::min<double>(m_sliceMs, ZQStepBudget::left_ms())), done));
     return ZQErrC_ok;
 }
 

@@ -99,6 +99,16 @@ int Zuvor::refresh(int level)
                         entry->get_properties().set_time_type_id(first->id());
 
     ZQ_CHECK(check_session());
+    ZQ_CHECK(refresh_plans(level));
+    // The free time that taking a result or handing the text over asked for,
+    // once the passes have had their part of the update.
+    ZQ_CHECK(manager.finish_update(*this, window));
+    return ZQErrC_ok;
+}
+
+int Zuvor::refresh_plans(int level)
+{
+    RecalculateMgr& manager = get_recalculate_mgr();
     // While the entry passes run over the whole tree in slices, the entries
     // hold part of a run: plans are taken in and handed out only around it.
     ZuvorEntryPasses& passes = manager.entry_passes();

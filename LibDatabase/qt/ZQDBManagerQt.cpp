@@ -11,6 +11,7 @@
 #include "LibDatabase/db/ZQDatabase.h"
 #include "LibDatabase/db/ZQExternalDB.h"
 #include "LibDatabase/db/ZQLockFile.h"
+#include "LibDatabase/db/ZQStepBudget.h"
 #include "LibCore/fileutils/ZQFileUtils.h"
 #include "LibCore/help/ZQHelp.h"
 #include "LibCore/log/ZQDump.h"
@@ -106,6 +107,9 @@ struct ZQDBManagerQt::Impl {
     bool m_specErrors = false;
     bool m_checkQueries = true;
     bool m_queryErrors = false;
+    int m_stepShareMs = 0;
+    // The consistency checker's run.
+    ZQStepBudget::Job m_checkerJob;
 };
 
 ZQDBManagerQt::ZQDBManagerQt(ZQDatabase* database, QWidget* parent)
@@ -454,6 +458,10 @@ int ZQDBManagerQt::update_step()
     if (!forced && (db->any_object_locked() || (windowState() & Qt::WindowMinimized)))
         return ZQErrC_ok;
 
+    // The sliced jobs of the step share its time; what gives way goes on in the next step.
+    std::optional<ZQStepBudget> budget;
+    if (d.m_stepShareMs > 0)
+        budget.emplace(d.m_stepShareMs);
     show_icon(m_busyIcon);
     // A recalculation running apart shows the same text already: a status of
     // the step's own would take its place and clear it as the step ends, and
@@ -478,7 +486,11 @@ int ZQDBManagerQt::update_step()
     ZQDBChecker& checker = db->checker();
     // A first pass over a large file goes in slices, one a step.
     checker.set_slice(ZQDBChecker::SliceObjects);
-    ZQ_CHECK(checker.run(1, true));
+    // Its findings are those of the data a step before: they can wait a step.
+    if (!ZQStepBudget::give_way(d.m_checkerJob)) {
+        ZQStepBudget::Run run(d.m_checkerJob);
+        ZQ_CHECK(checker.run(1, true));
+    }
     const int items = std::min(checker.item_count(), MaxCheckerNotifications);
     for (int i = 0; i < items; ++i)
         if (const ZQDBCheckItem* item = checker.item_at(i))
@@ -500,11 +512,18 @@ int ZQDBManagerQt::update_step()
     // change for the next step to react to.
     m_lastChangeCount = db->max_change_counter();
     ++m_stepCount;
+    if (budget && budget->work_left())
+        db->post_update();
     if (takenIn)
         QTimer::singleShot(FrequentMs, this, &ZQDBManagerQt::periodic_timer_expired);
     else
         restart_periodic();
     return ZQErrC_ok;
+}
+
+void ZQDBManagerQt::set_step_share(int ms)
+{
+    m_impl->m_stepShareMs = ms;
 }
 
 int ZQDBManagerQt::update_now()

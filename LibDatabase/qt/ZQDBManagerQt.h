@@ -107,6 +107,10 @@ public:
     void request_full_update() { m_fullUpdateRequested = true; }
     void set_defer_while_interacting(bool on) { m_deferWhileInteracting = on; }
     void set_updates_suspended(bool on);
+    // What an update step may have spent (ms) when a job of it that can wait
+    // begins; past it the job waits for a later step. 0, as in test mode:
+    // nothing waits.
+    void set_step_share(int ms);
     // Editors open on the window's data hold its update step, nested ones
     // counted: the step runs again only once the last has let go, whatever
     // the application's state did meanwhile.

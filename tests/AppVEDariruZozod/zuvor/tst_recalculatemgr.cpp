@@ -1,5 +1,7 @@
 #include "tests/support/ZQTestSupport.h"
 #include "tests/AppVEDariruZozod/zuvor/HeldWorker.h"
+#include "tests/AppVEDariruZozod/zuvor/PlanCompare.h"
+#include "tests/LibDatabase/db/StepBudgetClock.h"
 #include "tests/AppVEDariruZozod/zuvor/RecalcTestZuvor.h"
 #include "tests/support/ZQTestClock.h"
 #include "LibDatabase/db/ZQDBCheckItem.h"
@@ -8,6 +10,7 @@
 #include "LibDatabase/db/ZQObjectSpec.h"
 #include "LibDatabase/db/ZQDBScript.h"
 #include "LibDatabase/db/ZQScriptTrust.h"
+#include "LibDatabase/db/ZQStepBudget.h"
 #include "LibDatabase/db/ZQUpdateCounter.h"
 #include "LibDatabase/db/ZQVariable.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -95,6 +98,49 @@ std::vector<ZuvorEntry*> add_projects(RecalcTestZuvor& f, int count, int perProj
         tasks.push_back(e);
     }
     return tasks;
+}
+
+// What the updates of a zuvor did until its plans were in place, each
+// update in an update step of its own or in none.
+struct Stepped {
+    int gaveWay = 0;
+    // The update that handed the text over, and whether the free time it
+    // asked for was left to the next one.
+    int handOver = -1;
+    bool freeTimeLeft = false;
+    bool settled = false;
+};
+
+Stepped update_until_settled(RecalcTestZuvor& f, bool inSteps)
+{
+    Stepped out;
+    for (int update = 0; update < 40; ++update) {
+        const bool before = f.manager().start_counter() >= 0;
+        bool left = false;
+        {
+            std::optional<ZQStepBudget> step;
+            if (inSteps)
+                step.emplace();
+            if (error_is_failure(f.zuvor.refresh(0)))
+                return out;
+            left = step && step->work_left();
+        }
+        out.gaveWay += left ? 1 : 0;
+        if (!before && f.manager().start_counter() >= 0) {
+            out.handOver = update;
+            out.freeTimeLeft = f.manager().needs_availability();
+        }
+        if (f.manager().recalc_count() > 0 && f.manager().is_settled(f.zuvor) && !left &&
+            !f.manager().needs_availability()) {
+            out.settled = true;
+            return out;
+        }
+        // The worker's turn between two updates.
+        (void)QTest::qWaitFor([&f] { return !f.manager().has_pending_text() && !f.manager().is_recalculating(); },
+                              30000);
+        (void)f.zuvor.take_update();
+    }
+    return out;
 }
 
 // The live entries' ids, in list order.
@@ -862,6 +908,41 @@ private slots:
                 if (f.zuvor.get_root_entry(r)->get_child(c)->get_plan().get_predicted().count() > 0)
                     ++predicted;
         QCOMPARE(predicted, between == "edit" ? 119 : 120);
+    }
+
+    // Updates in steps that have spent their share write ahead, hand the
+    // text over and refresh the free time later, each after at most a few
+    // updates; the plans then are those of updates in no step.
+    void spent_steps_hand_over_later_with_the_same_plans()
+    {
+        RecalcTestZuvor plain;
+        QVERIFY(plain.load());
+        add_tasks(plain, 30);
+        QCOMPARE(plain.zuvor.start_background(0), 0);
+        const Stepped unbudgeted = update_until_settled(plain, false);
+        QVERIFY(unbudgeted.settled);
+        QCOMPARE(unbudgeted.gaveWay, 0);
+        QCOMPARE(unbudgeted.handOver, 0);
+        QVERIFY(!unbudgeted.freeTimeLeft);
+
+        RecalcTestZuvor budgeted;
+        QVERIFY(budgeted.load());
+        add_tasks(budgeted, 30);
+        QCOMPARE(budgeted.zuvor.start_background(0), 0);
+        Stepped spent;
+        {
+            StepBudgetClock clock(2.0 * ZQStepBudget::ShareMs);
+            spent = update_until_settled(budgeted, true);
+        }
+        QVERIFY(spent.settled);
+        // Writing ahead and handing over waited their most.
+        QCOMPARE(spent.handOver, ZQStepBudget::MaxWaits);
+        QVERIFY(spent.freeTimeLeft);
+        QVERIFY(spent.gaveWay >= spent.handOver + 1);
+        int compared = 0;
+        const std::string difference = plan_difference(budgeted.zuvor, plain.zuvor, {}, &compared);
+        QVERIFY2(difference.empty(), difference.c_str());
+        QCOMPARE(compared, 30);
     }
 
     // Adopting replaces the circular-dependency findings, and only those.

@@ -1,9 +1,11 @@
 #include "tests/LibDatabase/qt/ZQDBManagerTestSupport.h"
+#include "tests/LibDatabase/db/StepBudgetClock.h"
 #include "LibComms/cloud/ZQLocalService.h"
 #include "LibDatabase/db/ZQDBScript.h"
 #include "LibDatabase/db/ZQExternalDB.h"
 #include "LibDatabase/db/ZQQuery.h"
 #include "LibCore/param/ZQParam.h"
+#include "LibDatabase/db/ZQStepBudget.h"
 #include "LibGui/qt/ZQAppStatusQt.h"
 
 using namespace ZQTarvel;
@@ -227,6 +229,66 @@ private Q_SLOTS:
             }
         // No report is left pending by the checks.
         QVERIFY(!ZQError::instance()->has_error());
+    }
+
+    // A step that has spent its share leaves the checker's next slice to a
+    // later step and asks for it; none waits more than a few steps, and the
+    // findings at the pass's end are those of a pass at once.
+    void a_spent_step_leaves_the_checker_slice_to_the_next_data()
+    {
+        QTest::addColumn<double>("msPerReading");
+        QTest::addColumn<int>("share");
+        QTest::addColumn<int>("waitsFirst");
+        const int share = ZQStepBudget::ShareMs;
+        QTest::newRow("no time spent") << 0.0 << share << 0;
+        QTest::newRow("every step spent") << 2.0 * share << share << ZQStepBudget::MaxWaits;
+        // A window without a share (test mode) never defers.
+        QTest::newRow("no share") << 2.0 * share << 0 << 0;
+    }
+    void a_spent_step_leaves_the_checker_slice_to_the_next()
+    {
+        QFETCH(double, msPerReading);
+        QFETCH(int, share);
+        QFETCH(int, waitsFirst);
+        TestWindow& w = *m_fx.window;
+        // More objects than a slice takes, tasks under notes among them (not allowed there).
+        for (int i = 0; i < 2 * ZQDBChecker::SliceObjects + 10; ++i) {
+            const int note = m_data.add(m_data.db.get(), "Item", "Note");
+            QVERIFY(note > 0);
+            if (i % 1000 == 0)
+                QVERIFY(m_data.add(db().find_object(note), "Tasks", "Task") > 0);
+        }
+        ZQDBChecker atOnce;
+        atOnce.set_database(&db());
+        QCOMPARE(atOnce.run(0, true), ZQErrC_ok);
+        QVERIFY(atOnce.item_count() > 0);
+        const auto listed = [](const ZQDBChecker& checker) {
+            std::vector<std::tuple<int, int, std::string>> items;
+            for (int i = 0; i < checker.item_count(); ++i)
+                items.emplace_back(checker.item_at(i)->id(), checker.item_at(i)->error_code(),
+                                   checker.item_at(i)->short_message());
+            return items;
+        };
+
+        StepBudgetClock clock(msPerReading);
+        w.set_step_share(share);
+        ZQDBChecker& checker = db().checker();
+        (void)db().take_update();
+        for (int s = 0; s < waitsFirst; ++s) {
+            QCOMPARE(w.update_step(), ZQErrC_ok);
+            QVERIFY(!checker.pass_under_way());
+            QVERIFY(db().take_update());
+        }
+        QCOMPARE(w.update_step(), ZQErrC_ok);
+        QVERIFY(checker.pass_under_way());
+        int steps = 0;
+        for (; checker.pass_under_way() && steps < 40; ++steps)
+            QCOMPARE(w.update_step(), ZQErrC_ok);
+        QVERIFY(!checker.pass_under_way());
+        // Three slices of the pass, each after at most MaxWaits steps.
+        QVERIFY2(steps <= 2 * (ZQStepBudget::MaxWaits + 1), qPrintable(QString::number(steps)));
+        QVERIFY(listed(checker) == listed(atOnce));
+        QCOMPARE(w.error_messages().size(), atOnce.item_count());
     }
 
     // The frequent timer steps when an update is wanted, on the background
