@@ -1474,15 +1474,27 @@ int ZQDBObject::apply_spec(const ZQObjectSpec& spec)
 {
     ZQ_CHECK(take_spec_variables(spec));
     ZQ_CHECK(update_derived_variables());
-    impl->m_specId = spec.id();
+    take_spec_id(spec);
     return ZQErrC_ok;
 }
 
 int ZQDBObject::adopt_spec(const ZQObjectSpec& spec)
 {
     ZQ_CHECK(take_spec_variables(spec));
-    impl->m_specId = spec.id();
+    take_spec_id(spec);
     return ZQErrC_ok;
+}
+
+void ZQDBObject::take_spec_id(const ZQObjectSpec& spec)
+{
+    // Another object spec is a change of the record like any other: unstamped,
+    // a commit would leave it out and the file would not count as changed.
+    // The same spec again, or the fallback an object without one gets, is
+    // what every load gives again.
+    const int before = impl->m_specId;
+    impl->m_specId = spec.id();
+    if (before >= 0 && before != spec.id())
+        mark_modified(ZQ_HERE, true);
 }
 
 bool ZQDBObject::keeps_given_values() const

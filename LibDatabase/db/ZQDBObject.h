@@ -237,6 +237,7 @@ public:
 
 private:
     [[nodiscard]] int take_spec_variables(const ZQObjectSpec& spec);
+    void take_spec_id(const ZQObjectSpec& spec);
     // The variable object of an own slot, made for a supplied value.
     ZQVariable* made_variable(int index) const;
     struct Impl;

@@ -263,8 +263,8 @@ enum Change {
         ZQ_CHECK(first->set_variable("Code", "C-" + std::to_string(n)));
         return z.write_session(name);
     case ApplySpec: {
-        // A spec applied to an entry takes no stamp: its id and its values
-        // are in the entry's record.
+        // A spec applied to an entry: its id and its values are in the
+        // entry's record.
         const std::string spec = "Applied_" + std::to_string(n);
         ZQ_CHECK(z.define_spec(spec, "inherits Default;\n$<Code> = init(\"K-" + std::to_string(n) + "\");\n", true));
         ZQ_CHECK(z.resolve_specs(false));
