@@ -10,6 +10,7 @@
 #include "AppVEDariruZozod/zuvor/EntryEndPass.h"
 #include "AppVEDariruZozod/zuvor/EntryIdCache.h"
 #include "AppVEDariruZozod/zuvor/EntryIdSlots.h"
+#include "AppVEDariruZozod/zuvor/EntryPlan.h"
 #include "AppVEDariruZozod/zuvor/EntryPriority.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
@@ -241,6 +242,11 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
             const int i = all[run.next++];
             if (i < 0 || i >= zuvor.root_entry_count())
                 continue;
+            if (run.pass == 1 && run.keep)
+                walk_subtrees(zuvor, std::vector<int>(1, i), [&run](ZuvorEntry& e) {
+                    if (!e.reverse_tags().empty())
+                        run.cleared[&e].held = e.reverse_tags();
+                });
             // A failing root does not keep the others from their passes.
             gate.record_into(&made);
             if (ZuvorEntry* root = zuvor.get_root_entry(i))
@@ -278,6 +284,8 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
     // Between two slices: what the entries hold now tells an edit after it.
     const auto pause = [&] {
         run.seen = zq_change_counter(false);
+        for (auto& cleared : run.cleared)
+            cleared.second.seen = cleared.first->reverse_tags();
         if (run.ranks) {
             const auto looked = std::chrono::steady_clock::now();
             run.endIsKept = false;
@@ -367,6 +375,10 @@ void ZuvorEntryPasses::keep_edit(const WholeRun& run, std::size_t i, Kept& into)
         into.priority = e.priority_pair();
     if (edited(e.duration_pair(), left->progress, k.progress))
         into.progress = e.duration_pair();
+    // An edit that asks for a new plan unsets it; no pass does.
+    const ZQDate& mustStart = e.get_plan().get_must_start();
+    if (aligned ? mustStart != left->mustStart : mustStart.is_end_of_time())
+        into.mustStart = mustStart;
 }
 
 bool ZuvorEntryPasses::abandon_whole(Zuvor* zuvor, std::vector<Kept>* retaken)
@@ -430,7 +442,56 @@ bool ZuvorEntryPasses::abandon_whole(Zuvor* zuvor, std::vector<Kept>* retaken)
             k.entry->get_priority() = run->ranks[i];
     }
     put_back(back);
+    put_back_cleared(*zuvor, *run, live);
     return false;
+}
+
+void ZuvorEntryPasses::keep_tag_edits(WholeRun& run)
+{
+    // Between slices only edits touch the lists: an untagging takes an id
+    // out, a tagging adds one at the end. What the list kept of the one
+    // seen in its order stood; the rest of it came after.
+    const auto lists = [](const std::vector<int>& ids, int id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    for (auto& cleared : run.cleared) {
+        const std::vector<int>& now = cleared.first->reverse_tags();
+        std::vector<int>& seen = cleared.second.seen;
+        std::vector<int>& held = cleared.second.held;
+        std::size_t at = 0;
+        std::size_t stood = 0;
+        std::vector<char> kept(seen.size(), 0);
+        for (; stood < now.size(); ++stood) {
+            const auto found = std::find(seen.begin() + static_cast<std::ptrdiff_t>(at), seen.end(), now[stood]);
+            if (found == seen.end())
+                break;
+            at = static_cast<std::size_t>(found - seen.begin());
+            kept[at++] = 1;
+        }
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            if (!kept[i])
+                held.erase(std::remove(held.begin(), held.end(), seen[i]), held.end());
+        for (std::size_t i = stood; i < now.size(); ++i)
+            if (!lists(held, now[i]))
+                held.push_back(now[i]);
+        seen = now;
+    }
+}
+
+void ZuvorEntryPasses::put_back_cleared(Zuvor& zuvor, WholeRun& run,
+                                        const std::unordered_map<const ZuvorEntry*, bool>& live)
+{
+    if (run.cleared.empty())
+        return;
+    std::vector<int> all(static_cast<std::size_t>(zuvor.root_entry_count()));
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<int>(i);
+    walk_subtrees(zuvor, all, [&run](ZuvorEntry& e) { run.cleared.erase(&e); });
+    for (auto it = run.cleared.begin(); it != run.cleared.end();)
+        it = live.count(it->first) ? std::next(it) : run.cleared.erase(it);
+    keep_tag_edits(run);
+    for (const auto& gone : run.cleared)
+        gone.first->set_reverse_tags(gone.second.held);
 }
 
 void ZuvorEntryPasses::carry_whole()
@@ -442,6 +503,7 @@ void ZuvorEntryPasses::carry_whole()
     for (std::size_t i = 0; i < run.kept.size(); ++i)
         if (run.kept[i].entry->is_newer_than(run.seen))
             keep_edit(run, i, run.kept[i]);
+    keep_tag_edits(run);
     run.carried = true;
 }
 
@@ -1479,7 +1541,8 @@ int ZuvorEntryPasses::root_position(const ZuvorEntry& entry) const
 void ZuvorEntryPasses::keep_entries_one(ZuvorEntry& e, std::vector<Kept>& kept)
 {
     kept.push_back(Kept{&e, e.start_pair(), e.due_pair(), e.time_pair(), e.duration_pair(), e.priority_pair(),
-                        e.get_depend().get_active_depends(), e.needs_recalculate(), e.last_recalculate(), e.id()});
+                        e.get_plan().get_must_start(), e.get_depend().get_active_depends(), e.needs_recalculate(),
+                        e.last_recalculate(), e.id()});
 }
 
 void ZuvorEntryPasses::keep_entries(Zuvor& zuvor, const std::vector<int>& positions, std::vector<Kept>& kept)
@@ -1516,6 +1579,7 @@ void ZuvorEntryPasses::put_back_one(const Kept& k)
     calculated(e.priority_pair(), k.priority);
     // The progress entered includes what the automatic progress set.
     e.duration_pair() = k.progress;
+    e.get_plan().set_must_start(k.mustStart);
     e.get_depend().set_active_depends(k.activeDepends);
     e.set_needs_recalculate(k.needsRecalculate);
     e.set_last_recalculate(k.lastRecalculate);

@@ -247,6 +247,9 @@ private:
         ZQCalcPair<ZQDateSlot> time;
         ZQCalcPair<ZQProgress> progress;
         ZQCalcPair<double> priority;
+        // Pass 3 sets it only where a new plan was asked for since (it is
+        // unset then): a run that starts again must find it as it was.
+        ZQDate mustStart;
         int activeDepends;
         bool needsRecalculate;
         std::int64_t lastRecalculate;
@@ -300,7 +303,20 @@ private:
         std::vector<std::size_t> rootStarts;
         // The rank offsets and maxima worked out from what they held before it.
         std::unique_ptr<EntryPriority[]> assigned;
+        // The lists of who tags them that pass 1 cleared: the next run lists
+        // them again over the tree, but an entry that left it meanwhile keeps
+        // what it listed, with what the edits since did to it (told against
+        // what it listed at the end of the last slice).
+        struct Cleared {
+            std::vector<int> held;
+            std::vector<int> seen;
+        };
+        std::unordered_map<ZuvorEntry*, Cleared> cleared;
     };
+    // What the edits since the last slice did to the cleared lists, into those held.
+    static void keep_tag_edits(WholeRun& run);
+    // Those whose entries left the tree, and are live still, take them back.
+    static void put_back_cleared(Zuvor& zuvor, WholeRun& run, const std::unordered_map<const ZuvorEntry*, bool>& live);
     static void keep_entries(Zuvor& zuvor, const std::vector<int>& positions, std::vector<Kept>& kept);
     static void keep_entries_one(ZuvorEntry& entry, std::vector<Kept>& kept);
     // What the entries hold at the end of a slice, into the run's sliceEnd;

@@ -116,6 +116,8 @@ public:
     [[nodiscard]] int remove_tag(ZQDatabase& database, int objectId);
     int rebuild_tags(ZQDatabase& database);
     void clear_reverse_tags() { m_rTags.clear(); }
+    // What a run of the passes that gave way cleared, given back.
+    void set_reverse_tags(const std::vector<int>& ids) { m_rTags = ids; }
 
     // The carried children the entry owns (the count "Children" reports).
     ZQPtrArray<ZQObject>& owned_children() { return m_children; }

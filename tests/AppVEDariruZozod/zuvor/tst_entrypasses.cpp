@@ -873,6 +873,12 @@ private slots:
         QTest::newRow("past the start, seed 10") << 10u << false << 4 * Projects + 1 << 7 * Projects << 10;
         QTest::newRow("past the start, across, seed 8")
             << 8u << true << 4 * ProjectsAcross + 1 << 7 * ProjectsAcross << 10;
+        // Late in the passes, and around the end of the first pass: the
+        // partial run after a carried one takes what the edits reached.
+        QTest::newRow("late, seed 7") << 7u << false << 4 * Projects + 1 << 7 * Projects << 10;
+        for (unsigned seed = 11; seed <= 18; ++seed)
+            QTest::newRow(qPrintable(QString("end of the first pass, seed %1").arg(seed)))
+                << seed << false << 5 * Projects - 1 << 5 * Projects + 4 << 5;
     }
     void sliced_runs_agree_with_runs_at_once()
     {
