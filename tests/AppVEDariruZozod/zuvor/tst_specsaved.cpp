@@ -44,7 +44,7 @@ class TestSpecSaved : public QObject
     std::optional<ZQTestClock> m_clock;
     PlannerTestHome m_home;
 
-    // A file holding one entry of the default spec, and the spec "Job" when asked.
+    // A file holding one plain entry, and the object spec "Job" defined in it when asked.
     bool make_file(const std::string& path, bool withSpec, int& entryId)
     {
         Zuvor z;
