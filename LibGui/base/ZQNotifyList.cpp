@@ -119,16 +119,23 @@ void ZQNotifyList::clear()
 
 void ZQNotifyList::drop_fresh()
 {
-    for (const Fresh& f : m_fresh)
+    // The keys of listed ones that a fresh copy took over come back with the next start_cycle.
+    for (const Fresh& f : m_fresh) {
+        m_currentKeys.erase(f.item);
         delete f.item;
+    }
     m_fresh.clear();
-    m_freshKeys.clear();
 }
 
 void ZQNotifyList::release_old()
 {
     m_previousIsOld = false;
     m_oldOrder.clear();
+    // What a merge took out becomes the next cycle's copies.
+    const size_t wanted = static_cast<size_t>(m_notification.count());
+    for (std::unique_ptr<ZQNotifyItem>& item : m_retired)
+        if (m_spare.size() < wanted)
+            m_spare.push_back(item.release());
     m_retired.clear();
 }
 
@@ -307,6 +314,8 @@ void ZQNotifyList::begin_keeping()
     ++m_listRevision;
     // The last result stays in m_notification; what this cycle drops or adds is found at the merge.
     settle_current();
+    // Its places, before fresh copies take over the keys of listed ones.
+    index_places();
     m_deferred = false;
     m_keeping = true;
     m_merged = false;
@@ -352,10 +361,16 @@ void ZQNotifyList::keep_post(std::size_t last)
             return;
         }
     }
-    m_postPlace.push_back(file_kept(m_last[last], post));
+    m_postPlace.push_back(file_kept(m_last[last], post, NoPlace, false));
 }
 
-std::uint32_t ZQNotifyList::file_kept(const Record& record, std::uint32_t post, std::uint32_t listed)
+std::uint32_t ZQNotifyList::listed_place(const ZQNotifyItem& item) const
+{
+    const auto current = m_currentKeys.find(&item);
+    return current == m_currentKeys.end() ? NoPlace : current->second;
+}
+
+std::uint32_t ZQNotifyList::file_kept(const Record& record, std::uint32_t post, std::uint32_t listed, bool looked)
 {
     const ZQNotifyItem& item = *record;
     const ZQDate& when = item.schedule();
@@ -363,14 +378,14 @@ std::uint32_t ZQNotifyList::file_kept(const Record& record, std::uint32_t post, 
         post_future(item);
         return NoPlace;
     }
-    if (listed == NoPlace) {
-        const auto current = m_currentKeys.find(&item);
-        if (current != m_currentKeys.end())
-            listed = current->second;
-    }
+    if (!looked)
+        listed = listed_place(item);
     if (listed != NoPlace) {
         const std::uint32_t at = listed;
         Place& place = m_places[at];
+        // Filed fresh by an earlier post of this cycle.
+        if (place.fresh)
+            return at;
         if (place.stamp == m_cycle)
             return place.by == NoPlace ? at : place.by;
         // The same again, after every post kept so far: it stays where it stands.
@@ -382,15 +397,12 @@ std::uint32_t ZQNotifyList::file_kept(const Record& record, std::uint32_t post, 
             return at;
         }
         // Listed, but its own post did not come (yet): filed again from here, with this priority.
-        const std::uint32_t fresh = add_fresh(record, post, true);
+        const std::uint32_t fresh = add_fresh(record, post, at);
         m_places[at].stamp = m_cycle;
         m_places[at].by = fresh;
         return fresh;
     }
-    const auto fresh = m_freshKeys.find(&item);
-    if (fresh != m_freshKeys.end())
-        return fresh->second;
-    return add_fresh(record, post, false);
+    return add_fresh(record, post, NoPlace);
 }
 
 ZQNotifyItem* ZQNotifyList::spare_copy(const ZQNotifyItem& item)
@@ -403,14 +415,22 @@ ZQNotifyItem* ZQNotifyList::spare_copy(const ZQNotifyItem& item)
     return copy;
 }
 
-std::uint32_t ZQNotifyList::add_fresh(const Record& item, std::uint32_t post, bool listedBefore)
+std::uint32_t ZQNotifyList::add_fresh(const Record& item, std::uint32_t post, std::uint32_t replaces)
 {
     ZQNotifyItem* copy = spare_copy(*item);
     const std::uint32_t at = new_place(copy, post);
+    m_places[at].fresh = true;
     m_fresh.push_back(Fresh{copy, at, post});
-    m_freshKeys.emplace(copy, at);
-    if (!listedBefore)
+    if (replaces == NoPlace) {
+        m_currentKeys.emplace(copy, at);
         add_new(item);
+        return at;
+    }
+    // The listed one leaves at the merge: its key stands for the copy from now on.
+    auto key = m_currentKeys.extract(m_places[replaces].item);
+    key.key() = copy;
+    key.mapped() = at;
+    m_currentKeys.insert(std::move(key));
     return at;
 }
 
@@ -451,6 +471,7 @@ void ZQNotifyList::merge_kept()
         return after_by_priority(fresh.item, k) == 0;
     };
     const auto add_fresh_one = [this](const Fresh& fresh) {
+        m_places[fresh.place].fresh = false;
         m_notification.add(fresh.item);
         m_notificationPlace.push_back(fresh.place);
         count_scheme(fresh.item->scheme(), 1);
@@ -467,23 +488,21 @@ void ZQNotifyList::merge_kept()
             m_notificationPlace.push_back(at);
             continue;
         }
-        // Not posted again, or filed again by a post of its own.
-        if (place.stamp != m_cycle)
+        // Not posted again, or filed again by a post of its own (whose copy holds the key).
+        if (place.stamp != m_cycle) {
             m_removed.add(new ZQNotifyItem(*item));
-        m_currentKeys.erase(item);
+            m_currentKeys.erase(item);
+        }
         count_scheme(item->scheme(), -1);
         freed.push_back(at);
         m_retired.emplace_back(item);
     }
     while (f < m_fresh.size())
         add_fresh_one(m_fresh[f++]);
-    for (const Fresh& fresh : m_fresh)
-        m_currentKeys.emplace(fresh.item, fresh.place);
     for (const std::uint32_t at : freed)
         m_places[at] = Place();
     m_freePlaces.insert(m_freePlaces.end(), freed.begin(), freed.end());
     m_fresh.clear();
-    m_freshKeys.clear();
     m_placesIndexed = true;
     // The last result, for previous() when it is read.
     for (ZQNotifyItem* item : take_all(m_previous))
@@ -551,24 +570,20 @@ void ZQNotifyList::record(const ZQNotifyItem& item)
     m_postDated.push_back(item.schedule().is_valid() ? 1 : 0);
 }
 
-std::uint32_t ZQNotifyList::share_kept_record(const ZQNotifyItem& item)
+bool ZQNotifyList::share_kept_record(const ZQNotifyItem& item, std::uint32_t listed)
 {
-    // A dated post may fall due or be scheduled: it gets a record of its own.
-    if (item.schedule().is_valid())
-        return NoPlace;
-    const auto current = m_currentKeys.find(&item);
-    if (current == m_currentKeys.end())
-        return NoPlace;
-    const Place& place = m_places[current->second];
-    if (place.post >= m_last.size())
-        return NoPlace;
+    if (listed == NoPlace)
+        return false;
+    const Place& place = m_places[listed];
+    if (place.fresh || place.post >= m_last.size())
+        return false;
     // The last cycle's post that filed it: the same notification, the same priority.
     const Record& filed = m_last[place.post];
     if (filed->priority() != item.priority() || filed->key_hash() != item.key_hash() || *filed != item)
-        return NoPlace;
+        return false;
     m_posts.push_back(filed);
     m_postDated.push_back(0);
-    return current->second;
+    return true;
 }
 
 void ZQNotifyList::drop_expired_snoozes()
@@ -604,11 +619,19 @@ int ZQNotifyList::post(const ZQNotifyItem& item)
     if (m_merged)
         reopen_merged();
     const std::uint32_t position = static_cast<std::uint32_t>(m_posts.size());
-    const std::uint32_t kept = m_keeping ? share_kept_record(item) : NoPlace;
-    if (kept == NoPlace)
+    if (!m_keeping) {
         record(item);
-    const Record& posted = m_posts.back();
-    m_postPlace.push_back(m_keeping ? file_kept(posted, position, kept) : file(posted, position));
+        m_postPlace.push_back(file(m_posts.back(), position));
+        return ZQErrC_ok;
+    }
+    // One look serves the sharing and the filing. A dated post may fall
+    // due or be scheduled: it gets a record of its own, and is looked up
+    // only when it is filed.
+    const bool dated = item.schedule().is_valid();
+    const std::uint32_t listed = dated ? NoPlace : listed_place(item);
+    if (!share_kept_record(item, listed))
+        record(item);
+    m_postPlace.push_back(file_kept(m_posts.back(), position, listed, !dated));
     return ZQErrC_ok;
 }
 
