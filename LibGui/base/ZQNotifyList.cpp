@@ -19,9 +19,9 @@ const char* const UseTrayKey = "UseSystemTray";
 
 // Highest priority first; a notification goes after one of equal priority, so
 // equal priorities keep the order in which they were posted.
-int after_by_priority(ZQNotifyItem* a, ZQNotifyItem* b)
+bool after_priority(double a, double b)
 {
-    return a->priority() <= b->priority();
+    return a <= b;
 }
 
 int index_of_equal(const ZQPtrArray<ZQNotifyItem>& list, const ZQNotifyItem& item)
@@ -189,6 +189,7 @@ std::uint32_t ZQNotifyList::new_place(ZQNotifyItem* item, std::uint32_t post)
     Place place;
     place.item = item;
     place.post = post;
+    place.priority = item->priority();
     if (!m_freePlaces.empty()) {
         const std::uint32_t at = m_freePlaces.back();
         m_freePlaces.pop_back();
@@ -316,6 +317,9 @@ void ZQNotifyList::begin_keeping()
     settle_current();
     // Its places, before fresh copies take over the keys of listed ones.
     index_places();
+    // Room for as many fresh ones as the last cycle posted: a table grown
+    // while posting is built again over every current notification.
+    m_currentKeys.reserve(static_cast<size_t>(m_notification.count()) + m_last.size());
     m_deferred = false;
     m_keeping = true;
     m_merged = false;
@@ -389,7 +393,7 @@ std::uint32_t ZQNotifyList::file_kept(const Record& record, std::uint32_t post, 
         if (place.stamp == m_cycle)
             return place.by == NoPlace ? at : place.by;
         // The same again, after every post kept so far: it stays where it stands.
-        if (place.post >= m_keptEnd && place.item->priority() == item.priority()) {
+        if (place.post >= m_keptEnd && place.priority == item.priority()) {
             place.stamp = m_cycle;
             place.by = NoPlace;
             place.again = post;
@@ -420,7 +424,7 @@ std::uint32_t ZQNotifyList::add_fresh(const Record& item, std::uint32_t post, st
     ZQNotifyItem* copy = spare_copy(*item);
     const std::uint32_t at = new_place(copy, post);
     m_places[at].fresh = true;
-    m_fresh.push_back(Fresh{copy, at, post});
+    m_fresh.push_back(Fresh{copy, at, post, copy->priority(), copy->scheme()});
     if (replaces == NoPlace) {
         m_currentKeys.emplace(copy, at);
         add_new(item);
@@ -453,9 +457,11 @@ void ZQNotifyList::merge_kept()
     ++m_listRevision;
     m_merged = true;
     index_places();
-    // Fresh ones by priority, equal priorities in the order posted (they were posted in order).
+    // Fresh ones by priority, equal priorities in the order posted (they
+    // were posted in order). The priorities beside them and in the places:
+    // each item read is a cache miss.
     std::stable_sort(m_fresh.begin(), m_fresh.end(), [](const Fresh& a, const Fresh& b) {
-        return !after_by_priority(a.item, b.item) && after_by_priority(b.item, a.item);
+        return !after_priority(a.priority, b.priority) && after_priority(b.priority, a.priority);
     });
     std::vector<ZQNotifyItem*> old = take_all(m_notification);
     std::vector<std::uint32_t> oldPlaces;
@@ -464,24 +470,23 @@ void ZQNotifyList::merge_kept()
     std::vector<std::uint32_t> freed;
     size_t f = 0;
     // Where a fresh one and a kept one meet, they go as the one posted later would be inserted.
-    const auto fresh_first = [this](const Fresh& fresh, const ZQNotifyItem* kept, std::uint32_t keptPost) {
-        ZQNotifyItem* k = const_cast<ZQNotifyItem*>(kept);
-        if (fresh.post < keptPost)
-            return after_by_priority(k, fresh.item) != 0;
-        return after_by_priority(fresh.item, k) == 0;
+    const auto fresh_first = [](const Fresh& fresh, const Place& kept) {
+        if (fresh.post < kept.again)
+            return after_priority(kept.priority, fresh.priority);
+        return !after_priority(fresh.priority, kept.priority);
     };
     const auto add_fresh_one = [this](const Fresh& fresh) {
         m_places[fresh.place].fresh = false;
         m_notification.add(fresh.item);
         m_notificationPlace.push_back(fresh.place);
-        count_scheme(fresh.item->scheme(), 1);
+        count_scheme(fresh.scheme, 1);
     };
     for (size_t i = 0; i < old.size(); ++i) {
         ZQNotifyItem* item = old[i];
         const std::uint32_t at = oldPlaces[i];
         Place& place = m_places[at];
         if (place.stamp == m_cycle && place.by == NoPlace) {
-            while (f < m_fresh.size() && fresh_first(m_fresh[f], item, place.again))
+            while (f < m_fresh.size() && fresh_first(m_fresh[f], place))
                 add_fresh_one(m_fresh[f++]);
             place.post = place.again;
             m_notification.add(item);
@@ -750,8 +755,25 @@ void ZQNotifyList::settle_current() const
     if (!m_unsorted)
         return;
     // One sort of the whole list orders it as a sort after every post would:
-    // equal priorities stay in the order they were posted.
-    (void)m_notification.sort(&after_by_priority); // The whole array: no bound to fail on.
+    // equal priorities stay in the order they were posted. Each item is read
+    // once: the sort compares the priorities beside them.
+    struct Keyed {
+        double priority;
+        ZQNotifyItem* item;
+    };
+    const std::vector<ZQNotifyItem*> items = take_all(m_notification);
+    std::vector<Keyed> keyed;
+    keyed.reserve(items.size());
+    for (ZQNotifyItem* item : items)
+        keyed.push_back(Keyed{item->priority(), item});
+    std::vector<Keyed*> order;
+    order.reserve(keyed.size());
+    for (Keyed& k : keyed)
+        order.push_back(&k);
+    zq_sort_as_insertion(order, 0, order.size(),
+                         [](const Keyed* a, const Keyed* b) { return after_priority(a->priority, b->priority); });
+    for (const Keyed* k : order)
+        m_notification.add(k->item);
     m_unsorted = false;
 }
 

@@ -226,6 +226,8 @@ private:
         // Filed by a post of the kept cycle, till the merge.
         bool fresh = false;
         std::uint64_t stamp = 0;
+        // The item's, read without it.
+        double priority = 0;
     };
     std::vector<Place> m_places;
     std::vector<std::uint32_t> m_freePlaces;
@@ -248,6 +250,9 @@ private:
         ZQNotifyItem* item;
         std::uint32_t place;
         std::uint32_t post;
+        // The item's, read without it.
+        double priority;
+        int scheme;
     };
     std::vector<Fresh> m_fresh;
     // After a merge, m_previous stands for the last result in m_oldOrder,
