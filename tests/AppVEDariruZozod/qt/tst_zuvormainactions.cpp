@@ -84,6 +84,25 @@ class TestZuvorMainActions : public QObject
     ZuvorEntry* task(int i) { return f.task(i); }
     static ZQIdList ids_of(std::initializer_list<ZQId> ids) { return ZuvorMainWindowFixture::ids_of(ids); }
 
+    // The entry passes run over the whole tree in slices of one top-level
+    // entry, one an update step, as the program's window runs them.
+    ZuvorEntryPasses& sliced_passes()
+    {
+        ZuvorEntryPasses& passes = zuvor().get_recalculate_mgr().entry_passes();
+        passes.set_sliced_updates(true);
+        passes.set_slice(1000000, 1);
+        return passes;
+    }
+    // Update steps until no run is under way (at least one).
+    bool settle_passes()
+    {
+        const ZuvorEntryPasses& passes = zuvor().get_recalculate_mgr().entry_passes();
+        for (int i = 0; i < 200 && (i == 0 || passes.whole_under_way()); ++i)
+            if (m_window->update_now() != ZQErrC_ok)
+                return false;
+        return !passes.whole_under_way();
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -513,17 +532,9 @@ private Q_SLOTS:
     // row takes its child's totals.
     void the_tree_never_shows_part_of_a_run()
     {
-        ZuvorEntryPasses& passes = zuvor().get_recalculate_mgr().entry_passes();
-        passes.set_sliced_updates(true);
-        passes.set_slice(1000000, 1);
+        ZuvorEntryPasses& passes = sliced_passes();
         m_window->mainTab->setCurrentWidget(m_window->treeTab);
-        const auto settle = [&] {
-            for (int i = 0; i < 200 && (i == 0 || passes.whole_under_way()); ++i)
-                if (m_window->update_now() != ZQErrC_ok)
-                    return false;
-            return !passes.whole_under_way();
-        };
-        QVERIFY(settle());
+        QVERIFY(settle_passes());
         const auto rows = [&] {
             return sorted_rows(*m_window->treeView, [](const QTreeWidgetItem& item) {
                 QStringList cells;
@@ -547,7 +558,7 @@ private Q_SLOTS:
         }
         QVERIFY(!passes.whole_under_way());
         QVERIFY2(between >= 3, qPrintable(QString::number(between)));
-        QVERIFY(settle());
+        QVERIFY(settle_passes());
         const QStringList after = rows();
         // The group's row is new: its totals are its child's.
         const auto hull_row = [](const QStringList& shown) {
@@ -565,15 +576,7 @@ private Q_SLOTS:
     // that ends the run fills it as a fill after the whole run does.
     void the_calendar_never_holds_part_of_a_run()
     {
-        ZuvorEntryPasses& passes = zuvor().get_recalculate_mgr().entry_passes();
-        passes.set_sliced_updates(true);
-        passes.set_slice(1000000, 1);
-        const auto settle = [&] {
-            for (int i = 0; i < 200 && (i == 0 || passes.whole_under_way()); ++i)
-                if (m_window->update_now() != ZQErrC_ok)
-                    return false;
-            return !passes.whole_under_way();
-        };
+        ZuvorEntryPasses& passes = sliced_passes();
         const auto items = [](const ZQCalendar& calendar) {
             QStringList out;
             for (int i = 0; i < calendar.count(); ++i) {
@@ -586,7 +589,7 @@ private Q_SLOTS:
             return out;
         };
         const ZQCalendar& shown = m_window->calendar_mgr().get_calendar();
-        QVERIFY(settle());
+        QVERIFY(settle_passes());
         const QStringList before = items(shown);
         ZuvorEntry* meeting = add_test_entry(zuvor(), &zuvor(), "Review the hull", ZQKindEvent);
         QVERIFY(meeting);
@@ -607,7 +610,7 @@ private Q_SLOTS:
         }
         QVERIFY(!passes.whole_under_way());
         QVERIFY2(between >= 3, qPrintable(QString::number(between)));
-        QVERIFY(settle());
+        QVERIFY(settle_passes());
         ZQCalendar whole;
         QCOMPARE(m_window->display().fill_calendar(whole, ZQIdList(), m_window->qt_data().user()), int(ZQErrC_ok));
         QCOMPARE(items(shown), items(whole));
@@ -619,17 +622,9 @@ private Q_SLOTS:
     // update that ends the run.
     void the_details_pane_waits_for_the_end_of_a_run()
     {
-        ZuvorEntryPasses& passes = zuvor().get_recalculate_mgr().entry_passes();
-        passes.set_sliced_updates(true);
-        passes.set_slice(1000000, 1);
-        const auto settle = [&] {
-            for (int i = 0; i < 200 && (i == 0 || passes.whole_under_way()); ++i)
-                if (m_window->update_now() != ZQErrC_ok)
-                    return false;
-            return !passes.whole_under_way();
-        };
+        ZuvorEntryPasses& passes = sliced_passes();
         m_window->selected_ids(ids_of({ZQId(m_tasks[0])}));
-        QVERIFY(settle());
+        QVERIFY(settle_passes());
         ZQTextBrowserQt* field = m_window->entryDisplay->details_field();
         const QString before = field->toPlainText();
         QVERIFY2(before.contains("Design the hull"), qPrintable(before));
@@ -641,7 +636,7 @@ private Q_SLOTS:
         m_window->selected_ids(ids_of({ZQId(m_tasks[1])}));
         QCOMPARE(m_window->entryDisplay->entry_id(), m_tasks[1]);
         QCOMPARE(field->toPlainText(), before);
-        QVERIFY(settle());
+        QVERIFY(settle_passes());
         QVERIFY2(field->toPlainText().contains("Order the timber"), qPrintable(field->toPlainText()));
     }
 
