@@ -1,9 +1,10 @@
 // A large file with thousands of overdue tasks, as a user keeps one: first
 // the notification list alone (20,000 posted in one cycle, then the same
-// again, then a cycle where a tenth changed), then the main window on the
-// file with its update steps for two minutes of its timers on the fixture
-// clock: the frequent timer each second runs a step when the recalculation
-// asks for one, the periodic one each minute. Every step posts the
+// again, then a cycle where a tenth changed, then one where a quarter of
+// the posters, scattered, post anew and the others hand theirs over), then
+// the main window on the file with its update steps for two minutes of its
+// timers on the fixture clock: the frequent timer each second runs a step
+// when the recalculation asks for one, the periodic one each minute. Every step posts the
 // notifications of every entry; the longest and the median are printed,
 // with the presentation of the list apart. Then the quit: once after the two
 // minutes, once on a fresh open while the first recalculation runs, each
@@ -86,7 +87,8 @@ void bench_list(int count, int runs)
     for (int i = 0; i < count; ++i)
         items.emplace_back("OVERDUE: Task " + std::to_string(i), ZQId(i + 1, -1, -1), 200,
                            static_cast<double>(random() % 400));
-    BenchStats first, again, changed;
+    BenchStats first, again, changed, runsChanged;
+    std::mt19937 scatter(29);
     for (int r = 0; r < runs; ++r) {
         ZQNotifyList list;
         const auto cycle = [&](BenchStats& stats, int from) {
@@ -111,11 +113,45 @@ void bench_list(int count, int runs)
                 ZQNotifyItem("OVERDUE: Task " + std::to_string(count * (r + 2) + i), ZQId(count * (r + 2) + i, -1, -1),
                              200, static_cast<double>(random() % 400));
         cycle(changed, 0);
+        // As the window posts: one poster a notification, a quarter of them
+        // (scattered) with a new one, the runs of the others between them
+        // handed over as they were posted.
+        list.begin_update();
+        const ZQNotifyList::Mark posted = list.mark();
+        for (const ZQNotifyItem& item : items)
+            list.post(item);
+        (void)list.notifications().count();
+        std::vector<char> renewed(static_cast<std::size_t>(count));
+        for (char& c : renewed)
+            c = scatter() % 4 == 0;
+        bench_timed(runsChanged, [&] {
+            list.begin_update();
+            std::size_t from = 0;
+            for (std::size_t i = 0; i <= renewed.size(); ++i) {
+                if (i < renewed.size() && !renewed[i])
+                    continue;
+                ZQNotifyList::Mark run = posted;
+                run.position += from;
+                if (i > from && !list.repost(run, i - from))
+                    std::fprintf(stderr, "a run was refused\n");
+                if (i < renewed.size())
+                    list.post(ZQNotifyItem(items[i].message() + ", again", items[i].object_id(), 200,
+                                           items[i].priority() + 1.0));
+                from = i + 1;
+            }
+            list.update_notifications();
+            while (const auto n = list.take_new()) {
+            }
+            while (const auto n = list.take_removed()) {
+            }
+            (void)list.notifications().count();
+        });
     }
     const std::string label = std::to_string(count) + " notifications, ";
     first.print((label + "first cycle").c_str());
     again.print((label + "the same again").c_str());
     changed.print((label + "a tenth changed").c_str());
+    runsChanged.print((label + "a quarter new among runs").c_str());
 }
 
 // The main window on the file as the program opens it, the recalculation started.

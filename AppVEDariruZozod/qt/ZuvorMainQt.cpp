@@ -1002,6 +1002,10 @@ int ZuvorMainQt::show_focus_recommendation()
 int ZuvorMainQt::update_calendar()
 {
     ZQDatabase* db = database();
+    // The entries hold part of a run of the passes, or of the refresh of
+    // every value: the calendar stays as the views show it until the run ends.
+    if (m_zuvor->get_recalculate_mgr().entry_passes().whole_under_way() || m_zuvor->values_under_way())
+        return ZQErrC_ok;
     if (impl->m_calendarUpdateCount >= 0 && !db->report_changes(impl->m_calendarUpdateCount))
         return ZQErrC_ok;
     ZQCalendar& calendar = m_calendarMgr.get_calendar();

@@ -45,6 +45,8 @@ bool ZQDBNotifyLog::changed_since(std::uint64_t since, std::uint64_t upTo, std::
     // Kept: the revisions after now - Capacity.
     if (since > upTo || upTo > now || now - since > Capacity)
         return false;
+    // Thousands at a time: grown one by one, the array moved a dozen times.
+    out.reserve(out.size() + static_cast<std::size_t>(upTo - since));
     for (std::uint64_t r = since + 1; r <= upTo; ++r)
         out.push_back(l.objects[r % Capacity]);
     return true;

@@ -19,9 +19,9 @@ const char* const UseTrayKey = "UseSystemTray";
 
 // Highest priority first; a notification goes after one of equal priority, so
 // equal priorities keep the order in which they were posted.
-int after_by_priority(ZQNotifyItem* a, ZQNotifyItem* b)
+bool after_priority(double a, double b)
 {
-    return a->priority() <= b->priority();
+    return a <= b;
 }
 
 int index_of_equal(const ZQPtrArray<ZQNotifyItem>& list, const ZQNotifyItem& item)
@@ -119,16 +119,23 @@ void ZQNotifyList::clear()
 
 void ZQNotifyList::drop_fresh()
 {
-    for (const Fresh& f : m_fresh)
+    // The keys of listed ones that a fresh copy took over come back with the next start_cycle.
+    for (const Fresh& f : m_fresh) {
+        m_currentKeys.erase(f.item);
         delete f.item;
+    }
     m_fresh.clear();
-    m_freshKeys.clear();
 }
 
 void ZQNotifyList::release_old()
 {
     m_previousIsOld = false;
     m_oldOrder.clear();
+    // What a merge took out becomes the next cycle's copies.
+    const size_t wanted = static_cast<size_t>(m_notification.count());
+    for (std::unique_ptr<ZQNotifyItem>& item : m_retired)
+        if (m_spare.size() < wanted)
+            m_spare.push_back(item.release());
     m_retired.clear();
 }
 
@@ -182,6 +189,7 @@ std::uint32_t ZQNotifyList::new_place(ZQNotifyItem* item, std::uint32_t post)
     Place place;
     place.item = item;
     place.post = post;
+    place.priority = item->priority();
     if (!m_freePlaces.empty()) {
         const std::uint32_t at = m_freePlaces.back();
         m_freePlaces.pop_back();
@@ -307,6 +315,11 @@ void ZQNotifyList::begin_keeping()
     ++m_listRevision;
     // The last result stays in m_notification; what this cycle drops or adds is found at the merge.
     settle_current();
+    // Its places, before fresh copies take over the keys of listed ones.
+    index_places();
+    // Room for as many fresh ones as the last cycle posted: a table grown
+    // while posting is built again over every current notification.
+    m_currentKeys.reserve(static_cast<size_t>(m_notification.count()) + m_last.size());
     m_deferred = false;
     m_keeping = true;
     m_merged = false;
@@ -352,10 +365,16 @@ void ZQNotifyList::keep_post(std::size_t last)
             return;
         }
     }
-    m_postPlace.push_back(file_kept(m_last[last], post));
+    m_postPlace.push_back(file_kept(m_last[last], post, NoPlace, false));
 }
 
-std::uint32_t ZQNotifyList::file_kept(const Record& record, std::uint32_t post, std::uint32_t listed)
+std::uint32_t ZQNotifyList::listed_place(const ZQNotifyItem& item) const
+{
+    const auto current = m_currentKeys.find(&item);
+    return current == m_currentKeys.end() ? NoPlace : current->second;
+}
+
+std::uint32_t ZQNotifyList::file_kept(const Record& record, std::uint32_t post, std::uint32_t listed, bool looked)
 {
     const ZQNotifyItem& item = *record;
     const ZQDate& when = item.schedule();
@@ -363,18 +382,18 @@ std::uint32_t ZQNotifyList::file_kept(const Record& record, std::uint32_t post, 
         post_future(item);
         return NoPlace;
     }
-    if (listed == NoPlace) {
-        const auto current = m_currentKeys.find(&item);
-        if (current != m_currentKeys.end())
-            listed = current->second;
-    }
+    if (!looked)
+        listed = listed_place(item);
     if (listed != NoPlace) {
         const std::uint32_t at = listed;
         Place& place = m_places[at];
+        // Filed fresh by an earlier post of this cycle.
+        if (place.fresh)
+            return at;
         if (place.stamp == m_cycle)
             return place.by == NoPlace ? at : place.by;
         // The same again, after every post kept so far: it stays where it stands.
-        if (place.post >= m_keptEnd && place.item->priority() == item.priority()) {
+        if (place.post >= m_keptEnd && place.priority == item.priority()) {
             place.stamp = m_cycle;
             place.by = NoPlace;
             place.again = post;
@@ -382,15 +401,12 @@ std::uint32_t ZQNotifyList::file_kept(const Record& record, std::uint32_t post, 
             return at;
         }
         // Listed, but its own post did not come (yet): filed again from here, with this priority.
-        const std::uint32_t fresh = add_fresh(record, post, true);
+        const std::uint32_t fresh = add_fresh(record, post, at);
         m_places[at].stamp = m_cycle;
         m_places[at].by = fresh;
         return fresh;
     }
-    const auto fresh = m_freshKeys.find(&item);
-    if (fresh != m_freshKeys.end())
-        return fresh->second;
-    return add_fresh(record, post, false);
+    return add_fresh(record, post, NoPlace);
 }
 
 ZQNotifyItem* ZQNotifyList::spare_copy(const ZQNotifyItem& item)
@@ -403,14 +419,22 @@ ZQNotifyItem* ZQNotifyList::spare_copy(const ZQNotifyItem& item)
     return copy;
 }
 
-std::uint32_t ZQNotifyList::add_fresh(const Record& item, std::uint32_t post, bool listedBefore)
+std::uint32_t ZQNotifyList::add_fresh(const Record& item, std::uint32_t post, std::uint32_t replaces)
 {
     ZQNotifyItem* copy = spare_copy(*item);
     const std::uint32_t at = new_place(copy, post);
-    m_fresh.push_back(Fresh{copy, at, post});
-    m_freshKeys.emplace(copy, at);
-    if (!listedBefore)
+    m_places[at].fresh = true;
+    m_fresh.push_back(Fresh{copy, at, post, copy->priority(), copy->scheme()});
+    if (replaces == NoPlace) {
+        m_currentKeys.emplace(copy, at);
         add_new(item);
+        return at;
+    }
+    // The listed one leaves at the merge: its key stands for the copy from now on.
+    auto key = m_currentKeys.extract(m_places[replaces].item);
+    key.key() = copy;
+    key.mapped() = at;
+    m_currentKeys.insert(std::move(key));
     return at;
 }
 
@@ -433,9 +457,11 @@ void ZQNotifyList::merge_kept()
     ++m_listRevision;
     m_merged = true;
     index_places();
-    // Fresh ones by priority, equal priorities in the order posted (they were posted in order).
+    // Fresh ones by priority, equal priorities in the order posted (they
+    // were posted in order). The priorities beside them and in the places:
+    // each item read is a cache miss.
     std::stable_sort(m_fresh.begin(), m_fresh.end(), [](const Fresh& a, const Fresh& b) {
-        return !after_by_priority(a.item, b.item) && after_by_priority(b.item, a.item);
+        return !after_priority(a.priority, b.priority) && after_priority(b.priority, a.priority);
     });
     std::vector<ZQNotifyItem*> old = take_all(m_notification);
     std::vector<std::uint32_t> oldPlaces;
@@ -444,46 +470,44 @@ void ZQNotifyList::merge_kept()
     std::vector<std::uint32_t> freed;
     size_t f = 0;
     // Where a fresh one and a kept one meet, they go as the one posted later would be inserted.
-    const auto fresh_first = [this](const Fresh& fresh, const ZQNotifyItem* kept, std::uint32_t keptPost) {
-        ZQNotifyItem* k = const_cast<ZQNotifyItem*>(kept);
-        if (fresh.post < keptPost)
-            return after_by_priority(k, fresh.item) != 0;
-        return after_by_priority(fresh.item, k) == 0;
+    const auto fresh_first = [](const Fresh& fresh, const Place& kept) {
+        if (fresh.post < kept.again)
+            return after_priority(kept.priority, fresh.priority);
+        return !after_priority(fresh.priority, kept.priority);
     };
     const auto add_fresh_one = [this](const Fresh& fresh) {
+        m_places[fresh.place].fresh = false;
         m_notification.add(fresh.item);
         m_notificationPlace.push_back(fresh.place);
-        count_scheme(fresh.item->scheme(), 1);
+        count_scheme(fresh.scheme, 1);
     };
     for (size_t i = 0; i < old.size(); ++i) {
         ZQNotifyItem* item = old[i];
         const std::uint32_t at = oldPlaces[i];
         Place& place = m_places[at];
         if (place.stamp == m_cycle && place.by == NoPlace) {
-            while (f < m_fresh.size() && fresh_first(m_fresh[f], item, place.again))
+            while (f < m_fresh.size() && fresh_first(m_fresh[f], place))
                 add_fresh_one(m_fresh[f++]);
             place.post = place.again;
             m_notification.add(item);
             m_notificationPlace.push_back(at);
             continue;
         }
-        // Not posted again, or filed again by a post of its own.
-        if (place.stamp != m_cycle)
+        // Not posted again, or filed again by a post of its own (whose copy holds the key).
+        if (place.stamp != m_cycle) {
             m_removed.add(new ZQNotifyItem(*item));
-        m_currentKeys.erase(item);
+            m_currentKeys.erase(item);
+        }
         count_scheme(item->scheme(), -1);
         freed.push_back(at);
         m_retired.emplace_back(item);
     }
     while (f < m_fresh.size())
         add_fresh_one(m_fresh[f++]);
-    for (const Fresh& fresh : m_fresh)
-        m_currentKeys.emplace(fresh.item, fresh.place);
     for (const std::uint32_t at : freed)
         m_places[at] = Place();
     m_freePlaces.insert(m_freePlaces.end(), freed.begin(), freed.end());
     m_fresh.clear();
-    m_freshKeys.clear();
     m_placesIndexed = true;
     // The last result, for previous() when it is read.
     for (ZQNotifyItem* item : take_all(m_previous))
@@ -551,24 +575,20 @@ void ZQNotifyList::record(const ZQNotifyItem& item)
     m_postDated.push_back(item.schedule().is_valid() ? 1 : 0);
 }
 
-std::uint32_t ZQNotifyList::share_kept_record(const ZQNotifyItem& item)
+bool ZQNotifyList::share_kept_record(const ZQNotifyItem& item, std::uint32_t listed)
 {
-    // A dated post may fall due or be scheduled: it gets a record of its own.
-    if (item.schedule().is_valid())
-        return NoPlace;
-    const auto current = m_currentKeys.find(&item);
-    if (current == m_currentKeys.end())
-        return NoPlace;
-    const Place& place = m_places[current->second];
-    if (place.post >= m_last.size())
-        return NoPlace;
+    if (listed == NoPlace)
+        return false;
+    const Place& place = m_places[listed];
+    if (place.fresh || place.post >= m_last.size())
+        return false;
     // The last cycle's post that filed it: the same notification, the same priority.
     const Record& filed = m_last[place.post];
     if (filed->priority() != item.priority() || filed->key_hash() != item.key_hash() || *filed != item)
-        return NoPlace;
+        return false;
     m_posts.push_back(filed);
     m_postDated.push_back(0);
-    return current->second;
+    return true;
 }
 
 void ZQNotifyList::drop_expired_snoozes()
@@ -604,11 +624,19 @@ int ZQNotifyList::post(const ZQNotifyItem& item)
     if (m_merged)
         reopen_merged();
     const std::uint32_t position = static_cast<std::uint32_t>(m_posts.size());
-    const std::uint32_t kept = m_keeping ? share_kept_record(item) : NoPlace;
-    if (kept == NoPlace)
+    if (!m_keeping) {
         record(item);
-    const Record& posted = m_posts.back();
-    m_postPlace.push_back(m_keeping ? file_kept(posted, position, kept) : file(posted, position));
+        m_postPlace.push_back(file(m_posts.back(), position));
+        return ZQErrC_ok;
+    }
+    // One look serves the sharing and the filing. A dated post may fall
+    // due or be scheduled: it gets a record of its own, and is looked up
+    // only when it is filed.
+    const bool dated = item.schedule().is_valid();
+    const std::uint32_t listed = dated ? NoPlace : listed_place(item);
+    if (!share_kept_record(item, listed))
+        record(item);
+    m_postPlace.push_back(file_kept(m_posts.back(), position, listed, !dated));
     return ZQErrC_ok;
 }
 
@@ -727,8 +755,25 @@ void ZQNotifyList::settle_current() const
     if (!m_unsorted)
         return;
     // One sort of the whole list orders it as a sort after every post would:
-    // equal priorities stay in the order they were posted.
-    (void)m_notification.sort(&after_by_priority); // The whole array: no bound to fail on.
+    // equal priorities stay in the order they were posted. Each item is read
+    // once: the sort compares the priorities beside them.
+    struct Keyed {
+        double priority;
+        ZQNotifyItem* item;
+    };
+    const std::vector<ZQNotifyItem*> items = take_all(m_notification);
+    std::vector<Keyed> keyed;
+    keyed.reserve(items.size());
+    for (ZQNotifyItem* item : items)
+        keyed.push_back(Keyed{item->priority(), item});
+    std::vector<Keyed*> order;
+    order.reserve(keyed.size());
+    for (Keyed& k : keyed)
+        order.push_back(&k);
+    zq_sort_as_insertion(order, 0, order.size(),
+                         [](const Keyed* a, const Keyed* b) { return after_priority(a->priority, b->priority); });
+    for (const Keyed* k : order)
+        m_notification.add(k->item);
     m_unsorted = false;
 }
 

@@ -122,10 +122,11 @@ private:
     void settle_previous() const;
     using Record = std::shared_ptr<const ZQNotifyItem>;
     void record(const ZQNotifyItem& item);
-    // While keeping, a post the same as a listed notification's own post
-    // (priority too) shares that post's record: nothing is copied. The
-    // notification's place, NoPlace when there is none.
-    std::uint32_t share_kept_record(const ZQNotifyItem& item);
+    // While keeping, a post the same as the listed notification's own post
+    // (priority too) shares that post's record: nothing is copied.
+    bool share_kept_record(const ZQNotifyItem& item, std::uint32_t listed);
+    // The place of the current notification equal to the item, NoPlace for none.
+    std::uint32_t listed_place(const ZQNotifyItem& item) const;
     // Each returns the place of the current notification the post stands for
     // (NoPlace for one snoozed or still to come). The record is the post's
     // own: a new notification is handed out as it.
@@ -140,9 +141,10 @@ private:
     // last result standing until it is read.
     void begin_keeping();
     void keep_post(std::size_t last);
-    // listed: the place of the current notification equal to it, when known.
-    std::uint32_t file_kept(const Record& item, std::uint32_t post, std::uint32_t listed = NoPlace);
-    std::uint32_t add_fresh(const Record& item, std::uint32_t post, bool listedBefore);
+    // listed: the place of the current notification equal to it, once looked up.
+    std::uint32_t file_kept(const Record& item, std::uint32_t post, std::uint32_t listed, bool looked);
+    // replaces: the listed notification it files again, whose key it takes over.
+    std::uint32_t add_fresh(const Record& item, std::uint32_t post, std::uint32_t replaces);
     // The cycle filed one by one after all (a snooze, runs out of order).
     void stop_keeping();
     // The kept notifications and the fresh ones in one list.
@@ -172,7 +174,8 @@ private:
     bool m_useTray;
 
     // Every current notification, for the one-copy rule, with its place
-    // (begin_update hands it on as m_previousKeys).
+    // (begin_update hands it on as m_previousKeys); while keeping, the fresh
+    // ones too, a fresh copy of a listed one under its key.
     std::unordered_map<const ZQNotifyItem*, std::uint32_t, ItemHash, ItemEqual> m_currentKeys;
     // The position of each of m_previous.
     std::unordered_map<const ZQNotifyItem*, std::uint32_t, ItemHash, ItemEqual> m_previousKeys;
@@ -220,7 +223,11 @@ private:
         std::uint32_t post = 0;
         std::uint32_t again = 0;
         std::uint32_t by = NoPlace;
+        // Filed by a post of the kept cycle, till the merge.
+        bool fresh = false;
         std::uint64_t stamp = 0;
+        // The item's, read without it.
+        double priority = 0;
     };
     std::vector<Place> m_places;
     std::vector<std::uint32_t> m_freePlaces;
@@ -235,7 +242,7 @@ private:
     void count_scheme(int scheme, int by);
 
     // While keeping, m_notification is the last result; the posts not kept
-    // are filed in m_fresh (and looked up in m_freshKeys) until the merge.
+    // are filed in m_fresh until the merge.
     bool m_keeping = false;
     bool m_merged = false;
     std::size_t m_keptEnd = 0;
@@ -243,9 +250,11 @@ private:
         ZQNotifyItem* item;
         std::uint32_t place;
         std::uint32_t post;
+        // The item's, read without it.
+        double priority;
+        int scheme;
     };
     std::vector<Fresh> m_fresh;
-    std::unordered_map<const ZQNotifyItem*, std::uint32_t, ItemHash, ItemEqual> m_freshKeys;
     // After a merge, m_previous stands for the last result in m_oldOrder,
     // copied when read; what the merge took out lives in m_retired till then.
     mutable bool m_previousIsOld = false;

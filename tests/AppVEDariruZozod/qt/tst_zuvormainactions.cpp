@@ -18,6 +18,7 @@
 #include "AppVEDariruZozod/zuvor/EntryCommand.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/EntryProperties.h"
+#include "AppVEDariruZozod/zuvor/EntryTime.h"
 #include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntryPasses.h"
 #include "AppVEDariruZozod/zuvor/Resource.h"
@@ -82,6 +83,25 @@ class TestZuvorMainActions : public QObject
     Zuvor& zuvor() { return f.zuvor(); }
     ZuvorEntry* task(int i) { return f.task(i); }
     static ZQIdList ids_of(std::initializer_list<ZQId> ids) { return ZuvorMainWindowFixture::ids_of(ids); }
+
+    // The entry passes run over the whole tree in slices of one top-level
+    // entry, one an update step, as the program's window runs them.
+    ZuvorEntryPasses& sliced_passes()
+    {
+        ZuvorEntryPasses& passes = zuvor().get_recalculate_mgr().entry_passes();
+        passes.set_sliced_updates(true);
+        passes.set_slice(1000000, 1);
+        return passes;
+    }
+    // Update steps until no run is under way (at least one).
+    bool settle_passes()
+    {
+        const ZuvorEntryPasses& passes = zuvor().get_recalculate_mgr().entry_passes();
+        for (int i = 0; i < 200 && (i == 0 || passes.whole_under_way()); ++i)
+            if (m_window->update_now() != ZQErrC_ok)
+                return false;
+        return !passes.whole_under_way();
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -512,17 +532,9 @@ private Q_SLOTS:
     // row takes its child's totals.
     void the_tree_never_shows_part_of_a_run()
     {
-        ZuvorEntryPasses& passes = zuvor().get_recalculate_mgr().entry_passes();
-        passes.set_sliced_updates(true);
-        passes.set_slice(1000000, 1);
+        ZuvorEntryPasses& passes = sliced_passes();
         m_window->mainTab->setCurrentWidget(m_window->treeTab);
-        const auto settle = [&] {
-            for (int i = 0; i < 200 && (i == 0 || passes.whole_under_way()); ++i)
-                if (m_window->update_now() != ZQErrC_ok)
-                    return false;
-            return !passes.whole_under_way();
-        };
-        QVERIFY(settle());
+        QVERIFY(settle_passes());
         const auto rows = [&] {
             return sorted_rows(*m_window->treeView, [](const QTreeWidgetItem& item) {
                 QStringList cells;
@@ -546,7 +558,7 @@ private Q_SLOTS:
         }
         QVERIFY(!passes.whole_under_way());
         QVERIFY2(between >= 3, qPrintable(QString::number(between)));
-        QVERIFY(settle());
+        QVERIFY(settle_passes());
         const QStringList after = rows();
         // The group's row is new: its totals are its child's.
         const auto hull_row = [](const QStringList& shown) {
@@ -558,22 +570,61 @@ private Q_SLOTS:
         QVERIFY2(hull_row(after) != hull_row(before), qPrintable(hull_row(after)));
     }
 
+    // The calendar the day, week and month views read, between two slices
+    // of a run: it holds what it held before the run, never part of it (an
+    // appointment made with the run's start comes with its end); the update
+    // that ends the run fills it as a fill after the whole run does.
+    void the_calendar_never_holds_part_of_a_run()
+    {
+        ZuvorEntryPasses& passes = sliced_passes();
+        const auto items = [](const ZQCalendar& calendar) {
+            QStringList out;
+            for (int i = 0; i < calendar.count(); ++i) {
+                const ZQCalendarEntry& item = *calendar.entry(i);
+                out << QString::fromStdString(item.id().to_text() + " " + item.summary() + " " +
+                                              std::to_string(item.time().start().to_time_t()) + " " +
+                                              std::to_string(item.time().end().to_time_t()));
+            }
+            out.sort();
+            return out;
+        };
+        const ZQCalendar& shown = m_window->calendar_mgr().get_calendar();
+        QVERIFY(settle_passes());
+        const QStringList before = items(shown);
+        ZuvorEntry* meeting = add_test_entry(zuvor(), &zuvor(), "Review the hull", ZQKindEvent);
+        QVERIFY(meeting);
+        meeting->set_calc_entry_type(ZQKindEvent);
+        meeting->get_properties().set_resource_id(m_window->qt_data().user());
+        const ZQDate tomorrow = date_now() + ZQDuration(24 * 3600);
+        meeting->get_time().set_time_slot(ZQDateSlot(tomorrow, tomorrow + ZQDuration(3600), true));
+        ZuvorEntry* ribs = add_test_entry(zuvor(), task(0), "Shape the ribs", ZQKindTask);
+        QVERIFY(ribs);
+        ribs->duration_pair().orig.set_duration(ZQDuration(5 * 3600));
+        int between = 0;
+        for (int i = 0; i < 200; ++i) {
+            QCOMPARE(m_window->update_now(), int(ZQErrC_ok));
+            if (!passes.whole_under_way())
+                break;
+            ++between;
+            QCOMPARE(items(shown), before);
+        }
+        QVERIFY(!passes.whole_under_way());
+        QVERIFY2(between >= 3, qPrintable(QString::number(between)));
+        QVERIFY(settle_passes());
+        ZQCalendar whole;
+        QCOMPARE(m_window->display().fill_calendar(whole, ZQIdList(), m_window->qt_data().user()), int(ZQErrC_ok));
+        QCOMPARE(items(shown), items(whole));
+        QVERIFY(!items(shown).filter("Review the hull").isEmpty());
+    }
+
     // A click between two slices of a run: the details pane keeps the entry
     // it showed, read before the run, and shows the clicked one with the
     // update that ends the run.
     void the_details_pane_waits_for_the_end_of_a_run()
     {
-        ZuvorEntryPasses& passes = zuvor().get_recalculate_mgr().entry_passes();
-        passes.set_sliced_updates(true);
-        passes.set_slice(1000000, 1);
-        const auto settle = [&] {
-            for (int i = 0; i < 200 && (i == 0 || passes.whole_under_way()); ++i)
-                if (m_window->update_now() != ZQErrC_ok)
-                    return false;
-            return !passes.whole_under_way();
-        };
+        ZuvorEntryPasses& passes = sliced_passes();
         m_window->selected_ids(ids_of({ZQId(m_tasks[0])}));
-        QVERIFY(settle());
+        QVERIFY(settle_passes());
         ZQTextBrowserQt* field = m_window->entryDisplay->details_field();
         const QString before = field->toPlainText();
         QVERIFY2(before.contains("Design the hull"), qPrintable(before));
@@ -585,7 +636,7 @@ private Q_SLOTS:
         m_window->selected_ids(ids_of({ZQId(m_tasks[1])}));
         QCOMPARE(m_window->entryDisplay->entry_id(), m_tasks[1]);
         QCOMPARE(field->toPlainText(), before);
-        QVERIFY(settle());
+        QVERIFY(settle_passes());
         QVERIFY2(field->toPlainText().contains("Order the timber"), qPrintable(field->toPlainText()));
     }
 

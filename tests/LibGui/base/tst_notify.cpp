@@ -811,6 +811,14 @@ private Q_SLOTS:
                                                                 << "Z/3 Y/2 X/1";
         QTest::newRow("singles alike among others, handed over next") << "X1 Y2 ; W4 Y2 V0 X1 ; =0"
                                                                       << "W/4 Y/2 X/1 V/0";
+        QTest::newRow("again with another priority, then handed over") << "X1 | Y2 ; X3 | =1 ; =0 | =1"
+                                                                       << "X/3 Y/2";
+        QTest::newRow("again with another priority, then runs out of order") << "X1 | Y2 ; X3 | =1 | =0 ; =0 | =1"
+                                                                             << "X/3 Y/2";
+        QTest::newRow("again with another priority, then posted again") << "X1 | Y2 ; X3 | =1 ; Z1 | X3 | =1"
+                                                                        << "X/3 Y/2 Z/1";
+        QTest::newRow("again with another priority, twice") << "X1 | Y2 ; X3 | =1 | X5 ; =0 | =1"
+                                                            << "X/3 Y/2";
     }
 
     // Hand-made cycles for the ways a kept cycle can go wrong: every cycle
