@@ -86,6 +86,27 @@ struct Fixture {
     }
 };
 
+// The checker's findings in their order.
+std::vector<std::tuple<int, int, std::string>> findings_of(const ZQDBChecker& checker)
+{
+    std::vector<std::tuple<int, int, std::string>> items;
+    for (int i = 0; i < checker.item_count(); ++i)
+        items.emplace_back(checker.item_at(i)->id(), checker.item_at(i)->error_code(), checker.item_at(i)->message());
+    return items;
+}
+
+// A finding made (a variable no spec defines) or put right (the object's
+// first variable gone), the object stamped.
+bool make_or_mend(ZQDBObject& o, int n, bool make)
+{
+    if (make && error_is_failure(o.add_variable(new ZQVariable("Size" + std::to_string(n), "L", true))))
+        return false;
+    if (!make && o.variable_count() > 0 && error_is_failure(o.remove_variable(0)))
+        return false;
+    o.mark_modified(ZQ_HERE, true);
+    return true;
+}
+
 } // namespace
 
 class TestDBChecker : public QObject
@@ -366,32 +387,21 @@ private slots:
                 QCOMPARE(o->add_variable(variable("Owner", Var::Prompt)), ZQErrC_ok);
             objects.push_back(o);
         }
-        const auto listed = [](const ZQDBChecker& checker) {
-            std::vector<std::tuple<int, int, std::string>> items;
-            for (int i = 0; i < checker.item_count(); ++i)
-                items.emplace_back(checker.item_at(i)->id(), checker.item_at(i)->error_code(),
-                                   checker.item_at(i)->message());
-            return items;
-        };
         ZQDBChecker& sliced = f.db.checker();
         sliced.set_slice(7);
         ZQDBChecker atOnce;
         atOnce.set_database(&f.db);
         std::mt19937 random(seed);
-        std::vector<std::tuple<int, int, std::string>> shown = listed(sliced);
+        std::vector<std::tuple<int, int, std::string>> shown = findings_of(sliced);
         int passes = 0;
         int slices = 0;
         for (int n = 0; n < 300; ++n) {
             ZQDBObject* o = objects[random() % objects.size()];
-            switch (random() % 8) {
+            const unsigned pick = random() % 8;
+            switch (pick) {
             case 0:
-                QCOMPARE(o->add_variable(new ZQVariable("Size" + std::to_string(n), "L", true)), ZQErrC_ok);
-                o->mark_modified(ZQ_HERE, true);
-                break;
             case 1:
-                if (o->variable_count() > 0)
-                    QCOMPARE(o->remove_variable(0), ZQErrC_ok);
-                o->mark_modified(ZQ_HERE, true);
+                QVERIFY(make_or_mend(*o, n, pick == 0));
                 break;
             case 2:
                 o->set_state(o->state() == 'D' ? 'N' : 'D');
@@ -413,14 +423,14 @@ private slots:
             QCOMPARE(sliced.run(0, true), ZQErrC_ok);
             if (sliced.pass_under_way()) {
                 ++slices;
-                QVERIFY2(listed(sliced) == shown, qPrintable(QString("step %1").arg(n)));
+                QVERIFY2(findings_of(sliced) == shown, qPrintable(QString("step %1").arg(n)));
                 continue;
             }
             ++passes;
-            shown = listed(sliced);
+            shown = findings_of(sliced);
             atOnce.reset_timing();
             QCOMPARE(atOnce.run(0, true), ZQErrC_ok);
-            QVERIFY2(shown == listed(atOnce),
+            QVERIFY2(shown == findings_of(atOnce),
                      qPrintable(
                          QString("step %1, %2 findings against %3").arg(n).arg(shown.size()).arg(atOnce.item_count())));
             for (const ZQDBObject* object : objects)
@@ -468,13 +478,6 @@ private slots:
                 QCOMPARE(o->add_variable(variable("Owner", Var::Prompt)), ZQErrC_ok);
             objects.push_back(o);
         }
-        const auto listed = [](const ZQDBChecker& checker) {
-            std::vector<std::tuple<int, int, std::string>> items;
-            for (int i = 0; i < checker.item_count(); ++i)
-                items.emplace_back(checker.item_at(i)->id(), checker.item_at(i)->error_code(),
-                                   checker.item_at(i)->message());
-            return items;
-        };
         std::optional<StepBudgetClock> clock;
         if (msPerReading >= 0)
             clock.emplace(msPerReading);
@@ -488,19 +491,9 @@ private slots:
         int runs = 0;
         for (int n = 0; passes < 4 && n < 40 * runsAPass; ++n) {
             ZQDBObject* o = objects[random() % objects.size()];
-            switch (random() % 4) {
-            case 0:
-                QCOMPARE(o->add_variable(new ZQVariable("Size" + std::to_string(n), "L", true)), ZQErrC_ok);
-                o->mark_modified(ZQ_HERE, true);
-                break;
-            case 1:
-                if (o->variable_count() > 0)
-                    QCOMPARE(o->remove_variable(0), ZQErrC_ok);
-                o->mark_modified(ZQ_HERE, true);
-                break;
-            default:
-                break;
-            }
+            const unsigned pick = random() % 4;
+            if (pick < 2)
+                QVERIFY(make_or_mend(*o, n, pick == 0));
             {
                 std::optional<ZQStepBudget> step;
                 if (clock)
@@ -514,7 +507,7 @@ private slots:
             QCOMPARE(runs, runsAPass);
             atOnce.reset_timing();
             QCOMPARE(atOnce.run(0, true), ZQErrC_ok);
-            QVERIFY2(listed(sliced) == listed(atOnce), qPrintable(QString("pass %1").arg(passes)));
+            QVERIFY2(findings_of(sliced) == findings_of(atOnce), qPrintable(QString("pass %1").arg(passes)));
             // The next pass over every object.
             sliced.reset_timing();
             runs = 0;
