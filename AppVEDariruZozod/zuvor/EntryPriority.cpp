@@ -7,6 +7,7 @@
 #include "LibCore/log/ZQError.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntryPriorityOrders.h"
 #include "AppVEDariruZozod/zuvor/EntryProperties.h"
 #include "AppVEDariruZozod/zuvor/EntryPushGate.h"
 #include "AppVEDariruZozod/zuvor/EntrySpent.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace ZQTarvel {
 
@@ -74,6 +76,18 @@ bool in_rank_order(const std::vector<ZuvorEntry*>& list)
 }
 const int MaxPushDepth = 10000;
 
+// The zuvor's kept offsets are told that the entry's may have moved.
+void note_orders(const ZuvorEntry* entry)
+{
+    ZQDBStore* database = entry ? entry->database() : nullptr;
+    if (!database)
+        return;
+    // Most databases of entries are zuvors: no search through the class tree.
+    Zuvor* zuvor = typeid(*database) == typeid(Zuvor) ? static_cast<Zuvor*>(database) : dynamic_cast<Zuvor*>(database);
+    if (zuvor)
+        zuvor->priority_orders().note(*entry);
+}
+
 } // namespace
 
 EntryPriority::EntryPriority()
@@ -89,6 +103,7 @@ EntryPriority& EntryPriority::operator=(const EntryPriority& other)
     m_maxChildPriority = other.m_maxChildPriority;
     m_displayOrder = other.m_displayOrder;
     m_priorityOrder = other.m_priorityOrder;
+    note_orders(get_parent());
     return *this;
 }
 
@@ -98,6 +113,13 @@ void EntryPriority::clear()
     m_maxChildPriority = 0.0;
     m_displayOrder = 0;
     m_priorityOrder = 0.0;
+    note_orders(get_parent());
+}
+
+void EntryPriority::set_priority_order(double order)
+{
+    m_priorityOrder = order;
+    note_orders(get_parent());
 }
 
 // Files up to version 10 kept the entered priority here; from 11 the dated-entry base does.
@@ -147,12 +169,19 @@ void EntryPriority::set_priority(double priority)
     entry->priority_pair().set_both(priority);
     entry->notify_database();
     mark_modified(ZQ_HERE);
+    note_orders(entry);
 }
 
 void EntryPriority::reset_priority()
 {
-    if (ZuvorEntry* entry = get_parent())
-        entry->priority_pair().calc = -1e-12;
+    ZuvorEntry* entry = get_parent();
+    if (!entry)
+        return;
+    entry->priority_pair().calc = -1e-12;
+    // The passes walk a top-level entry's whole subtree: what they change of
+    // its order inputs is told once, at its top.
+    if (!entry->parent_entry())
+        note_orders(entry);
 }
 
 int EntryPriority::propagate(ZQDatabase& database)
@@ -273,6 +302,7 @@ int EntryPriority::finish_priority(ZQDatabase& database)
 void EntryPriority::compute_max_child_priority()
 {
     (void)update_max_child_priority();
+    note_orders(get_parent());
 }
 
 // One walk: each entry's startable state is worked out once and handed to
@@ -389,13 +419,22 @@ int EntryPriority::assign_priority_orders(ZQDatabase& database, Moved* changed)
     // just before its offsets, while its entries are still in the cache.
     double running = 0.0;
     for (auto it = top.rbegin(); it != top.rend(); ++it)
-        running = assign_top_offsets(**it, running, step, changed);
+        running = work_out_top(**it, running, step, changed);
+    if (Zuvor* zuvor = dynamic_cast<Zuvor*>(&database))
+        zuvor->priority_orders().forget();
     return ZQErrC_ok;
 }
 
 double EntryPriority::assign_top_offsets(ZuvorEntry& top, double running, double step, Moved* changed)
 {
-    top.get_priority().compute_max_child_priority();
+    running = work_out_top(top, running, step, changed);
+    note_orders(&top);
+    return running;
+}
+
+double EntryPriority::work_out_top(ZuvorEntry& top, double running, double step, Moved* changed)
+{
+    (void)top.get_priority().update_max_child_priority();
     return top.get_priority().assign_offsets(running, step, true, changed);
 }
 

@@ -37,7 +37,7 @@ public:
     int get_display_order() const { return m_displayOrder; }
     double get_priority_order() const { return m_priorityOrder; }
     // Puts back an offset that assign_priority_orders moved.
-    void set_priority_order(double order) { m_priorityOrder = order; }
+    void set_priority_order(double order);
     // Both values become the entered one; an unchanged value stamps nothing.
     void set_priority(double priority);
 
@@ -63,7 +63,8 @@ public:
     // The whole database: maximum child priorities and rank offsets, and the
     // display order in the given sort order.
     // With a list, the entries whose offset changed are added to it, each
-    // with the offset it had before.
+    // with the offset it had before. A zuvor's offsets kept for the next
+    // working out (EntryPriorityOrders) are told of every change here.
     using Moved = std::vector<std::pair<ZuvorEntry*, double>>;
     static int assign_priority_orders(ZQDatabase& database, Moved* changed = nullptr);
     // One top-level entry's part of that, the top level walked from its
@@ -79,6 +80,9 @@ public:
 
 private:
     friend class EntryPushGate;
+    friend class EntryPriorityOrders;
+    // assign_top_offsets without telling the zuvor's kept offsets of it.
+    static double work_out_top(ZuvorEntry& top, double running, double step, Moved* changed);
     // A push as if made at that depth of a chain.
     double push_priority_at(double value, ZQDatabase& database, int sourceId, bool withOffset, int depth);
     // The maxima of the subtree; answers whether the entry is startable.

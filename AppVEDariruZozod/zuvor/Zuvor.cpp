@@ -10,6 +10,7 @@
 #include "AppVEDariruZozod/zuvor/EntryBaseline.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntryPriorityOrders.h"
 #include "AppVEDariruZozod/zuvor/EntrySpent.h"
 #include "AppVEDariruZozod/zuvor/EntryTime.h"
 #include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
@@ -71,6 +72,7 @@ struct Zuvor::Impl {
     ZuvorSettings m_settings;
     int m_sessionId = -1;
     RecalculateMgr m_recalcMgr;
+    EntryPriorityOrders m_priorityOrders;
     ZuvorImport m_zuvorImport;
     bool m_userData = true;
 };
@@ -169,6 +171,7 @@ void Zuvor::reset()
     d.m_settings.set_defaults();
     d.m_sessionId = -1;
     d.m_recalcMgr.reset();
+    d.m_priorityOrders.forget();
     d.m_zuvorImport.reset();
     d.m_userData = true;
     register_class();
@@ -380,6 +383,10 @@ int Zuvor::replace_id(int oldId, int newId)
     return ZQErrC_ok;
 }
 RecalculateMgr& Zuvor::get_recalculate_mgr() const { return impl->m_recalcMgr; }
+EntryPriorityOrders& Zuvor::priority_orders() const
+{
+    return impl->m_priorityOrders;
+}
 bool Zuvor::has_plans() const { return impl->m_hasPlans; }
 void Zuvor::set_has_plans(bool on) { impl->m_hasPlans = on; }
 int Zuvor::session_id() const { return impl->m_sessionId; }

@@ -18,6 +18,7 @@
 
 namespace ZQTarvel {
 
+class EntryPriorityOrders;
 class RecalculateMgr;
 class ZQCalendar;
 class Resource;
@@ -138,6 +139,8 @@ public:
     ResourceCalendar& edit_calendar();
     ZuvorImport& get_zuvor_import() const;
     RecalculateMgr& get_recalculate_mgr() const;
+    // The rank offsets kept for the next working out.
+    EntryPriorityOrders& priority_orders() const;
     bool has_plans() const;
     void set_has_plans(bool on);
     int session_id() const;

@@ -12,6 +12,7 @@
 #include "AppVEDariruZozod/zuvor/EntryIdSlots.h"
 #include "AppVEDariruZozod/zuvor/EntryPlan.h"
 #include "AppVEDariruZozod/zuvor/EntryPriority.h"
+#include "AppVEDariruZozod/zuvor/EntryPriorityOrders.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
@@ -787,7 +788,7 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
                 priority = m_carried->ranks[i];
             }
         }
-        ZQ_CHECK(EntryPriority::assign_priority_orders(zuvor, &moved));
+        ZQ_CHECK(zuvor.priority_orders().assign(zuvor, seeds, &moved));
         if (m_carried) {
             // What moved is told against the offsets the carried run went
             // with. Too much for a part: the whole run follows, from what

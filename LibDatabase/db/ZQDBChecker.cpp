@@ -5,6 +5,7 @@
 #include "LibDatabase/db/ZQDatabase.h"
 #include "LibDatabase/db/ZQExternalDB.h"
 #include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibDatabase/db/ZQStepBudget.h"
 #include "LibDatabase/db/ZQUpdateCounter.h"
 #include "LibDatabase/db/ZQVarSpec.h"
 #include "LibDatabase/db/ZQVariable.h"
@@ -42,6 +43,12 @@ std::vector<std::string> undefined_tags(const ZQDBObject& object, const ZQObject
         if (!spec.find_var_spec(object.variable_tag_at(i)))
             tags.push_back(object.variable_tag_at(i));
     return tags;
+}
+
+// A slice in a step that has spent its share ends at a multiple of this.
+int fitted_part(int sliceObjects)
+{
+    return std::max(1, sliceObjects / 5);
 }
 } // namespace
 
@@ -192,14 +199,19 @@ int ZQDBChecker::continue_pass(bool whole, bool& done)
     }
     Pass& now = *m_pass;
     const int end = whole ? now.objects : std::min(now.objects, now.next + m_sliceObjects);
+    const int part = fitted_part(m_sliceObjects);
     SpecTags specTags;
-    for (int i = now.next; i < end; ++i) {
+    int i = now.next;
+    for (; i < end; ++i) {
+        // The step's share spent: the rest waits for a later slice.
+        if (!whole && i > now.next && (i - now.next) % part == 0 && ZQStepBudget::left_ms() <= 0)
+            break;
         ZQDBObject* o = m_database->object_at(i);
         if (!o || o->state() == 'D' || !o->is_newer_than(m_lastCheckCount))
             continue;
         ZQ_CHECK(find_object_items(*o, specTags, now.found));
     }
-    now.next = end;
+    now.next = i;
     if (now.next < now.objects)
         return ZQErrC_ok;
     ZQ_CHECK(end_pass());

@@ -44,7 +44,9 @@ public:
     // A pass over every object goes so many objects a run (0: at once);
     // the findings stay those of the last complete pass until it ends.
     // A slice goes into an update step that may already carry a slice of
-    // the entry passes: 2,500 objects take a few milliseconds.
+    // the entry passes: 2,500 objects take a few milliseconds. In a step
+    // that has spent its share (ZQStepBudget) the slice ends after the
+    // next fifth of that many, so that it costs a millisecond or so there.
     static const int SliceObjects = 2500;
     void set_slice(int objects) { m_sliceObjects = objects > 0 ? objects : 0; }
     // A pass over every object is under way in slices.

@@ -6,12 +6,17 @@
 #include "LibDate/date/ZQDateSlot.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntryDue.h"
 #include "AppVEDariruZozod/zuvor/EntryPriority.h"
+#include "AppVEDariruZozod/zuvor/EntryPriorityOrders.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
 #include "LibDate/dateset/ZQDateSet.h"
 
 #include <QtTest/QtTest>
+#include <algorithm>
 #include <optional>
+#include <random>
+#include <sstream>
 
 using namespace ZQTarvel;
 
@@ -71,6 +76,8 @@ private slots:
     void other_kinds_only_receive();
     void display_order_is_pre_order();
     void setting_the_entered_priority();
+    void kept_offsets_match_the_whole_working_out_data();
+    void kept_offsets_match_the_whole_working_out();
 };
 
 void TestEntryPriority::initTestCase()
@@ -388,6 +395,154 @@ void TestEntryPriority::setting_the_entered_priority()
     e->get_priority().reset_priority();
     QVERIFY(e->get_priority().get_priority() < 0.0);
     QVERIFY(e->get_priority().get_priority() > -1e-9);
+}
+
+// Offsets kept from the last working out, worked out again only where the
+// inputs changed, against a twin that works out the whole tree each time:
+// seeded edits of priorities, progress, start dates and dependencies, and
+// the passes walking some top-level entries between (as the window's
+// partial runs do), without stamps.
+void TestEntryPriority::kept_offsets_match_the_whole_working_out_data()
+{
+    QTest::addColumn<unsigned>("seed");
+    QTest::newRow("seed 1") << 1u;
+    QTest::newRow("seed 5") << 5u;
+    QTest::newRow("seed 23") << 23u;
+}
+
+void TestEntryPriority::kept_offsets_match_the_whole_working_out()
+{
+    QFETCH(unsigned, seed);
+    TestHome home;
+    Zuvor twins[2];
+    std::vector<ZuvorEntry*> entries[2];
+    std::vector<ZuvorEntry*> tops[2];
+    for (int way = 0; way < 2; ++way) {
+        std::mt19937 shape(seed);
+        for (int t = 0; t < 12; ++t) {
+            ZuvorEntry* top = add_test_entry(twins[way], &twins[way], "Top " + std::to_string(t));
+            QVERIFY(top);
+            tops[way].push_back(top);
+            entries[way].push_back(top);
+            const int children = static_cast<int>(shape() % 4);
+            for (int c = 0; c < children; ++c) {
+                ZuvorEntry* child = add_test_entry(twins[way], top, "Child");
+                QVERIFY(child);
+                entries[way].push_back(child);
+                if (shape() % 2 == 0) {
+                    ZuvorEntry* leaf = add_test_entry(twins[way], child, "Leaf");
+                    QVERIFY(leaf);
+                    entries[way].push_back(leaf);
+                }
+            }
+        }
+        for (ZuvorEntry* e : entries[way])
+            e->get_priority().set_priority(static_cast<double>(shape() % 5) * 10.0);
+        QCOMPARE(EntryDepend::run_pass(twins[way]), 0);
+    }
+    // The passes over a top-level entry and over those its dependencies
+    // reach, each pass over all of them before the next, as a partial run
+    // takes the roots its pushes reach.
+    const auto walk = [&](int way, std::size_t t) {
+        std::vector<char> taken(tops[way].size(), 0);
+        std::vector<std::size_t> list(1, t);
+        taken[t] = 1;
+        const auto top_at = [&](int id) {
+            const ZuvorEntry* e = twins[way].find_entry(id);
+            while (e && e->parent_entry())
+                e = e->parent_entry();
+            return static_cast<std::size_t>(std::find(tops[way].begin(), tops[way].end(), e) - tops[way].begin());
+        };
+        for (std::size_t i = 0; i < list.size(); ++i)
+            for (const ZuvorEntry* e : entries[way]) {
+                if (top_at(e->id()) != list[i])
+                    continue;
+                std::vector<int> linked = e->get_depend().get_full_depend();
+                const std::vector<int>& on = e->get_depend().get_depend_on_this();
+                linked.insert(linked.end(), on.begin(), on.end());
+                for (int id : linked) {
+                    const std::size_t at = top_at(id);
+                    if (at < taken.size() && !taken[at]) {
+                        taken[at] = 1;
+                        list.push_back(at);
+                    }
+                }
+            }
+        for (int pass = 0; pass <= 5; ++pass)
+            for (std::size_t k : list)
+                QCOMPARE(tops[way][k]->recalculate(pass, twins[way], 1), 0);
+    };
+    const auto values = [&](int way) {
+        std::vector<std::string> out;
+        for (const ZuvorEntry* e : entries[way]) {
+            const EntryPriority& p = e->get_priority();
+            std::ostringstream line;
+            line.precision(17);
+            line << e->id() << " " << p.get_priority_order() << " " << p.get_max_child_priority();
+            out.push_back(line.str());
+        }
+        return out;
+    };
+    const auto moved_text = [](const EntryPriority::Moved& moved) {
+        std::ostringstream text;
+        text.precision(17);
+        for (const auto& m : moved)
+            text << m.first->id() << " " << m.second << " -> " << m.first->get_priority().get_priority_order() << "\n";
+        return text.str();
+    };
+    for (int way = 0; way < 2; ++way)
+        for (int pass = 0; pass <= 5; ++pass)
+            for (ZuvorEntry* top : tops[way])
+                QCOMPARE(top->recalculate(pass, twins[way], 1), 0);
+    std::mt19937 random(seed);
+    int kept = 0, movedSteps = 0;
+    const std::size_t count = entries[0].size();
+    for (int n = 0; n < 120; ++n) {
+        const std::size_t at = random() % count;
+        const std::size_t other = random() % count;
+        const std::size_t top = random() % tops[0].size();
+        const int pick = static_cast<int>(random() % 7);
+        const double value = static_cast<double>(random() % 6) * 10.0;
+        std::vector<const ZuvorEntry*> changed;
+        for (int way = 0; way < 2; ++way) {
+            ZuvorEntry* e = entries[way][at];
+            switch (pick) {
+            case 0:
+                e->get_priority().set_priority(value);
+                break;
+            case 1:
+                e->get_due().set_progress(e->is_complete() ? 0.0 : 100.0);
+                break;
+            case 2:
+                e->get_due().set_start_after(value > 25.0 ? kFuture : value > 5.0 ? kPast : ZQDate());
+                break;
+            case 3:
+                if (entries[way][other] != e && !twins[way].is_descendant(e->id(), entries[way][other]->id()) &&
+                    !twins[way].is_descendant(entries[way][other]->id(), e->id()))
+                    e->get_depend().add_dependency(entries[way][other]->id());
+                QCOMPARE(EntryDepend::run_pass(twins[way]), 0);
+                break;
+            default:
+                // The passes over one top-level entry, nothing stamped.
+                walk(way, top);
+                break;
+            }
+            if (way == 0 && pick < 4)
+                changed.push_back(e);
+        }
+        EntryPriority::Moved moved[2];
+        QCOMPARE(twins[0].priority_orders().assign(twins[0], changed, &moved[0]), 0);
+        QCOMPARE(EntryPriority::assign_priority_orders(twins[1], &moved[1]), 0);
+        const std::string label = "step " + std::to_string(n);
+        QVERIFY2(values(0) == values(1), label.c_str());
+        QVERIFY2(moved_text(moved[0]) == moved_text(moved[1]),
+                 (label + "\n" + moved_text(moved[0]) + "against\n" + moved_text(moved[1])).c_str());
+        kept += twins[0].priority_orders().worked_last() < static_cast<int>(tops[0].size()) ? 1 : 0;
+        movedSteps += moved[0].empty() ? 0 : 1;
+    }
+    // Most steps kept offsets, and offsets moved in many.
+    QVERIFY2(kept > 60, std::to_string(kept).c_str());
+    QVERIFY2(movedSteps > 10, std::to_string(movedSteps).c_str());
 }
 
 QTEST_GUILESS_MAIN(TestEntryPriority)

@@ -1,5 +1,6 @@
 #include "LibCore/ptrarray/ZQFlags.h"
 #include "tests/support/ZQTestSupport.h"
+#include "tests/LibDatabase/db/StepBudgetClock.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDatabase/db/ZQDBChecker.h"
 #include "LibDatabase/db/ZQDBContainer.h"
@@ -7,6 +8,7 @@
 #include "LibDatabase/db/ZQExternalDB.h"
 #include "LibDatabase/db/ZQObjectSpec.h"
 #include "LibDatabase/db/ZQObjectSpecChild.h"
+#include "LibDatabase/db/ZQStepBudget.h"
 #include "LibDatabase/db/ZQVarSpec.h"
 #include "LibDatabase/db/ZQVariable.h"
 #include "LibCore/log/ZQDump.h"
@@ -16,6 +18,7 @@
 #include <QtTest/QtTest>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -82,6 +85,27 @@ struct Fixture {
         return out;
     }
 };
+
+// The checker's findings in their order.
+std::vector<std::tuple<int, int, std::string>> findings_of(const ZQDBChecker& checker)
+{
+    std::vector<std::tuple<int, int, std::string>> items;
+    for (int i = 0; i < checker.item_count(); ++i)
+        items.emplace_back(checker.item_at(i)->id(), checker.item_at(i)->error_code(), checker.item_at(i)->message());
+    return items;
+}
+
+// A finding made (a variable no spec defines) or put right (the object's
+// first variable gone), the object stamped.
+bool make_or_mend(ZQDBObject& o, int n, bool make)
+{
+    if (make && error_is_failure(o.add_variable(new ZQVariable("Size" + std::to_string(n), "L", true))))
+        return false;
+    if (!make && o.variable_count() > 0 && error_is_failure(o.remove_variable(0)))
+        return false;
+    o.mark_modified(ZQ_HERE, true);
+    return true;
+}
 
 } // namespace
 
@@ -363,32 +387,21 @@ private slots:
                 QCOMPARE(o->add_variable(variable("Owner", Var::Prompt)), ZQErrC_ok);
             objects.push_back(o);
         }
-        const auto listed = [](const ZQDBChecker& checker) {
-            std::vector<std::tuple<int, int, std::string>> items;
-            for (int i = 0; i < checker.item_count(); ++i)
-                items.emplace_back(checker.item_at(i)->id(), checker.item_at(i)->error_code(),
-                                   checker.item_at(i)->message());
-            return items;
-        };
         ZQDBChecker& sliced = f.db.checker();
         sliced.set_slice(7);
         ZQDBChecker atOnce;
         atOnce.set_database(&f.db);
         std::mt19937 random(seed);
-        std::vector<std::tuple<int, int, std::string>> shown = listed(sliced);
+        std::vector<std::tuple<int, int, std::string>> shown = findings_of(sliced);
         int passes = 0;
         int slices = 0;
         for (int n = 0; n < 300; ++n) {
             ZQDBObject* o = objects[random() % objects.size()];
-            switch (random() % 8) {
+            const unsigned pick = random() % 8;
+            switch (pick) {
             case 0:
-                QCOMPARE(o->add_variable(new ZQVariable("Size" + std::to_string(n), "L", true)), ZQErrC_ok);
-                o->mark_modified(ZQ_HERE, true);
-                break;
             case 1:
-                if (o->variable_count() > 0)
-                    QCOMPARE(o->remove_variable(0), ZQErrC_ok);
-                o->mark_modified(ZQ_HERE, true);
+                QVERIFY(make_or_mend(*o, n, pick == 0));
                 break;
             case 2:
                 o->set_state(o->state() == 'D' ? 'N' : 'D');
@@ -410,14 +423,14 @@ private slots:
             QCOMPARE(sliced.run(0, true), ZQErrC_ok);
             if (sliced.pass_under_way()) {
                 ++slices;
-                QVERIFY2(listed(sliced) == shown, qPrintable(QString("step %1").arg(n)));
+                QVERIFY2(findings_of(sliced) == shown, qPrintable(QString("step %1").arg(n)));
                 continue;
             }
             ++passes;
-            shown = listed(sliced);
+            shown = findings_of(sliced);
             atOnce.reset_timing();
             QCOMPARE(atOnce.run(0, true), ZQErrC_ok);
-            QVERIFY2(shown == listed(atOnce),
+            QVERIFY2(shown == findings_of(atOnce),
                      qPrintable(
                          QString("step %1, %2 findings against %3").arg(n).arg(shown.size()).arg(atOnce.item_count())));
             for (const ZQDBObject* object : objects)
@@ -425,6 +438,81 @@ private slots:
         }
         // Passes in slices ended, several of them: and not every run was the end of one.
         QVERIFY2(passes > 20 && slices > 20, qPrintable(QString("%1 passes, %2 slices").arg(passes).arg(slices)));
+    }
+
+    // In an update step that has spent its share a slice ends early, at
+    // the first fifth of a slice after it: each run of a pass goes as far
+    // as the step's clock lets it, and once the pass ends its findings are
+    // those of a pass at once, with findings made and put right between
+    // the runs.
+    void slices_end_with_the_step_share_data()
+    {
+        QTest::addColumn<double>("msPerReading");
+        QTest::addColumn<int>("slice");
+        QTest::addColumn<int>("perRun");
+        // The step reads its clock as it begins, the slice after each fifth.
+        QTest::newRow("no step") << -1.0 << 50 << 50;
+        QTest::newRow("a step with time left") << 1.0 << 50 << 50;
+        QTest::newRow("spent at the third reading") << 10.0 << 50 << 30;
+        QTest::newRow("spent at once") << 30.0 << 50 << 10;
+        QTest::newRow("a slice of one object") << 30.0 << 1 << 1;
+    }
+    void slices_end_with_the_step_share()
+    {
+        QFETCH(double, msPerReading);
+        QFETCH(int, slice);
+        QFETCH(int, perRun);
+        Fixture f;
+        ZQDBObject* fixed = f.object(nullptr, "", f.plain);
+        QCOMPARE(fixed->add_variable(new ZQVariable("Colour", "red", true)), ZQErrC_ok);
+        std::vector<ZQDBObject*> objects;
+        ZQDBObject* parent = nullptr;
+        for (int i = 0; i < 240; ++i) {
+            if (i % 8 == 0) {
+                parent = f.object(nullptr, "", f.task);
+                objects.push_back(parent);
+                continue;
+            }
+            ZQDBObject* o = f.object(parent, i % 5 == 0 ? "Bad" : "Step", f.plain);
+            if (i % 7 == 0)
+                QCOMPARE(o->add_variable(variable("Owner", Var::Prompt)), ZQErrC_ok);
+            objects.push_back(o);
+        }
+        std::optional<StepBudgetClock> clock;
+        if (msPerReading >= 0)
+            clock.emplace(msPerReading);
+        ZQDBChecker& sliced = f.db.checker();
+        sliced.set_slice(slice);
+        ZQDBChecker atOnce;
+        atOnce.set_database(&f.db);
+        std::mt19937 random(static_cast<unsigned>(slice * 100 + msPerReading));
+        const int runsAPass = (f.db.object_count() + perRun - 1) / perRun;
+        int passes = 0;
+        int runs = 0;
+        for (int n = 0; passes < 4 && n < 40 * runsAPass; ++n) {
+            ZQDBObject* o = objects[random() % objects.size()];
+            const unsigned pick = random() % 4;
+            if (pick < 2)
+                QVERIFY(make_or_mend(*o, n, pick == 0));
+            {
+                std::optional<ZQStepBudget> step;
+                if (clock)
+                    step.emplace();
+                QCOMPARE(sliced.run(0, true), ZQErrC_ok);
+            }
+            ++runs;
+            if (sliced.pass_under_way())
+                continue;
+            ++passes;
+            QCOMPARE(runs, runsAPass);
+            atOnce.reset_timing();
+            QCOMPARE(atOnce.run(0, true), ZQErrC_ok);
+            QVERIFY2(findings_of(sliced) == findings_of(atOnce), qPrintable(QString("pass %1").arg(passes)));
+            // The next pass over every object.
+            sliced.reset_timing();
+            runs = 0;
+        }
+        QCOMPARE(passes, 4);
     }
 
     void findings_of_thousands_of_objects_are_counted_per_object()

@@ -232,24 +232,28 @@ private Q_SLOTS:
     }
 
     // A step that has spent its share leaves the checker's next slice to a
-    // later step and asks for it; none waits more than a few steps, and the
-    // findings at the pass's end are those of a pass at once.
+    // later step and asks for it; none waits more than a few steps, a slice
+    // that runs in a spent step goes a fifth of the way, and the findings at
+    // the pass's end are those of a pass at once.
     void a_spent_step_leaves_the_checker_slice_to_the_next_data()
     {
         QTest::addColumn<double>("msPerReading");
         QTest::addColumn<int>("share");
         QTest::addColumn<int>("waitsFirst");
+        QTest::addColumn<int>("perSlice");
         const int share = ZQStepBudget::ShareMs;
-        QTest::newRow("no time spent") << 0.0 << share << 0;
-        QTest::newRow("every step spent") << 2.0 * share << share << ZQStepBudget::MaxWaits;
+        const int slice = ZQDBChecker::SliceObjects;
+        QTest::newRow("no time spent") << 0.0 << share << 0 << slice;
+        QTest::newRow("every step spent") << 2.0 * share << share << ZQStepBudget::MaxWaits << slice / 5;
         // A window without a share (test mode) never defers.
-        QTest::newRow("no share") << 2.0 * share << 0 << 0;
+        QTest::newRow("no share") << 2.0 * share << 0 << 0 << slice;
     }
     void a_spent_step_leaves_the_checker_slice_to_the_next()
     {
         QFETCH(double, msPerReading);
         QFETCH(int, share);
         QFETCH(int, waitsFirst);
+        QFETCH(int, perSlice);
         TestWindow& w = *m_fx.window;
         // More objects than a slice takes, tasks under notes among them (not allowed there).
         for (int i = 0; i < 2 * ZQDBChecker::SliceObjects + 10; ++i) {
@@ -281,12 +285,14 @@ private Q_SLOTS:
         }
         QCOMPARE(w.update_step(), ZQErrC_ok);
         QVERIFY(checker.pass_under_way());
+        // The slices after the first, each after at most MaxWaits steps.
+        const int slices = (db().object_count() + perSlice - 1) / perSlice - 1;
+        const int most = slices * (ZQStepBudget::MaxWaits + 1);
         int steps = 0;
-        for (; checker.pass_under_way() && steps < 40; ++steps)
+        for (; checker.pass_under_way() && steps < most + 10; ++steps)
             QCOMPARE(w.update_step(), ZQErrC_ok);
         QVERIFY(!checker.pass_under_way());
-        // Three slices of the pass, each after at most MaxWaits steps.
-        QVERIFY2(steps <= 2 * (ZQStepBudget::MaxWaits + 1), qPrintable(QString::number(steps)));
+        QVERIFY2(steps <= most && steps >= slices, qPrintable(QString("%1 steps, %2 slices").arg(steps).arg(slices)));
         QVERIFY(listed(checker) == listed(atOnce));
         QCOMPARE(w.error_messages().size(), atOnce.item_count());
     }
