@@ -20,6 +20,7 @@ namespace ZQTarvel {
 
 class RecalculateMgr;
 class ZQCalendar;
+class EntryPlanList;
 class Resource;
 class ResourceCalendar;
 class TimeType;
@@ -140,6 +141,9 @@ public:
     RecalculateMgr& get_recalculate_mgr() const;
     bool has_plans() const;
     void set_has_plans(bool on);
+    // The plans of this zuvor's entries that may hold planned sessions
+    // (none once the zuvor is going).
+    EntryPlanList* planned_list() const;
     int session_id() const;
     void set_session_id(int id);
 
