@@ -957,8 +957,10 @@ int ZuvorMainQt::do_update_display()
     actionOwnerDetails->setVisible(!people);
     const int state = m_zuvor->get_recalculate_mgr().recalc_state();
     const QIcon& icon = state == 0 ? impl->m_calcDoneIcon : state == 1 ? impl->m_calcPendingIcon : impl->m_calcIcon;
-    actionRecalculate->setIcon(icon);
-    if (impl->m_recalcButton)
+    // An icon set again repaints every button that shows it, though nothing changed.
+    if (actionRecalculate->icon().cacheKey() != icon.cacheKey())
+        actionRecalculate->setIcon(icon);
+    if (impl->m_recalcButton && impl->m_recalcButton->icon().cacheKey() != icon.cacheKey())
         impl->m_recalcButton->setIcon(icon);
     ZQ_CHECK(display_active_session());
     ZQ_CHECK(refresh_timesheet_tab());
@@ -1055,9 +1057,12 @@ void ZuvorMainQt::update_actions()
     const ZuvorEntry* session = m_zuvor->get_session_entry();
     actionStopSessionDetails->setEnabled(!tabs_shown() && session
                                          && session->id() == impl->m_selected.first_id());
-    if (impl->m_linkButton)
-        actionLink->setIcon(QIcon(impl->m_linkSource < 0 ? ":/LibGui/images/32/Link.png"
-                                                          : ":/images/32/LinkActive.png"));
+    // Read and set again only when a link is begun or ended.
+    const bool linking = impl->m_linkSource >= 0;
+    if (impl->m_linkButton && impl->m_linkIconActive != linking) {
+        actionLink->setIcon(QIcon(linking ? ":/images/32/LinkActive.png" : ":/LibGui/images/32/Link.png"));
+        impl->m_linkIconActive = linking;
+    }
     // Bars report nothing: a refusal only shows in the tips.
     for (ZQButtonBoxQt* bar : {mButtonBox, buttonBox, activeBox, focusButtonBox})
         error_show(bar->update_layout(), ZQSevSerious);
@@ -1246,7 +1251,8 @@ void ZuvorMainQt::update_tab_tips()
         // A query tab's name is in its data; its text may be a search's phrase.
         if (tip.isEmpty())
             tip = mainTab->tabBar()->tabData(i).toString();
-        tip.remove(QRegularExpression("&(?!&)"));
+        static const QRegularExpression mnemonic("&(?!&)");
+        tip.remove(mnemonic);
         if (mainTab->tabToolTip(i) != tip)
             mainTab->setTabToolTip(i, tip);
     }

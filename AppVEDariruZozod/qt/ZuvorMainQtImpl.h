@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct ZuvorMainQt::Impl {
     QPushButton* m_linkButton = nullptr;
     QPushButton* m_completeButton = nullptr;
     int m_linkSource = -1;
+    // Which of its two icons the link action shows; none set yet at first.
+    std::optional<bool> m_linkIconActive;
     double m_splitterRatio = DefaultSplitterRatio;
     bool m_detailsShown = true;
     // While the start shows the window, its redraw leaves the views alone.

@@ -8,6 +8,7 @@
 #include "LibObject/object/ZQSrlMembers.h"
 #include "AppVEDariruZozod/zuvor/EntryDateSetMember.h"
 #include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/EntryPlanList.h"
 #include "AppVEDariruZozod/zuvor/EntryProperties.h"
 #include "AppVEDariruZozod/zuvor/EntryRepeat.h"
 #include "AppVEDariruZozod/zuvor/EntrySpent.h"
@@ -29,7 +30,28 @@ EntryPlan::EntryPlan()
 {
 }
 
-EntryPlan::~EntryPlan() {}
+EntryPlan::~EntryPlan()
+{
+    if (m_list)
+        m_list->remove(*this);
+}
+
+void EntryPlan::list_with_zuvor()
+{
+    const ZuvorEntry* owner = get_parent();
+    Zuvor* zuvor = owner ? owner->zuvor() : nullptr;
+    EntryPlanList* list = zuvor ? zuvor->planned_list() : nullptr;
+    if (list)
+        list->add(*this);
+    else if (m_list)
+        m_list->remove(*this);
+}
+
+void EntryPlan::note_bound()
+{
+    if (m_list || m_planned.count() > 0)
+        list_with_zuvor();
+}
 
 void EntryPlan::reset()
 {
@@ -53,6 +75,8 @@ void EntryPlan::reset()
 void EntryPlan::copy_planned(const EntryPlan& other)
 {
     m_planned = other.m_planned;
+    if (m_planned.count() > 0)
+        list_with_zuvor();
 }
 
 void EntryPlan::clear_prediction()
@@ -134,6 +158,7 @@ int EntryPlan::lock_session(int subItem)
         return ZQErrC_ok;
     const ZQDateSetEntry session = *m_predicted.entry(index);
     m_planned.insert(session.slot(), session.tag());
+    list_with_zuvor();
     // The index was checked above.
     (void)m_predicted.remove_at(index);
     stamp(ZQ_HERE);
@@ -180,6 +205,8 @@ int EntryPlan::move_sessions(const ZQDateSlot& slot, bool lock)
         // i is within the set: the loop runs below its count.
         (void)walked.remove_at(i);
     }
+    if (lock && m_planned.count() > 0)
+        list_with_zuvor();
     stamp(ZQ_HERE);
     if (owner)
         owner->reset_plan(true);
@@ -188,6 +215,8 @@ int EntryPlan::move_sessions(const ZQDateSlot& slot, bool lock)
 
 ZQDateSet& EntryPlan::edit_planned()
 {
+    // The caller's sessions come after: the list finds the set empty if none came.
+    list_with_zuvor();
     stamp(ZQ_HERE);
     if (ZuvorEntry* owner = get_parent())
         owner->reset_plan(true);
@@ -496,6 +525,8 @@ int EntryPlan::serialise(std::istream* in, std::ostream* out, const std::string&
     if (!entry)
         return error_report_internal(ZQErrC_Assert, ZQ_HERE, "Assertion Failed: get_parent( ) != nullptr");
     ZQ_CHECK(zq_srl_object(*entry, in, out, prefix, "pl", EntryDateSetMember(m_planned)));
+    if (in && m_planned.count() > 0)
+        list_with_zuvor();
     return ZQErrC_ok;
 }
 

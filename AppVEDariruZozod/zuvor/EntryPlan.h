@@ -15,6 +15,7 @@
 
 namespace ZQTarvel {
 
+class EntryPlanList;
 class ZQCalendar;
 class ZQCalendarEntry;
 class ZuvorEntry;
@@ -23,6 +24,9 @@ class EntryPlan : public ZQDBObjectChild<ZuvorEntry>
 {
 public:
     EntryPlan();
+    // A plan is listed with its zuvor by address: it is never copied whole.
+    EntryPlan(const EntryPlan&) = delete;
+    EntryPlan& operator=(const EntryPlan&) = delete;
     ~EntryPlan() override;
 
     [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
@@ -69,6 +73,10 @@ public:
     // Takes the planned sessions of the resource (negative: all) out of target.
     void subtract_planned_from(ZQDateSet& target, int resource) const;
 
+    // Once the entry is bound: a plan with planned sessions is listed with
+    // the entry's zuvor (and leaves the list of any other).
+    void note_bound();
+
     // Flags the entry's recalculation derives.
     void update_is_planned(bool recalculate);
     void update_likely_overdue();
@@ -105,6 +113,11 @@ public:
     bool same_prediction(const EntryPlan& other) const;
 
 private:
+    friend class EntryPlanList;
+
+    // After a change that may have given the set sessions: listed with the
+    // entry's zuvor, or with none while the entry is bound to none.
+    void list_with_zuvor();
     // Stamps the owning entry (nothing to stamp without one).
     void stamp(const std::string& location);
     // Locking (true) or unlocking (false) on the children, then here.
@@ -125,6 +138,7 @@ private:
     ZQDuration m_preTime;
     bool m_likelyOverdue;
     std::vector<ZQDate> m_problemDate;
+    EntryPlanList* m_list = nullptr;
 };
 
 // The calendar item of one of the entry's sessions: its kind code ('p'

@@ -10,6 +10,7 @@
 #include "AppVEDariruZozod/zuvor/EntryBaseline.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntryPlanList.h"
 #include "AppVEDariruZozod/zuvor/EntryPriorityOrders.h"
 #include "AppVEDariruZozod/zuvor/EntrySpent.h"
 #include "AppVEDariruZozod/zuvor/EntryTime.h"
@@ -75,6 +76,7 @@ struct Zuvor::Impl {
     EntryPriorityOrders m_priorityOrders;
     ZuvorImport m_zuvorImport;
     bool m_userData = true;
+    EntryPlanList m_plannedList;
 };
 
 // The application variant.
@@ -389,6 +391,10 @@ EntryPriorityOrders& Zuvor::priority_orders() const
 }
 bool Zuvor::has_plans() const { return impl->m_hasPlans; }
 void Zuvor::set_has_plans(bool on) { impl->m_hasPlans = on; }
+EntryPlanList* Zuvor::planned_list() const
+{
+    return impl ? &impl->m_plannedList : nullptr;
+}
 int Zuvor::session_id() const { return impl->m_sessionId; }
 void Zuvor::set_session_id(int id) { impl->m_sessionId = id; }
 

@@ -21,6 +21,7 @@ namespace ZQTarvel {
 class EntryPriorityOrders;
 class RecalculateMgr;
 class ZQCalendar;
+class EntryPlanList;
 class Resource;
 class ResourceCalendar;
 class TimeType;
@@ -143,6 +144,9 @@ public:
     EntryPriorityOrders& priority_orders() const;
     bool has_plans() const;
     void set_has_plans(bool on);
+    // The plans of this zuvor's entries that may hold planned sessions
+    // (none once the zuvor is going).
+    EntryPlanList* planned_list() const;
     int session_id() const;
     void set_session_id(int id);
 

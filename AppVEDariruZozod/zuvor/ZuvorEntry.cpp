@@ -252,6 +252,11 @@ int ZuvorEntry::on_delete()
     return ZQErrC_ok;
 }
 
+void ZuvorEntry::on_bound()
+{
+    impl->m_plan.note_bound();
+}
+
 char ZuvorEntry::kind_letter() const
 {
     return impl->m_entryType.orig;

@@ -84,6 +84,7 @@ public:
     void register_class() override;
     [[nodiscard]] int replace_id(int oldId, int newId) override;
     int on_delete() override;
+    void on_bound() override;
 
     // Dated-entry operations.
     char kind_letter() const override;

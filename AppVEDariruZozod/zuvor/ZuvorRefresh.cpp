@@ -10,6 +10,7 @@
 #include "LibCore/log/ZQError.h"
 #include "AppVEDariruZozod/zuvor/EntryDue.h"
 #include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntryPlanList.h"
 #include "AppVEDariruZozod/zuvor/EntryProperties.h"
 #include "AppVEDariruZozod/zuvor/EntryRepeat.h"
 #include "AppVEDariruZozod/zuvor/EntrySpent.h"
@@ -72,11 +73,8 @@ int Zuvor::refresh(int level)
     if (roots == 0)
         return ZQErrC_ok;
 
-    bool plans = false;
-    for (int i = 0; i < roots && !plans; ++i)
-        if (const ZuvorEntry* entry = get_root_entry(i))
-            plans = entry->get_plan().has_planned_sessions();
-    set_has_plans(plans);
+    // The plans that may hold sessions, not every entry.
+    set_has_plans(planned_list()->any_in_tree(*this));
 
     ZQDateSlot window;
     get_settings().get_lookahead_slot(window, false);

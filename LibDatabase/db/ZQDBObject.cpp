@@ -558,6 +558,7 @@ void ZQDBObject::attach(ZQDBObject* parent, const std::string& containerTag, con
     d.m_database = database;
     if (database && (d.m_triggerUpdateVars || d.m_variable.count() > 0))
         database->note_variables(*this);
+    on_bound();
     // Stamped first: the database dates the shape's change by the object's
     // stamp, and its old one may be the last shape change already.
     if (oldParent != d.m_parentId || oldContainer != d.m_containerTag || oldMember != d.m_memberTag) {
@@ -577,6 +578,7 @@ void ZQDBObject::bind(ZQDBObject* parent, ZQDBStore* database)
     impl->m_database = database;
     if (database && (impl->m_triggerUpdateVars || impl->m_variable.count() > 0))
         database->note_variables(*this);
+    on_bound();
 }
 
 void ZQDBObject::rename_container_tag(const std::string& oldTag, const std::string& newTag)

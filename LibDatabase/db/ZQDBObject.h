@@ -58,6 +58,8 @@ public:
     virtual int count_children(const std::string& memberTag) const;
     virtual int on_delete() { return 0; }
     virtual int on_added() { return 0; }
+    // Told once attach or bind has set the object's parent and database.
+    virtual void on_bound() {}
     // Offered the active note when the object is added; answers whether it took it.
     virtual bool take_note(ZQDBNote& note) { return false; }
     virtual const std::string& summary() const;

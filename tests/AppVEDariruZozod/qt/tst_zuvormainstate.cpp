@@ -463,6 +463,33 @@ private Q_SLOTS:
                  QIcon(":/LibGui/images/32/Link.png").pixmap(24).toImage());
     }
 
+    // An icon set again repaints each button of the action: a redraw with
+    // nothing changed sets none, a link begun and ended sets the link's.
+    void a_redraw_sets_only_icons_that_change()
+    {
+        select({ZQId(f.tasks[0])});
+        w()->set_details_panel(DetailsPanel::Collapse);
+        QCOMPARE(w()->do_update_display(), int(ZQErrC_ok));
+        QSignalSpy recalculate(w()->actionRecalculate, &QAction::changed);
+        QSignalSpy link(w()->actionLink, &QAction::changed);
+        const qint64 recalcIcon = w()->actionRecalculate->icon().cacheKey();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(w()->do_update_display(), int(ZQErrC_ok));
+        QCOMPARE(w()->actionRecalculate->icon().cacheKey(), recalcIcon);
+        QCOMPARE(recalculate.count(), 0);
+        QCOMPARE(link.count(), 0);
+        for (const char* picture : {":/images/32/LinkActive.png", ":/LibGui/images/32/Link.png"}) {
+            w()->actionLink->trigger();
+            QCOMPARE(w()->do_update_display(), int(ZQErrC_ok));
+            QVERIFY(same_picture(w()->actionLink->icon(), picture));
+            QVERIFY(link.count() > 0);
+            link.clear();
+            for (int i = 0; i < 2; ++i)
+                QCOMPARE(w()->do_update_display(), int(ZQErrC_ok));
+            QCOMPARE(link.count(), 0);
+        }
+    }
+
     void zuvor_mode_offers_other_import() { QVERIFY(w()->offers_other_app_import()); }
 
     // No key may be bound twice window-wide: Qt then fires neither.

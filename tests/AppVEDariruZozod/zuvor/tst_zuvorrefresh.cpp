@@ -3,8 +3,11 @@
 #include "LibDate/date/ZQDateRepeat.h"
 #include "LibDate/dateset/ZQDateSet.h"
 #include "LibComms/thread/ZQThread.h"
+#include "LibDatabase/db/ZQDBChildChoice.h"
+#include "LibDatabase/db/ZQDBClipboard.h"
 #include "AppVEDariruZozod/zuvor/EntryDue.h"
 #include "AppVEDariruZozod/zuvor/EntryPlan.h"
+#include "AppVEDariruZozod/zuvor/EntryPlanList.h"
 #include "AppVEDariruZozod/zuvor/EntryProperties.h"
 #include "AppVEDariruZozod/zuvor/EntryRepeat.h"
 #include "AppVEDariruZozod/zuvor/EntrySpent.h"
@@ -18,6 +21,8 @@
 #include <QtTest/QtTest>
 #include <memory>
 #include <optional>
+#include <random>
+#include <vector>
 
 using namespace ZQTarvel;
 
@@ -48,6 +53,61 @@ void repeat_weekly(ZuvorEntry& e)
     rule.set_days({1});
     rule.set_times({ZQDuration(9 * 3600)});
 }
+
+// Whether any entry of the tree has planned sessions, by the walk from the
+// top-level entries through every child.
+bool walk_finds_sessions(const Zuvor& zuvor)
+{
+    for (int i = 0; i < zuvor.root_entry_count(); ++i)
+        if (const ZuvorEntry* entry = zuvor.get_root_entry(i))
+            if (entry->get_plan().has_planned_sessions())
+                return true;
+    return false;
+}
+
+std::vector<ZuvorEntry*> tree_entries(Zuvor& zuvor)
+{
+    std::vector<ZuvorEntry*> all;
+    for (int i = 0; i < zuvor.root_entry_count(); ++i)
+        all.push_back(zuvor.get_root_entry(i));
+    for (std::size_t i = 0; i < all.size(); ++i)
+        for (int c = 0; c < all[i]->child_count(); ++c)
+            all.push_back(all[i]->get_child(c));
+    return all;
+}
+
+// A cut or a copy of the entries, as the window's clipboard takes them.
+class SessionsBoard : public ZQDBClipboard
+{
+public:
+    using ZQDBClipboard::ZQDBClipboard;
+    void take(const ZQIdList& ids, bool copied)
+    {
+        m_id = ids;
+        m_wereCopied = copied;
+    }
+};
+
+// The edits that give entries planned sessions, take them away, or bring
+// entries into the tree and out of it.
+enum SessionEdit {
+    AddSession,
+    ClearSessions,
+    DropSessions,
+    LockPredicted,
+    UnlockAll,
+    PutBackCopy,
+    KeepCopy,
+    AddTask,
+    Move,
+    Delete,
+    CutPaste,
+    CopyPaste,
+    Undo,
+    Redo,
+    Refresh,
+    SessionEditCount
+};
 
 } // namespace
 
@@ -131,6 +191,172 @@ private slots:
         grandchild->get_plan().edit_planned().clear();
         QCOMPARE(f.zuvor.refresh(0), 0);
         QVERIFY(!f.zuvor.has_plans());
+    }
+
+    // One task alone has sessions; they go, then come back in another way.
+    void sessions_come_back_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a backup put back") << "backup";
+        QTest::newRow("the undo of their end") << "undo";
+        QTest::newRow("the undo of its delete") << "delete";
+    }
+    void sessions_come_back()
+    {
+        QFETCH(QString, how);
+        RecalcTestZuvor f;
+        QVERIFY(f.load());
+        ZuvorEntry* project = f.task("Project", 0);
+        ZuvorEntry* task = f.task("Task", 2, project);
+        f.task("Other", 1);
+        task->get_plan().edit_planned().insert(ZQDateSlot(day(1, 9), day(1, 10), false), 0);
+        QCOMPARE(f.zuvor.write_session("Planned"), 0);
+        const auto answers = [&f](bool expected) {
+            return f.zuvor.refresh(0) == 0 && f.zuvor.has_plans() == expected &&
+                   walk_finds_sessions(f.zuvor) == expected;
+        };
+        QVERIFY(answers(true));
+        if (how == "backup") {
+            ZuvorEntry backup(*task);
+            task->get_plan().edit_planned().clear();
+            QVERIFY(answers(false));
+            *task = backup;
+        } else if (how == "undo") {
+            task->get_plan().drop_planned_until(ZQDate());
+            QCOMPARE(f.zuvor.write_session("Dropped"), 0);
+            QVERIFY(answers(false));
+            QCOMPARE(f.zuvor.step_history_keeping_plans(true), 0);
+        } else {
+            QCOMPARE(f.zuvor.delete_object(task->id(), "Delete"), 0);
+            QVERIFY(answers(false));
+            QCOMPARE(f.zuvor.step_history_keeping_plans(true), 0);
+        }
+        QVERIFY(answers(true));
+    }
+
+    // The list of plans that may hold sessions answers as the walk over
+    // every entry does, after seeded random edits of every kind.
+    void the_planned_list_answers_as_the_walk_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        QTest::newRow("seed 1") << 1u;
+        QTest::newRow("seed 2") << 2u;
+        QTest::newRow("seed 3") << 3u;
+        QTest::newRow("seed 4") << 4u;
+    }
+    void the_planned_list_answers_as_the_walk()
+    {
+        QFETCH(unsigned, seed);
+        RecalcTestZuvor f;
+        QVERIFY(f.load());
+        for (int p = 0; p < 4; ++p) {
+            ZuvorEntry* project = f.task("Project " + std::to_string(p), 0);
+            for (int t = 0; t < 3; ++t) {
+                ZuvorEntry* task = f.task("Task " + std::to_string(p) + "." + std::to_string(t), 2, project);
+                if (t == 0)
+                    f.task("Step " + std::to_string(p), 1, task);
+            }
+        }
+        QCOMPARE(f.zuvor.write_session("Built"), 0);
+        EntryPlanList& list = *f.zuvor.planned_list();
+        std::mt19937 random(seed);
+        std::vector<std::unique_ptr<ZuvorEntry>> copies;
+        int found = 0;
+        for (int step = 0; step < 120; ++step) {
+            const std::vector<ZuvorEntry*> all = tree_entries(f.zuvor);
+            QVERIFY(!all.empty());
+            ZuvorEntry* e = all[random() % all.size()];
+            ZuvorEntry* other = all[random() % all.size()];
+            const int edit = static_cast<int>(random() % SessionEditCount);
+            const int d = 1 + static_cast<int>(random() % 5);
+            const ZQDateSlot slot(day(d, 9), day(d, 10), false);
+            switch (edit) {
+            case AddSession:
+                e->get_plan().edit_planned().insert(slot, 0);
+                break;
+            case ClearSessions:
+                e->get_plan().edit_planned().clear();
+                break;
+            case DropSessions:
+                e->get_plan().drop_planned_until(ZQDate());
+                break;
+            case LockPredicted: {
+                ZQDateSet predicted;
+                predicted.insert(slot, 0);
+                e->get_plan().add_prediction(day(d, 9), day(d, 9), predicted, day(d, 9), -1, day(d, 17), -1,
+                                             ZQDuration());
+                QCOMPARE(e->get_plan().lock_sessions(ZQDateSlot(day(d, 9), day(d, 9), false)), 0);
+                break;
+            }
+            case UnlockAll:
+                QCOMPARE(f.zuvor.unlock_sessions(ZQDateSlot(day(d, 9), day(d, 9), false)), 0);
+                break;
+            case PutBackCopy: {
+                // An edit's backup put back over the entry: the sessions as they were.
+                ZuvorEntry backup(*e);
+                if (e->get_plan().get_planned().count() > 0)
+                    e->get_plan().edit_planned().clear();
+                else
+                    e->get_plan().edit_planned().insert(slot, 0);
+                QCOMPARE(list.any_in_tree(f.zuvor), walk_finds_sessions(f.zuvor));
+                *e = backup;
+                break;
+            }
+            case KeepCopy:
+                // A copy of an entry of the tree is no part of it.
+                copies.emplace_back(new ZuvorEntry(*e));
+                if (copies.size() > 3)
+                    copies.erase(copies.begin());
+                break;
+            case AddTask:
+                QVERIFY(f.task("Added " + std::to_string(step), 1, random() % 2 ? e : nullptr));
+                break;
+            case Move:
+                if (e != other && !f.zuvor.is_descendant(other->id(), e->id()))
+                    QCOMPARE(f.zuvor.reparent_object(e, other, ""), 0);
+                break;
+            case Delete:
+                if (f.zuvor.root_entry_count() > 2)
+                    QCOMPARE(f.zuvor.delete_object(e->id(), "Delete"), 0);
+                break;
+            case CutPaste:
+            case CopyPaste: {
+                if (!e->parent_entry() || e == other || f.zuvor.is_descendant(other->id(), e->id()))
+                    break;
+                SessionsBoard board(&f.zuvor);
+                ZQIdList ids;
+                ids.add_id(e->id());
+                board.take(ids, edit == CopyPaste);
+                const std::vector<ZQDBChildChoice> choices = board.paste_choices(other);
+                ZQPtrArray<ZQDBObject> pasted;
+                if (!choices.empty())
+                    QCOMPARE(board.paste(other, pasted, choices.front().m_memberTag), 0);
+                break;
+            }
+            case Undo:
+                if (f.zuvor.can_undo() && f.zuvor.undo_label() != "Built")
+                    QCOMPARE(f.zuvor.step_history_keeping_plans(true), 0);
+                break;
+            case Redo:
+                if (f.zuvor.can_redo())
+                    QCOMPARE(f.zuvor.step_history_keeping_plans(false), 0);
+                break;
+            case Refresh:
+                QCOMPARE(f.zuvor.refresh(0), 0);
+                QCOMPARE(f.zuvor.has_plans(), walk_finds_sessions(f.zuvor));
+                break;
+            default:
+                break;
+            }
+            if (edit != Undo && edit != Redo)
+                QCOMPARE(f.zuvor.write_session("Edit " + std::to_string(step)), 0);
+            const bool walked = walk_finds_sessions(f.zuvor);
+            QCOMPARE(list.any_in_tree(f.zuvor), walked);
+            found += walked ? 1 : 0;
+        }
+        // The edits took the tree both ways.
+        QVERIFY(found > 10);
+        QVERIFY(found < 110);
     }
 
     void the_entry_passes_take_one_generation()
