@@ -231,9 +231,25 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
     const std::vector<int>& all = run.all;
     while (run.pass <= 5) {
         if (run.pass == 2) {
-            ZQ_CHECK(push_dates(zuvor, all, nullptr));
+            // A top-level entry's leaves, then some nodes or a way a part.
+            if (!run.dates)
+                run.dates.reset(new EntryDuePass::Parts(zuvor));
+            bool through = false;
+            while (!through) {
+                if (run.next < all.size())
+                    run.dates->add_root(all[run.next++]);
+                else
+                    through = run.dates->step(static_cast<std::size_t>(m_sliceNodes));
+                ++taken;
+                if (!through && spent())
+                    break;
+            }
+            if (!through)
+                break;
+            take_dates(run.dates->nodes());
+            run.dates.reset();
             ++run.pass;
-            ++taken;
+            run.next = 0;
             if (spent())
                 break;
             continue;
@@ -325,6 +341,14 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
         } else {
             find_cycles(zuvor);
         }
+    }
+    // A run carried past edits hands over with the next update: the
+    // partial run after it, over what they reach, needs a step's share of
+    // its own. Edits meanwhile are told against what the entries hold now.
+    if (run.carried && budgetMs > 0 && !run.handing) {
+        run.handing = true;
+        pause();
+        return ZQErrC_ok;
     }
     m_valid = true;
     if (run.carried) {
@@ -569,9 +593,12 @@ int ZuvorEntryPasses::start_whole(Zuvor& zuvor, bool sliced, Clock::time_point b
     const bool walked = !m_carried && abandon_whole(&zuvor, &retaken);
     restore_carried();
     ZQ_CHECK(begin_whole(zuvor, WholeStart::Priorities | WholeStart::Keep, walked ? &retaken : nullptr));
-    // Its first slice takes what the update left of one, unless that is
-    // less than half: then it starts with the next update.
-    const double left = m_sliceMs - std::chrono::duration<double, std::milli>(Clock::now() - begun).count();
+    // Its first slice takes what the update left of one, and no more than
+    // the step has left of its share (taking a result in whole may have
+    // spent it), unless that is less than half: then it starts with the
+    // next update.
+    const double left = std::min<double>(
+        m_sliceMs - std::chrono::duration<double, std::milli>(Clock::now() - begun).count(), ZQStepBudget::left_ms());
     bool done = false;
     if (2 * left > m_sliceMs)
         ZQ_CHECK(whole_slice(zuvor, left, done));
@@ -1121,6 +1148,15 @@ void ZuvorEntryPasses::push_ends(Zuvor& zuvor, const std::vector<int>& positions
     }
 }
 
+void ZuvorEntryPasses::take_dates(std::vector<EntryDuePass::Node>& nodes)
+{
+    m_freshDates.swap(nodes);
+    m_datesReached.clear();
+    m_datesUnknown = false;
+    for (const EntryDuePass::Node& node : m_freshDates)
+        EntryDuePass::write(node);
+}
+
 int ZuvorEntryPasses::push_dates(Zuvor& zuvor, const std::vector<int>& positions, const std::vector<char>* inRun)
 {
     m_freshDates.clear();
@@ -1405,7 +1441,7 @@ bool ZuvorEntryPasses::changed_in_place(Zuvor& zuvor, std::vector<const ZuvorEnt
             return false;
         };
         for (int i = 1; i < count; ++i) {
-            const ZuvorEntry* e = m_entries[static_cast<std::size_t>(i)];
+                const ZuvorEntry* e = m_entries[static_cast<std::size_t>(i)];
             // A moved one is gone: it is not read. Then the lists, which sit
             // in the entry, before its state, which does not.
             if (e && !moved.count(e) && (lists_put(e->reverse_tags()) || lists_put(e->tags())) && e->state() != 'D')
