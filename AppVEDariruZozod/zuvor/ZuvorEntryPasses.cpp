@@ -642,11 +642,27 @@ void ZuvorEntryPasses::note_changed_remaining(const PushInputs& pushing)
 
 void ZuvorEntryPasses::keep_read_states(Zuvor& zuvor, const std::vector<int>& positions)
 {
+    // The lists are transitive: the same ids come again and again, each
+    // looked up and placed once.
+    EntryIdCache ids(zuvor);
+    EntryIdSlots placed(zuvor);
+    const auto root_of = [&](int id) {
+        const int known = placed.get(id);
+        if (known >= 0)
+            return known - 1;
+        const ZuvorEntry* other = ids.held(id);
+        const int at = other ? root_position(*other) : -2;
+        placed.set(id, at + 1);
+        return at;
+    };
     walk_subtrees(zuvor, positions, [&](const ZuvorEntry& e) {
+        const std::vector<int>& after = e.get_depend().get_depend_on_this();
+        if (after.empty())
+            return;
         const int own = root_position(e);
-        for (int id : e.get_depend().get_depend_on_this()) {
-            const ZuvorEntry* other = zuvor_held_entry(zuvor, id);
-            if (other && root_position(*other) != own) {
+        for (int id : after) {
+            const int at = root_of(id);
+            if (at != -2 && at != own) {
                 m_readStates[&e] = startable_state(e);
                 break;
             }
@@ -1328,20 +1344,44 @@ namespace {
 
 // Each entry of the tree, top-level entries in order and each before its
 // children, with its id and number of children (a missing child as none).
+// The walk is bound by memory: it asks for the children ahead.
 template <typename Visit>
 bool walk_shape_of(const ZuvorEntry* root, Visit visit)
 {
-    std::vector<const ZuvorEntry*> walk(1, root);
+    if (!visit(root ? root->id() : -1, root ? root->child_count() : 0))
+        return false;
+    // The entries whose children are being visited, and the next child of each.
+    std::vector<std::pair<const ZuvorEntry*, int>> walk;
+    if (root && root->child_count() > 0)
+        walk.emplace_back(root, 0);
     while (!walk.empty()) {
-        const ZuvorEntry* e = walk.back();
-        walk.pop_back();
-        if (!visit(e ? e->id() : -1, e ? e->child_count() : 0))
+        const ZuvorEntry* parent = walk.back().first;
+        const int c = walk.back().second++;
+        if (c >= parent->child_count()) {
+            walk.pop_back();
+            continue;
+        }
+        parent->prefetch_children_after(c);
+        const ZuvorEntry* e = parent->get_child(c);
+        const int children = e ? e->child_count() : 0;
+        if (!visit(e ? e->id() : -1, children))
             return false;
-        if (e)
-            for (int c = e->child_count(); c-- > 0;)
-                walk.push_back(e->get_child(c));
+        if (children > 0)
+            walk.emplace_back(e, 0);
     }
     return true;
+}
+
+// The checks by place walk the object list, bound by memory: they ask for
+// the object eight ahead and for its data four ahead.
+void ask_ahead(const Zuvor& zuvor, int i)
+{
+    const int count = zuvor.object_count();
+    if (i + 8 < count)
+        __builtin_prefetch(zuvor.object_at(i + 8));
+    if (i + 4 < count)
+        if (const ZQDBObject* next = zuvor.object_at(i + 4))
+            next->prefetch_data();
 }
 
 template <typename Visit>
@@ -1409,6 +1449,7 @@ bool ZuvorEntryPasses::changed_in_place(Zuvor& zuvor, std::vector<const ZuvorEnt
     std::vector<std::size_t> others;
     for (int i = 1; i < count; ++i) {
         const std::size_t at = static_cast<std::size_t>(i);
+        ask_ahead(zuvor, i);
         ZQDBObject* o = zuvor.object_at(i);
         if (!o || o->id() != m_objectIds[at])
             return false;
@@ -1441,7 +1482,8 @@ bool ZuvorEntryPasses::changed_in_place(Zuvor& zuvor, std::vector<const ZuvorEnt
             return false;
         };
         for (int i = 1; i < count; ++i) {
-                const ZuvorEntry* e = m_entries[static_cast<std::size_t>(i)];
+            ask_ahead(zuvor, i);
+            const ZuvorEntry* e = m_entries[static_cast<std::size_t>(i)];
             // A moved one is gone: it is not read. Then the lists, which sit
             // in the entry, before its state, which does not.
             if (e && !moved.count(e) && (lists_put(e->reverse_tags()) || lists_put(e->tags())) && e->state() != 'D')
