@@ -13,6 +13,7 @@
 #include "LibGui/qt/ZQApplicationQt.h"
 #include "LibDatabase/qt/ZQNotesToolbarQt.h"
 #include "LibGui/qt/ZQTreeWidgetQt.h"
+#include "LibDatabase/db/ZQStepBudget.h"
 #include "AppVEDariruZozod/qt/ZuvorMainQt.h"
 #include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
@@ -73,9 +74,10 @@ int main(int argc, char** argv)
     if (error_is_failure(zuvor.start_background(0)))
         return 1;
     // So does the program's window: its updates slice the entry passes' whole runs and the
-    // periodic refresh of the derived values.
+    // periodic refresh of the derived values, in the update step's share.
     zuvor.get_recalculate_mgr().entry_passes().set_sliced_updates(true);
     zuvor.set_value_slice(ZQDatabase::ValueSliceObjects);
+    window.set_step_share(ZQStepBudget::ShareMs);
     // The first update hands the file to the recalculation; the views show
     // what the file holds until its plans are in.
     auto start = BenchClock::now();

@@ -549,16 +549,16 @@ struct Graph
     std::vector<std::vector<std::pair<int, bool>>> lists[2];
 };
 
-// The nodes the leaves' lists reach, either way or one way only.
-bool collect(ZQDatabase& database, const std::vector<std::pair<ZuvorEntry*, std::int64_t>>& leaves,
-             const EntryDuePass::Reader& read, const std::vector<Way>& ways, Graph& g)
-{
-    std::vector<int> queue;
-    EntryIdCache ids(database);
-    // Per node: whether its entry is not deleted (read once, not per list entry).
-    std::vector<char> held;
+// The nodes the leaves' lists reach, either way or one way only: the
+// leaves first, then the lists of each node in the order they were found,
+// a number of them at a time.
+struct Collect {
+    Collect(ZQDatabase& database, const EntryDuePass::Reader& reader, const std::vector<Way>& along, Graph& graph)
+        : read(reader), ways(along), g(graph), ids(database)
+    {}
     // The entry's node, added when new; -1 when the reader does not know it.
-    const auto add = [&](ZuvorEntry* e, int id, std::int64_t position) {
+    int add(ZuvorEntry* e, int id, std::int64_t position)
+    {
         const int found = g.index.get(id);
         if (found >= 0) {
             EntryDuePass::Node& n = g.nodes[static_cast<std::size_t>(found)];
@@ -577,29 +577,60 @@ bool collect(ZQDatabase& database, const std::vector<std::pair<ZuvorEntry*, std:
         g.nodes.push_back(n);
         held.push_back(e->state() != 'D' ? 1 : 0);
         return at;
-    };
-    for (const auto& leaf : leaves)
-        if (leaf.first && add(leaf.first, leaf.first->id(), leaf.second) < 0)
-            return false;
-    for (std::size_t q = 0; q < queue.size(); ++q) {
-        const std::size_t at = static_cast<std::size_t>(queue[q]);
-        ZuvorEntry* e = g.nodes[at].entry;
-        for (const Way& way : ways) {
-            std::vector<std::vector<std::pair<int, bool>>>& lists = g.lists[way.due ? 1 : 0];
-            if (lists.size() <= at)
-                lists.resize(at + 1);
-            const std::vector<int>& list = way.list(*e);
-            lists[at].reserve(list.size());
-            for (int id : list)
-                if (ZuvorEntry* other = ids.any(id)) {
-                    const int to = add(other, id, -1);
-                    if (to < 0)
-                        return false;
-                    lists[at].emplace_back(to, held[static_cast<std::size_t>(to)] != 0);
-                }
-        }
     }
-    return true;
+    // Up to count leaves or nodes further; false for an entry the reader
+    // does not know.
+    bool follow(const std::vector<std::pair<ZuvorEntry*, std::int64_t>>& leaves, std::size_t count)
+    {
+        std::size_t done = 0;
+        for (; leafAt < leaves.size() && done < count; ++leafAt, ++done) {
+            const auto& leaf = leaves[leafAt];
+            if (leaf.first && add(leaf.first, leaf.first->id(), leaf.second) < 0)
+                return false;
+        }
+        if (leafAt < leaves.size())
+            return true;
+        for (; q < queue.size() && done < count; ++q, ++done) {
+            const std::size_t at = static_cast<std::size_t>(queue[q]);
+            ZuvorEntry* e = g.nodes[at].entry;
+            for (const Way& way : ways) {
+                std::vector<std::vector<std::pair<int, bool>>>& lists = g.lists[way.due ? 1 : 0];
+                if (lists.size() <= at)
+                    lists.resize(at + 1);
+                const std::vector<int>& list = way.list(*e);
+                lists[at].reserve(list.size());
+                for (int id : list)
+                    if (ZuvorEntry* other = ids.any(id)) {
+                        const int to = add(other, id, -1);
+                        if (to < 0)
+                            return false;
+                        lists[at].emplace_back(to, held[static_cast<std::size_t>(to)] != 0);
+                    }
+            }
+        }
+        return true;
+    }
+    bool through(const std::vector<std::pair<ZuvorEntry*, std::int64_t>>& leaves) const
+    {
+        return leafAt >= leaves.size() && q >= queue.size();
+    }
+
+    EntryDuePass::Reader read;
+    std::vector<Way> ways;
+    Graph& g;
+    std::vector<int> queue;
+    EntryIdCache ids;
+    // Per node: whether its entry is not deleted (read once, not per list entry).
+    std::vector<char> held;
+    std::size_t leafAt = 0;
+    std::size_t q = 0;
+};
+
+bool collect(ZQDatabase& database, const std::vector<std::pair<ZuvorEntry*, std::int64_t>>& leaves,
+             const EntryDuePass::Reader& read, const std::vector<Way>& ways, Graph& g)
+{
+    Collect walk(database, read, ways, g);
+    return walk.follow(leaves, std::numeric_limits<std::size_t>::max());
 }
 
 // The dates one way; the pushed node, when given, has just taken its date
@@ -790,6 +821,41 @@ bool EntryDuePass::run(ZQDatabase& database, const std::vector<std::pair<ZuvorEn
     for (const Way& way : ways)
         solve(database, g, way, -1);
     return true;
+}
+
+// Pass 2 in parts: the graph, its walk and the way worked out next.
+struct EntryDuePass::Parts::Work {
+    explicit Work(Parts& parts)
+        : g{parts.m_nodes, EntryIdSlots(parts.m_database), {}, {}},
+          walk(parts.m_database, live, std::vector<Way>{Way{false}, Way{true}}, g)
+    {}
+    Graph g;
+    Collect walk;
+    std::size_t way = 0;
+};
+
+EntryDuePass::Parts::Parts(ZQDatabase& database) : m_database(database) {}
+
+EntryDuePass::Parts::~Parts() = default;
+
+void EntryDuePass::Parts::add_root(int position)
+{
+    collect_leaves(m_database, std::vector<int>(1, position), m_leaves);
+}
+
+bool EntryDuePass::Parts::step(std::size_t nodes)
+{
+    if (!m_work)
+        m_work.reset(new Work(*this));
+    Work& w = *m_work;
+    if (!w.walk.through(m_leaves)) {
+        // The entries' own inputs are always known.
+        (void)w.walk.follow(m_leaves, std::max<std::size_t>(1, nodes));
+        return false;
+    }
+    if (w.way < w.walk.ways.size())
+        solve(m_database, w.g, w.walk.ways[w.way++], -1);
+    return w.way >= w.walk.ways.size();
 }
 
 void EntryDuePass::write(const Node& node)

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -77,6 +78,33 @@ public:
     using Reader = std::function<bool(ZuvorEntry&, Inputs&)>;
     static bool run(ZQDatabase& database, const std::vector<std::pair<ZuvorEntry*, std::int64_t>>& leaves,
                     const Reader& read, std::vector<Node>& nodes);
+    // Pass 2 over top-level entries in parts, for a run in slices, with the
+    // entries' own inputs: the leaves a top-level entry at a time, then the
+    // lists of some nodes at a time, then each way. It comes to the nodes
+    // run does over the same leaves; the tree must stay as it is between
+    // the parts.
+    class Parts
+    {
+    public:
+        explicit Parts(ZQDatabase& database);
+        ~Parts();
+        Parts(const Parts&) = delete;
+        Parts& operator=(const Parts&) = delete;
+        // The leaves of the top-level entry at the position, after those added.
+        void add_root(int position);
+        // One part past the leaves: up to this many leaves or nodes, or a
+        // way; true once the nodes are worked out.
+        bool step(std::size_t nodes);
+        std::vector<Node>& nodes() { return m_nodes; }
+
+    private:
+        struct Work;
+        ZQDatabase& m_database;
+        std::vector<std::pair<ZuvorEntry*, std::int64_t>> m_leaves;
+        std::vector<Node> m_nodes;
+        std::unique_ptr<Work> m_work;
+    };
+
     // The outputs into the node's entry.
     static void write(const Node& node);
     // Pass 2 over the top-level entries at the positions, written into them.

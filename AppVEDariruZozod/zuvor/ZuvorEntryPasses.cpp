@@ -232,9 +232,25 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
     const std::vector<int>& all = run.all;
     while (run.pass <= 5) {
         if (run.pass == 2) {
-            ZQ_CHECK(push_dates(zuvor, all, nullptr));
+            // A top-level entry's leaves, then some nodes or a way a part.
+            if (!run.dates)
+                run.dates.reset(new EntryDuePass::Parts(zuvor));
+            bool through = false;
+            while (!through) {
+                if (run.next < all.size())
+                    run.dates->add_root(all[run.next++]);
+                else
+                    through = run.dates->step(static_cast<std::size_t>(m_sliceNodes));
+                ++taken;
+                if (!through && spent())
+                    break;
+            }
+            if (!through)
+                break;
+            take_dates(run.dates->nodes());
+            run.dates.reset();
             ++run.pass;
-            ++taken;
+            run.next = 0;
             if (spent())
                 break;
             continue;
@@ -326,6 +342,14 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
         } else {
             find_cycles(zuvor);
         }
+    }
+    // A run carried past edits hands over with the next update: the
+    // partial run after it, over what they reach, needs a step's share of
+    // its own. Edits meanwhile are told against what the entries hold now.
+    if (run.carried && budgetMs > 0 && !run.handing) {
+        run.handing = true;
+        pause();
+        return ZQErrC_ok;
     }
     m_valid = true;
     if (run.carried) {
@@ -570,9 +594,12 @@ int ZuvorEntryPasses::start_whole(Zuvor& zuvor, bool sliced, Clock::time_point b
     const bool walked = !m_carried && abandon_whole(&zuvor, &retaken);
     restore_carried();
     ZQ_CHECK(begin_whole(zuvor, WholeStart::Priorities | WholeStart::Keep, walked ? &retaken : nullptr));
-    // Its first slice takes what the update left of one, unless that is
-    // less than half: then it starts with the next update.
-    const double left = m_sliceMs - std::chrono::duration<double, std::milli>(Clock::now() - begun).count();
+    // Its first slice takes what the update left of one, and no more than
+    // the step has left of its share (taking a result in whole may have
+    // spent it), unless that is less than half: then it starts with the
+    // next update.
+    const double left = std::min<double>(
+        m_sliceMs - std::chrono::duration<double, std::milli>(Clock::now() - begun).count(), ZQStepBudget::left_ms());
     bool done = false;
     if (2 * left > m_sliceMs)
         ZQ_CHECK(whole_slice(zuvor, left, done));
@@ -616,11 +643,27 @@ void ZuvorEntryPasses::note_changed_remaining(const PushInputs& pushing)
 
 void ZuvorEntryPasses::keep_read_states(Zuvor& zuvor, const std::vector<int>& positions)
 {
+    // The lists are transitive: the same ids come again and again, each
+    // looked up and placed once.
+    EntryIdCache ids(zuvor);
+    EntryIdSlots placed(zuvor);
+    const auto root_of = [&](int id) {
+        const int known = placed.get(id);
+        if (known >= 0)
+            return known - 1;
+        const ZuvorEntry* other = ids.held(id);
+        const int at = other ? root_position(*other) : -2;
+        placed.set(id, at + 1);
+        return at;
+    };
     walk_subtrees(zuvor, positions, [&](const ZuvorEntry& e) {
+        const std::vector<int>& after = e.get_depend().get_depend_on_this();
+        if (after.empty())
+            return;
         const int own = root_position(e);
-        for (int id : e.get_depend().get_depend_on_this()) {
-            const ZuvorEntry* other = zuvor_held_entry(zuvor, id);
-            if (other && root_position(*other) != own) {
+        for (int id : after) {
+            const int at = root_of(id);
+            if (at != -2 && at != own) {
                 m_readStates[&e] = startable_state(e);
                 break;
             }
@@ -1122,6 +1165,15 @@ void ZuvorEntryPasses::push_ends(Zuvor& zuvor, const std::vector<int>& positions
     }
 }
 
+void ZuvorEntryPasses::take_dates(std::vector<EntryDuePass::Node>& nodes)
+{
+    m_freshDates.swap(nodes);
+    m_datesReached.clear();
+    m_datesUnknown = false;
+    for (const EntryDuePass::Node& node : m_freshDates)
+        EntryDuePass::write(node);
+}
+
 int ZuvorEntryPasses::push_dates(Zuvor& zuvor, const std::vector<int>& positions, const std::vector<char>* inRun)
 {
     m_freshDates.clear();
@@ -1293,20 +1345,44 @@ namespace {
 
 // Each entry of the tree, top-level entries in order and each before its
 // children, with its id and number of children (a missing child as none).
+// The walk is bound by memory: it asks for the children ahead.
 template <typename Visit>
 bool walk_shape_of(const ZuvorEntry* root, Visit visit)
 {
-    std::vector<const ZuvorEntry*> walk(1, root);
+    if (!visit(root ? root->id() : -1, root ? root->child_count() : 0))
+        return false;
+    // The entries whose children are being visited, and the next child of each.
+    std::vector<std::pair<const ZuvorEntry*, int>> walk;
+    if (root && root->child_count() > 0)
+        walk.emplace_back(root, 0);
     while (!walk.empty()) {
-        const ZuvorEntry* e = walk.back();
-        walk.pop_back();
-        if (!visit(e ? e->id() : -1, e ? e->child_count() : 0))
+        const ZuvorEntry* parent = walk.back().first;
+        const int c = walk.back().second++;
+        if (c >= parent->child_count()) {
+            walk.pop_back();
+            continue;
+        }
+        parent->prefetch_children_after(c);
+        const ZuvorEntry* e = parent->get_child(c);
+        const int children = e ? e->child_count() : 0;
+        if (!visit(e ? e->id() : -1, children))
             return false;
-        if (e)
-            for (int c = e->child_count(); c-- > 0;)
-                walk.push_back(e->get_child(c));
+        if (children > 0)
+            walk.emplace_back(e, 0);
     }
     return true;
+}
+
+// The checks by place walk the object list, bound by memory: they ask for
+// the object eight ahead and for its data four ahead.
+void ask_ahead(const Zuvor& zuvor, int i)
+{
+    const int count = zuvor.object_count();
+    if (i + 8 < count)
+        __builtin_prefetch(zuvor.object_at(i + 8));
+    if (i + 4 < count)
+        if (const ZQDBObject* next = zuvor.object_at(i + 4))
+            next->prefetch_data();
 }
 
 template <typename Visit>
@@ -1374,6 +1450,7 @@ bool ZuvorEntryPasses::changed_in_place(Zuvor& zuvor, std::vector<const ZuvorEnt
     std::vector<std::size_t> others;
     for (int i = 1; i < count; ++i) {
         const std::size_t at = static_cast<std::size_t>(i);
+        ask_ahead(zuvor, i);
         ZQDBObject* o = zuvor.object_at(i);
         if (!o || o->id() != m_objectIds[at])
             return false;
@@ -1406,6 +1483,7 @@ bool ZuvorEntryPasses::changed_in_place(Zuvor& zuvor, std::vector<const ZuvorEnt
             return false;
         };
         for (int i = 1; i < count; ++i) {
+            ask_ahead(zuvor, i);
             const ZuvorEntry* e = m_entries[static_cast<std::size_t>(i)];
             // A moved one is gone: it is not read. Then the lists, which sit
             // in the entry, before its state, which does not.

@@ -62,14 +62,17 @@ public:
     [[nodiscard]] int run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run);
     // A sliced run over the whole forest takes about this long (ms) an
     // update, whole top-level entries at a time (its start's walks too; the
-    // ends of pass 4, the dates of pass 2 and the record at the end are a
-    // slice each); 0 runs it at once. With a count of roots too, a slice
-    // ends at whichever comes first.
+    // ends of pass 4 and the record at the end are a slice each; pass 2
+    // goes a top-level entry's leaves, this many nodes or one way a part);
+    // 0 runs it at once. With a count of parts too, a slice ends at
+    // whichever comes first.
     static const int SliceMs = 20;
-    void set_slice(int ms, int roots = 0)
+    static const int SliceNodes = 256;
+    void set_slice(int ms, int roots = 0, int nodes = SliceNodes)
     {
         m_sliceMs = ms;
         m_sliceRoots = roots;
+        m_sliceNodes = nodes;
     }
     // A sliced run is under way: the entries hold part of it, so nothing is
     // to be shown from them, planned or taken in until it is through. A
@@ -81,6 +84,9 @@ public:
     bool whole_under_way() const { return m_whole != nullptr; }
     // How many runs went on past edits between their slices.
     int carried_runs() const { return m_carriedRuns; }
+    // Such a run is through its passes and hands over with the next update
+    // (the partial run after it goes then).
+    bool hands_over() const { return m_whole && m_whole->handing; }
     // Whether the zuvor's updates slice their whole runs: the main window's
     // updates do, while the database thread plans.
     void set_sliced_updates(bool on) { m_slicedUpdates = on; }
@@ -152,6 +158,7 @@ private:
     double m_lastPauseMs = 0.0;
     int m_sliceMs = SliceMs;
     int m_sliceRoots = 0;
+    int m_sliceNodes = SliceNodes;
     int m_abandoned = 0;
     bool m_slicedUpdates = false;
 
@@ -199,6 +206,8 @@ private:
     // subtrees; where an entry of the rest comes out otherwise than the
     // record says, its root is one the run reaches anew.
     int push_dates(Zuvor& zuvor, const std::vector<int>& positions, const std::vector<char>* inRun);
+    // A whole run's pass 2, worked out in parts: into the entries and the run's own record.
+    void take_dates(std::vector<EntryDuePass::Node>& nodes);
     // Pass 4's ends over the positions (EntryEndPass), recorded under a
     // group of their own per root; a partial run takes the ends the rest
     // handed in from the record.
@@ -276,10 +285,14 @@ private:
         int pass = 0;
         std::size_t next = 0;
         bool endsDone = false;
-        // The parts of the record at the end done so far.
+        // The parts of the record at the end done so far; a carried run
+        // through them that waits for the next update to hand over.
         int recorded = 0;
+        bool handing = false;
         PushInputs pushing;
         std::map<std::int64_t, Pushes> fresh;
+        // Pass 2 under way.
+        std::unique_ptr<EntryDuePass::Parts> dates;
         std::vector<Kept> kept;
         std::unique_ptr<EntryPriority[]> ranks;
         // What the entries held at the end of the last slice: an edit after

@@ -6,9 +6,11 @@
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
 #include "tests/AppVEDariruZozod/zuvor/RecalcTestZuvor.h"
 #include "tests/support/ZQTestClock.h"
+#include "tests/LibDatabase/db/StepBudgetClock.h"
 #include "LibDate/date/ZQDuration.h"
 #include "LibDatabase/db/ZQDBChildChoice.h"
 #include "LibDatabase/db/ZQDBClipboard.h"
+#include "LibDatabase/db/ZQStepBudget.h"
 #include "LibDatabase/db/ZQUpdateCounter.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/EntryDue.h"
@@ -858,27 +860,54 @@ private slots:
         QTest::addColumn<int>("lateTo");
         // How many runs at least went on past an edit of values.
         QTest::addColumn<int>("carried");
-        QTest::newRow("seed 1") << 1u << false << 0 << -1 << 10;
-        QTest::newRow("seed 5") << 5u << false << 0 << -1 << 10;
-        QTest::newRow("across, seed 2") << 2u << true << 0 << -1 << 10;
-        QTest::newRow("across, seed 9") << 9u << true << 0 << -1 << 10;
+        // The nodes of a part of pass 2, which follows pass 1 with a part
+        // for each project's leaves and then one for the nodes (at the
+        // default), and one for each way.
+        QTest::addColumn<int>("nodes");
+        // Whether a run carried past an edit is edited again once through
+        // its passes, before the partial run after it (which goes with the
+        // next update).
+        QTest::addColumn<bool>("atHandOver");
+        const int d = ZuvorEntryPasses::SliceNodes;
+        QTest::newRow("seed 1") << 1u << false << 0 << -1 << 10 << d << false;
+        QTest::newRow("seed 5") << 5u << false << 0 << -1 << 10 << d << false;
+        QTest::newRow("across, seed 2") << 2u << true << 0 << -1 << 10 << d << false;
+        QTest::newRow("across, seed 9") << 9u << true << 0 << -1 << 10 << d << false;
         // While the start keeps what the entries hold, and while it works
         // out the rank offsets and notes the pushing entries.
-        QTest::newRow("in the start's keeping, seed 3") << 3u << false << Projects << 2 * Projects << 5;
-        QTest::newRow("in the start's offsets, seed 4") << 4u << false << 2 * Projects << 4 * Projects << 5;
+        QTest::newRow("in the start's keeping, seed 3") << 3u << false << Projects << 2 * Projects << 5 << d << false;
+        QTest::newRow("in the start's offsets, seed 4")
+            << 4u << false << 2 * Projects << 4 * Projects << 5 << d << false;
         QTest::newRow("in the start's offsets, across, seed 6")
-            << 6u << true << 2 * ProjectsAcross << 4 * ProjectsAcross << 5;
-        // In the first passes, past the start: each run so carried ends in
-        // slices, and the partial run after it follows.
-        QTest::newRow("past the start, seed 10") << 10u << false << 4 * Projects + 1 << 7 * Projects << 10;
+            << 6u << true << 2 * ProjectsAcross << 4 * ProjectsAcross << 5 << d << false;
+        // In the first passes, past the start, into pass 3: each run so
+        // carried ends in slices, and the partial run after it follows.
+        QTest::newRow("past the start, seed 10")
+            << 10u << false << 4 * Projects + 1 << 8 * Projects + 3 << 10 << d << false;
         QTest::newRow("past the start, across, seed 8")
-            << 8u << true << 4 * ProjectsAcross + 1 << 7 * ProjectsAcross << 10;
+            << 8u << true << 4 * ProjectsAcross + 1 << 8 * ProjectsAcross + 3 << 10 << d << false;
         // Late in the passes, and around the end of the first pass: the
         // partial run after a carried one takes what the edits reached.
-        QTest::newRow("late, seed 7") << 7u << false << 4 * Projects + 1 << 7 * Projects << 10;
+        QTest::newRow("late, seed 7") << 7u << false << 4 * Projects + 1 << 8 * Projects + 3 << 10 << d << false;
         for (unsigned seed = 11; seed <= 18; ++seed)
             QTest::newRow(qPrintable(QString("end of the first pass, seed %1").arg(seed)))
-                << seed << false << 5 * Projects - 1 << 5 * Projects + 4 << 5;
+                << seed << false << 5 * Projects - 1 << 5 * Projects + 4 << 5 << d << false;
+        // In pass 2: between the projects' leaves, between its parts of a
+        // few nodes and its ways.
+        QTest::newRow("in pass 2's leaves, seed 19")
+            << 19u << false << 6 * Projects << 7 * Projects + 1 << 5 << d << false;
+        QTest::newRow("in pass 2's nodes, seed 20")
+            << 20u << false << 7 * Projects << 7 * Projects + 16 << 5 << 2 << false;
+        QTest::newRow("in pass 2's nodes, seed 21")
+            << 21u << false << 7 * Projects << 7 * Projects + 16 << 5 << 1 << false;
+        QTest::newRow("in pass 2's nodes, across, seed 22")
+            << 22u << true << 7 * ProjectsAcross << 7 * ProjectsAcross + 40 << 5 << 3 << false;
+        // At the hand-over of a run carried past an edit.
+        for (unsigned seed = 23; seed <= 26; ++seed)
+            QTest::newRow(qPrintable(QString("at the hand-over, seed %1").arg(seed)))
+                << seed << false << 4 * Projects + 1 << -1 << 10 << d << true;
+        QTest::newRow("at the hand-over, across, seed 24")
+            << 24u << true << 4 * ProjectsAcross + 1 << -1 << 10 << d << true;
     }
     void sliced_runs_agree_with_runs_at_once()
     {
@@ -887,15 +916,18 @@ private slots:
         QFETCH(int, lateFrom);
         QFETCH(int, lateTo);
         QFETCH(int, carried);
+        QFETCH(int, nodes);
+        QFETCH(bool, atHandOver);
         RecalcTestZuvor one, two;
         QVERIFY(build(one, across));
         QVERIFY(build(two, across));
         QVERIFY(update(one, two));
-        // Slices end by their count of roots alone.
-        passes(one).set_slice(1000000, 1);
+        // Slices end by their count of parts alone.
+        passes(one).set_slice(1000000, 1, nodes);
         std::mt19937 random(seed);
         int slicedRuns = 0;
         int givenWay = 0;
+        int handOvers = 0;
         for (int step = 0; step < 60; ++step) {
             const int kind = static_cast<int>(random() % KindCount);
             const unsigned a = random();
@@ -913,10 +945,16 @@ private slots:
             do {
                 QVERIFY(!error_is_failure(passes(one).run_update(one.zuvor, UpdateRun::Sliced)));
                 ++slices;
-                // Now and then the user changes something meanwhile.
-                if (passes(one).whole_under_way() && edited < 2 && slices >= lateFrom &&
-                    (lateTo < 0 || slices < lateTo) && random() % 4 == 0) {
-                    const int late = static_cast<int>(random() % KindCount);
+                // Now and then the user changes something meanwhile (once,
+                // when the hand-over has the second).
+                const bool handing = atHandOver && passes(one).hands_over();
+                if (passes(one).whole_under_way() && edited < 2 &&
+                    (handing || (edited < (atHandOver ? 1 : 2) && slices >= lateFrom &&
+                                 (lateTo < 0 || slices < lateTo) && random() % 4 == 0))) {
+                    // At the hand-over an edit of values, which the run goes on past.
+                    int late = static_cast<int>(random() % KindCount);
+                    if (handing && (late == Move || late == Delete || late == Add))
+                        late = Summary;
                     const unsigned x = random();
                     const unsigned y = random();
                     if (late != Plan) {
@@ -925,6 +963,7 @@ private slots:
                         ++edited;
                         lateKind = late;
                         ++givenWay;
+                        handOvers += handing ? 1 : 0;
                     }
                 }
             } while (passes(one).whole_under_way() && slices < 2000);
@@ -948,6 +987,65 @@ private slots:
         QVERIFY2(givenWay >= 3, qPrintable(QString::number(givenWay)));
         // Runs an edit of values landed in went on past it.
         QVERIFY2(passes(one).carried_runs() >= carried, qPrintable(QString::number(passes(one).carried_runs())));
+        if (atHandOver)
+            QVERIFY2(handOvers >= 3, qPrintable(QString::number(handOvers)));
+    }
+
+    // Pass 2 of a run in slices goes in parts of the nodes its lists reach:
+    // the fewer nodes a part, the more slices, with the values of a run at
+    // once. A run that starts in an update step that has spent its share
+    // (taking a result in whole may spend it) takes its first slice with
+    // the next update.
+    void sliced_runs_take_their_parts_data()
+    {
+        QTest::addColumn<bool>("across");
+        QTest::addColumn<bool>("spent");
+        QTest::newRow("parts") << false << false;
+        QTest::newRow("parts, across") << true << false;
+        QTest::newRow("in a spent step") << false << true;
+    }
+    void sliced_runs_take_their_parts()
+    {
+        QFETCH(bool, across);
+        QFETCH(bool, spent);
+        RecalcTestZuvor one, two;
+        QVERIFY(build(one, across));
+        QVERIFY(build(two, across));
+        QVERIFY(update(one, two));
+        // The updates that take a run over the whole tree through, the first
+        // in a step of its own (one whose budget clock says it has spent
+        // twice its share) when asked.
+        const auto updates = [&](int nodes, bool inSpentStep) {
+            passes(one).set_slice(1000000, 1, nodes);
+            int count = 0;
+            do {
+                std::optional<StepBudgetClock> clock;
+                std::optional<ZQStepBudget> step;
+                if (inSpentStep && count == 0) {
+                    clock.emplace(2.0 * ZQStepBudget::ShareMs);
+                    step.emplace();
+                }
+                if (error_is_failure(passes(one).run_update(one.zuvor, zq_flag_if(count == 0, UpdateRun::Whole) |
+                                                                           UpdateRun::Sliced)))
+                    return -1;
+                ++count;
+            } while (passes(one).whole_under_way() && count < 2000);
+            return passes(one).whole_under_way() ? -1 : count;
+        };
+        const int plain = updates(ZuvorEntryPasses::SliceNodes, false);
+        QVERIFY(plain > 0);
+        const int measured = spent ? updates(ZuvorEntryPasses::SliceNodes, true) : updates(1, false);
+        QVERIFY(measured > 0);
+        if (spent)
+            QCOMPARE(measured, plain + 1);
+        else
+            QVERIFY2(measured > plain + 4, qPrintable(QString("%1 against %2").arg(measured).arg(plain)));
+        QVERIFY(!error_is_failure(one.zuvor.number_display_order_after_passes()));
+        QVERIFY(!error_is_failure(two.zuvor.refresh_entries(true)));
+        QVERIFY(!error_is_failure(two.zuvor.number_display_order()));
+        const std::string got = state(one.zuvor);
+        const std::string want = state(two.zuvor);
+        QVERIFY2(got == want, qPrintable(first_difference(got, want)));
     }
 
     // The background way after seeded random edits: the plans a hand-over
