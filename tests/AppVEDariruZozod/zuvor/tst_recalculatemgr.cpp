@@ -945,6 +945,61 @@ private slots:
         QCOMPARE(compared, 30);
     }
 
+    // A text whose blocks are written ahead over several update steps (more
+    // of them than a step writes in its time) is handed over in the update
+    // after the one that wrote the last of them; after seeded edits the
+    // plans are those of updates in no step, which write it in one.
+    void a_text_written_ahead_in_steps_hands_over_the_same_plans_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        QTest::newRow("seed 4") << 4u;
+        QTest::newRow("seed 9") << 9u;
+    }
+    void a_text_written_ahead_in_steps_hands_over_the_same_plans()
+    {
+        QFETCH(unsigned, seed);
+        const auto made = [seed](RecalcTestZuvor& f) {
+            if (!f.load())
+                return false;
+            add_tasks(f, 1500);
+            std::mt19937 random(seed);
+            for (int n = 0; n < 40; ++n) {
+                ZuvorEntry* e = f.zuvor.get_root_entry(static_cast<int>(random() % 1500));
+                if (!e || error_is_failure(f.zuvor.begin_edit(e->id(), false, -1)))
+                    return false;
+                e->set_summary("Edited " + std::to_string(n));
+                e->duration_pair().orig.set_duration(ZQDuration(1800 * (1 + random() % 9)));
+                if (random() % 3 == 0)
+                    e->get_due().set_due(date_now() + ZQDuration(2 + random() % 20, 0, 0));
+                if (error_is_failure(f.zuvor.finish_edit(e->id(), "Edit " + std::to_string(n))))
+                    return false;
+            }
+            return !error_is_failure(f.zuvor.start_background(0));
+        };
+        RecalcTestZuvor plain;
+        QVERIFY(made(plain));
+        const Stepped atOnce = update_until_settled(plain, false);
+        QVERIFY(atOnce.settled);
+        QCOMPARE(atOnce.handOver, 0);
+
+        RecalcTestZuvor stepped;
+        QVERIFY(made(stepped));
+        Stepped inSteps;
+        {
+            // A millisecond a reading: the steps keep their share, while
+            // writing ahead runs out of its time after its first blocks.
+            StepBudgetClock clock(1.0);
+            inSteps = update_until_settled(stepped, true);
+        }
+        QVERIFY(inSteps.settled);
+        // At least two updates wrote ahead; the hand-over came after them.
+        QVERIFY2(inSteps.handOver >= 2, qPrintable(QString::number(inSteps.handOver)));
+        int compared = 0;
+        const std::string difference = plan_difference(stepped.zuvor, plain.zuvor, {}, &compared);
+        QVERIFY2(difference.empty(), difference.c_str());
+        QCOMPARE(compared, 1500);
+    }
+
     // Adopting replaces the circular-dependency findings, and only those.
     void adopting_replaces_the_dependency_findings()
     {
