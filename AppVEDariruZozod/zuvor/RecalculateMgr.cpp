@@ -592,7 +592,12 @@ int RecalculateMgr::adopt_slice(Zuvor& zuvor, bool whole, bool& done)
     std::vector<ZuvorEntry*> changed;
     bool relinked = false;
     const int roots = zuvor.root_entry_count();
+    // In the window's update step a slice also ends once it has taken its time.
+    const bool timed = !whole && ZQStepBudget::current();
+    const double begun = timed ? ZQStepBudget::now_ms() : 0;
     for (int taken = 0; m_adoptNext < roots && (whole || taken < m_adoptSlice); ++m_adoptNext) {
+        if (timed && taken > 0 && ZQStepBudget::now_ms() - begun >= AdoptMs)
+            break;
         const int i = m_adoptNext;
         ZuvorEntry* entry = zuvor.get_root_entry(i);
         if (!entry)

@@ -102,8 +102,10 @@ public:
     bool is_recalc_copy() const { return m_recalcCopy; }
 
     // An update takes the plans of about this many entries (whole top-level
-    // entries); a large result is taken over several updates.
+    // entries), in the window's update step for about this long at most
+    // (ms); a large result is taken over several updates.
     static const int AdoptSlice = 2000;
+    static constexpr double AdoptMs = 8;
     void set_adopt_slice(int entries) { m_adoptSlice = entries > 0 ? entries : AdoptSlice; }
     // Blocks of the hand-over's text written ahead an update, and in the
     // window's update step at most about this long (ms), on the writers' threads.

@@ -108,13 +108,15 @@ struct Stepped {
     // asked for was left to the next one.
     int handOver = -1;
     bool freeTimeLeft = false;
+    // Updates after which part of a result was still to be taken.
+    int adoptingAfter = 0;
     bool settled = false;
 };
 
 Stepped update_until_settled(RecalcTestZuvor& f, bool inSteps)
 {
     Stepped out;
-    for (int update = 0; update < 40; ++update) {
+    for (int update = 0; update < 300; ++update) {
         const bool before = f.manager().start_counter() >= 0;
         bool left = false;
         {
@@ -126,6 +128,7 @@ Stepped update_until_settled(RecalcTestZuvor& f, bool inSteps)
             left = step && step->work_left();
         }
         out.gaveWay += left ? 1 : 0;
+        out.adoptingAfter += f.manager().is_adopting() ? 1 : 0;
         if (!before && f.manager().start_counter() >= 0) {
             out.handOver = update;
             out.freeTimeLeft = f.manager().needs_availability();
@@ -945,19 +948,26 @@ private slots:
         QCOMPARE(compared, 30);
     }
 
-    // A text whose blocks are written ahead over several update steps (more
-    // of them than a step writes in its time) is handed over in the update
-    // after the one that wrote the last of them; after seeded edits the
-    // plans are those of updates in no step, which write it in one.
-    void a_text_written_ahead_in_steps_hands_over_the_same_plans_data()
+    // Updates in steps whose parts of the hand-over end by the budget's
+    // clock, after seeded edits, give the plans of updates in no step (which
+    // write the text and take the result each in one update). At a
+    // millisecond a reading the blocks are written ahead over several
+    // updates (more of them than a step writes in its time) and the text is
+    // handed over in the update after the last of them; at a twentieth the
+    // writing fits one update, and the result is taken in slices that end
+    // by their time.
+    void steps_by_the_clock_hand_over_the_same_plans_data()
     {
         QTest::addColumn<unsigned>("seed");
-        QTest::newRow("seed 4") << 4u;
-        QTest::newRow("seed 9") << 9u;
+        QTest::addColumn<double>("msPerReading");
+        QTest::newRow("written ahead in parts, seed 4") << 4u << 1.0;
+        QTest::newRow("written ahead in parts, seed 9") << 9u << 1.0;
+        QTest::newRow("taken in timed slices, seed 4") << 4u << 0.05;
     }
-    void a_text_written_ahead_in_steps_hands_over_the_same_plans()
+    void steps_by_the_clock_hand_over_the_same_plans()
     {
         QFETCH(unsigned, seed);
+        QFETCH(double, msPerReading);
         const auto made = [seed](RecalcTestZuvor& f) {
             if (!f.load())
                 return false;
@@ -981,19 +991,22 @@ private slots:
         const Stepped atOnce = update_until_settled(plain, false);
         QVERIFY(atOnce.settled);
         QCOMPARE(atOnce.handOver, 0);
+        QCOMPARE(atOnce.adoptingAfter, 0);
 
         RecalcTestZuvor stepped;
         QVERIFY(made(stepped));
         Stepped inSteps;
         {
-            // A millisecond a reading: the steps keep their share, while
-            // writing ahead runs out of its time after its first blocks.
-            StepBudgetClock clock(1.0);
+            StepBudgetClock clock(msPerReading);
             inSteps = update_until_settled(stepped, true);
         }
         QVERIFY(inSteps.settled);
-        // At least two updates wrote ahead; the hand-over came after them.
-        QVERIFY2(inSteps.handOver >= 2, qPrintable(QString::number(inSteps.handOver)));
+        if (msPerReading >= 1.0) {
+            // At least two updates wrote ahead; the hand-over came after them.
+            QVERIFY2(inSteps.handOver >= 2, qPrintable(QString::number(inSteps.handOver)));
+        } else {
+            QVERIFY2(inSteps.adoptingAfter >= 2, qPrintable(QString::number(inSteps.adoptingAfter)));
+        }
         int compared = 0;
         const std::string difference = plan_difference(stepped.zuvor, plain.zuvor, {}, &compared);
         QVERIFY2(difference.empty(), difference.c_str());
