@@ -17,6 +17,7 @@
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <sstream>
+#include <utility>
 
 namespace ZQTarvel {
 
@@ -63,6 +64,8 @@ void RecalculateMgr::reset()
     m_stopThread = nullptr;
     m_startCounter = -1;
     m_lastHereCounter = -1;
+    m_aheadUnderWay = false;
+    m_aheadEnded = false;
     m_entryPasses.forget();
 }
 
@@ -304,13 +307,23 @@ int RecalculateMgr::recalculate(Zuvor& zuvor)
         // a run asked for at once does not wait.
         if (!m_immediate && ZQStepBudget::give_way(m_handOverJob))
             return ZQErrC_ok;
-        bool more = false;
-        ZQ_CHECK(zuvor.write_blocks_ahead(AheadBlocks, more));
-        if (more) {
-            // Progress: the next part waits no longer than the first did.
-            m_handOverJob.waits = 0;
-            zuvor.post_update();
-            return ZQErrC_ok;
+        // Writing ahead that went over several updates ends in one and
+        // hands the text over in the next: each is one part of a step.
+        if (!std::exchange(m_aheadEnded, false)) {
+            bool more = false;
+            ZQ_CHECK(zuvor.write_blocks_ahead(AheadBlocks, more, ZQStepBudget::current() ? AheadMs : 0));
+            if (more) {
+                // Progress: the next part waits no longer than the first did.
+                m_handOverJob.waits = 0;
+                m_aheadUnderWay = true;
+                zuvor.post_update();
+                return ZQErrC_ok;
+            }
+            if (std::exchange(m_aheadUnderWay, false) && !m_immediate && ZQStepBudget::current()) {
+                m_aheadEnded = true;
+                zuvor.post_update();
+                return ZQErrC_ok;
+            }
         }
         // Asked again: what writing ahead took may have spent the step.
         if (!m_immediate && ZQStepBudget::give_way(m_handOverJob))
@@ -579,7 +592,12 @@ int RecalculateMgr::adopt_slice(Zuvor& zuvor, bool whole, bool& done)
     std::vector<ZuvorEntry*> changed;
     bool relinked = false;
     const int roots = zuvor.root_entry_count();
+    // In the window's update step a slice also ends once it has taken its time.
+    const bool timed = !whole && ZQStepBudget::current();
+    const double begun = timed ? ZQStepBudget::now_ms() : 0;
     for (int taken = 0; m_adoptNext < roots && (whole || taken < m_adoptSlice); ++m_adoptNext) {
+        if (timed && taken > 0 && ZQStepBudget::now_ms() - begun >= AdoptMs)
+            break;
         const int i = m_adoptNext;
         ZuvorEntry* entry = zuvor.get_root_entry(i);
         if (!entry)

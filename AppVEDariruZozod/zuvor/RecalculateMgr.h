@@ -102,11 +102,15 @@ public:
     bool is_recalc_copy() const { return m_recalcCopy; }
 
     // An update takes the plans of about this many entries (whole top-level
-    // entries); a large result is taken over several updates.
+    // entries), in the window's update step for about this long at most
+    // (ms); a large result is taken over several updates.
     static const int AdoptSlice = 2000;
+    static constexpr double AdoptMs = 8;
     void set_adopt_slice(int entries) { m_adoptSlice = entries > 0 ? entries : AdoptSlice; }
-    // Blocks of the hand-over's text written ahead an update (about 15 ms).
+    // Blocks of the hand-over's text written ahead an update, and in the
+    // window's update step at most about this long (ms), on the writers' threads.
     static const int AheadBlocks = 2500;
+    static constexpr double AheadMs = 6;
     // A result is being taken, part of it still to come.
     bool is_adopting() const { return m_adopting != nullptr; }
 
@@ -208,6 +212,10 @@ private:
     // hand-over, the free time after a hand-over or a result's taking.
     ZQStepBudget::Job m_handOverJob;
     ZQStepBudget::Job m_freeTimeJob;
+    // Writing ahead left blocks for the next update; it ended in the last
+    // update, whose successor hands over without writing ahead first.
+    bool m_aheadUnderWay = false;
+    bool m_aheadEnded = false;
 };
 
 } // namespace ZQTarvel

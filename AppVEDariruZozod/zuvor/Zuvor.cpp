@@ -444,6 +444,19 @@ struct StateDigest {
 
 } // namespace
 
+void Zuvor::prefetch_unstamped(const ZQDBObject& object, bool data) const
+{
+    if (data) {
+        object.prefetch_data();
+        if (typeid(object) == typeid(ZuvorEntry))
+            static_cast<const ZuvorEntry&>(object).prefetch_state();
+        return;
+    }
+    const char* at = reinterpret_cast<const char*>(&object);
+    for (std::size_t line = 0; line < sizeof(ZuvorEntry); line += 64)
+        __builtin_prefetch(at + line);
+}
+
 std::uint64_t Zuvor::unstamped_state(const ZQDBObject& object) const
 {
     const ZuvorEntry* e = dynamic_cast<const ZuvorEntry*>(&object);

@@ -290,6 +290,7 @@ public:
     // An entry's stored values that the entry passes write (rolled-up and
     // automatic progress, baselines, priorities, times, dependencies).
     std::uint64_t unstamped_state(const ZQDBObject& object) const override;
+    void prefetch_unstamped(const ZQDBObject& object, bool data) const override;
     int system_list(const std::string& listName, std::vector<std::string>& list) override;
     ZQIdString person_choices(const ZuvorEntry& entry) const;
     // The person choices of a planner entry; other entries get none.

@@ -457,6 +457,16 @@ void ZuvorEntry::prefetch_children_after(int index, bool wide) const
         }
 }
 
+void ZuvorEntry::prefetch_state() const
+{
+    const Impl& d = *impl;
+    __builtin_prefetch(&d.m_depend);
+    __builtin_prefetch(reinterpret_cast<const char*>(&d.m_depend) + 64);
+    __builtin_prefetch(&d.m_baseline);
+    __builtin_prefetch(&d.m_spent);
+    __builtin_prefetch(&d.m_plan);
+}
+
 void ZuvorEntry::prefetch_objects_after(const ZQDatabase& database, int index)
 {
     const int count = database.object_count();

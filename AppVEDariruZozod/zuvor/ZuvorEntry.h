@@ -163,6 +163,8 @@ public:
     // The same for a walk over the database's object list at index: eight
     // ahead the object's lines, four ahead what its data pointers lead to.
     static void prefetch_objects_after(const ZQDatabase& database, int index);
+    // The lines of the entry's data that its digest of unstamped state reads.
+    void prefetch_state() const;
 
     // Completion and scheduling. Marking done completes the entry, or moves
     // a repeating one on to its next occurrence.

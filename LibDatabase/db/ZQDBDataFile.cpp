@@ -10,6 +10,7 @@
 #include "LibCore/log/ZQError.h"
 #include "LibCore/log/ZQQuietReports.h"
 #include "LibDatabase/db/ZQLoadProgress.h"
+#include "LibDatabase/db/ZQStepBudget.h"
 #include "LibObject/object/ZQObjectIndexEntry.h"
 #include "LibObject/object/ZQSerialisation.h"
 #include "LibObject/object/ZQSerialisationEntry.h"
@@ -23,6 +24,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -30,6 +32,11 @@
 namespace ZQTarvel {
 
 namespace {
+
+// Blocks written ahead are found this many at a time, and written on the
+// writers' threads in chunks of the second.
+const std::size_t AheadBatch = 512;
+const std::size_t AheadChunk = 64;
 
 // Runs write(first, end, part) over [0, count) cut into runs of equal
 // length, at least 256 items each and parts at most: the first run on the
@@ -52,6 +59,48 @@ void in_parts(std::size_t count, int parts, std::vector<int>& statuses,
     statuses[0] = write(0, run_end(1), 0);
     for (std::thread& helper : helpers)
         helper.join();
+}
+
+// Runs work(first, end) over [0, count) in chunks taken in turn by the
+// calling thread and as many helpers as parts asks for (fewer for a short
+// count), each helper on a thread of its own: a helper that starts late, or
+// shares its core, leaves more of the chunks to the others instead of
+// holding the caller up. As with in_parts the caller waits for the helpers.
+// The first failing status stops the chunks not yet begun; so does stop,
+// asked before each chunk but the first.
+[[nodiscard]] int in_chunks(std::size_t count, int parts, const std::function<int(std::size_t, std::size_t)>& work,
+                            std::size_t chunk = 256, const std::function<bool()>& stop = nullptr)
+{
+    parts = std::max(1, std::min<int>(parts, static_cast<int>(count / chunk)));
+    std::atomic<std::size_t> next{0};
+    std::atomic<int> failed{ZQErrC_ok};
+    auto take = [&] {
+        int status = ZQErrC_ok;
+        for (;;) {
+            const std::size_t first = next.fetch_add(chunk);
+            if (first >= count || failed.load() != ZQErrC_ok || (first > 0 && stop && stop()))
+                return status;
+            status = work(first, std::min(count, first + chunk));
+            if (error_is_failure(status)) {
+                int none = ZQErrC_ok;
+                (void)failed.compare_exchange_strong(none, status);
+                return status;
+            }
+        }
+    };
+    std::vector<int> statuses(static_cast<std::size_t>(parts), ZQErrC_ok);
+    std::vector<std::thread> helpers;
+    for (int k = 1; k < parts; ++k)
+        helpers.emplace_back([&, k] { statuses[static_cast<std::size_t>(k)] = take(); });
+    statuses[0] = take();
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (error_is_failure(statuses[0]))
+        return error_add_context(ZQ_HERE);
+    // A helper's own report stays on its thread; this one says where.
+    if (failed.load() != ZQErrC_ok)
+        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
+    return ZQErrC_ok;
 }
 
 // The object blocks of a complete text, in order. With several parts the
@@ -384,30 +433,27 @@ int ZQDBDataFile::write_complete_blocks(ZQDBCompleteText& out, int writers)
     std::vector<char> keep(objects.size(), 0);
     std::vector<std::uint64_t> digests(objects.size(), 0);
     const std::size_t keepers = reuse_kept_blocks(objects, out, keep, digests, stale);
-    std::vector<int> statuses;
-    in_parts(stale.size(), writers > 0 ? writers : complete_writers(), statuses,
-             [&](std::size_t first, std::size_t end, int) {
-                 ZQStringOStream text;
-                 for (std::size_t k = first; k < end; ++k) {
-                     text.reset();
-                     const std::size_t i = stale[k];
-                     ZQ_CHECK(zq_write_tagged_object("O:", *objects[i], text, version));
-                     out.blocks[i] = std::make_shared<const std::string>(text.text());
-                 }
-                 return ZQErrC_ok;
-             });
-    for (std::size_t k = 0; k < statuses.size(); ++k)
-        if (error_is_failure(statuses[k])) {
-            out.clear();
-            m_keptBlocks.clear();
-            return k == 0 ? error_add_context(ZQ_HERE)
-                          : error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
-        }
+    const int status =
+        in_chunks(stale.size(), writers > 0 ? writers : complete_writers(), [&](std::size_t first, std::size_t end) {
+            ZQStringOStream text;
+            for (std::size_t k = first; k < end; ++k) {
+                text.reset();
+                const std::size_t i = stale[k];
+                ZQ_CHECK(zq_write_tagged_object("O:", *objects[i], text, version));
+                out.blocks[i] = std::make_shared<const std::string>(text.text());
+            }
+            return ZQErrC_ok;
+        });
+    if (error_is_failure(status)) {
+        out.clear();
+        m_keptBlocks.clear();
+        return error_add_context(ZQ_HERE);
+    }
     keep_written_blocks(objects, out, keep, digests, stale, keepers);
     return ZQErrC_ok;
 }
 
-int ZQDBDataFile::write_blocks_ahead(int most, bool& more)
+int ZQDBDataFile::write_blocks_ahead(int most, bool& more, double ms)
 {
     ZQDatabase::Impl& d = *m_db.impl;
     more = false;
@@ -424,28 +470,86 @@ int ZQDBDataFile::write_blocks_ahead(int most, bool& more)
     // One kept for the object at its stamp is left to that text's digest:
     // what the passes change without a stamp is a few blocks, written there,
     // while a digest of each object here would walk every object each update.
+    // The walk goes on from where the last call left off, round the list
+    // once: those before were written then; none is left once it got round.
+    const double begun = ms > 0 ? ZQStepBudget::now_ms() : 0;
+    const auto late = [&] { return ms > 0 && ZQStepBudget::now_ms() - begun >= ms; };
     std::vector<ZQDBObject*> objects;
     complete_objects(objects);
+    const std::size_t count = objects.size();
+    const std::size_t start = m_aheadNext < count ? m_aheadNext : 0;
+    struct Ahead {
+        ZQDBObject* object;
+        std::uint64_t digest;
+        std::size_t at;
+        std::shared_ptr<const std::string> text;
+    };
+    std::vector<Ahead> ahead;
+    std::size_t walked = 0;
     int written = 0;
-    ZQStringOStream text;
-    for (ZQDBObject* object : objects) {
-        const auto found = m_keptBlocks.find(object->id());
-        if (found != m_keptBlocks.end() && found->second.object == object &&
-            found->second.stamp == object->last_update())
-            continue;
-        std::uint64_t digest = 0;
-        if (!keepable(*object, digest))
-            continue;
-        if (written >= most) {
+    while (walked < count) {
+        // A batch of blocks to write, then written on the writers' threads
+        // as the complete text writes its blocks; after the first batch,
+        // small chunks end near the time limit.
+        ahead.clear();
+        std::size_t batchEnd = walked;
+        for (; batchEnd < count && ahead.size() < AheadBatch; ++batchEnd) {
+            const std::size_t at = (start + batchEnd) % count;
+            ZQDBObject* object = objects[at];
+            const auto found = m_keptBlocks.find(object->id());
+            if (found != m_keptBlocks.end() && found->second.object == object &&
+                found->second.stamp == object->last_update())
+                continue;
+            std::uint64_t digest = 0;
+            if (!keepable(*object, digest))
+                continue;
+            if (written + static_cast<int>(ahead.size()) >= most) {
+                more = true;
+                break;
+            }
+            ahead.push_back(Ahead{object, digest, at, nullptr});
+        }
+        ZQ_CHECK(in_chunks(
+            ahead.size(), complete_writers(),
+            [&](std::size_t first, std::size_t end) {
+                ZQStringOStream text;
+                for (std::size_t k = first; k < end; ++k) {
+                    text.reset();
+                    ZQ_CHECK(zq_write_tagged_object("O:", *ahead[k].object, text, version));
+                    ahead[k].text = std::make_shared<const std::string>(text.text());
+                }
+                return ZQErrC_ok;
+            },
+            AheadChunk, walked > 0 ? std::function<bool()>(late) : nullptr));
+        std::size_t unwritten = count;
+        for (std::size_t k = 0; k < ahead.size(); ++k) {
+            Ahead& block = ahead[k];
+            if (!block.text) {
+                unwritten = std::min(unwritten, k);
+                continue;
+            }
+            m_keptBlocks[block.object->id()] =
+                KeptBlock{block.object, block.object->last_update(), block.digest, std::move(block.text)};
+            ++written;
+        }
+        if (unwritten < ahead.size()) {
+            // The next call begins at the first block left out.
             more = true;
+            m_aheadNext = ahead[unwritten].at;
             return ZQErrC_ok;
         }
-        text.reset();
-        ZQ_CHECK(zq_write_tagged_object("O:", *object, text, version));
-        m_keptBlocks[object->id()] =
-            KeptBlock{object, object->last_update(), digest, std::make_shared<const std::string>(text.text())};
-        ++written;
+        if (more) {
+            m_aheadNext = (start + batchEnd) % count;
+            return ZQErrC_ok;
+        }
+        walked = batchEnd;
+        if (walked < count && late()) {
+            more = true;
+            m_aheadNext = (start + walked) % count;
+            return ZQErrC_ok;
+        }
     }
+    m_aheadNext = 0;
     return ZQErrC_ok;
 }
 
@@ -470,11 +574,17 @@ std::size_t ZQDBDataFile::reuse_kept_blocks(const std::vector<ZQDBObject*>& obje
                                             std::vector<char>& keep, std::vector<std::uint64_t>& digests,
                                             std::vector<std::size_t>& stale)
 {
-    // The digests read every object: on the writers' threads, each its run.
-    std::vector<int> statuses;
-    in_parts(objects.size(), complete_writers(), statuses, [&](std::size_t first, std::size_t end, int) {
-        for (std::size_t i = first; i < end; ++i)
+    // The digests read every object, scattered over the heap: on the
+    // writers' threads, the memory asked for a few objects ahead.
+    const std::size_t count = objects.size();
+    (void)in_chunks(count, complete_writers(), [&](std::size_t first, std::size_t end) {
+        for (std::size_t i = first; i < end; ++i) {
+            if (i + 8 < count)
+                m_db.prefetch_unstamped(*objects[i + 8], false);
+            if (i + 4 < count)
+                m_db.prefetch_unstamped(*objects[i + 4], true);
             keep[i] = keepable(*objects[i], digests[i]) ? 1 : 0;
+        }
         return ZQErrC_ok;
     });
     std::size_t keepers = 0;

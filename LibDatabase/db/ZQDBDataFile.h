@@ -44,7 +44,7 @@ public:
     static constexpr int ProgressSpecs = 950;
     [[nodiscard]] int write_complete(std::string& text, int writers);
     [[nodiscard]] int write_complete_blocks(ZQDBCompleteText& out, int writers);
-    [[nodiscard]] int write_blocks_ahead(int most, bool& more);
+    [[nodiscard]] int write_blocks_ahead(int most, bool& more, double ms);
     [[nodiscard]] int write_file(std::ostream& out, std::int64_t since, bool sessionStart,
                                  const std::string& operation);
     [[nodiscard]] int write_text_start(std::ostream& o);
@@ -117,6 +117,8 @@ private:
     };
     std::unordered_map<int, KeptBlock> m_keptBlocks;
     int m_keptBlocksVersion = -1;
+    // Where in the list of a complete text's objects the next writing ahead begins.
+    std::size_t m_aheadNext = 0;
 };
 
 } // namespace ZQTarvel

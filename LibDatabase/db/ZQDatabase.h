@@ -286,8 +286,10 @@ public:
     [[nodiscard]] int write_complete_blocks(ZQDBCompleteText& out, int writers = 0);
     // Writes at most that many of the blocks the next complete text would
     // write again, and keeps them for it; more tells whether some are left.
-    // A long first hand-over goes so a part an update.
-    [[nodiscard]] int write_blocks_ahead(int most, bool& more);
+    // A long first hand-over goes so a part an update. With ms above 0 the
+    // writing ends once it has taken that long (by ZQStepBudget's clock),
+    // after a first few hundred blocks.
+    [[nodiscard]] int write_blocks_ahead(int most, bool& more, double ms = 0);
     // A digest of what an object's stored text holds that its database's
     // own passes change without a stamp (0: nothing): a kept block is used
     // again only while the digest is the same.
@@ -295,6 +297,16 @@ public:
     {
         (void)object;
         return 0;
+    }
+    // A walk that takes the digest of many objects in turn asks the memory
+    // early for what it reads of one: first the object's own lines, a few
+    // objects later what its data pointers lead to.
+    virtual void prefetch_unstamped(const ZQDBObject& object, bool data) const
+    {
+        if (data)
+            object.prefetch_data();
+        else
+            __builtin_prefetch(&object);
     }
     // An object's text changed without a stamp: its kept block (or every
     // one) is written again next time.

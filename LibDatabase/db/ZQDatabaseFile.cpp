@@ -98,9 +98,9 @@ int ZQDatabase::write_complete_blocks(ZQDBCompleteText& out, int writers)
     return impl->file.write_complete_blocks(out, writers);
 }
 
-int ZQDatabase::write_blocks_ahead(int most, bool& more)
+int ZQDatabase::write_blocks_ahead(int most, bool& more, double ms)
 {
-    ZQ_CHECK(impl->file.write_blocks_ahead(most, more));
+    ZQ_CHECK(impl->file.write_blocks_ahead(most, more, ms));
     return ZQErrC_ok;
 }
 

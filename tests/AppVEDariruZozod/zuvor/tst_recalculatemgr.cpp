@@ -108,13 +108,15 @@ struct Stepped {
     // asked for was left to the next one.
     int handOver = -1;
     bool freeTimeLeft = false;
+    // Updates after which part of a result was still to be taken.
+    int adoptingAfter = 0;
     bool settled = false;
 };
 
 Stepped update_until_settled(RecalcTestZuvor& f, bool inSteps)
 {
     Stepped out;
-    for (int update = 0; update < 40; ++update) {
+    for (int update = 0; update < 300; ++update) {
         const bool before = f.manager().start_counter() >= 0;
         bool left = false;
         {
@@ -126,6 +128,7 @@ Stepped update_until_settled(RecalcTestZuvor& f, bool inSteps)
             left = step && step->work_left();
         }
         out.gaveWay += left ? 1 : 0;
+        out.adoptingAfter += f.manager().is_adopting() ? 1 : 0;
         if (!before && f.manager().start_counter() >= 0) {
             out.handOver = update;
             out.freeTimeLeft = f.manager().needs_availability();
@@ -943,6 +946,71 @@ private slots:
         const std::string difference = plan_difference(budgeted.zuvor, plain.zuvor, {}, &compared);
         QVERIFY2(difference.empty(), difference.c_str());
         QCOMPARE(compared, 30);
+    }
+
+    // Updates in steps whose parts of the hand-over end by the budget's
+    // clock, after seeded edits, give the plans of updates in no step (which
+    // write the text and take the result each in one update). At a
+    // millisecond a reading the blocks are written ahead over several
+    // updates (more of them than a step writes in its time) and the text is
+    // handed over in the update after the last of them; at a twentieth the
+    // writing fits one update, and the result is taken in slices that end
+    // by their time.
+    void steps_by_the_clock_hand_over_the_same_plans_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<double>("msPerReading");
+        QTest::newRow("written ahead in parts, seed 4") << 4u << 1.0;
+        QTest::newRow("written ahead in parts, seed 9") << 9u << 1.0;
+        QTest::newRow("taken in timed slices, seed 4") << 4u << 0.05;
+    }
+    void steps_by_the_clock_hand_over_the_same_plans()
+    {
+        QFETCH(unsigned, seed);
+        QFETCH(double, msPerReading);
+        const auto made = [seed](RecalcTestZuvor& f) {
+            if (!f.load())
+                return false;
+            add_tasks(f, 1500);
+            std::mt19937 random(seed);
+            for (int n = 0; n < 40; ++n) {
+                ZuvorEntry* e = f.zuvor.get_root_entry(static_cast<int>(random() % 1500));
+                if (!e || error_is_failure(f.zuvor.begin_edit(e->id(), false, -1)))
+                    return false;
+                e->set_summary("Edited " + std::to_string(n));
+                e->duration_pair().orig.set_duration(ZQDuration(1800 * (1 + random() % 9)));
+                if (random() % 3 == 0)
+                    e->get_due().set_due(date_now() + ZQDuration(2 + random() % 20, 0, 0));
+                if (error_is_failure(f.zuvor.finish_edit(e->id(), "Edit " + std::to_string(n))))
+                    return false;
+            }
+            return !error_is_failure(f.zuvor.start_background(0));
+        };
+        RecalcTestZuvor plain;
+        QVERIFY(made(plain));
+        const Stepped atOnce = update_until_settled(plain, false);
+        QVERIFY(atOnce.settled);
+        QCOMPARE(atOnce.handOver, 0);
+        QCOMPARE(atOnce.adoptingAfter, 0);
+
+        RecalcTestZuvor stepped;
+        QVERIFY(made(stepped));
+        Stepped inSteps;
+        {
+            StepBudgetClock clock(msPerReading);
+            inSteps = update_until_settled(stepped, true);
+        }
+        QVERIFY(inSteps.settled);
+        if (msPerReading >= 1.0) {
+            // At least two updates wrote ahead; the hand-over came after them.
+            QVERIFY2(inSteps.handOver >= 2, qPrintable(QString::number(inSteps.handOver)));
+        } else {
+            QVERIFY2(inSteps.adoptingAfter >= 2, qPrintable(QString::number(inSteps.adoptingAfter)));
+        }
+        int compared = 0;
+        const std::string difference = plan_difference(stepped.zuvor, plain.zuvor, {}, &compared);
+        QVERIFY2(difference.empty(), difference.c_str());
+        QCOMPARE(compared, 1500);
     }
 
     // Adopting replaces the circular-dependency findings, and only those.

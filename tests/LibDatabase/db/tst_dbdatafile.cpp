@@ -2,6 +2,7 @@
 // back to the same text; a read limited to some ids keeps only those objects
 // and the database's own record; the text in kept pieces joins to the same
 // bytes after a change; a text that does not match its closing record is refused.
+#include "tests/LibDatabase/db/StepBudgetClock.h"
 #include "tests/LibDatabase/db/TestTreeDb.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibDatabase/db/ZQDBCompleteText.h"
@@ -10,6 +11,7 @@
 #include <QtTest/QtTest>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -110,19 +112,46 @@ private slots:
 
     // Blocks written ahead a few at a time are those the complete text
     // takes; one changed after it had its block written is written again.
+    // With a time limit each part ends once the budget's clock says it is
+    // late, after its first batch, and the next goes on from there, round
+    // the list: the parts cover every block, also one changed between two
+    // parts before or after where the first one ended.
+    void blocks_written_ahead_join_to_the_text_data()
+    {
+        QTest::addColumn<int>("nodes");
+        QTest::addColumn<int>("most");
+        QTest::addColumn<double>("ms");
+        QTest::addColumn<int>("changedBetween");
+        QTest::newRow("seven a part") << 40 << 7 << 0.0 << -1;
+        QTest::newRow("in time") << 2400 << 100000 << 2.0 << -1;
+        QTest::newRow("in time, a block the first part wrote changed") << 2400 << 100000 << 2.0 << 3;
+        QTest::newRow("in time, a block after it changed") << 2400 << 100000 << 2.0 << 1500;
+    }
     void blocks_written_ahead_join_to_the_text()
     {
+        QFETCH(int, nodes);
+        QFETCH(int, most);
+        QFETCH(double, ms);
+        QFETCH(int, changedBetween);
         TestTreeDB db("Test", "CH");
-        fill(db, 40);
+        fill(db, nodes);
+        const std::vector<int> ids = node_ids(db);
         int parts = 0;
         bool more = true;
-        while (more && parts < 100) {
-            QCOMPARE(db.write_blocks_ahead(7, more), ZQErrC_ok);
-            ++parts;
+        {
+            // A millisecond a reading of the clock.
+            std::optional<StepBudgetClock> clock;
+            if (ms > 0)
+                clock.emplace(1.0);
+            while (more && parts < 100) {
+                QCOMPARE(db.write_blocks_ahead(most, more, ms), ZQErrC_ok);
+                if (++parts == 1 && changedBetween >= 0)
+                    db.find_object(ids[static_cast<std::size_t>(changedBetween)])->mark_modified(ZQ_HERE, true);
+            }
         }
         QVERIFY(!more);
         QVERIFY2(parts >= 3, qPrintable(QString::number(parts)));
-        ZQDBObject* changed = db.find_object(node_ids(db)[25]);
+        ZQDBObject* changed = db.find_object(ids[25]);
         QVERIFY(changed);
         changed->mark_modified(ZQ_HERE, true);
         // The kept blocks serve the text: what is left to write fits one part.
