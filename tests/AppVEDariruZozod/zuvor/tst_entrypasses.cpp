@@ -112,7 +112,10 @@ bool build(RecalcTestZuvor& z, bool across = false)
 
 // Every entry's state as its dump tells it, less the bookkeeping that
 // differs between the two ways by design (which entries got the full work
-// of this run, and the stamps).
+// of this run, and the stamps). A deleted entry holds what the passes left
+// when it left the tree, part of a run in slices: no pass, view, file or
+// notification reads it again, and an undo puts an entry read from the
+// files in its place.
 std::string state(const Zuvor& zuvor)
 {
     std::string out;
@@ -120,6 +123,10 @@ std::string state(const Zuvor& zuvor)
         const ZuvorEntry* e = dynamic_cast<const ZuvorEntry*>(zuvor.object_at(i));
         if (!e)
             continue;
+        if (e->state() == 'D') {
+            out += std::to_string(e->id()) + ": deleted\n";
+            continue;
+        }
         std::ostringstream dump;
         e->dump(dump, 0);
         std::istringstream lines(dump.str());
@@ -380,6 +387,17 @@ bool update(RecalcTestZuvor& partial, RecalcTestZuvor& full)
 ZuvorEntryPasses& passes(RecalcTestZuvor& z)
 {
     return z.manager().entry_passes();
+}
+
+// Which entries get a run's full work hangs on its generation, and the
+// counter is the program's: both zuvors' runs move it, a sliced run once
+// for each start. The next run takes one alike (modulo ten) to the one
+// that decided the last run of the other.
+void take_generation_of(RecalcTestZuvor& z)
+{
+    const auto digit = [](int g) { return (g % 10 + 10) % 10; };
+    while (digit(zuvor_recalc_generation()) != digit(passes(z).last_generation()))
+        (void)zuvor_next_recalc_generation();
 }
 
 } // namespace
@@ -879,6 +897,16 @@ private slots:
         for (unsigned seed = 11; seed <= 18; ++seed)
             QTest::newRow(qPrintable(QString("end of the first pass, seed %1").arg(seed)))
                 << seed << false << 5 * Projects - 1 << 5 * Projects + 4 << 5;
+        // In passes 4 and 5: successors in other subtrees read what an
+        // entry showed before an edit that came after.
+        QTest::newRow("in passes 4 and 5, across, seed 53")
+            << 53u << true << 7 * ProjectsAcross + 2 << 9 * ProjectsAcross + 5 << 20;
+        // Through the start's last walk into pass 0: runs that start again
+        // give the full work to other entries than those they gave way after.
+        QTest::newRow("into pass 0, across, seed 51")
+            << 51u << true << 3 * ProjectsAcross + 10 << 5 * ProjectsAcross - 5 << 20;
+        // Deletions late in the passes.
+        QTest::newRow("deleted late, seed 19") << 19u << false << 7 * Projects << 9 * Projects + 5 << 20;
     }
     void sliced_runs_agree_with_runs_at_once()
     {
@@ -933,6 +961,7 @@ private slots:
                 ++slicedRuns;
             QVERIFY(!error_is_failure(one.zuvor.number_display_order_after_passes()));
             // A run at once over the whole tree, over the same data.
+            take_generation_of(one);
             QVERIFY(!error_is_failure(two.zuvor.refresh_entries(true)));
             QVERIFY(!error_is_failure(two.zuvor.number_display_order()));
             const std::string got = state(one.zuvor);
