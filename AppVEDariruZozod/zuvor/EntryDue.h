@@ -46,6 +46,8 @@ public:
     ZQDuration get_total_duration() const { return m_totalDuration.duration(); }
     ZQDuration get_total_remaining() const { return m_totalDuration.remaining(); }
     const ZQProgress& total_progress() const { return m_totalDuration; }
+    // Puts back what a run of the passes that started again had worked out.
+    void set_total_progress(const ZQProgress& total) { m_totalDuration = total; }
     int get_auto_progress() const { return m_autoProgress; }
     // The calculated remaining work of what the entry's leaves wait for
     // outside its subtree.

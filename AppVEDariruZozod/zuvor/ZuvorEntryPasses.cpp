@@ -13,6 +13,7 @@
 #include "AppVEDariruZozod/zuvor/EntryPlan.h"
 #include "AppVEDariruZozod/zuvor/EntryPriority.h"
 #include "AppVEDariruZozod/zuvor/EntryPriorityOrders.h"
+#include "AppVEDariruZozod/zuvor/EntrySpent.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
@@ -21,6 +22,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace ZQTarvel {
@@ -100,6 +102,7 @@ int ZuvorEntryPasses::begin_whole(Zuvor& zuvor, ZQFlags<WholeStart> start, std::
 {
     std::unique_ptr<WholeRun> run(new WholeRun);
     run->generation = zuvor_next_recalc_generation();
+    m_generation = run->generation;
     // One moment for the whole run, and for the partial runs until the next full one.
     const ZQDateNowScope heldNow;
     m_second = heldNow.second();
@@ -279,6 +282,9 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
                 if (i == all.back())
                     merge_resource_dates(zuvor);
             }
+            // The subtree's states stand from here on: what later roots read.
+            if (run.pass == 4)
+                keep_read_states(zuvor, std::vector<int>(1, i), run.readStates);
             ++taken;
             if (spent())
                 break;
@@ -337,8 +343,11 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
             m_freshDates.clear();
             note_changed_remaining(run.pushing);
         } else if (run.recorded == 1) {
-            m_readStates.clear();
-            keep_read_states(zuvor, all);
+            // As the successors read them, unless edits came amid pass 4:
+            // between those that read a state before them and those after.
+            m_readStates.swap(run.readStates);
+            if (run.readsMixed)
+                m_readStates.clear();
         } else {
             find_cycles(zuvor);
         }
@@ -529,6 +538,8 @@ void ZuvorEntryPasses::carry_whole()
         if (run.kept[i].entry->is_newer_than(run.seen))
             keep_edit(run, i, run.kept[i]);
     keep_tag_edits(run);
+    if (run.pass == 4 && run.next > 0 && run.next < run.all.size())
+        run.readsMixed = true;
     run.carried = true;
 }
 
@@ -641,19 +652,25 @@ void ZuvorEntryPasses::note_changed_remaining(const PushInputs& pushing)
             m_noted.push_back(before.first->id());
 }
 
-void ZuvorEntryPasses::keep_read_states(Zuvor& zuvor, const std::vector<int>& positions)
+void ZuvorEntryPasses::keep_read_states(Zuvor& zuvor, const std::vector<int>& positions,
+                                        std::unordered_map<const ZuvorEntry*, int>& into) const
 {
     // The lists are transitive: the same ids come again and again, each
-    // looked up and placed once.
-    EntryIdCache ids(zuvor);
-    EntryIdSlots placed(zuvor);
+    // looked up and placed once. Made on first need: pass 4 calls this for
+    // every top-level entry, most of which have no successors.
+    std::optional<EntryIdCache> ids;
+    std::optional<EntryIdSlots> placed;
     const auto root_of = [&](int id) {
-        const int known = placed.get(id);
+        if (!ids) {
+            ids.emplace(zuvor);
+            placed.emplace(zuvor);
+        }
+        const int known = placed->get(id);
         if (known >= 0)
             return known - 1;
-        const ZuvorEntry* other = ids.held(id);
+        const ZuvorEntry* other = ids->held(id);
         const int at = other ? root_position(*other) : -2;
-        placed.set(id, at + 1);
+        placed->set(id, at + 1);
         return at;
     };
     walk_subtrees(zuvor, positions, [&](const ZuvorEntry& e) {
@@ -664,7 +681,7 @@ void ZuvorEntryPasses::keep_read_states(Zuvor& zuvor, const std::vector<int>& po
         for (int id : after) {
             const int at = root_of(id);
             if (at != -2 && at != own) {
-                m_readStates[&e] = startable_state(e);
+                into[&e] = startable_state(e);
                 break;
             }
         }
@@ -881,6 +898,9 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
             std::map<std::int64_t, Pushes> fresh;
             std::vector<char> kept(taken.size(), 0);
             m_endsOverflow = false;
+            // After a carried run it is the rest of that run: one generation
+            // decides which entries get the full work, as in a run at once.
+            m_generation = m_carried ? m_carried->generation : zuvor_recalc_generation();
             for (m_restarts = 0;; ++m_restarts) {
                 std::vector<int> positions, fresher;
                 for (std::size_t i = 0; i < taken.size(); ++i)
@@ -910,7 +930,7 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
                     }
                 });
                 fresh.clear();
-                ZQ_CHECK(run_roots(zuvor, positions, zuvor_recalc_generation(), &taken, fresh));
+                ZQ_CHECK(run_roots(zuvor, positions, m_generation, &taken, fresh));
                 if (m_datesUnknown)
                     break;
                 std::vector<int> more = m_datesReached;
@@ -947,7 +967,7 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
                 }
                 m_freshDates.clear();
                 note_changed_remaining(pushing);
-                keep_read_states(zuvor, m_lastRoots);
+                keep_read_states(zuvor, m_lastRoots, m_readStates);
                 m_endsUnknown = m_endsOverflow;
                 m_valid = true;
             }
@@ -1620,7 +1640,8 @@ int ZuvorEntryPasses::root_position(const ZuvorEntry& entry) const
 void ZuvorEntryPasses::keep_entries_one(ZuvorEntry& e, std::vector<Kept>& kept)
 {
     kept.push_back(Kept{&e, e.start_pair(), e.due_pair(), e.time_pair(), e.duration_pair(), e.priority_pair(),
-                        e.get_plan().get_must_start(), e.get_depend().get_active_depends(), e.needs_recalculate(),
+                        e.get_plan().get_must_start(), e.get_due().total_progress(), e.get_spent().get_time_spent(),
+                        e.get_plan().is_planned(), e.get_depend().get_active_depends(), e.needs_recalculate(),
                         e.last_recalculate(), e.id()});
 }
 
@@ -1659,6 +1680,9 @@ void ZuvorEntryPasses::put_back_one(const Kept& k)
     // The progress entered includes what the automatic progress set.
     e.duration_pair() = k.progress;
     e.get_plan().set_must_start(k.mustStart);
+    e.get_due().set_total_progress(k.total);
+    e.get_spent().set_time_spent(k.timeSpent);
+    e.get_plan().set_is_planned(k.isPlanned);
     e.get_depend().set_active_depends(k.activeDepends);
     e.set_needs_recalculate(k.needsRecalculate);
     e.set_last_recalculate(k.lastRecalculate);

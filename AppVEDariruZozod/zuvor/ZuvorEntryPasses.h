@@ -117,6 +117,8 @@ public:
     const std::vector<int>& last_roots() const { return m_lastRoots; }
     // How many times the last partial run started over with more subtrees.
     int last_restarts() const { return m_restarts; }
+    // The generation that decided which entries got the last run's full work.
+    int last_generation() const { return m_generation; }
 
     // The display numbering: the top-level positions whose subtrees may
     // have changed since it was last brought up to date (the last run's, when
@@ -237,9 +239,10 @@ private:
     // A walk's pushes of a partial run with those the record has going on
     // outside the run after them.
     static Pushes with_continuations(const std::vector<char>& inRun, const Pushes& now, const Pushes& was);
-    // What each entry with successors in other subtrees showed them at the
-    // end of the last run that took it.
-    void keep_read_states(Zuvor& zuvor, const std::vector<int>& positions);
+    // What each entry with successors in other subtrees showed them in the
+    // last run that took it (a whole run's, as its root's pass 4 left it).
+    void keep_read_states(Zuvor& zuvor, const std::vector<int>& positions,
+                          std::unordered_map<const ZuvorEntry*, int>& into) const;
     std::unordered_map<const ZuvorEntry*, int> m_readStates;
     // The roots that share a dependency cycle, after a full run.
     void find_cycles(Zuvor& zuvor);
@@ -259,6 +262,11 @@ private:
         // Pass 3 sets it only where a new plan was asked for since (it is
         // unset then): a run that starts again must find it as it was.
         ZQDate mustStart;
+        // What pass 3 works out only for the entries that get the full work:
+        // a run that starts again may give it to others.
+        ZQProgress total;
+        ZQDuration timeSpent;
+        bool isPlanned;
         int activeDepends;
         bool needsRecalculate;
         std::int64_t lastRecalculate;
@@ -325,6 +333,10 @@ private:
             std::vector<int> seen;
         };
         std::unordered_map<ZuvorEntry*, Cleared> cleared;
+        // What the entries showed successors in other subtrees once their
+        // root's pass 4 was through; edits came amid pass 4.
+        std::unordered_map<const ZuvorEntry*, int> readStates;
+        bool readsMixed = false;
     };
     // What the edits since the last slice did to the cleared lists, into those held.
     static void keep_tag_edits(WholeRun& run);
@@ -388,6 +400,7 @@ private:
     // For each root, the other roots in a dependency cycle with it.
     std::vector<std::vector<int>> m_cycleRoots;
     int m_restarts = 0;
+    int m_generation = 0;
 };
 
 } // namespace ZQTarvel

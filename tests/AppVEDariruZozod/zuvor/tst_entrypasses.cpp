@@ -114,7 +114,10 @@ bool build(RecalcTestZuvor& z, bool across = false)
 
 // Every entry's state as its dump tells it, less the bookkeeping that
 // differs between the two ways by design (which entries got the full work
-// of this run, and the stamps).
+// of this run, and the stamps). A deleted entry holds what the passes left
+// when it left the tree, part of a run in slices: no pass, view, file or
+// notification reads it again, and an undo puts an entry read from the
+// files in its place.
 std::string state(const Zuvor& zuvor)
 {
     std::string out;
@@ -122,6 +125,10 @@ std::string state(const Zuvor& zuvor)
         const ZuvorEntry* e = dynamic_cast<const ZuvorEntry*>(zuvor.object_at(i));
         if (!e)
             continue;
+        if (e->state() == 'D') {
+            out += std::to_string(e->id()) + ": deleted\n";
+            continue;
+        }
         std::ostringstream dump;
         e->dump(dump, 0);
         std::istringstream lines(dump.str());
@@ -382,6 +389,17 @@ bool update(RecalcTestZuvor& partial, RecalcTestZuvor& full)
 ZuvorEntryPasses& passes(RecalcTestZuvor& z)
 {
     return z.manager().entry_passes();
+}
+
+// Which entries get a run's full work hangs on its generation, and the
+// counter is the program's: both zuvors' runs move it, a sliced run once
+// for each start. The next run takes one alike (modulo ten) to the one
+// that decided the last run of the other.
+void take_generation_of(RecalcTestZuvor& z)
+{
+    const auto digit = [](int g) { return (g % 10 + 10) % 10; };
+    while (digit(zuvor_recalc_generation()) != digit(passes(z).last_generation()))
+        (void)zuvor_next_recalc_generation();
 }
 
 } // namespace
@@ -908,6 +926,17 @@ private slots:
                 << seed << false << 4 * Projects + 1 << -1 << 10 << d << true;
         QTest::newRow("at the hand-over, across, seed 24")
             << 24u << true << 4 * ProjectsAcross + 1 << -1 << 10 << d << true;
+        // In passes 4 and 5: successors in other subtrees read what an
+        // entry showed before an edit that came after.
+        QTest::newRow("in passes 4 and 5, across, seed 53")
+            << 53u << true << 8 * ProjectsAcross + 5 << 10 * ProjectsAcross + 8 << 20 << d << false;
+        // Through the start's last walk into pass 0: runs that start again
+        // give the full work to other entries than those they gave way after.
+        QTest::newRow("into pass 0, across, seed 51")
+            << 51u << true << 3 * ProjectsAcross + 10 << 5 * ProjectsAcross - 5 << 20 << d << false;
+        // Deletions late in the passes.
+        QTest::newRow("deleted late, seed 19")
+            << 19u << false << 8 * Projects + 3 << 10 * Projects + 8 << 20 << d << false;
     }
     void sliced_runs_agree_with_runs_at_once()
     {
@@ -972,6 +1001,7 @@ private slots:
                 ++slicedRuns;
             QVERIFY(!error_is_failure(one.zuvor.number_display_order_after_passes()));
             // A run at once over the whole tree, over the same data.
+            take_generation_of(one);
             QVERIFY(!error_is_failure(two.zuvor.refresh_entries(true)));
             QVERIFY(!error_is_failure(two.zuvor.number_display_order()));
             const std::string got = state(one.zuvor);
