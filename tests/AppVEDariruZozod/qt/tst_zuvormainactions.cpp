@@ -102,6 +102,23 @@ class TestZuvorMainActions : public QObject
                 return false;
         return !passes.whole_under_way();
     }
+    // Update steps while a run is under way, `still` asked after each step
+    // that leaves it so; how many did, or -1 on a failed step or check.
+    template <typename Still> int steps_under_way(Still still)
+    {
+        const ZuvorEntryPasses& passes = zuvor().get_recalculate_mgr().entry_passes();
+        int between = 0;
+        for (int i = 0; i < 200; ++i) {
+            if (m_window->update_now() != ZQErrC_ok)
+                return -1;
+            if (!passes.whole_under_way())
+                break;
+            ++between;
+            if (!still())
+                return -1;
+        }
+        return between;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -548,14 +565,7 @@ private Q_SLOTS:
         ZuvorEntry* ribs = add_test_entry(zuvor(), hull, "Shape the ribs", ZQKindTask);
         QVERIFY(ribs);
         ribs->duration_pair().orig.set_duration(ZQDuration(5 * 3600));
-        int between = 0;
-        for (int i = 0; i < 200; ++i) {
-            QCOMPARE(m_window->update_now(), int(ZQErrC_ok));
-            if (!passes.whole_under_way())
-                break;
-            ++between;
-            QCOMPARE(rows(), before);
-        }
+        const int between = steps_under_way([&] { return rows() == before; });
         QVERIFY(!passes.whole_under_way());
         QVERIFY2(between >= 3, qPrintable(QString::number(between)));
         QVERIFY(settle_passes());
@@ -600,14 +610,7 @@ private Q_SLOTS:
         ZuvorEntry* ribs = add_test_entry(zuvor(), task(0), "Shape the ribs", ZQKindTask);
         QVERIFY(ribs);
         ribs->duration_pair().orig.set_duration(ZQDuration(5 * 3600));
-        int between = 0;
-        for (int i = 0; i < 200; ++i) {
-            QCOMPARE(m_window->update_now(), int(ZQErrC_ok));
-            if (!passes.whole_under_way())
-                break;
-            ++between;
-            QCOMPARE(items(shown), before);
-        }
+        const int between = steps_under_way([&] { return items(shown) == before; });
         QVERIFY(!passes.whole_under_way());
         QVERIFY2(between >= 3, qPrintable(QString::number(between)));
         QVERIFY(settle_passes());
