@@ -399,14 +399,22 @@ void ZuvorEntryPasses::keep_edit(const WholeRun& run, std::size_t i, Kept& into)
                        : !(now.orig == before.orig);
     };
     const Kept* left = run.endIsKept ? &k : aligned ? &run.sliceEnd[i] : &k;
+    // An edit sets values, never where a calculated one came from: an id
+    // it left as the last slice did is the run's, and the one before stays.
+    const auto take = [aligned](const auto& now, const auto& left, auto& into) {
+        const int id = into.id;
+        into = now;
+        if (aligned && now.id == left.id)
+            into.id = id;
+    };
     if (edited(e.start_pair(), left->start, k.start))
-        into.start = e.start_pair();
+        take(e.start_pair(), left->start, into.start);
     if (edited(e.due_pair(), left->due, k.due))
-        into.due = e.due_pair();
+        take(e.due_pair(), left->due, into.due);
     if (edited(e.time_pair(), left->time, k.time))
-        into.time = e.time_pair();
+        take(e.time_pair(), left->time, into.time);
     if (edited(e.priority_pair(), left->priority, k.priority))
-        into.priority = e.priority_pair();
+        take(e.priority_pair(), left->priority, into.priority);
     if (edited(e.duration_pair(), left->progress, k.progress))
         into.progress = e.duration_pair();
     // An edit that asks for a new plan unsets it; no pass does.

@@ -937,6 +937,11 @@ private slots:
         // Deletions late in the passes.
         QTest::newRow("deleted late, seed 19")
             << 19u << false << 8 * Projects + 3 << 10 * Projects + 8 << 20 << d << false;
+        // In pass 2: an edit between slices (a new entry pushed while open,
+        // then completed) keeps the source ids of the values it set as the
+        // entries held them before the run.
+        QTest::newRow("source ids past an edit, seed 48")
+            << 48u << false << 7 * Projects + 2 << 8 * Projects + 3 << 1 << d << false;
     }
     void sliced_runs_agree_with_runs_at_once()
     {
