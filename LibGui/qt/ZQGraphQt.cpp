@@ -303,14 +303,18 @@ int ZQGraphQt::draw_table_chart(const ZQTable& table, const ZQIdList& rows, bool
                 const double low = g.target_low();
                 addRect(QRectF(0, H - (high - y0) * d, W, (high - low) * d), QPen(),
                         QBrush(QColor(100, 255, 100, 30)));
-                if (high != y1) {
-                    QGraphicsSimpleTextItem* t = addSimpleText(graph_qstring(zq_graph_format_value(high, valueType)));
-                    t->setPos(W - 10 - t->boundingRect().width(), H - (high - y0) * d);
-                }
-                if (low != y0) {
-                    QGraphicsSimpleTextItem* t = addSimpleText(graph_qstring(zq_graph_format_value(low, valueType)));
-                    t->setPos(W - 10 - t->boundingRect().width(), H - (low - y0) * d);
-                }
+                // A bound's label hangs below its line, or sits above it
+                // where it would reach into the column labels under the frame.
+                const auto bound_label = [&](double value) {
+                    QGraphicsSimpleTextItem* t = addSimpleText(graph_qstring(zq_graph_format_value(value, valueType)));
+                    const QRectF r = t->boundingRect();
+                    const double at = H - (value - y0) * d;
+                    t->setPos(W - 10 - r.width(), at + r.height() > H ? at - r.height() : at);
+                };
+                if (high != y1)
+                    bound_label(high);
+                if (low != y0)
+                    bound_label(low);
             }
         }
         if (y0 < 0 && 0 < y1)

@@ -304,6 +304,26 @@ private Q_SLOTS:
             QVERIFY(line.length() < W);
     }
 
+    void bound_labels_stay_above_the_column_labels()
+    {
+        // Far above the band: the bounds' lines lie close to the foot.
+        ZQTable table;
+        table.resize(3, 1);
+        QCOMPARE(table.set_row_handler(new ZQDataHandlerRange(1000, 2000), 0), ZQErrC_ok);
+        const char* cells[] = {"350000", "1000", "90000"};
+        for (int col = 0; col < 3; ++col) {
+            table.set_column_header(ZQTableEntry(std::string(1, char('a' + col))), col);
+            table.set_cell(ZQTableEntry(cells[col]), col, 0);
+        }
+        Chart c;
+        QVERIFY(c.graph.draw_table_chart(table, row_ids(1), false, 0, 0) == ZQErrC_ok);
+        QGraphicsSimpleTextItem* high = text_item(c.graph, "2,000");
+        QVERIFY(high);
+        const double at = H - 1000 * H / 349000.0;
+        QCOMPARE(high->pos(), QPointF(W - 10 - high->boundingRect().width(), at - high->boundingRect().height()));
+        QVERIFY(high->pos().y() + high->boundingRect().height() <= H);
+    }
+
     void table_without_columns_draws_nothing()
     {
         ZQTable table = make_table({"a"}, {{"1"}});
