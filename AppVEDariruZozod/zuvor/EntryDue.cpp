@@ -8,6 +8,7 @@
 #include "LibDate/date/ZQDateRepeat.h"
 #include "LibDate/date/ZQDateSlot.h"
 #include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQUpdateCounter.h"
 #include "AppVEDariruZozod/zuvor/EntryCommand.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/EntryPlan.h"
@@ -186,7 +187,10 @@ void EntryDue::set_duration(const ZQDuration& duration)
 void EntryDue::set_progress(double percent)
 {
     ZuvorEntry* entry = get_parent();
-    if (!entry || percent == entry->duration_pair().orig.percent())
+    if (!entry)
+        return;
+    m_progressSet = zq_change_counter(true);
+    if (percent == entry->duration_pair().orig.percent())
         return;
     entry->duration_pair().orig.set_percent(percent);
     mark_modified(ZQ_HERE);

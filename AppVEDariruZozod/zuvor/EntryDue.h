@@ -8,6 +8,8 @@
 #include "LibDate/date/ZQProgress.h"
 #include "LibDatabase/db/ZQDBObjectChild.h"
 
+#include <cstdint>
+
 namespace ZQTarvel {
 
 class ZQDatabase;
@@ -58,6 +60,10 @@ public:
     void set_due(const ZQDate& date);
     void set_duration(const ZQDuration& duration);
     void set_progress(double percent);
+    // Whether the progress was set after the change counter, even to the
+    // value it had: a run in slices, which works it out too, tells an
+    // edit's from its own by this.
+    bool progress_set_since(std::int64_t counter) const { return m_progressSet > counter; }
     void set_auto_progress(int mode);
     // Both dates from a slot (the planning page): 0 start-after only, 1 due
     // only, 2 both, 3 neither, 4 and 5 the slot moved one length forwards or
@@ -85,6 +91,8 @@ public:
 private:
     ZQProgress m_totalDuration;
     int m_autoProgress;
+    // The object's own: a copy starts with none.
+    std::int64_t m_progressSet = -1;
 };
 
 } // namespace ZQTarvel

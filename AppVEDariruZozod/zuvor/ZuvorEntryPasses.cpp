@@ -415,8 +415,16 @@ void ZuvorEntryPasses::keep_edit(const WholeRun& run, std::size_t i, Kept& into)
         take(e.time_pair(), left->time, into.time);
     if (edited(e.priority_pair(), left->priority, k.priority))
         take(e.priority_pair(), left->priority, into.priority);
-    if (edited(e.duration_pair(), left->progress, k.progress))
+    // A run sets the share done too (a parent's from its children, the
+    // automatic progress): one that no edit set is as it was before the run,
+    // and one an edit set is the edit's even where the run had left it so.
+    const bool progressSet = e.get_due().progress_set_since(run.seen);
+    if (progressSet || edited(e.duration_pair(), left->progress, k.progress)) {
+        const double share = k.progress.orig.percent();
         into.progress = e.duration_pair();
+        if (!progressSet && into.progress.orig.percent() != share)
+            into.progress.orig.set_percent(share);
+    }
     // An edit that asks for a new plan unsets it; no pass does.
     const ZQDate& mustStart = e.get_plan().get_must_start();
     if (aligned ? mustStart != left->mustStart : mustStart.is_end_of_time())

@@ -942,6 +942,11 @@ private slots:
         // entries held them before the run.
         QTest::newRow("source ids past an edit, seed 48")
             << 48u << false << 7 * Projects + 2 << 8 * Projects + 3 << 1 << d << false;
+        // Late in the passes: an edit of a group's duration after the run
+        // worked out its share done from its children keeps the share it
+        // had before the run.
+        QTest::newRow("a group's share kept past a duration edit, seed 100")
+            << 100u << false << 5 * Projects + 5 << 12 * Projects + 5 << 20 << d << false;
     }
     void sliced_runs_agree_with_runs_at_once()
     {
@@ -1024,6 +1029,66 @@ private slots:
         QVERIFY2(passes(one).carried_runs() >= carried, qPrintable(QString::number(passes(one).carried_runs())));
         if (atHandOver)
             QVERIFY2(handOvers >= 3, qPrintable(QString::number(handOvers)));
+    }
+
+    // A run in slices works out a group's share done from its reopened
+    // children; between two slices after that an edit sets the group's
+    // share to what the run left, and the run goes on past the edit. The
+    // run after it starts the group from the edit's share, as a run at once
+    // over the edited data does, not from the share before the run.
+    void a_share_set_between_slices_is_the_edits()
+    {
+        const std::string group = "Group 3.1";
+        RecalcTestZuvor one, two;
+        QVERIFY(build(one));
+        QVERIFY(build(two));
+        QVERIFY(update(one, two));
+        passes(one).set_slice(1000000, 1, ZuvorEntryPasses::SliceNodes);
+        const auto children = [&group](RecalcTestZuvor& z, double percent) {
+            ZuvorEntry* g = entry_named(z.zuvor, group);
+            for (int c = 0; g && c < g->child_count(); ++c)
+                if (error_is_failure(g->get_child(c)->set_progress(percent, false)))
+                    return false;
+            return g != nullptr && g->child_count() > 0;
+        };
+        // Runs over the whole tree: one in slices, with the edit between
+        // two once the group's share is 0; the other at once.
+        const auto runs = [&](bool editing) {
+            m_clock->advance_seconds(ZuvorEntryPasses::FullEvery);
+            ZuvorEntry* g = entry_named(one.zuvor, group);
+            bool edited = false;
+            int slices = 0;
+            do {
+                if (error_is_failure(passes(one).run_update(one.zuvor, UpdateRun::Sliced)))
+                    return false;
+                ++slices;
+                if (editing && !edited && passes(one).whole_under_way() && g->duration_pair().orig.percent() == 0.0) {
+                    if (error_is_failure(g->set_progress(0.0, false)) ||
+                        error_is_failure(entry_named(two.zuvor, group)->set_progress(0.0, false)))
+                        return false;
+                    edited = true;
+                }
+            } while (passes(one).whole_under_way() && slices < 2000);
+            take_generation_of(one);
+            return edited == editing && slices > 1 && !passes(one).whole_under_way() &&
+                   !error_is_failure(one.zuvor.number_display_order_after_passes()) &&
+                   !error_is_failure(two.zuvor.refresh_entries(true)) &&
+                   !error_is_failure(two.zuvor.number_display_order());
+        };
+        const auto agree = [&] {
+            const std::string got = state(one.zuvor);
+            const std::string want = state(two.zuvor);
+            QVERIFY2(got == want, qPrintable(first_difference(got, want)));
+        };
+        QVERIFY(children(one, 100.0) && children(two, 100.0));
+        QVERIFY(runs(false));
+        QCOMPARE(entry_named(one.zuvor, group)->duration_pair().orig.percent(), 100.0);
+        agree();
+        QVERIFY(children(one, 0.0) && children(two, 0.0));
+        const int carried = passes(one).carried_runs();
+        QVERIFY(runs(true));
+        QCOMPARE(passes(one).carried_runs(), carried + 1);
+        agree();
     }
 
     // Pass 2 of a run in slices goes in parts of the nodes its lists reach:
