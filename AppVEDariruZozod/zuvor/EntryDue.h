@@ -91,7 +91,7 @@ public:
 private:
     ZQProgress m_totalDuration;
     int m_autoProgress;
-    // The object's own: a copy starts with none.
+    // The object's own: assigning another entry's aspect leaves it.
     std::int64_t m_progressSet = -1;
 };
 
