@@ -62,6 +62,23 @@ std::string objects_text(const Zuvor& zuvor)
     return out.str();
 }
 
+// A seeded action on two live entries: a change of a kind (0 to 8), an
+// undo (9), a redo (10) or a save (11).
+struct SeededAction {
+    int action = 0;
+    int a = 0;
+    int b = 0;
+};
+SeededAction seeded_action(std::mt19937& random, const std::vector<int>& ids)
+{
+    SeededAction next;
+    const int pick = static_cast<int>(random() % 16);
+    next.action = pick < 9 ? pick : pick < 13 ? 9 : pick < 15 ? 10 : 11;
+    next.a = ids[random() % ids.size()];
+    next.b = ids[random() % ids.size()];
+    return next;
+}
+
 // The objects of a text in blocks (each block at its object's place) by id:
 // the object, its stamp and its block.
 struct HeldBlock {
@@ -311,10 +328,7 @@ private slots:
             const std::vector<int> ids = live_entry_ids(quick);
             QVERIFY(ids.size() > 3);
             // Changes, undos, redos and saves.
-            const int pick = static_cast<int>(random() % 16);
-            const int action = pick < 9 ? pick : pick < 13 ? 9 : pick < 15 ? 10 : 11;
-            const int a = ids[random() % ids.size()];
-            const int b = ids[random() % ids.size()];
+            const auto [action, a, b] = seeded_action(random, ids);
             const std::string label = "step " + std::to_string(n) + " action " + std::to_string(action);
             if (action < 9) {
                 for (Zuvor* z : {&quick, &whole})
@@ -420,10 +434,7 @@ private slots:
         for (int n = 0; n < 120; ++n) {
             const std::vector<int> ids = live_entry_ids(z);
             QVERIFY(ids.size() > 3);
-            const int pick = static_cast<int>(random() % 16);
-            const int action = pick < 9 ? pick : pick < 13 ? 9 : pick < 15 ? 10 : 11;
-            const int a = ids[random() % ids.size()];
-            const int b = ids[random() % ids.size()];
+            const auto [action, a, b] = seeded_action(random, ids);
             const std::string label = "step " + std::to_string(n) + " action " + std::to_string(action);
             if (action < 9) {
                 QVERIFY2(!error_is_failure(change(z, action, a, b, n, unstamped)), label.c_str());
