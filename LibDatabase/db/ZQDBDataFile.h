@@ -54,6 +54,20 @@ public:
 
     void forget_block(int id) { m_keptBlocks.erase(id); }
     void forget_blocks() { m_keptBlocks.clear(); }
+    // While a rebuild enters every object again (which forgets the block
+    // of each), the kept blocks wait aside and come back whole; the
+    // rebuild's end forgets those of the objects it read again.
+    void set_blocks_aside()
+    {
+        m_asideBlocks.swap(m_keptBlocks);
+        m_keptBlocks.clear();
+    }
+    void put_blocks_back()
+    {
+        m_keptBlocks.swap(m_asideBlocks);
+        m_asideBlocks.clear();
+    }
+    void drop_blocks_aside() { m_asideBlocks.clear(); }
 
     // The format version read from the version entry.
     int format_version() const { return m_databaseFileVersion; }
@@ -116,6 +130,7 @@ private:
         std::shared_ptr<const std::string> text;
     };
     std::unordered_map<int, KeptBlock> m_keptBlocks;
+    std::unordered_map<int, KeptBlock> m_asideBlocks;
     int m_keptBlocksVersion = -1;
     // Where in the list of a complete text's objects the next writing ahead begins.
     std::size_t m_aheadNext = 0;

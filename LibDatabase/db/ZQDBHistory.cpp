@@ -405,6 +405,21 @@ int ZQDBHistory::place_read_objects(ZQDatabase& scratch, const std::vector<int>&
     m_placed.clear();
     if (in_place(scratch, read, byId, touched, reread, stamps, gone))
         return ZQErrC_ok;
+    // Entering every object again forgets its block: those of the objects
+    // left alone wait aside, the touched ones' go at the rebuild's end. A
+    // failure may delete objects left alone: then none is kept.
+    d.file.set_blocks_aside();
+    struct Aside {
+        ZQDBDataFile& file;
+        bool entered = false;
+        ~Aside()
+        {
+            if (entered)
+                file.put_blocks_back();
+            else
+                file.drop_blocks_aside();
+        }
+    } aside{d.file};
     ZQ_CHECK(m_db.clear_containers());
     std::vector<ZQDBObject*> objects = d.m_object.take_all();
     m_db.restart_stamp_list(INT64_MAX);
@@ -446,6 +461,7 @@ int ZQDBHistory::place_read_objects(ZQDatabase& scratch, const std::vector<int>&
                 o->bind(parent, &m_db);
         }
     }
+    aside.entered = true;
     // Deleted objects stay out of the relink: those whose parent was read
     // again follow it.
     if (!gone.empty()) {
@@ -617,8 +633,15 @@ int ZQDBHistory::finish_rebuild(const ZQDatabase& scratch, const std::string* he
     // Without the reread ids the after-load stage relinks every object.
     ZQ_CHECK(m_placed.empty() || !m_rereadIds ? db.relink() : db.relink_parents({}, m_placed));
     m_placed.clear();
-    // Stamps are set back below: a stamp no longer tells a change.
-    db.forget_written_blocks();
+    // Stamps are set back below: a stamp no longer tells a change of the
+    // objects read again. The others are the objects they were, at their
+    // stamps: their blocks serve the next text.
+    if (touched) {
+        for (int id : *touched)
+            db.forget_written_block(id);
+    } else {
+        db.forget_written_blocks();
+    }
     db.ZQDBObject::mark_modified(ZQ_HERE, true);
     // A partial rebuild's ids are unique: the stamps find their objects.
     if (touched) {

@@ -4,11 +4,13 @@
 // whole rebuild (a twin that reads every object again after each step),
 // byte for byte; the specs go again over what a step read, where no other
 // object reads its values. The base file's blocks are read by their places
-// while the file is the one they were taken of.
+// while the file is the one they were taken of. The blocks kept for the
+// recalculation's text stay those of the objects a step left alone.
 #include "tests/AppVEDariruZozod/zuvor/CompleteText.h"
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
 #include "tests/support/ZQTestClock.h"
 #include "LibDatabase/db/ZQDBBaseBlocks.h"
+#include "LibDatabase/db/ZQDBCompleteText.h"
 #include "LibDatabase/db/ZQUpdateCounter.h"
 #include "LibDatabase/db/ZQVariable.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
@@ -58,6 +60,42 @@ std::string objects_text(const Zuvor& zuvor)
     for (int i = 0; i < zuvor.root_entry_count(); ++i)
         out << "root " << zuvor.get_root_entry(i)->id() << "\n";
     return out.str();
+}
+
+// A seeded action on two live entries: a change of a kind (0 to 8), an
+// undo (9), a redo (10) or a save (11).
+struct SeededAction {
+    int action = 0;
+    int a = 0;
+    int b = 0;
+};
+SeededAction seeded_action(std::mt19937& random, const std::vector<int>& ids)
+{
+    SeededAction next;
+    const int pick = static_cast<int>(random() % 16);
+    next.action = pick < 9 ? pick : pick < 13 ? 9 : pick < 15 ? 10 : 11;
+    next.a = ids[random() % ids.size()];
+    next.b = ids[random() % ids.size()];
+    return next;
+}
+
+// The objects of a text in blocks (each block at its object's place) by id:
+// the object, its stamp and its block.
+struct HeldBlock {
+    const ZQDBObject* object = nullptr;
+    std::int64_t stamp = 0;
+    std::shared_ptr<const std::string> text;
+};
+std::map<int, HeldBlock> blocks_by_id(const Zuvor& zuvor, const ZQDBCompleteText& pieces)
+{
+    std::map<int, HeldBlock> held;
+    if (pieces.blocks.size() + 1 != static_cast<std::size_t>(zuvor.object_count()))
+        return held;
+    for (std::size_t b = 0; b < pieces.blocks.size(); ++b) {
+        const ZQDBObject* o = zuvor.object_at(static_cast<int>(b) + 1);
+        held[o->id()] = HeldBlock{o, o->last_update(), pieces.blocks[b]};
+    }
+    return held;
 }
 
 // The first line where the two texts part, with a few lines of each after it.
@@ -290,10 +328,7 @@ private slots:
             const std::vector<int> ids = live_entry_ids(quick);
             QVERIFY(ids.size() > 3);
             // Changes, undos, redos and saves.
-            const int pick = static_cast<int>(random() % 16);
-            const int action = pick < 9 ? pick : pick < 13 ? 9 : pick < 15 ? 10 : 11;
-            const int a = ids[random() % ids.size()];
-            const int b = ids[random() % ids.size()];
+            const auto [action, a, b] = seeded_action(random, ids);
             const std::string label = "step " + std::to_string(n) + " action " + std::to_string(action);
             if (action < 9) {
                 for (Zuvor* z : {&quick, &whole})
@@ -367,6 +402,144 @@ private slots:
         for (Zuvor* z : {&quick, &whole})
             QCOMPARE(z->save(ZQSave::Stamp | ZQSave::Verify), ZQErrC_ok);
         QCOMPARE(file_bytes(t.paths[0]), file_bytes(t.paths[1]));
+    }
+
+    // The blocks kept for the recalculation's text follow the steps: over a
+    // seeded run of commits of every kind, undos, redos and saves, with
+    // blocks written ahead in parts between them and texts in blocks made
+    // after some actions only, each text in blocks joins to the text written
+    // anew. A step that read only the objects of its transaction again
+    // writes no block again of an object it left alone at its stamp.
+    void blocks_kept_through_steps_join_to_the_text_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        QTest::newRow("seed 3") << 3u;
+        QTest::newRow("seed 11") << 11u;
+        QTest::newRow("seed 2024") << 2024u;
+    }
+    void blocks_kept_through_steps_join_to_the_text()
+    {
+        QFETCH(unsigned, seed);
+        Twins t;
+        QVERIFY(open_twins(t));
+        Zuvor& z = t.ways[0];
+        std::mt19937 random(seed);
+        ZQDBCompleteText pieces;
+        std::string joined;
+        std::string text;
+        bool unstamped = false;
+        int partial = 0;
+        int kept = 0;
+        int texts = 0;
+        for (int n = 0; n < 120; ++n) {
+            const std::vector<int> ids = live_entry_ids(z);
+            QVERIFY(ids.size() > 3);
+            const auto [action, a, b] = seeded_action(random, ids);
+            const std::string label = "step " + std::to_string(n) + " action " + std::to_string(action);
+            if (action < 9) {
+                QVERIFY2(!error_is_failure(change(z, action, a, b, n, unstamped)), label.c_str());
+            } else if (action == 11) {
+                QVERIFY2(!error_is_failure(z.save(ZQSave::Stamp | ZQSave::Verify)), label.c_str());
+            } else {
+                const bool back = action == 9;
+                const bool possible = back ? z.can_undo() : z.can_redo();
+                // Two texts in a row before some steps: a block the second
+                // took from the first is one kept while its object is alone.
+                std::map<int, HeldBlock> before;
+                const bool looked = possible && !unstamped && random() % 3 != 0;
+                if (looked) {
+                    QCOMPARE(z.write_complete_blocks(pieces, 2), ZQErrC_ok);
+                    const std::map<int, HeldBlock> first = blocks_by_id(z, pieces);
+                    QCOMPARE(z.write_complete_blocks(pieces, 2), ZQErrC_ok);
+                    for (const auto& held : blocks_by_id(z, pieces)) {
+                        const auto found = first.find(held.first);
+                        if (found != first.end() && found->second.text == held.second.text)
+                            before.insert(held);
+                    }
+                    QVERIFY2(!before.empty(), label.c_str());
+                }
+                QVERIFY2(!error_is_failure(back ? z.undo() : z.redo()), label.c_str());
+                if (looked) {
+                    QCOMPARE(z.write_complete_blocks(pieces, 2), ZQErrC_ok);
+                    const std::map<int, HeldBlock> after = blocks_by_id(z, pieces);
+                    QVERIFY2(!after.empty(), label.c_str());
+                    QStringList written;
+                    for (const auto& held : after) {
+                        const auto found = before.find(held.first);
+                        if (found == before.end() || found->second.object != held.second.object ||
+                            found->second.stamp != held.second.stamp)
+                            continue;
+                        if (found->second.text == held.second.text)
+                            ++kept;
+                        else
+                            written << QString::number(held.first);
+                    }
+                    QVERIFY2(written.isEmpty(), qPrintable(QString::fromStdString(label) + ": " + written.join(' ')));
+                    ++partial;
+                }
+                if (possible)
+                    unstamped = false;
+            }
+            for (std::size_t ahead = random() % 3; ahead > 0; --ahead) {
+                bool more = false;
+                QCOMPARE(z.write_blocks_ahead(static_cast<int>(random() % 40), more), ZQErrC_ok);
+            }
+            // Not after every action: steps in a row keep what one before them left.
+            if (random() % 2 != 0)
+                continue;
+            QCOMPARE(z.write_complete_blocks(pieces, 2), ZQErrC_ok);
+            QCOMPARE(pieces.join(joined), ZQErrC_ok);
+            QCOMPARE(z.write_complete(text, 1), ZQErrC_ok);
+            const std::string parted = first_difference(joined, text);
+            QVERIFY2(parted.empty(), (label + ": " + parted).c_str());
+            ++texts;
+        }
+        QVERIFY2(partial > 5, std::to_string(partial).c_str());
+        QVERIFY2(kept > 20 * partial, std::to_string(kept).c_str());
+        QVERIFY(texts > 30);
+    }
+
+    // Steps in a row with no text in blocks between them, each reading one
+    // entry again that two commits renamed (one of them adding an entry
+    // too, which enters every object again): the object in memory may
+    // stand where one that the kept block was written of stood, at the
+    // same stamp; the text in blocks after them is still the text anew.
+    void steps_in_a_row_write_the_blocks_they_read_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<bool>("adding");
+        for (const char* steps : {"UU", "UR", "URUR", "UURR", "UURU"}) {
+            QTest::newRow(qPrintable(QString("%1, renamed").arg(steps))) << QString(steps) << false;
+            QTest::newRow(qPrintable(QString("%1, renamed and added").arg(steps))) << QString(steps) << true;
+        }
+    }
+    void steps_in_a_row_write_the_blocks_they_read()
+    {
+        QFETCH(QString, steps);
+        QFETCH(bool, adding);
+        Twins t;
+        QVERIFY(open_twins(t));
+        Zuvor& z = t.ways[0];
+        const std::vector<int> ids = live_entry_ids(z);
+        ZuvorEntry* renamed = z.find_entry(ids[2]);
+        QVERIFY(renamed && renamed->child_count() == 0);
+        for (const char* name : {"First", "Second"}) {
+            renamed->set_summary(name);
+            if (adding)
+                QVERIFY(z.create_entry(z.find_entry(ids[0]), "", z.default_spec_id()));
+            QCOMPARE(z.write_session(name), ZQErrC_ok);
+        }
+        ZQDBCompleteText pieces;
+        std::string joined;
+        std::string text;
+        QCOMPARE(z.write_complete_blocks(pieces, 2), ZQErrC_ok);
+        for (const QChar step : steps)
+            QCOMPARE(step == 'U' ? z.undo() : z.redo(), ZQErrC_ok);
+        QCOMPARE(z.write_complete_blocks(pieces, 2), ZQErrC_ok);
+        QCOMPARE(pieces.join(joined), ZQErrC_ok);
+        QCOMPARE(z.write_complete(text, 1), ZQErrC_ok);
+        const std::string parted = first_difference(joined, text);
+        QVERIFY2(parted.empty(), parted.c_str());
     }
 
     // The places of the base's blocks give those blocks alone, and only of
