@@ -76,10 +76,11 @@ int main(int argc, char** argv)
     if (error_is_failure(window.update_now()))
         return 1;
     RecalculateMgr& manager = zuvor.get_recalculate_mgr();
-    // The update steps every 200 ms until the recalculation is idle and a
-    // whole run of the passes under way in slices is through: the plans
-    // come from a recalculation only after it, and the window's posted
-    // updates take it on to its end between the user's actions.
+    // The update steps every 200 ms until the plans in place are those of
+    // the data as it is: nothing asked for, no text waiting to be handed
+    // over, no recalculation or whole run of the passes under way. The
+    // window's posted updates take each on to its end between the user's
+    // actions, so each action starts from a settled window.
     const auto settle = [&](Worst& worst) {
         const auto begun = BenchClock::now();
         do {
@@ -90,9 +91,7 @@ int main(int argc, char** argv)
                 return false;
             worst.settle = std::max(worst.settle, bench_ms_since(start));
             ++worst.settleSteps;
-        } while ((manager.is_recalculating() || manager.has_result() || manager.is_adopting() ||
-                  manager.entry_passes().whole_under_way()) &&
-                 bench_ms_since(begun) < 60000.0);
+        } while (!manager.is_settled(zuvor) && bench_ms_since(begun) < 60000.0);
         return true;
     };
     Worst first;
