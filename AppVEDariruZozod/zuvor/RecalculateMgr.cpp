@@ -66,6 +66,7 @@ void RecalculateMgr::reset()
     m_lastHereCounter = -1;
     m_aheadUnderWay = false;
     m_aheadEnded = false;
+    m_entriesOwed = false;
     m_entryPasses.forget();
 }
 
@@ -265,10 +266,36 @@ void RecalculateMgr::delete_spent_copies()
 
 int RecalculateMgr::refresh_availability(Zuvor& zuvor, const ZQDateSlot& window)
 {
-    if (m_needsAvail.check_and_reset()) {
-        ZQStepBudget::Run run(m_freeTimeJob);
+    if (!m_needsAvail.check_and_reset())
+        return ZQErrC_ok;
+    ZQStepBudget::Run run(m_freeTimeJob);
+    // The entry passes read only the work days, which the calendars give:
+    // the entries' time is taken once the update has been through them, in
+    // finish_update, and what the update asks for meanwhile is in it.
+    ZQ_CHECK(zuvor.compute_calendar_free_time(window.start(), window.end()));
+    m_entriesOwed = true;
+    m_owedOfAll = m_freeTimeOfAll;
+    m_owedOfOne = m_freeTimeOfOne;
+    m_owedCounter = zq_change_counter(false);
+    m_owedWindow = window;
+    return ZQErrC_ok;
+}
+
+int RecalculateMgr::take_owed_entries(Zuvor& zuvor, const ZQDateSlot& window)
+{
+    m_entriesOwed = false;
+    // A whole computation of every resource since (a run here) left nothing owed.
+    if (m_freeTimeOfOne == m_owedOfOne && m_freeTimeOfAll != m_owedOfAll)
+        return ZQErrC_ok;
+    ZQStepBudget::Run run(m_freeTimeJob);
+    // Nothing stored changed since the calendars' half (the calendars, the
+    // resources, the settings): the entries' time completes it. Else, as
+    // when a trigger script edited something, all of it again.
+    if (m_freeTimeOfOne == m_owedOfOne && zq_change_counter(false) == m_owedCounter && window == m_owedWindow)
+        ZQ_CHECK(zuvor.take_entries_from_free_time());
+    else
         ZQ_CHECK(zuvor.refresh_free_time(window));
-    }
+    (void)m_needsAvail.check_and_reset();
     return ZQErrC_ok;
 }
 
@@ -285,9 +312,15 @@ int RecalculateMgr::refresh_free_time(Zuvor& zuvor, const ZQDateSlot& window)
 
 int RecalculateMgr::finish_update(Zuvor& zuvor, const ZQDateSlot& window)
 {
+    // Half-computed free time never outlasts its update.
+    if (m_entriesOwed)
+        ZQ_CHECK(take_owed_entries(zuvor, window));
     if (!m_needsAvail.has_changed() || ZQStepBudget::give_way(m_freeTimeJob))
         return ZQErrC_ok;
-    ZQ_CHECK(refresh_availability(zuvor, window));
+    if (m_needsAvail.check_and_reset()) {
+        ZQStepBudget::Run run(m_freeTimeJob);
+        ZQ_CHECK(zuvor.refresh_free_time(window));
+    }
     return ZQErrC_ok;
 }
 

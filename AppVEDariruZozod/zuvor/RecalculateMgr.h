@@ -17,6 +17,7 @@
 #include "LibDatabase/db/ZQDBCompleteText.h"
 #include "LibDatabase/db/ZQStepBudget.h"
 #include "LibDatabase/db/ZQUpdateChecker.h"
+#include "LibDate/date/ZQDateSlot.h"
 #include "LibComms/thread/ZQMutex.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntryPasses.h"
 #include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
@@ -30,7 +31,6 @@
 
 namespace ZQTarvel {
 
-class ZQDateSlot;
 class ZQThread;
 class Zuvor;
 
@@ -84,9 +84,14 @@ public:
     [[nodiscard]] int refresh_availability(Zuvor& zuvor, const ZQDateSlot& window);
     [[nodiscard]] int adopt_result(Zuvor& zuvor);
     [[nodiscard]] int recalculate(Zuvor& zuvor);
-    // Last: the free time the steps before asked for, unless the update
-    // step has spent its share (then the next update's refresh_availability).
+    // Last: the entries' half of the free time refresh_availability began,
+    // and the free time the steps before asked for, unless the update step
+    // has spent its share (then the next update's refresh_availability).
     [[nodiscard]] int finish_update(Zuvor& zuvor, const ZQDateSlot& window);
+    // Each whole computation of free time tells the manager, of every
+    // resource or of one.
+    void note_free_time_of_all() { ++m_freeTimeOfAll; }
+    void note_free_time_of_one() { ++m_freeTimeOfOne; }
     // The worker's loop, on the zuvor's database thread.
     [[nodiscard]] int run_worker(Zuvor& zuvor, ZQThread& thread);
 
@@ -173,6 +178,8 @@ private:
     void delete_spent_copies();
     // The free time over the window; in an update step, finish_update does it.
     [[nodiscard]] int refresh_free_time(Zuvor& zuvor, const ZQDateSlot& window);
+    // The entries' half that refresh_availability left to the update's end.
+    [[nodiscard]] int take_owed_entries(Zuvor& zuvor, const ZQDateSlot& window);
 
     ZQUpdateChecker m_needsAvail;
     ZQUpdateChecker m_needsTimeslots;
@@ -216,6 +223,16 @@ private:
     // update, whose successor hands over without writing ahead first.
     bool m_aheadUnderWay = false;
     bool m_aheadEnded = false;
+    // Whole computations of free time so far.
+    int m_freeTimeOfAll = 0;
+    int m_freeTimeOfOne = 0;
+    // The calendars' free time taken at an update's start, whose entries'
+    // half is owed, with the counts, the change counter and the window then.
+    bool m_entriesOwed = false;
+    int m_owedOfAll = 0;
+    int m_owedOfOne = 0;
+    std::int64_t m_owedCounter = -1;
+    ZQDateSlot m_owedWindow;
 };
 
 } // namespace ZQTarvel

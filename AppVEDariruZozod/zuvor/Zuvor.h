@@ -107,6 +107,10 @@ public:
     // resources with several people, else the first), less its appointments
     // and locked sessions, plus what appointments reserve for a time type.
     [[nodiscard]] int compute_free_time(const ZQDate& from, const ZQDate& to);
+    // Its two halves: the free time of the calendars alone, with the work
+    // days, then less and plus the entries' time as they hold it then.
+    [[nodiscard]] int compute_calendar_free_time(const ZQDate& from, const ZQDate& to);
+    [[nodiscard]] int take_entries_from_free_time();
     [[nodiscard]] int compute_resource_free_time(Resource& resource, const ZQDate& from, const ZQDate& to);
     // Display numbers in the sort-order setting, pre-order through the tree.
     int number_display_order();
@@ -300,6 +304,8 @@ public:
     [[nodiscard]] int replace_id(int oldId, int newId) override;
 
 private:
+    // The resources whose free time is computed: all with several people, else the first.
+    int free_time_resource_count() const;
     Zuvor(const Zuvor& other);
     // The plans' part of an update: a finished background run, the entry
     // passes, a recalculation when one is due.

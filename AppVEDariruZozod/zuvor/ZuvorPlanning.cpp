@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -57,14 +58,23 @@ void sort_in(const ZuvorEntry& entry, ResourceEntries& into)
     const char kind = entry.kind_letter();
     if (kind == ZQKindEvent && entry.get_properties().get_time_type_id() != TimeTypeFree)
         into.appointments.push_back(&entry);
-    else if (kind == ZQKindTask)
+    else if (kind == ZQKindTask && entry.get_plan().get_planned().count() > 0)
         into.tasks.push_back(&entry);
 }
 
-[[nodiscard]] int free_time_of(Zuvor& zuvor, Resource& resource, const ZQDate& from, const ZQDate& to,
-                               const ResourceEntries& entries)
+// The object at the position when it is an entry; most objects are plain
+// entries, which need no search through the class tree.
+const ZuvorEntry* object_as_entry(const Zuvor& zuvor, int i)
 {
-    ZQ_CHECK(resource.compute_free_time(from, to, &zuvor.get_calendar(), &zuvor));
+    const ZQDBObject* object = zuvor.object_at(i);
+    if (object && typeid(*object) == typeid(ZuvorEntry))
+        return static_cast<const ZuvorEntry*>(object);
+    return dynamic_cast<const ZuvorEntry*>(object);
+}
+
+// Takes the entries' time out of the free time the resource's calendar gave.
+[[nodiscard]] int take_entries_time(Zuvor& zuvor, Resource& resource, const ResourceEntries& entries)
+{
     ZQDateSetGroup& group = resource.get_date_set_group();
     const int id = resource.id();
 
@@ -115,10 +125,34 @@ void collect_resource_ids(const ZuvorEntry& entry, std::vector<int>& ids)
 
 } // namespace
 
+int Zuvor::free_time_resource_count() const
+{
+    const int count = resources().count();
+    return get_settings().has_multiple_people() ? count : std::min(1, count);
+}
+
 int Zuvor::compute_free_time(const ZQDate& from, const ZQDate& to)
 {
+    ZQ_CHECK(compute_calendar_free_time(from, to));
+    ZQ_CHECK(take_entries_from_free_time());
+    get_recalculate_mgr().note_free_time_of_all();
+    return ZQErrC_ok;
+}
+
+int Zuvor::compute_calendar_free_time(const ZQDate& from, const ZQDate& to)
+{
     const ZQDBContainer<Resource>& all = resources();
-    const int count = get_settings().has_multiple_people() ? all.count() : std::min(1, all.count());
+    const int count = free_time_resource_count();
+    for (int i = 0; i < count; ++i)
+        if (Resource* resource = all.get(i))
+            ZQ_CHECK(resource->compute_free_time(from, to, &get_calendar(), this));
+    return ZQErrC_ok;
+}
+
+int Zuvor::take_entries_from_free_time()
+{
+    const ZQDBContainer<Resource>& all = resources();
+    const int count = free_time_resource_count();
     if (count == 0)
         return ZQErrC_ok;
     // One walk over the store sorts the entries out by resource.
@@ -127,7 +161,9 @@ int Zuvor::compute_free_time(const ZQDate& from, const ZQDate& to)
         if (const Resource* resource = all.get(i))
             byResource[resource->id()];
     for (int i = 0; i < object_count(); ++i) {
-        const ZuvorEntry* entry = dynamic_cast<const ZuvorEntry*>(object_at(i));
+        // Each entry's lines are one wait on the memory after another otherwise.
+        ZuvorEntry::prefetch_objects_after(*this, i);
+        const ZuvorEntry* entry = object_as_entry(*this, i);
         if (!entry)
             continue;
         const auto found = byResource.find(entry->get_properties().get_resource_id());
@@ -136,19 +172,22 @@ int Zuvor::compute_free_time(const ZQDate& from, const ZQDate& to)
     }
     for (int i = 0; i < count; ++i)
         if (Resource* resource = all.get(i))
-            ZQ_CHECK(free_time_of(*this, *resource, from, to, byResource[resource->id()]));
+            ZQ_CHECK(take_entries_time(*this, *resource, byResource[resource->id()]));
     return ZQErrC_ok;
 }
 
 int Zuvor::compute_resource_free_time(Resource& resource, const ZQDate& from, const ZQDate& to)
 {
+    get_recalculate_mgr().note_free_time_of_one();
     ResourceEntries entries;
     for (int i = 0; i < object_count(); ++i) {
-        const ZuvorEntry* entry = dynamic_cast<const ZuvorEntry*>(object_at(i));
+        ZuvorEntry::prefetch_objects_after(*this, i);
+        const ZuvorEntry* entry = object_as_entry(*this, i);
         if (entry && entry->get_properties().get_resource_id() == resource.id())
             sort_in(*entry, entries);
     }
-    ZQ_CHECK(free_time_of(*this, resource, from, to, entries));
+    ZQ_CHECK(resource.compute_free_time(from, to, &get_calendar(), this));
+    ZQ_CHECK(take_entries_time(*this, resource, entries));
     return ZQErrC_ok;
 }
 

@@ -76,13 +76,10 @@ int Zuvor::refresh(int level)
     // The plans that may hold sessions, not every entry.
     set_has_plans(planned_list()->any_in_tree(*this));
 
-    ZQDateSlot window;
-    get_settings().get_lookahead_slot(window, false);
-    RecalculateMgr& manager = get_recalculate_mgr();
-    ZQ_CHECK(manager.refresh_availability(*this, window));
-
     // Top-level entries have no parent to inherit from: they name the only
     // resource and the first time type. Several resources stay unassigned.
+    // Set before the free time, which reads both: otherwise the first update
+    // computes it again at once for what these asked.
     if (resource_count() == 1)
         if (const Resource* only = get_resource(0))
             for (int i = 0; i < roots; ++i)
@@ -95,6 +92,11 @@ int Zuvor::refresh(int level)
                 if (ZuvorEntry* entry = get_root_entry(i))
                     if (names_none(entry->get_properties().get_time_type_id_orig()))
                         entry->get_properties().set_time_type_id(first->id());
+
+    ZQDateSlot window;
+    get_settings().get_lookahead_slot(window, false);
+    RecalculateMgr& manager = get_recalculate_mgr();
+    ZQ_CHECK(manager.refresh_availability(*this, window));
 
     ZQ_CHECK(check_session());
     ZQ_CHECK(refresh_plans(level));

@@ -22,7 +22,10 @@
 #include "AppVEDariruZozod/zuvor/EntryDue.h"
 #include "AppVEDariruZozod/zuvor/EntryPlan.h"
 #include "AppVEDariruZozod/zuvor/EntryProperties.h"
+#include "AppVEDariruZozod/zuvor/EntryTime.h"
 #include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
+#include "AppVEDariruZozod/zuvor/Resource.h"
+#include "AppVEDariruZozod/zuvor/ResourceCalendar.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 #include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
@@ -63,6 +66,16 @@ bool worker_goes_idle(RecalcTestZuvor& f)
 {
     return QTest::qWaitFor([&f] { return !f.manager().has_spent_copy() && !f.manager().is_recalculating(); },
                            30000);
+}
+
+// Every resource's free time and work days as its dump tells them.
+std::string free_time_dump(const Zuvor& zuvor)
+{
+    std::ostringstream out;
+    for (int i = 0; i < zuvor.resource_count(); ++i)
+        if (const Resource* resource = zuvor.get_resource(i))
+            resource->dump(out, 0);
+    return out.str();
 }
 
 // Enough open tasks that a background run lasts long enough to be seen busy.
@@ -1043,6 +1056,93 @@ private slots:
         QVERIFY(!circular.empty());
         for (int id : circular)
             QVERIFY(id == a->id() || id == b->id());
+    }
+    // Seeded edits of appointments, locked sessions and the calendar, each
+    // followed by an update in a step, spent or not: the free time each
+    // update leaves is that of the data as it left them, computed anew. The
+    // first update gives the top-level entries, which name none, the only
+    // resource and the first time type, and its entry passes settle what
+    // the appointments hold.
+    void each_update_leaves_its_free_time_current_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<bool>("spent");
+        QTest::newRow("seed 1, spent steps") << 1u << true;
+        QTest::newRow("seed 2, spent steps") << 2u << true;
+        QTest::newRow("seed 3, steps with time left") << 3u << false;
+    }
+    void each_update_leaves_its_free_time_current()
+    {
+        QFETCH(unsigned, seed);
+        QFETCH(bool, spent);
+        RecalcTestZuvor f;
+        QVERIFY(f.load());
+        QCOMPARE(f.zuvor.resource_count(), 1);
+        const int resource = f.zuvor.get_resource(0)->id();
+        std::mt19937 random(seed);
+        // A slot of one to three hours on one of the next ten days.
+        const auto some_slot = [&random] {
+            const ZQDate start = recalc_test_start() + ZQDuration(int(random() % 10), int(random() % 10), 0);
+            return ZQDateSlot(start, start + ZQDuration(3600 * int(1 + random() % 3)), false);
+        };
+        std::vector<ZuvorEntry*> tasks;
+        std::vector<ZuvorEntry*> appointments;
+        const auto add_appointment = [&] {
+            ZuvorEntry* e = f.task("Appointment " + std::to_string(appointments.size()), 1);
+            if (e && e->set_entry_type(ZQKindEvent) == 0) {
+                e->get_time().set_time_slot(some_slot());
+                appointments.push_back(e);
+            }
+        };
+        for (int i = 0; i < 4; ++i) {
+            tasks.push_back(f.task("Task " + std::to_string(i), 2));
+            QVERIFY(tasks.back());
+            tasks.back()->get_plan().edit_planned().insert(some_slot(), resource);
+            add_appointment();
+        }
+        QCOMPARE(int(appointments.size()), 4);
+        // No result comes back meanwhile: each update's free time is its own.
+        HeldWorker& held = HeldWorker::instance();
+        held.hold();
+        struct Release {
+            HeldWorker& held;
+            ~Release() { held.release(); }
+        } release{held};
+        QCOMPARE(f.zuvor.start_background(0), 0);
+        for (int round = 0; round < 12; ++round) {
+            if (round > 0) {
+                switch (random() % 4) {
+                case 0:
+                    appointments[random() % appointments.size()]->get_time().set_time_slot(some_slot());
+                    break;
+                case 1:
+                    tasks[random() % tasks.size()]->get_plan().edit_planned().insert(some_slot(), resource);
+                    break;
+                case 2:
+                    add_appointment();
+                    break;
+                default:
+                    f.zuvor.edit_calendar().set_standard_day(int(1 + random() % 5), -1);
+                    break;
+                }
+                f.zuvor.mark_for_recalculation(Recalc::Availability | Recalc::Plans);
+            }
+            {
+                std::optional<StepBudgetClock> clock;
+                std::optional<ZQStepBudget> step;
+                if (spent) {
+                    clock.emplace(2.0 * ZQStepBudget::ShareMs);
+                    step.emplace();
+                }
+                QCOMPARE(f.zuvor.refresh(0), 0);
+            }
+            const std::string kept = free_time_dump(f.zuvor);
+            ZQDateSlot window;
+            f.zuvor.get_settings().get_lookahead_slot(window, false);
+            QCOMPARE(f.zuvor.compute_free_time(window.start(), window.end()), 0);
+            QVERIFY2(kept == free_time_dump(f.zuvor), qPrintable(QString("round %1").arg(round)));
+        }
+        QCOMPARE(tasks[0]->get_properties().get_resource_id(), resource);
     }
 };
 
