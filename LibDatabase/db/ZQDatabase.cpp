@@ -420,8 +420,14 @@ int ZQDatabase::replace_id_everywhere(int oldId, int newId)
     // The references change without stamps.
     forget_written_blocks();
     for (int i = 0; i < impl->m_object.count(); ++i)
-        if (ZQDBObject* o = impl->m_object.get(i))
+        if (ZQDBObject* o = impl->m_object.get(i)) {
+            const std::int64_t before = o->last_update();
             o->replace_id(oldId, newId);
+            // One bound to no database (deleted, read from a file) stamps
+            // unnoticed: told here, the next commit holds it.
+            if (o->database() != this && o->last_update() != before)
+                note_stamp(*o);
+        }
     return ZQErrC_ok;
 }
 

@@ -389,6 +389,13 @@ int ZQDatabase::attach_elsewhere(ZQDBObject* object, ZQDBObject* newParent, cons
         return error_report_user(ZQErrC_InvalidValue, ZQ_HERE, "Cannot move object %d below itself.", object->id());
     const std::string member = memberTag.empty() ? object->member_tag() : memberTag;
     const std::string containerTag = object->container_tag();
+    // The parent it leaves holds one child fewer, as after a deletion: what
+    // it sums of its children is due again. Stamped before the object,
+    // whose stamp dates the shape's change.
+    ZQDBObject* left = object->parent_id() >= 0 ? find_object(object->parent_id()) : nullptr;
+    const int to = newParent ? newParent->id() : -1;
+    if (left && left != this && left->id() != to)
+        left->mark_modified(ZQ_HERE, true);
     ++impl->m_movesPending;
     object->attach(newParent, containerTag, member, this);
     return ZQErrC_ok;

@@ -513,6 +513,50 @@ private slots:
         QCOMPARE(QString::fromStdString(state(one.zuvor)), QString::fromStdString(state(two.zuvor)));
     }
 
+    // A task moved out of a finished group leaves the group its other
+    // children's sum with the next update, whichever entries that run gives
+    // the full work; a partial run later, in a run that gives the group the
+    // full work, agrees with a run at once.
+    void a_move_leaves_its_old_parent_due()
+    {
+        RecalcTestZuvor one, two;
+        QVERIFY(build(one));
+        QVERIFY(build(two));
+        for (RecalcTestZuvor* z : {&one, &two})
+            for (const char* name : {"Task 8.0", "Task 8.1", "Task 8.2"})
+                QCOMPARE(entry_named(z->zuvor, name)->set_progress(100.0, false), ZQErrC_ok);
+        QVERIFY(update(one, two));
+        const ZuvorEntry* group = entry_named(two.zuvor, "Group 8.0");
+        QVERIFY(group->is_complete());
+        QCOMPARE(group->duration_pair().orig.duration(), ZQDuration(6 * 3600));
+        for (RecalcTestZuvor* z : {&one, &two})
+            QCOMPARE(
+                z->zuvor.reparent_object(entry_named(z->zuvor, "Task 8.2"), entry_named(z->zuvor, "Group 9.0"), ""),
+                ZQErrC_ok);
+        // A run whose generation gives neither the group nor the tasks left
+        // in it the full work.
+        const auto digit = [](int id) { return (id % 10 + 10) % 10; };
+        std::set<int> digits;
+        for (const char* name : {"Group 8.0", "Task 8.0", "Task 8.1"})
+            digits.insert(digit(entry_named(two.zuvor, name)->id()));
+        while (digits.count(digit(zuvor_recalc_generation())))
+            (void)zuvor_next_recalc_generation();
+        QVERIFY(update(one, two));
+        for (RecalcTestZuvor* z : {&one, &two})
+            QCOMPARE(entry_named(z->zuvor, "Group 8.0")->duration_pair().orig.duration(), ZQDuration(3 * 3600));
+        // An edit in another project, in a run that gives the group the full work.
+        for (RecalcTestZuvor* z : {&one, &two})
+            QVERIFY(
+                edit(z->zuvor, *entry_named(z->zuvor, "Task 2.1"), [](ZuvorEntry& x) { x.set_summary("Renamed"); }));
+        while (digit(zuvor_recalc_generation()) != digit(group->id()))
+            (void)zuvor_next_recalc_generation();
+        QVERIFY(update(one, two));
+        QVERIFY(!passes(one).last_was_full());
+        const std::string got = state(one.zuvor);
+        const std::string want = state(two.zuvor);
+        QVERIFY2(got == want, qPrintable(first_difference(got, want)));
+    }
+
     // An update in slices runs part of the tree at once only while that part
     // is small beside a slice: edits in three projects that nothing links
     // reach a fifth of the tree, which an update at once runs as a part and

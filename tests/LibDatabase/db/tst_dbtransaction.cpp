@@ -897,6 +897,10 @@ private slots:
         QTest::addColumn<int>("seed");
         for (int seed : {1, 2, 3, 4})
             QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
+        // A deletion whose object holds a child deleted before, bound to no
+        // database as a deleted object read from the files is: the child's
+        // parent reference goes with it.
+        QTest::newRow("deleted child of a deletion, seed 224") << 224;
     }
     void commits_hold_exactly_what_changed()
     {
