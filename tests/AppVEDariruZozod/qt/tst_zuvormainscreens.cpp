@@ -59,6 +59,20 @@ bool no_tray()
 // Noon of a Tuesday, 20 October 2026, UTC.
 const std::int64_t Noon = 1792497600;
 
+// Counts the paints of the status strip's field while it tells of a recalculation.
+class RecalcStripPaints : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->objectName() == "appStatus")
+            if (const auto* field = qobject_cast<QLineEdit*>(watched))
+                paints += field->text() == "Recalculating..." ? 1 : 0;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestZuvorMainScreens : public QObject
@@ -318,6 +332,40 @@ private Q_SLOTS:
         QTRY_COMPARE(text->text(), QString("Recalculating..."));
         QVERIFY(w()->app_status()->isVisible());
         zq_save_screen(w(), "zuvormain_screens_recalculating");
+        held.release();
+        QTRY_VERIFY_WITH_TIMEOUT(recalc.is_settled(f.zuvor()), 20000);
+        QTRY_VERIFY(!w()->app_status());
+        QCOMPARE(f.zuvor().stop_background(), int(ZQErrC_ok));
+    }
+
+    // The update step that hands the text over leaves the strip's paint, the
+    // whole window under it, to the event loop that follows the step.
+    void the_step_that_hands_over_leaves_the_strip_to_the_event_loop()
+    {
+        QVERIFY(f.open());
+        w()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w()));
+        RecalculateMgr& recalc = f.zuvor().get_recalculate_mgr();
+        QCOMPARE(f.zuvor().start_background(0), int(ZQErrC_ok));
+        QCOMPARE(w()->update_now(), int(ZQErrC_ok));
+        QTRY_VERIFY_WITH_TIMEOUT(recalc.is_settled(f.zuvor()), 20000);
+        QTRY_VERIFY(!w()->app_status());
+        HeldWorker& held = HeldWorker::instance();
+        held.hold();
+        RecalcStripPaints counter;
+        qApp->installEventFilter(&counter);
+        w()->set_selection(f.ids_of({ZQId(f.tasks[0])}), ZQDate());
+        w()->update_actions();
+        w()->actionPostponeDay->trigger();
+        // The steps one after another, with no event handled between them.
+        for (int i = 0; i < 50 && !recalc.has_pending_text() && !recalc.is_recalculating(); ++i)
+            QCOMPARE(w()->update_now(), int(ZQErrC_ok));
+        QVERIFY(recalc.has_pending_text() || recalc.is_recalculating());
+        QVERIFY(w()->app_status());
+        QCOMPARE(counter.paints, 0);
+        QTRY_VERIFY(counter.paints > 0);
+        QVERIFY(w()->app_status()->isVisible());
+        qApp->removeEventFilter(&counter);
         held.release();
         QTRY_VERIFY_WITH_TIMEOUT(recalc.is_settled(f.zuvor()), 20000);
         QTRY_VERIFY(!w()->app_status());
