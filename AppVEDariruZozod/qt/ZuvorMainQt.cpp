@@ -12,6 +12,7 @@
 #include "LibCore/log/ZQDump.h"
 #include "LibCore/log/ZQError.h"
 #include "LibCore/param/ZQParam.h"
+#include "LibGui/qt/ZQApplicationQt.h"
 #include "LibGui/qt/ZQAppPageItem.h"
 #include "AppVEDariruZozod/qt/AdjustCompleteQt.h"
 #include "AppVEDariruZozod/qt/CreateEntryQt.h"
@@ -1220,8 +1221,14 @@ void ZuvorMainQt::show_recalc_status()
     ZQApplication* app = ZQApplication::instance();
     if (running) {
         // The update step clears its own status of the same text as it ends.
-        if (app->current_status() != RecalculatingText)
-            app->set_status(RecalculatingText, 0.0, true, 0);
+        // This one stays while the worker plans: the strip is painted once
+        // the step is back in the event loop.
+        if (app->current_status() != RecalculatingText) {
+            if (ZQApplicationQt* gui = ZQApplicationQt::current())
+                gui->set_status_after(RecalculatingText);
+            else
+                app->set_status(RecalculatingText, 0.0, true, 0);
+        }
         impl->m_recalcStatusShown = true;
         if (!impl->m_recalcStatusTimer.isActive())
             impl->m_recalcStatusTimer.start();

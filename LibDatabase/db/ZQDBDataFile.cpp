@@ -327,8 +327,15 @@ void ZQDBDataFile::complete_objects(std::vector<ZQDBObject*>& objects) const
     // A deleted object stays in the file for a week after its deletion.
     const ZQDate cutOff = date_from_text("now +-1 Week");
     objects.clear();
-    objects.reserve(static_cast<std::size_t>(d.m_object.count()));
-    for (int i = 0; i < d.m_object.count(); ++i) {
+    const int count = d.m_object.count();
+    objects.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        // The state is behind two pointers of each object: asked for ahead.
+        if (i + 16 < count)
+            __builtin_prefetch(d.m_object.get(i + 16));
+        if (i + 8 < count)
+            if (const ZQDBObject* later = d.m_object.get(i + 8))
+                later->prefetch_data();
         ZQDBObject* obj = d.m_object.get(i);
         if (obj && !(obj->state() == 'D' && obj->modify_time() < cutOff))
             objects.push_back(obj);
@@ -563,8 +570,8 @@ bool ZQDBDataFile::keepable(const ZQDBObject& object, std::uint64_t& digest) con
     digest = m_db.unstamped_state(object);
     if (object.child_count() != 0)
         return false;
-    std::uint64_t values = static_cast<std::uint64_t>(static_cast<std::uint32_t>(object.spec_id()));
-    if (m_db.impl->m_variableIds.count(object.id()) && !object.values_keep_record(values))
+    std::uint64_t values = 0;
+    if (!object.values_keep_record(values))
         return false;
     digest ^= values + 0x9e3779b97f4a7c15ULL + (digest << 6) + (digest >> 2);
     return true;
@@ -575,7 +582,8 @@ std::size_t ZQDBDataFile::reuse_kept_blocks(const std::vector<ZQDBObject*>& obje
                                             std::vector<std::size_t>& stale)
 {
     // The digests read every object, scattered over the heap: on the
-    // writers' threads, the memory asked for a few objects ahead.
+    // writers' threads, the memory asked for a few objects ahead. The kept
+    // blocks are only read meanwhile, so their look-up goes there too.
     const std::size_t count = objects.size();
     (void)in_chunks(count, complete_writers(), [&](std::size_t first, std::size_t end) {
         for (std::size_t i = first; i < end; ++i) {
@@ -583,19 +591,19 @@ std::size_t ZQDBDataFile::reuse_kept_blocks(const std::vector<ZQDBObject*>& obje
                 m_db.prefetch_unstamped(*objects[i + 8], false);
             if (i + 4 < count)
                 m_db.prefetch_unstamped(*objects[i + 4], true);
-            keep[i] = keepable(*objects[i], digests[i]) ? 1 : 0;
+            const ZQDBObject& object = *objects[i];
+            keep[i] = keepable(object, digests[i]) ? 1 : 0;
+            const auto found = keep[i] ? m_keptBlocks.find(object.id()) : m_keptBlocks.end();
+            if (found != m_keptBlocks.end() && found->second.object == &object &&
+                found->second.stamp == object.last_update() && found->second.digest == digests[i])
+                out.blocks[i] = found->second.text;
         }
         return ZQErrC_ok;
     });
     std::size_t keepers = 0;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        const ZQDBObject& object = *objects[i];
+    for (std::size_t i = 0; i < count; ++i) {
         keepers += static_cast<std::size_t>(keep[i]);
-        const auto found = keep[i] ? m_keptBlocks.find(object.id()) : m_keptBlocks.end();
-        if (found != m_keptBlocks.end() && found->second.object == &object &&
-            found->second.stamp == object.last_update() && found->second.digest == digests[i])
-            out.blocks[i] = found->second.text;
-        else
+        if (!out.blocks[i])
             stale.push_back(i);
     }
     return keepers;

@@ -1041,6 +1041,10 @@ bool ZQDBObject::values_keep_record(std::uint64_t& digest) const
     digest = 0;
     mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(impl->m_specId)));
     const ZQVariableList& vars = impl->m_variable;
+    // Supplied values are the object's stamped fields: only variable
+    // objects are read, and most objects have none.
+    if (vars.object_count() == 0)
+        return true;
     for (int i = 0; i < vars.count(); ++i) {
         const ZQVariable* v = vars.get(i);
         if (!v)

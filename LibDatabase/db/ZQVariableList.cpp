@@ -38,6 +38,7 @@ void ZQVariableList::clear()
     for (std::uintptr_t word : m_slots)
         release(word);
     m_slots.clear();
+    m_objects = 0;
 }
 
 ZQVarSpec::Hold ZQVariableList::definition(int index) const
@@ -67,7 +68,9 @@ int ZQVariableList::find(const std::string& tag) const
 
 void ZQVariableList::add(ZQVariable* variable)
 {
-    m_slots.push_back(reinterpret_cast<std::uintptr_t>(variable));
+    const std::uintptr_t word = reinterpret_cast<std::uintptr_t>(variable);
+    m_slots.push_back(word);
+    m_objects += objects_in(word);
 }
 
 void ZQVariableList::add_supplied(const ZQVarSpec& definition)
@@ -81,6 +84,7 @@ void ZQVariableList::set(int index, ZQVariable* variable)
     const std::uintptr_t word = reinterpret_cast<std::uintptr_t>(variable);
     if (slot != word)
         release(slot);
+    m_objects += objects_in(word) - objects_in(slot);
     slot = word;
 }
 
@@ -89,12 +93,15 @@ void ZQVariableList::set_supplied(int index, const ZQVarSpec& definition)
     std::uintptr_t& slot = m_slots[static_cast<std::size_t>(index)];
     const std::uintptr_t word = hold_word(definition);
     release(slot);
+    m_objects -= objects_in(slot);
     slot = word;
 }
 
 void ZQVariableList::remove_at(int index)
 {
-    release(m_slots[static_cast<std::size_t>(index)]);
+    const std::uintptr_t word = m_slots[static_cast<std::size_t>(index)];
+    release(word);
+    m_objects -= objects_in(word);
     m_slots.erase(m_slots.begin() + index);
 }
 

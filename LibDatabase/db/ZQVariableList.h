@@ -22,6 +22,8 @@ public:
     ~ZQVariableList() { clear(); }
 
     int count() const { return static_cast<int>(m_slots.size()); }
+    // How many slots hold a variable object; the rest are supplied values.
+    int object_count() const { return m_objects; }
     void clear();
     void reserve(int n) { m_slots.reserve(static_cast<std::size_t>(n)); }
 
@@ -61,7 +63,9 @@ private:
     // Deletes the variable or drops the hold.
     static void release(std::uintptr_t word);
     static std::uintptr_t hold_word(const ZQVarSpec& definition);
+    static int objects_in(std::uintptr_t word) { return word != 0 && !(word & HoldBit) ? 1 : 0; }
     std::vector<std::uintptr_t> m_slots;
+    int m_objects = 0;
 };
 
 } // namespace ZQTarvel

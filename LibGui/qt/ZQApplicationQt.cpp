@@ -82,10 +82,21 @@ ZQApplicationQt* ZQApplicationQt::instance()
 
 void ZQApplicationQt::set_status(const std::string& status, double percentage, bool foreground, int delayMicro)
 {
+    set_status_painted(status, percentage, foreground, delayMicro, ZQStatusPaint::AtOnce);
+}
+
+void ZQApplicationQt::set_status_after(const std::string& status)
+{
+    set_status_painted(status, 0.0, true, 0, ZQStatusPaint::Later);
+}
+
+void ZQApplicationQt::set_status_painted(const std::string& status, double percentage, bool foreground, int delayMicro,
+                                         ZQStatusPaint paint)
+{
     m_settingStatus = true;
     ZQApplication::set_status(status, percentage, foreground, delayMicro);
     m_settingStatus = false;
-    update_window_status();
+    update_window_status(paint);
 }
 
 void ZQApplicationQt::clear_status(const std::string& status, bool foreground)
@@ -95,11 +106,11 @@ void ZQApplicationQt::clear_status(const std::string& status, bool foreground)
         update_window_status();
 }
 
-void ZQApplicationQt::update_window_status()
+void ZQApplicationQt::update_window_status(ZQStatusPaint paint)
 {
     for (size_t i = 0; i < m_dbManagers.size(); ++i) {
         if (m_dbManagers[i])
-            m_dbManagers[i]->update_status();
+            m_dbManagers[i]->update_status(paint);
     }
 }
 

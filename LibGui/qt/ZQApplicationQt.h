@@ -2,6 +2,7 @@
 // The GUI side of the application object. It keeps the list of open database
 // windows, which dialogs refresh after a change and which follow the
 // application's status.
+#include "LibGui/qt/ZQStatusPaint.h"
 #include "LibCore/application/ZQApplication.h"
 
 #include <QObject>
@@ -40,6 +41,10 @@ public:
     // The status changes, then every open database window redraws its strip.
     void set_status(const std::string& status, double percentage, bool foreground, int delayMicro) override;
     void clear_status(const std::string& status, bool foreground) override;
+    // A foreground status set as an operation ends, that stays after it: the
+    // event loop comes next and paints the strips, the whole window under
+    // each, and the operation does not wait for it.
+    void set_status_after(const std::string& status);
 
     // The windows add themselves when built and remove themselves when destroyed.
     [[nodiscard]] int add_db_manager(ZQMainWindowQt* window);
@@ -76,7 +81,9 @@ public Q_SLOTS:
     void url_scheme(const QUrl& url);
 
 private:
-    void update_window_status();
+    void set_status_painted(const std::string& status, double percentage, bool foreground, int delayMicro,
+                            ZQStatusPaint paint);
+    void update_window_status(ZQStatusPaint paint = ZQStatusPaint::AtOnce);
 
     std::vector<ZQMainWindowQt*> m_dbManagers;
     // Set while a status is set, whose first step clears the same text.

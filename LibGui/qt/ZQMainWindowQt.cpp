@@ -116,7 +116,7 @@ ZQAppStatusQt* ZQMainWindowQt::app_status() const
     return m_appStatus;
 }
 
-void ZQMainWindowQt::update_status()
+void ZQMainWindowQt::update_status(ZQStatusPaint paint)
 {
     const std::string text = ZQApplication::has_instance() ? ZQApplication::instance()->current_status() : "";
     if (text.empty()) {
@@ -133,9 +133,12 @@ void ZQMainWindowQt::update_status()
     if (!m_appStatus)
         m_appStatus = new ZQAppStatusQt(this);
     m_appStatus->do_update_display();
-    // Not the event loop: a click or a close would run inside the operation
-    // that set the status.
-    m_appStatus->draw_now();
+    // Not through the event loop: a click or a close would run inside the
+    // operation that set the status.
+    if (paint == ZQStatusPaint::AtOnce)
+        m_appStatus->draw_now();
+    else
+        m_appStatus->update();
 }
 
 void ZQMainWindowQt::save_unless_minimised()

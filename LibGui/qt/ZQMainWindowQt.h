@@ -2,6 +2,7 @@
 // The base of every main window: a coalescing display refresh, the three
 // refresh cascades, the geometry saved when the window closes or hides, and
 // the status strip over the window while the application has a status.
+#include "LibGui/qt/ZQStatusPaint.h"
 #include "LibGui/qt/ZQWindowQt.h"
 
 #include <QMainWindow>
@@ -31,8 +32,8 @@ public:
     // Restores the geometry (unless minimised), redraws and shows the window.
     [[nodiscard]] virtual int start_gui();
     // Shows, redraws or removes the status strip after the application's
-    // status changed. The strip is painted at once; no event is handled here.
-    void update_status();
+    // status changed.
+    void update_status(ZQStatusPaint paint = ZQStatusPaint::AtOnce);
     ZQAppStatusQt* app_status() const;
     // True while the page stack refreshes after the window's own redraw of
     // that level (false: display, true: third level): a page that draws

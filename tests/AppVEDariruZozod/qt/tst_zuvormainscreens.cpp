@@ -59,6 +59,20 @@ bool no_tray()
 // Noon of a Tuesday, 20 October 2026, UTC.
 const std::int64_t Noon = 1792497600;
 
+// Counts the paints of the status strip's field while it tells of a recalculation.
+class RecalcStripPaints : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->objectName() == "appStatus")
+            if (const auto* field = qobject_cast<QLineEdit*>(watched))
+                paints += field->text() == "Recalculating..." ? 1 : 0;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestZuvorMainScreens : public QObject
@@ -75,6 +89,36 @@ class TestZuvorMainScreens : public QObject
         query->set_name(name);
         query->set_text(text);
         QCOMPARE(f.zuvor().add_query(query), int(ZQErrC_ok));
+    }
+
+    // The window on the file with its recalculation settled, and the
+    // worker's next run held once it took its text.
+    void open_settled_with_the_worker_held()
+    {
+        QVERIFY(f.open());
+        RecalculateMgr& recalc = f.zuvor().get_recalculate_mgr();
+        QCOMPARE(f.zuvor().start_background(0), int(ZQErrC_ok));
+        QCOMPARE(w()->update_now(), int(ZQErrC_ok));
+        QTRY_VERIFY_WITH_TIMEOUT(recalc.is_settled(f.zuvor()), 20000);
+        QTRY_VERIFY(!w()->app_status());
+        HeldWorker::instance().hold();
+    }
+
+    // An edit that the plans follow.
+    void postpone_the_first_task()
+    {
+        w()->set_selection(f.ids_of({ZQId(f.tasks[0])}), ZQDate());
+        w()->update_actions();
+        w()->actionPostponeDay->trigger();
+    }
+
+    // The held run goes on; its plans are taken in and the strip goes.
+    void release_until_settled()
+    {
+        HeldWorker::instance().release();
+        QTRY_VERIFY_WITH_TIMEOUT(f.zuvor().get_recalculate_mgr().is_settled(f.zuvor()), 20000);
+        QTRY_VERIFY(!w()->app_status());
+        QCOMPARE(f.zuvor().stop_background(), int(ZQErrC_ok));
     }
 
     // The window active, so that its shortcuts take keys.
@@ -300,28 +344,43 @@ private Q_SLOTS:
     // and goes when its plans are in.
     void status_strip_tells_of_a_recalculation()
     {
-        QVERIFY(f.open());
-        RecalculateMgr& recalc = f.zuvor().get_recalculate_mgr();
-        QCOMPARE(f.zuvor().start_background(0), int(ZQErrC_ok));
-        QCOMPARE(w()->update_now(), int(ZQErrC_ok));
-        QTRY_VERIFY_WITH_TIMEOUT(recalc.is_settled(f.zuvor()), 20000);
-        QTRY_VERIFY(!w()->app_status());
-        HeldWorker& held = HeldWorker::instance();
-        held.hold();
-        w()->set_selection(f.ids_of({ZQId(f.tasks[0])}), ZQDate());
-        w()->update_actions();
-        w()->actionPostponeDay->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(held.entered(), 20000);
+        open_settled_with_the_worker_held();
+        if (QTest::currentTestFailed())
+            return;
+        postpone_the_first_task();
+        QTRY_VERIFY_WITH_TIMEOUT(HeldWorker::instance().entered(), 20000);
         QTRY_VERIFY(w()->app_status());
         auto* text = w()->app_status()->findChild<QLineEdit*>("appStatus");
         QVERIFY(text);
         QTRY_COMPARE(text->text(), QString("Recalculating..."));
         QVERIFY(w()->app_status()->isVisible());
         zq_save_screen(w(), "zuvormain_screens_recalculating");
-        held.release();
-        QTRY_VERIFY_WITH_TIMEOUT(recalc.is_settled(f.zuvor()), 20000);
-        QTRY_VERIFY(!w()->app_status());
-        QCOMPARE(f.zuvor().stop_background(), int(ZQErrC_ok));
+        release_until_settled();
+    }
+
+    // The update step that hands the text over leaves the strip's paint, the
+    // whole window under it, to the event loop that follows the step.
+    void the_step_that_hands_over_leaves_the_strip_to_the_event_loop()
+    {
+        open_settled_with_the_worker_held();
+        if (QTest::currentTestFailed())
+            return;
+        w()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w()));
+        RecalculateMgr& recalc = f.zuvor().get_recalculate_mgr();
+        RecalcStripPaints counter;
+        qApp->installEventFilter(&counter);
+        postpone_the_first_task();
+        // The steps one after another, with no event handled between them.
+        for (int i = 0; i < 50 && !recalc.has_pending_text() && !recalc.is_recalculating(); ++i)
+            QCOMPARE(w()->update_now(), int(ZQErrC_ok));
+        QVERIFY(recalc.has_pending_text() || recalc.is_recalculating());
+        QVERIFY(w()->app_status());
+        QCOMPARE(counter.paints, 0);
+        QTRY_VERIFY(counter.paints > 0);
+        QVERIFY(w()->app_status()->isVisible());
+        qApp->removeEventFilter(&counter);
+        release_until_settled();
     }
 
     // Late and overdue work is told as the settings say, in the window's

@@ -110,6 +110,45 @@ private slots:
         QVERIFY(pieces.blocks.back() == kept);
     }
 
+    // A variable read in without a stamp into an object that held none, or
+    // into one whose variables were refreshed before: the object's block is
+    // written again, and the text in blocks joins to the complete text.
+    void unstamped_variables_write_the_block_again_data()
+    {
+        QTest::addColumn<bool>("refreshed");
+        QTest::newRow("no variable before") << false;
+        QTest::newRow("variables refreshed before") << true;
+    }
+    void unstamped_variables_write_the_block_again()
+    {
+        QFETCH(bool, refreshed);
+        TestTreeDB db("Test", "CH");
+        // Enough objects for the digests to go on more than one thread.
+        fill(db, 1200);
+        const std::vector<int> ids = node_ids(db);
+        if (refreshed) {
+            for (std::size_t i = 0; i < ids.size(); i += 2)
+                QCOMPARE(db.find_object(ids[i])->set_variable("Note", "n"), ZQErrC_ok);
+            QCOMPARE(db.recalculate_variables(-1, false), ZQErrC_ok);
+        }
+        ZQDBCompleteText pieces;
+        std::string joined;
+        std::string text;
+        QCOMPARE(db.write_complete_blocks(pieces, 2), ZQErrC_ok);
+        // Leaves, with and without a variable before.
+        for (const std::size_t k : {std::size_t(1001), std::size_t(1100)}) {
+            ZQDBObject* o = db.find_object(ids[k]);
+            QVERIFY(o && o->child_count() == 0);
+            QCOMPARE(o->read_variable_line("Late#1 l" + std::to_string(k)), ZQErrC_ok);
+        }
+        QCOMPARE(db.write_complete_blocks(pieces, 2), ZQErrC_ok);
+        QCOMPARE(pieces.join(joined), ZQErrC_ok);
+        QCOMPARE(db.write_complete(text, 1), ZQErrC_ok);
+        QVERIFY(text.find("Late#1 l1001") != std::string::npos);
+        QVERIFY(text.find("Late#1 l1100") != std::string::npos);
+        QCOMPARE(joined, text);
+    }
+
     // Blocks written ahead a few at a time are those the complete text
     // takes; one changed after it had its block written is written again.
     // With a time limit each part ends once the budget's clock says it is
