@@ -15,6 +15,7 @@
 #include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 namespace ZQTarvel {
@@ -55,7 +56,13 @@ int ZuvorDisplay::fill_calendar(ZQCalendar& calendar, const ZQIdList& selected, 
     std::sort(selectedIds.begin(), selectedIds.end());
     std::vector<ZQDateSlot> spans;
     for (int i = 0; i < zuvor.object_count(); ++i) {
-        const ZuvorEntry* entry = dynamic_cast<const ZuvorEntry*>(zuvor.object_at(i));
+        // The walk waits on memory, one entry after another, unless asked ahead.
+        ZuvorEntry::prefetch_calendar_after(zuvor, i);
+        // Most objects are plain entries, which need no search through the class tree.
+        const ZQDBObject* object = zuvor.object_at(i);
+        const ZuvorEntry* entry = object && typeid(*object) == typeid(ZuvorEntry)
+                                      ? static_cast<const ZuvorEntry*>(object)
+                                      : dynamic_cast<const ZuvorEntry*>(object);
         if (!entry)
             continue;
         // The kinds and the plan first: they rule out most entries, and

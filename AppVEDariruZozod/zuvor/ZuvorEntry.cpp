@@ -487,6 +487,19 @@ void ZuvorEntry::prefetch_objects_after(const ZQDatabase& database, int index)
         }
 }
 
+void ZuvorEntry::prefetch_calendar_after(const ZQDatabase& database, int index)
+{
+    prefetch_objects_after(database, index);
+    if (index + 4 < database.object_count())
+        if (const ZQDBObject* next = database.object_at(index + 4); next && typeid(*next) == typeid(ZuvorEntry)) {
+            const Impl& d = *static_cast<const ZuvorEntry*>(next)->impl;
+            __builtin_prefetch(&d.m_props);
+            __builtin_prefetch(&d.m_due);
+            __builtin_prefetch(&d.m_repeat);
+            __builtin_prefetch(&d.m_plan);
+        }
+}
+
 ZuvorEntry* ZuvorEntry::parent_entry() const
 {
     ZQDBObject* up = parent();

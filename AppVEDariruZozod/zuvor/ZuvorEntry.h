@@ -165,6 +165,9 @@ public:
     static void prefetch_objects_after(const ZQDatabase& database, int index);
     // The lines of the entry's data that its digest of unstamped state reads.
     void prefetch_state() const;
+    // The same as prefetch_objects_after, four ahead with the aspects the
+    // calendar's fill reads of every entry too.
+    static void prefetch_calendar_after(const ZQDatabase& database, int index);
 
     // Completion and scheduling. Marking done completes the entry, or moves
     // a repeating one on to its next occurrence.

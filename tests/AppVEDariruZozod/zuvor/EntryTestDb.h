@@ -24,10 +24,11 @@ namespace ZQTarvel {
 // A new entry of the kind filed under `under` in the database (a top-level
 // entry when `under` is the database itself), with the id given or a new
 // one; null when it fails.
-inline ZuvorEntry* add_test_entry(ZQDatabase& db, ZQDBObject* under, const std::string& title, char kind = ZQKindTask,
-                                  int id = -1)
+template <class Entry = ZuvorEntry>
+ZuvorEntry* add_test_entry(ZQDatabase& db, ZQDBObject* under, const std::string& title, char kind = ZQKindTask,
+                           int id = -1)
 {
-    std::unique_ptr<ZQDBObject> object(new ZuvorEntry);
+    std::unique_ptr<ZQDBObject> object(new Entry);
     ZuvorEntry* entry = static_cast<ZuvorEntry*>(object.get());
     if (error_is_failure(zq_read_object_text(std::string("{ZuvorEntry\n!et!") + kind + "\n}\n", *entry, 15)))
         return nullptr;

@@ -36,6 +36,10 @@ QStringList lines(const ZQMarkupTable* table)
     return out;
 }
 
+// An entry of a class of its own, as a module's entries are.
+class OwnClassEntry : public ZuvorEntry
+{};
+
 struct FeedZuvor : PlanZuvor {
     ZQTestClock clock{june(10, 12)};
 
@@ -63,6 +67,16 @@ struct FeedZuvor : PlanZuvor {
     static void plan(ZuvorEntry& e, int day, int hour, int hours, int who)
     {
         e.get_plan().edit_planned().insert(ZQDateSlot(june(day, hour), june(day, hour + hours), false), who);
+    }
+    ZuvorEntry* own_class_appointment(const std::string& title, const ZQDate& start, const ZQDate& end)
+    {
+        ZuvorEntry* e = add_test_entry<OwnClassEntry>(zuvor, &zuvor, title, ZQKindEvent);
+        if (!e)
+            return nullptr;
+        e->person_pair().calc = m_resource->id();
+        e->set_calc_entry_type(ZQKindEvent);
+        e->get_time().set_time_slot(ZQDateSlot(start, end, false));
+        return e;
     }
     const ZQCalendarEntry* item(const ZQCalendar& calendar, const ZQId& id) const
     {
@@ -298,8 +312,10 @@ private Q_SLOTS:
         ZuvorEntry* note = z.entry("Note", ZQKindJournal);
         ZuvorEntry* diary = z.entry("Diary", ZQKindJournal);
         ZuvorEntry* object = z.entry("Plain object", ZQKindObject);
+        ZuvorEntry* ownClass = z.own_class_appointment("Module's appointment", june(11, 10), june(11, 12));
         QVERIFY(due && open && waiting && done && gone && theirs && project && child && daily && meeting && held &&
-                standup && visit && note && diary && object);
+                standup && visit && note && diary && object && ownClass);
+        FeedZuvor::plan(*ownClass, 12, 15, 1, me);
         QVERIFY(z.entry("Diary page", ZQKindJournal, diary));
         for (ZuvorEntry* e : {note, diary}) {
             e->set_calc_entry_type(ZQKindJournal);
@@ -347,6 +363,8 @@ private Q_SLOTS:
         QCOMPARE(calendar.reporter_count(), 2);
         // Each row shows entries' items, not the exceptions alone.
         QVERIFY(calendar.count() > 2);
+        if (viewer == 0)
+            QVERIFY(z.item(calendar, ownClass->make_id(-1)));
     }
 
     void view_types_by_kind_data()
