@@ -219,7 +219,7 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
         if (m_sliceRoots > 0 && taken >= m_sliceRoots)
             return true;
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count() >=
-               budgetMs - run.pauseMs;
+               slice_entries_ms(budgetMs, run.pauseMs);
     };
     if (run.start != WholeRun::Begun && !start_slice(zuvor, [&] {
             ++taken;

@@ -21,6 +21,7 @@
 #include "AppVEDariruZozod/zuvor/EntryPushGate.h"
 #include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -68,6 +69,13 @@ public:
     // whichever comes first.
     static const int SliceMs = 20;
     static const int SliceNodes = 256;
+    // The time a slice of budgetMs gives its top-level entries when the look
+    // at the entries after it took pauseMs: that look holds at most half, so
+    // a look slowed down by a busy machine still leaves the slice its entries.
+    static double slice_entries_ms(double budgetMs, double pauseMs)
+    {
+        return budgetMs - std::min(pauseMs, budgetMs / 2);
+    }
     void set_slice(int ms, int roots = 0, int nodes = SliceNodes)
     {
         m_sliceMs = ms;

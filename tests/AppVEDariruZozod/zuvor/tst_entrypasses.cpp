@@ -1140,6 +1140,25 @@ private slots:
     // once. A run that starts in an update step that has spent its share
     // (taking a result in whole may spend it) takes its first slice with
     // the next update.
+    // The look at the entries after a slice, slowed down by a busy machine,
+    // never leaves a slice too little time for its entries: a run then took
+    // one top-level entry a step.
+    void slices_keep_time_for_their_entries_data()
+    {
+        QTest::addColumn<double>("pause");
+        QTest::addColumn<double>("entries");
+        QTest::newRow("no look yet") << 0.0 << 20.0;
+        QTest::newRow("a usual look") << 6.0 << 14.0;
+        QTest::newRow("half the slice") << 10.0 << 10.0;
+        QTest::newRow("about the slice") << 19.5 << 10.0;
+        QTest::newRow("longer than the slice") << 45.0 << 10.0;
+    }
+    void slices_keep_time_for_their_entries()
+    {
+        QFETCH(double, pause);
+        QFETCH(double, entries);
+        QCOMPARE(ZuvorEntryPasses::slice_entries_ms(20.0, pause), entries);
+    }
     void sliced_runs_take_their_parts_data()
     {
         QTest::addColumn<bool>("across");
