@@ -714,8 +714,10 @@ void ZuvorEntryPasses::find_cycles(Zuvor& zuvor)
     std::vector<int> all(m_roots.size());
     for (std::size_t i = 0; i < all.size(); ++i)
         all[i] = static_cast<int>(i);
+    // An entry that waits for none has no way on: it is in no cycle, and
+    // leaving it out changes neither the others' parts nor their order.
     walk_subtrees(zuvor, all, [&](const ZuvorEntry& e) {
-        if (!e.get_depend().get_full_depend().empty() || !e.get_depend().get_depend_on_this().empty()) {
+        if (!e.get_depend().get_full_depend().empty()) {
             index.set(e.id(), static_cast<int>(nodes.size()));
             nodes.push_back(&e);
         }
@@ -727,8 +729,8 @@ void ZuvorEntryPasses::find_cycles(Zuvor& zuvor)
         const std::vector<int>& list = nodes[static_cast<std::size_t>(v)]->get_depend().get_full_depend();
         next[static_cast<std::size_t>(v)].reserve(list.size());
         for (int id : list) {
-            const int found = ids.held(id) ? index.get(id) : -1;
-            if (found >= 0)
+            const int found = index.get(id);
+            if (found >= 0 && ids.held(id))
                 next[static_cast<std::size_t>(v)].push_back(found);
         }
     }
@@ -760,7 +762,11 @@ void ZuvorEntryPasses::find_cycles(Zuvor& zuvor)
                     low[vi] = std::min(low[vi], order[wi]);
                 continue;
             }
-            if (low[vi] == order[vi]) {
+            if (low[vi] == order[vi] && stack.back() == v) {
+                // A part of one entry: no roots to run together.
+                stack.pop_back();
+                onStack[vi] = 0;
+            } else if (low[vi] == order[vi]) {
                 std::vector<int> roots;
                 int w;
                 do {
