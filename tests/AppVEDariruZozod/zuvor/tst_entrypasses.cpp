@@ -995,6 +995,11 @@ private slots:
         // already worked out its share anew (the edit is a rename then).
         QTest::newRow("a group completed at the hand-over, seed 259")
             << 259u << false << 4 * Projects + 1 << -1 << 5 << d << true;
+        // At the hand-over: a start date that makes an entry unstartable,
+        // read by a dependant in another subtree that was complete when the
+        // lists were made (its prerequisite does not list it).
+        QTest::newRow("an unlisted dependant past the hand-over, across, seed 208")
+            << 208u << true << 4 * ProjectsAcross + 1 << -1 << 5 << d << true;
     }
     void sliced_runs_agree_with_runs_at_once()
     {
