@@ -121,6 +121,7 @@ int ZuvorEntryPasses::begin_whole(Zuvor& zuvor, ZQFlags<WholeStart> start, std::
         m_rootIndex.emplace(m_roots.back(), i);
     }
     m_rootDates.assign(m_roots.size(), std::map<int, ZQDate>());
+    m_unlisted.clear();
     // The shape is recorded in the start's slices: a change of it, or an
     // object put in the place of another, gives the run way.
     m_shape.clear();
@@ -182,6 +183,7 @@ bool ZuvorEntryPasses::start_slice(Zuvor& zuvor, const std::function<bool()>& sp
                     run.running = EntryPriority::assign_top_offsets(*top, run.running, run.rankStep);
             } else {
                 note_pushing(zuvor, one, run.pushing);
+                note_unlisted(zuvor, one);
             }
             if (spent())
                 return false;
@@ -689,8 +691,9 @@ void ZuvorEntryPasses::keep_read_states(Zuvor& zuvor, const std::vector<int>& po
         placed->set(id, at + 1);
         return at;
     };
+    std::vector<int> after;
     walk_subtrees(zuvor, positions, [&](const ZuvorEntry& e) {
-        const std::vector<int>& after = e.get_depend().get_depend_on_this();
+        readers_of(e, after);
         if (after.empty())
             return;
         const int own = root_position(e);
@@ -702,6 +705,30 @@ void ZuvorEntryPasses::keep_read_states(Zuvor& zuvor, const std::vector<int>& po
             }
         }
     });
+}
+
+void ZuvorEntryPasses::note_unlisted(Zuvor& zuvor, const std::vector<int>& positions)
+{
+    walk_subtrees(zuvor, positions, [&](const ZuvorEntry& e) {
+        for (int id : e.get_depend().get_full_depend()) {
+            const ZuvorEntry* target = zuvor_held_entry(zuvor, id);
+            if (!target)
+                continue;
+            const std::vector<int>& listed = target->get_depend().get_depend_on_this();
+            if (!std::binary_search(listed.begin(), listed.end(), e.id()))
+                m_unlisted[id].push_back(e.id());
+        }
+    });
+}
+
+void ZuvorEntryPasses::readers_of(const ZuvorEntry& entry, std::vector<int>& into) const
+{
+    into = entry.get_depend().get_depend_on_this();
+    if (m_unlisted.empty())
+        return;
+    const auto found = m_unlisted.find(entry.id());
+    if (found != m_unlisted.end())
+        into.insert(into.end(), found->second.begin(), found->second.end());
 }
 
 void ZuvorEntryPasses::find_cycles(Zuvor& zuvor)
@@ -940,8 +967,10 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
                 // What successors elsewhere read of the run's entries, as
                 // the last run left it (an edit may have changed it since).
                 std::vector<std::pair<const ZuvorEntry*, int>> startable;
+                std::vector<int> readers;
                 walk_subtrees(zuvor, positions, [&](const ZuvorEntry& e) {
-                    for (int id : e.get_depend().get_depend_on_this()) {
+                    readers_of(e, readers);
+                    for (int id : readers) {
                         const ZuvorEntry* other = zuvor_held_entry(zuvor, id);
                         const int at = other ? root_position(*other) : -1;
                         if (at >= 0 && !taken[static_cast<std::size_t>(at)]) {
@@ -1331,14 +1360,17 @@ void ZuvorEntryPasses::roots_reached_anew(Zuvor& zuvor, const std::vector<char>&
     for (const auto& group : m_pushes)
         if (in(group_root(group.first)) && !fresh.count(group.first))
             compare(&group.second, nullptr);
+    std::vector<int> readers;
     for (const auto& entry : startable)
-        if (startable_state(*entry.first) != entry.second)
-            for (int id : entry.first->get_depend().get_depend_on_this()) {
+        if (startable_state(*entry.first) != entry.second) {
+            readers_of(*entry.first, readers);
+            for (int id : readers) {
                 const ZuvorEntry* other = zuvor_held_entry(zuvor, id);
                 const int at = other ? root_position(*other) : -1;
                 if (at >= 0 && !in(at))
                     more.push_back(at);
             }
+        }
 }
 bool ZuvorEntryPasses::changed_entries(Zuvor& zuvor, std::vector<const ZuvorEntry*>& seeds)
 {

@@ -252,6 +252,14 @@ private:
     void keep_read_states(Zuvor& zuvor, const std::vector<int>& positions,
                           std::unordered_map<const ZuvorEntry*, int>& into) const;
     std::unordered_map<const ZuvorEntry*, int> m_readStates;
+    // Pass 4 reads the states of the entries on an entry's full list; the
+    // lists of dependants leave out those that were complete when the lists
+    // were made. Those left out, by the id of the entry they read, as a
+    // whole run's start notes them (the lists change only with a full run).
+    std::unordered_map<int, std::vector<int>> m_unlisted;
+    void note_unlisted(Zuvor& zuvor, const std::vector<int>& positions);
+    // The ids of the entries that read the entry's state in pass 4.
+    void readers_of(const ZuvorEntry& entry, std::vector<int>& into) const;
     // The roots that share a dependency cycle, after a full run.
     void find_cycles(Zuvor& zuvor);
     void merge_resource_dates(Zuvor& zuvor) const;

@@ -991,6 +991,15 @@ private slots:
         // had before the run.
         QTest::newRow("a group's share kept past a duration edit, seed 100")
             << 100u << false << 5 * Projects + 5 << 12 * Projects + 5 << 20 << d << false;
+        // At the hand-over: a group's completion toggled where the run
+        // already worked out its share anew (the edit is a rename then).
+        QTest::newRow("a group completed at the hand-over, seed 259")
+            << 259u << false << 4 * Projects + 1 << -1 << 5 << d << true;
+        // At the hand-over: a start date that makes an entry unstartable,
+        // read by a dependant in another subtree that was complete when the
+        // lists were made (its prerequisite does not list it).
+        QTest::newRow("an unlisted dependant past the hand-over, across, seed 208")
+            << 208u << true << 4 * ProjectsAcross + 1 << -1 << 5 << d << true;
     }
     void sliced_runs_agree_with_runs_at_once()
     {
@@ -1040,6 +1049,14 @@ private slots:
                         late = Summary;
                     const unsigned x = random();
                     const unsigned y = random();
+                    // Completion toggles what the entry shows: a share the
+                    // run already worked out anew (a group's, from its
+                    // children) is not yet the other zuvor's, and the toggle
+                    // would be another edit in each.
+                    const ZuvorEntry* seen = nth_entry(one.zuvor, x);
+                    const ZuvorEntry* shown = nth_entry(two.zuvor, x);
+                    if (late == Completion && seen && shown && seen->is_complete() != shown->is_complete())
+                        late = Summary;
                     if (late != Plan) {
                         QVERIFY(apply(one.zuvor, late, x, y));
                         QVERIFY(apply(two.zuvor, late, x, y));
