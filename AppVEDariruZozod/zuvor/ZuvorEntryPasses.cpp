@@ -1252,25 +1252,44 @@ int ZuvorEntryPasses::push_dates(Zuvor& zuvor, const std::vector<int>& positions
     m_datesUnknown = false;
     std::vector<std::pair<ZuvorEntry*, std::int64_t>> leaves;
     EntryDuePass::collect_leaves(zuvor, positions, leaves);
-    const auto in = [this, inRun](const ZuvorEntry& e) {
-        if (!inRun)
-            return true;
-        const int root = root_position(e);
-        return root >= 0 && static_cast<std::size_t>(root) < inRun->size() && (*inRun)[static_cast<std::size_t>(root)];
+    // Of each entry the pass reaches: whether it is in the run, and what the
+    // record keeps of it. Each is asked for up to three times; its walk to
+    // the top and its record are looked up once.
+    struct Place {
+        bool in = true;
+        const EntryDuePass::Node* kept = nullptr;
     };
-    if (inRun)
+    std::unordered_map<const ZuvorEntry*, Place> places;
+    const auto place_of = [&](const ZuvorEntry& e, const EntryDuePass::Node* kept) -> const Place& {
+        const auto [at, added] = places.try_emplace(&e);
+        if (added) {
+            const int root = root_position(e);
+            at->second.in =
+                root >= 0 && static_cast<std::size_t>(root) < inRun->size() && (*inRun)[static_cast<std::size_t>(root)];
+            if (!kept) {
+                const auto found = m_dates.find(&e);
+                kept = found == m_dates.end() ? nullptr : &found->second;
+            }
+            at->second.kept = kept;
+        }
+        return at->second;
+    };
+    const auto in = [&](const ZuvorEntry& e) { return !inRun || place_of(e, nullptr).in; };
+    if (inRun) {
+        places.reserve(m_dates.size() + leaves.size());
         for (const auto& kept : m_dates)
-            if (kept.second.position >= 0 && !in(*kept.first))
+            if (kept.second.position >= 0 && !place_of(*kept.first, &kept.second).in)
                 leaves.emplace_back(kept.second.entry, kept.second.position);
+    }
     const bool known = EntryDuePass::run(zuvor, leaves, [&](ZuvorEntry& e, EntryDuePass::Inputs& inputs) {
         if (in(e)) {
             inputs = EntryDuePass::inputs_of(e);
             return true;
         }
-        const auto found = m_dates.find(&e);
-        if (found == m_dates.end())
+        const EntryDuePass::Node* kept = place_of(e, nullptr).kept;
+        if (!kept)
             return false;
-        inputs = found->second.in;
+        inputs = kept->in;
         return true;
     }, m_freshDates);
     if (!known) {
@@ -1283,8 +1302,8 @@ int ZuvorEntryPasses::push_dates(Zuvor& zuvor, const std::vector<int>& positions
             EntryDuePass::write(node);
             continue;
         }
-        const auto found = m_dates.find(node.entry);
-        if (found == m_dates.end() || found->second.out != node.out) {
+        const EntryDuePass::Node* kept = place_of(*node.entry, nullptr).kept;
+        if (!kept || kept->out != node.out) {
             const int root = root_position(*node.entry);
             if (root < 0)
                 m_datesUnknown = true;
