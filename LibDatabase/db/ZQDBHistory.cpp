@@ -350,6 +350,10 @@ int ZQDBHistory::read_again_touched(int changed, bool& done)
     } catch (const ZQErrDetails&) {
         readable = false;
     }
+    // A spec that comes, goes or changes bears on every object that uses it,
+    // and the objects left alone keep the spec ids it gave them.
+    for (std::size_t i = 0; readable && i < touched.size(); ++i)
+        readable = !m_db.find_spec(touched[i]) && !scratch->find_spec(touched[i]);
     if (!readable) {
         // The whole rebuild reads the same files and reports what it finds.
         drop_reports();
