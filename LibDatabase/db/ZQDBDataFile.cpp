@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <functional>
 #include <thread>
+#include <typeinfo>
 
 namespace ZQTarvel {
 
@@ -755,18 +756,48 @@ int ZQDBDataFile::take_object_block(ZQSerialisationEntry& e, std::string& header
         if (ZQDatabase* db = dynamic_cast<ZQDatabase*>(object))
             d.m_appFileVersion = db->impl->m_appFileVersion;
         header.swap(text);
-    } else if (ZQDBObject* existing = d.m_object.lookup(id)) {
-        m_db.forget_written_block(id);
-        d.m_specsSettled = -1;
-        ZQ_CHECK(zq_read_object_text(text, *existing, d.m_appFileVersion));
     } else {
-        owned.release();
-        std::unique_ptr<ZQDBObject> entered(object);
-        ZQ_CHECK(m_db.adopt_loaded(entered, d.m_appFileVersion));
-        ZQ_CHECK(m_db.enter_object(entered.release()));
+        ZQDBObject* existing = d.m_object.lookup(id);
+        std::unique_ptr<ZQDBObject> entered;
+        // A block is read over the object of its id, unless that is of
+        // another class: the id went to another object since.
+        if (!existing || typeid(*existing) != typeid(*object)) {
+            owned.release();
+            entered.reset(object);
+            ZQ_CHECK(m_db.adopt_loaded(entered, d.m_appFileVersion));
+        }
+        if (!existing) {
+            ZQ_CHECK(m_db.enter_object(entered.release()));
+        } else if (entered && typeid(*existing) != typeid(*entered)) {
+            ZQ_CHECK(take_place_of(*existing, entered));
+        } else {
+            m_db.forget_written_block(id);
+            d.m_specsSettled = -1;
+            ZQ_CHECK(zq_read_object_text(text, *existing, d.m_appFileVersion));
+        }
     }
     if (id + 1 > nextId)
         nextId = id + 1;
+    return ZQErrC_ok;
+}
+
+int ZQDBDataFile::take_place_of(ZQDBObject& existing, std::unique_ptr<ZQDBObject>& entered)
+{
+    ZQDatabase::Impl& d = *m_db.impl;
+    // No container may keep the one it replaces: the relink fills them again.
+    ZQ_CHECK(m_db.clear_containers());
+    for (int i = 0; i < d.m_object.count(); ++i)
+        if (ZQDBObject* o = d.m_object.get(i))
+            ZQ_CHECK(o->clear_containers());
+    std::unique_ptr<ZQDBObject> former(d.m_object.take_key(existing.id()));
+    ZQDBObject* now = entered.get();
+    ZQ_CHECK(m_db.enter_object(entered.release()));
+    for (int i = 0; i < d.m_object.count(); ++i) {
+        ZQDBObject* o = d.m_object.get(i);
+        if (o && o->parent() == former.get())
+            o->bind(now, o->database());
+    }
+    m_db.replacing_object(*former);
     return ZQErrC_ok;
 }
 

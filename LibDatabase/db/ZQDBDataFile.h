@@ -94,6 +94,10 @@ private:
     // the block already (owned from here) is taken as it is.
     [[nodiscard]] int take_object_block(ZQSerialisationEntry& e, std::string& header, int& nextId,
                                         ZQObject* preread = nullptr);
+    // A block of another class than the object of its id (one renumbered or
+    // replaced after the file it came from was written): its object takes
+    // the place of the one there.
+    [[nodiscard]] int take_place_of(ZQDBObject& existing, std::unique_ptr<ZQDBObject>& entered);
     // The object blocks of entries from the one at from on, read into
     // objects on several threads, each at its block's place in made; a
     // block that does not read leaves its place empty, to be read again in

@@ -350,6 +350,17 @@ int ZQDBHistory::read_again_touched(int changed, bool& done)
     } catch (const ZQErrDetails&) {
         readable = false;
     }
+    // A spec that comes, goes or changes bears on the objects that use it:
+    // one left alone would keep a spec id the step may take away.
+    std::set<int> specs;
+    for (std::size_t i = 0; readable && i < touched.size(); ++i)
+        if (m_db.find_spec(touched[i]) || scratch->find_spec(touched[i]))
+            specs.insert(touched[i]);
+    if (!specs.empty() && !ownTouched && specs.count(m_db.ZQDBObject::spec_id()))
+        readable = false;
+    for (int i = 0; readable && !specs.empty() && i < d.m_object.count(); ++i)
+        if (const ZQDBObject* o = d.m_object.get(i))
+            readable = !specs.count(o->spec_id()) || std::binary_search(touched.begin(), touched.end(), o->id());
     if (!readable) {
         // The whole rebuild reads the same files and reports what it finds.
         drop_reports();

@@ -711,6 +711,37 @@ private slots:
         QCOMPARE(db.unique_id(), mine->id() + 1);
     }
 
+    // A copy from another database takes the id of a spec here, which moves
+    // to a new id: from that commit on the files give the id to the copy, so
+    // reading them again (an undo of a later step) keeps both.
+    void a_copy_over_an_object_of_another_class_is_read_back()
+    {
+        std::unique_ptr<TreeDB> db = loaded();
+        QVERIFY(db);
+        TreeDB other;
+        Node* theirs = add(other, nullptr);
+        QVERIFY(theirs);
+        theirs->set_variable("Name", "theirs");
+        const ZQObjectSpec* spec = db->find_spec_by_name("Default");
+        QVERIFY(spec);
+        QCOMPARE(spec->id(), theirs->id());
+        QCOMPARE(db->insert_object_copy(*theirs, -1), 0);
+        QCOMPARE(db->write_session("Merged"), 0);
+        QVERIFY(add(*db, nullptr));
+        QCOMPARE(db->write_session("Added"), 0);
+
+        QCOMPARE(db->undo(), 0);
+        const Node* copy = dynamic_cast<const Node*>(db->find_object(theirs->id()));
+        QVERIFY(copy);
+        QVERIFY(copy->find_variable("Name"));
+        QCOMPARE(copy->find_variable("Name")->value(), std::string("theirs"));
+        QCOMPARE(copy->parent(), static_cast<const ZQDBObject*>(db.get()));
+        QCOMPARE(db->top_count(), 1);
+        spec = db->find_spec_by_name("Default");
+        QVERIFY(spec && spec->id() != theirs->id());
+        QCOMPARE(db->find_spec(spec->id()), spec);
+    }
+
     void replacing_an_object_keeps_its_id_and_place()
     {
         TreeDB db;
@@ -989,7 +1020,7 @@ private slots:
     void highest_stamp_follows_every_change_data()
     {
         QTest::addColumn<int>("seed");
-        for (int seed : {1, 2, 3, 4, 5})
+        for (int seed : {1, 2, 3, 4, 5, 205, 216})
             QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
     }
     void highest_stamp_follows_every_change()
