@@ -72,12 +72,17 @@ public:
         return ZQErrC_ok;
     }
     bool can_open_in_new_window() override { return newWindows; }
-    // Whether the database's thread was asked to stop when the close recorded its work.
+    // Whether the database's thread was asked to stop when the close recorded
+    // its work. A thread asked to stop may have ended already, and an ended
+    // thread clears its request: with the wait set, an end within it counts
+    // as asked (a thread never asked goes on waiting for work).
     bool stopAskedAtRecord = false;
+    unsigned long stopWaitMs = 0;
     int resumed = 0;
     [[nodiscard]] int record_work() override
     {
-        stopAskedAtRecord = database() && database()->stop_requested();
+        ZQDatabase* db = database();
+        stopAskedAtRecord = db && (db->stop_requested() || (stopWaitMs > 0 && db->wait(stopWaitMs)));
         return ZQDBManagerQt::record_work();
     }
     void background_resumed() override { ++resumed; }

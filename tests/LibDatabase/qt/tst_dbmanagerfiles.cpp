@@ -350,6 +350,7 @@ private Q_SLOTS:
         change();
         QCOMPARE(db().start_background(0), ZQErrC_ok);
         QVERIFY(db().isRunning());
+        w.stopWaitMs = 30000;
         const QString blocker = qs(db().file_name()) + ".new";
         if (saveFails)
             QVERIFY(QDir().mkpath(blocker + "/inside"));
