@@ -22,7 +22,6 @@
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
 
 #include <algorithm>
-#include <typeinfo>
 #include <charconv>
 #include <cmath>
 #include <mutex>
@@ -656,8 +655,7 @@ int ZuvorDisplay::post_entry(ZQNotifyList& list, int index) const
     const ZQDBObject* object = m_zuvor->object_at(index);
     if (!object || object->notify_count() == 0 || object->state() == 'D')
         return ZQErrC_ok;
-    // Most objects are plain entries, which need no search through the class tree.
-    if (typeid(*object) == typeid(ZuvorEntry) || dynamic_cast<const ZuvorEntry*>(object))
+    if (ZuvorEntry::of_object(object))
         ZQ_CHECK(object->post_notify_items(list));
     return ZQErrC_ok;
 }

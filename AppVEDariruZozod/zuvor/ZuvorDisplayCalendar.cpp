@@ -15,7 +15,6 @@
 #include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <algorithm>
-#include <typeinfo>
 #include <vector>
 
 namespace ZQTarvel {
@@ -58,11 +57,7 @@ int ZuvorDisplay::fill_calendar(ZQCalendar& calendar, const ZQIdList& selected, 
     for (int i = 0; i < zuvor.object_count(); ++i) {
         // The walk waits on memory, one entry after another, unless asked ahead.
         ZuvorEntry::prefetch_calendar_after(zuvor, i);
-        // Most objects are plain entries, which need no search through the class tree.
-        const ZQDBObject* object = zuvor.object_at(i);
-        const ZuvorEntry* entry = object && typeid(*object) == typeid(ZuvorEntry)
-                                      ? static_cast<const ZuvorEntry*>(object)
-                                      : dynamic_cast<const ZuvorEntry*>(object);
+        const ZuvorEntry* entry = ZuvorEntry::of_object(zuvor.object_at(i));
         if (!entry)
             continue;
         // The kinds and the plan first: they rule out most entries, and

@@ -500,6 +500,13 @@ void ZuvorEntry::prefetch_calendar_after(const ZQDatabase& database, int index)
         }
 }
 
+const ZuvorEntry* ZuvorEntry::of_object(const ZQDBObject* object)
+{
+    if (object && typeid(*object) == typeid(ZuvorEntry))
+        return static_cast<const ZuvorEntry*>(object);
+    return dynamic_cast<const ZuvorEntry*>(object);
+}
+
 ZuvorEntry* ZuvorEntry::parent_entry() const
 {
     ZQDBObject* up = parent();

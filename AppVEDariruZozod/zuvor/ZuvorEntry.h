@@ -168,6 +168,9 @@ public:
     // The same as prefetch_objects_after, four ahead with the aspects the
     // calendar's fill reads of every entry too.
     static void prefetch_calendar_after(const ZQDatabase& database, int index);
+    // The object as an entry, or null. Most objects are plain entries, which
+    // need no search through the class tree.
+    static const ZuvorEntry* of_object(const ZQDBObject* object);
 
     // Completion and scheduling. Marking done completes the entry, or moves
     // a repeating one on to its next occurrence.

@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -60,16 +59,6 @@ void sort_in(const ZuvorEntry& entry, ResourceEntries& into)
         into.appointments.push_back(&entry);
     else if (kind == ZQKindTask && entry.get_plan().get_planned().count() > 0)
         into.tasks.push_back(&entry);
-}
-
-// The object at the position when it is an entry; most objects are plain
-// entries, which need no search through the class tree.
-const ZuvorEntry* object_as_entry(const Zuvor& zuvor, int i)
-{
-    const ZQDBObject* object = zuvor.object_at(i);
-    if (object && typeid(*object) == typeid(ZuvorEntry))
-        return static_cast<const ZuvorEntry*>(object);
-    return dynamic_cast<const ZuvorEntry*>(object);
 }
 
 // Takes the entries' time out of the free time the resource's calendar gave.
@@ -163,7 +152,7 @@ int Zuvor::take_entries_from_free_time()
     for (int i = 0; i < object_count(); ++i) {
         // Each entry's lines are one wait on the memory after another otherwise.
         ZuvorEntry::prefetch_objects_after(*this, i);
-        const ZuvorEntry* entry = object_as_entry(*this, i);
+        const ZuvorEntry* entry = ZuvorEntry::of_object(object_at(i));
         if (!entry)
             continue;
         const auto found = byResource.find(entry->get_properties().get_resource_id());
@@ -182,7 +171,7 @@ int Zuvor::compute_resource_free_time(Resource& resource, const ZQDate& from, co
     ResourceEntries entries;
     for (int i = 0; i < object_count(); ++i) {
         ZuvorEntry::prefetch_objects_after(*this, i);
-        const ZuvorEntry* entry = object_as_entry(*this, i);
+        const ZuvorEntry* entry = ZuvorEntry::of_object(object_at(i));
         if (entry && entry->get_properties().get_resource_id() == resource.id())
             sort_in(*entry, entries);
     }

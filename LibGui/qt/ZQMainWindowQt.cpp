@@ -133,8 +133,9 @@ void ZQMainWindowQt::update_status(ZQStatusPaint paint)
     if (!m_appStatus)
         m_appStatus = new ZQAppStatusQt(this);
     m_appStatus->do_update_display();
-    // Not through the event loop: a click or a close would run inside the
-    // operation that set the status.
+    // At once, not through the event loop, where a click or a close would
+    // run inside the operation that set the status; later only for a status
+    // that outlasts its operation.
     if (paint == ZQStatusPaint::AtOnce)
         m_appStatus->draw_now();
     else
