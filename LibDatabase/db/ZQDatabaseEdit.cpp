@@ -652,7 +652,9 @@ int ZQDatabase::refresh_every_variable(bool start)
         d.m_valuesRun->forms = locale_forms();
     }
     Impl::ValuesRun& run = *d.m_valuesRun;
-    if (!indexed || d.m_object.count() != run.count || d.m_valuesEpoch != run.epoch || locale_forms() != run.forms) {
+    // The forms are those just read where the run begins.
+    if (!indexed || d.m_object.count() != run.count || d.m_valuesEpoch != run.epoch ||
+        (run.next > 0 && locale_forms() != run.forms)) {
         d.m_valuesRun.reset();
         ZQ_CHECK(recalculate_variables(-1, true));
         return ZQErrC_ok;
