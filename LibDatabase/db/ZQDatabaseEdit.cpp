@@ -649,9 +649,12 @@ int ZQDatabase::refresh_every_variable(bool start)
         d.m_valuesRun.reset(new Impl::ValuesRun);
         d.m_valuesRun->count = d.m_object.count();
         d.m_valuesRun->epoch = d.m_valuesEpoch;
+        d.m_valuesRun->forms = locale_forms();
     }
     Impl::ValuesRun& run = *d.m_valuesRun;
-    if (!indexed || d.m_object.count() != run.count || d.m_valuesEpoch != run.epoch) {
+    // The forms are those just read where the run begins.
+    if (!indexed || d.m_object.count() != run.count || d.m_valuesEpoch != run.epoch ||
+        (run.next > 0 && locale_forms() != run.forms)) {
         d.m_valuesRun.reset();
         ZQ_CHECK(recalculate_variables(-1, true));
         return ZQErrC_ok;
@@ -688,8 +691,9 @@ int ZQDatabase::refresh_every_variable(bool start)
     run.open.erase(std::unique(run.open.begin(), run.open.end()), run.open.end());
     if (!std::equal(run.open.begin(), run.open.end(), d.m_valuesOpen.begin(), d.m_valuesOpen.end()))
         d.m_valuesOpen = std::set<int>(run.open.begin(), run.open.end());
+    const std::string forms = std::move(run.forms);
     d.m_valuesRun.reset();
-    d.keep_values(locale_forms());
+    d.keep_values(forms);
     ZQ_CHECK(after_recalculate(2));
     return ZQErrC_ok;
 }

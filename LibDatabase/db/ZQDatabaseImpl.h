@@ -98,11 +98,13 @@ struct ZQDatabase::Impl {
     int m_valuesEpoch = 0;
     // The periodic refresh of every object in slices: where it is, the
     // objects it found reading more than themselves (ids in list order),
-    // and what it began with.
+    // and what it began with, the locale's forms among it (set anew in the
+    // settings, unstamped, they change the values of every object passed).
     struct ValuesRun {
         int next = 0;
         int count = 0;
         int epoch = 0;
+        std::string forms;
         std::vector<int> open;
     };
     std::unique_ptr<ValuesRun> m_valuesRun;

@@ -302,16 +302,28 @@ private slots:
     // stamp, and seeded edits between the slices: where a run
     // ends, and after each edit until the next run, every value equals that
     // of a twin given the same edits that refreshed every object at once
-    // where the run ended.
+    // where the run ended. Between the slices a time changes without a stamp
+    // only where the values read more than the object, as the planner's
+    // passes and its running session change its entries; an object reading
+    // only itself changes through its setters, which stamp it.
     void sliced_refresh_equals_one_at_once_data()
     {
         QTest::addColumn<unsigned>("seed");
-        for (unsigned seed : {3u, 11u, 99u})
-            QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
+        QTest::addColumn<bool>("forms");
+        // The later seeds change times on objects a run has passed already.
+        for (unsigned seed : {3u,   11u,  99u,  8u,   13u,  19u,  33u,  37u,  39u,  47u,  56u,  61u,  63u,  67u,  68u,
+                              78u,  81u,  97u,  104u, 121u, 122u, 127u, 136u, 140u, 145u, 162u, 164u, 168u, 171u, 183u,
+                              192u, 205u, 208u, 211u, 214u, 227u, 233u, 245u, 252u, 269u, 270u, 277u, 281u, 285u, 288u,
+                              292u, 294u, 299u, 311u, 334u, 343u, 345u, 354u, 355u, 357u, 370u, 375u, 380u, 398u})
+            QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed << false;
+        // The locale's date form set anew while a run goes on.
+        for (unsigned seed : {17u, 21u, 36u, 41u})
+            QTest::newRow(qPrintable(QString("seed %1, date form changed").arg(seed))) << seed << true;
     }
     void sliced_refresh_equals_one_at_once()
     {
         QFETCH(unsigned, seed);
+        QFETCH(bool, forms);
         std::unique_ptr<ZQZuvor> sliced = make_zuvor(false);
         std::unique_ptr<ZQZuvor> atOnce = make_zuvor(false);
         QVERIFY(sliced && atOnce);
@@ -402,11 +414,19 @@ private slots:
                         if (db == sliced.get())
                             m_clock->advance_seconds(5 * 3600);
                         break;
-                    case 4: // a time changed without a stamp
+                    case 4: // times changed, without a stamp where the values read more than the object
+                        if (ZQDEntry* e = dynamic_cast<ZQDEntry*>(db->find_object(eventId))) {
+                            QVERIFY(!e->values_follow_self());
+                            e->time_pair().orig = ZQDateSlot(hours_on(step + 1), hours_on(step + 3), true);
+                        }
                         if (ZQDEntry* e = dynamic_cast<ZQDEntry*>(db->find_object(prayerId)))
-                            e->time_pair().orig = ZQDateSlot(hours_on(step), hours_on(step + 2), true);
+                            e->set_time_slot(ZQDateSlot(hours_on(step), hours_on(step + 2), true));
+                        status = db->write_session("Time");
                         break;
-                    default: // nothing between these slices
+                    default: // nothing between these slices, or the locale's date form changed
+                        // In every other run, as the settings set it.
+                        if (forms && kind == 5 && started % 2 == 0 && db == sliced.get())
+                            ZQLocale::instance()->set_date_time_format(step % 2 ? "%d.%m.%Y %H:%M" : "%Y-%m-%d %H:%M");
                         break;
                     }
                     QVERIFY(!error_is_failure(status));
