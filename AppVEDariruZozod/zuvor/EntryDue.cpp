@@ -637,6 +637,34 @@ bool collect(ZQDatabase& database, const std::vector<std::pair<ZuvorEntry*, std:
     return walk.follow(leaves, std::numeric_limits<std::size_t>::max());
 }
 
+// The groups of the nodes, from the lists as collected (before a way is solved).
+void number_groups(Graph& g)
+{
+    const std::size_t n = g.nodes.size();
+    // Each joined set under its first node.
+    std::vector<std::size_t> up(n);
+    for (std::size_t i = 0; i < n; ++i)
+        up[i] = i;
+    const auto top = [&up](std::size_t a) {
+        while (up[a] != a)
+            a = up[a] = up[up[a]];
+        return a;
+    };
+    for (const auto& lists : g.lists)
+        for (std::size_t i = 0; i < lists.size(); ++i)
+            for (const auto& to : lists[i]) {
+                const std::size_t a = top(i);
+                const std::size_t b = top(static_cast<std::size_t>(to.first));
+                if (a != b)
+                    up[std::max(a, b)] = std::min(a, b);
+            }
+    int groups = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t t = top(i);
+        g.nodes[i].group = t == i ? groups++ : g.nodes[t].group;
+    }
+}
+
 // The dates one way; the pushed node, when given, has just taken its date
 // and hands it on first.
 void solve(ZQDatabase& database, Graph& g, const Way& way, int pushed)
@@ -822,6 +850,7 @@ bool EntryDuePass::run(ZQDatabase& database, const std::vector<std::pair<ZuvorEn
     const std::vector<Way> ways{Way{false}, Way{true}};
     if (!collect(database, leaves, read, ways, g))
         return false;
+    number_groups(g);
     for (const Way& way : ways)
         solve(database, g, way, -1);
     return true;
@@ -857,6 +886,8 @@ bool EntryDuePass::Parts::step(std::size_t nodes)
         (void)w.walk.follow(m_leaves, std::max<std::size_t>(1, nodes));
         return false;
     }
+    if (w.way == 0)
+        number_groups(w.g);
     if (w.way < w.walk.ways.size())
         solve(m_database, w.g, w.walk.ways[w.way++], -1);
     return w.way >= w.walk.ways.size();

@@ -59,6 +59,10 @@ public:
         // the high half, the place in its subtree's post-order in the low);
         // -1 for an entry that only takes dates.
         std::int64_t position = -1;
+        // The nodes joined by lists either way share a group, numbered from
+        // 0 in the order of their first node: what one group works out does
+        // not depend on the others.
+        int group = -1;
     };
     // An entry's inputs as it stands.
     static Inputs inputs_of(const ZuvorEntry& entry);

@@ -342,6 +342,7 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
             m_dates.clear();
             for (const EntryDuePass::Node& node : m_freshDates)
                 m_dates.emplace(node.entry, node);
+            restart_date_groups(m_freshDates);
             m_freshDates.clear();
             note_changed_remaining(run.pushing);
         } else if (run.recorded == 1) {
@@ -1275,13 +1276,38 @@ int ZuvorEntryPasses::push_dates(Zuvor& zuvor, const std::vector<int>& positions
         return at->second;
     };
     const auto in = [&](const ZuvorEntry& e) { return !inRun || place_of(e, nullptr).in; };
-    if (inRun) {
-        places.reserve(m_dates.size() + leaves.size());
-        for (const auto& kept : m_dates)
-            if (kept.second.position >= 0 && !place_of(*kept.first, &kept.second).in)
-                leaves.emplace_back(kept.second.entry, kept.second.position);
-    }
-    const bool known = EntryDuePass::run(zuvor, leaves, [&](ZuvorEntry& e, EntryDuePass::Inputs& inputs) {
+    // Only the groups linked to the run's entries can come out otherwise:
+    // those of their records (what they were linked to at the last run),
+    // and those of the rest's entries that the pass reaches. The rest's
+    // leaves of those groups push as they did; a group reached that was not
+    // taken sends the pass round again with its leaves.
+    std::vector<char> linked;
+    bool all = false;
+    const auto link = [&](const EntryDuePass::Node& kept) {
+        const int group = date_group(kept.group);
+        if (group < 0) {
+            const bool added = !all;
+            all = true;
+            return added;
+        }
+        if (static_cast<std::size_t>(group) >= linked.size())
+            linked.resize(static_cast<std::size_t>(group) + 1, 0);
+        const bool added = !linked[static_cast<std::size_t>(group)];
+        linked[static_cast<std::size_t>(group)] = 1;
+        return added;
+    };
+    const auto is_linked = [&](const EntryDuePass::Node& kept) {
+        const int group = date_group(kept.group);
+        return all || group < 0 ||
+               (static_cast<std::size_t>(group) < linked.size() && linked[static_cast<std::size_t>(group)]);
+    };
+    if (inRun)
+        walk_subtrees(zuvor, positions, [&](const ZuvorEntry& e) {
+            const auto found = m_dates.find(&e);
+            if (found != m_dates.end())
+                link(found->second);
+        });
+    const auto read = [&](ZuvorEntry& e, EntryDuePass::Inputs& inputs) {
         if (in(e)) {
             inputs = EntryDuePass::inputs_of(e);
             return true;
@@ -1291,11 +1317,34 @@ int ZuvorEntryPasses::push_dates(Zuvor& zuvor, const std::vector<int>& positions
             return false;
         inputs = kept->in;
         return true;
-    }, m_freshDates);
+    };
+    const std::size_t own = leaves.size();
+    bool known = true;
+    for (bool more = true; more;) {
+        more = false;
+        leaves.resize(own);
+        if (inRun)
+            for (const auto& kept : m_dates)
+                if (kept.second.position >= 0 && is_linked(kept.second) && !place_of(*kept.first, &kept.second).in)
+                    leaves.emplace_back(kept.second.entry, kept.second.position);
+        known = EntryDuePass::run(zuvor, leaves, read, m_freshDates);
+        if (!known || !inRun)
+            break;
+        for (const EntryDuePass::Node& node : m_freshDates)
+            if (const EntryDuePass::Node* kept = place_of(*node.entry, nullptr).kept)
+                more = link(*kept) || more;
+    }
     if (!known) {
         m_datesUnknown = true;
         m_freshDates.clear();
         return ZQErrC_ok;
+    }
+    if (inRun) {
+        std::vector<const EntryDuePass::Node*> kept;
+        kept.reserve(m_freshDates.size());
+        for (const EntryDuePass::Node& node : m_freshDates)
+            kept.push_back(place_of(*node.entry, nullptr).kept);
+        join_date_groups(m_freshDates, kept);
     }
     for (const EntryDuePass::Node& node : m_freshDates) {
         if (in(*node.entry)) {
@@ -1312,6 +1361,57 @@ int ZuvorEntryPasses::push_dates(Zuvor& zuvor, const std::vector<int>& positions
         }
     }
     return ZQErrC_ok;
+}
+
+int ZuvorEntryPasses::date_group(int group)
+{
+    if (group < 0 || static_cast<std::size_t>(group) >= m_dateGroups.size())
+        return -1;
+    std::size_t at = static_cast<std::size_t>(group);
+    while (m_dateGroups[at] != static_cast<int>(at)) {
+        m_dateGroups[at] = m_dateGroups[static_cast<std::size_t>(m_dateGroups[at])];
+        at = static_cast<std::size_t>(m_dateGroups[at]);
+    }
+    return static_cast<int>(at);
+}
+
+void ZuvorEntryPasses::restart_date_groups(const std::vector<EntryDuePass::Node>& nodes)
+{
+    int groups = 0;
+    for (const EntryDuePass::Node& node : nodes)
+        groups = std::max(groups, node.group + 1);
+    m_dateGroups.resize(static_cast<std::size_t>(groups));
+    for (int i = 0; i < groups; ++i)
+        m_dateGroups[static_cast<std::size_t>(i)] = i;
+}
+
+void ZuvorEntryPasses::join_date_groups(std::vector<EntryDuePass::Node>& nodes,
+                                        const std::vector<const EntryDuePass::Node*>& kept)
+{
+    // Per group of the pass, the record's group its nodes' records join in.
+    std::vector<int> joined;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const int group = nodes[i].group;
+        if (group < 0)
+            continue;
+        if (static_cast<std::size_t>(group) >= joined.size())
+            joined.resize(static_cast<std::size_t>(group) + 1, -1);
+        const int was = kept[i] ? date_group(kept[i]->group) : -1;
+        if (was < 0)
+            continue;
+        int& to = joined[static_cast<std::size_t>(group)];
+        const int now = to < 0 ? was : date_group(to);
+        to = std::min(now, was);
+        m_dateGroups[static_cast<std::size_t>(std::max(now, was))] = to;
+    }
+    for (int& to : joined)
+        if (to < 0) {
+            to = static_cast<int>(m_dateGroups.size());
+            m_dateGroups.push_back(to);
+        }
+    for (EntryDuePass::Node& node : nodes)
+        if (node.group >= 0)
+            node.group = date_group(joined[static_cast<std::size_t>(node.group)]);
 }
 
 ZuvorEntryPasses::Pushes ZuvorEntryPasses::with_continuations(const std::vector<char>& inRun, const Pushes& now,

@@ -214,7 +214,9 @@ private:
     // Pass 2 over the positions. A partial run takes the rest of the
     // forest's dates as the record has them and writes only into its own
     // subtrees; where an entry of the rest comes out otherwise than the
-    // record says, its root is one the run reaches anew.
+    // record says, its root is one the run reaches anew. Only the groups of
+    // the record linked to the run's entries are worked out: no other can
+    // come out otherwise.
     int push_dates(Zuvor& zuvor, const std::vector<int>& positions, const std::vector<char>* inRun);
     // A whole run's pass 2, worked out in parts: into the entries and the run's own record.
     void take_dates(std::vector<EntryDuePass::Node>& nodes);
@@ -413,6 +415,17 @@ private:
     std::vector<EntryDuePass::Node> m_freshDates;
     std::vector<int> m_datesReached;
     bool m_datesUnknown = false;
+    // The groups of the record's nodes (EntryDuePass::Node::group), each
+    // under the one it joined: a partial run joins the groups of the nodes
+    // it finds linked, so nodes linked at any run since the last full one
+    // are in one group. The group of a number; -1 for none.
+    std::vector<int> m_dateGroups;
+    int date_group(int group);
+    // A whole run's groups, as its pass 2 numbered them.
+    void restart_date_groups(const std::vector<EntryDuePass::Node>& nodes);
+    // A partial run's nodes take the group their records join (kept: each
+    // node's record, or null), a new one where none has a record.
+    void join_date_groups(std::vector<EntryDuePass::Node>& nodes, const std::vector<const EntryDuePass::Node*>& kept);
     // For each root, the other roots in a dependency cycle with it.
     std::vector<std::vector<int>> m_cycleRoots;
     int m_restarts = 0;

@@ -762,6 +762,82 @@ private slots:
         }
     }
 
+    // A partial run's pass 2 works out what links to the run's entries, with
+    // what the rest's entries there push of their own: along a chain out of
+    // the run and back into it, from the tasks of a group depended on, and
+    // to an entry that an undo read again without its lists (those come
+    // with the next recalculation), which the rest's entries still list.
+    // Projects 8 and 9 link to nothing else; the dated entry's start-after
+    // or due date is what the taking entry takes.
+    void a_partial_pass_takes_what_links_to_the_run_data()
+    {
+        // Each link as "waiting > waited for".
+        QTest::addColumn<QStringList>("links");
+        QTest::addColumn<QString>("dated");
+        QTest::addColumn<QString>("taking");
+        QTest::addColumn<bool>("byDue");
+        // An undo of a rename of Task 8.0, or an edit of its duration.
+        QTest::addColumn<bool>("undo");
+        QTest::newRow("a chain out of the run and back")
+            << QStringList{"Task 9.1 > Task 8.0", "Task 8.2 > Task 9.1"} << "Task 9.1"
+            << "Task 8.2" << false << false;
+        QTest::newRow("a dependency on a group") << QStringList{"Task 8.0 > Group 9.1"} << "Task 9.4"
+                                                 << "Task 8.0" << false << false;
+        QTest::newRow("lists an undo took away") << QStringList{"Task 9.1 > Task 8.0"} << "Task 9.1"
+                                                 << "Task 8.0" << true << true;
+    }
+    void a_partial_pass_takes_what_links_to_the_run()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(QString, dated);
+        QFETCH(QString, taking);
+        QFETCH(bool, byDue);
+        QFETCH(bool, undo);
+        RecalcTestZuvor one, two;
+        for (RecalcTestZuvor* z : {&one, &two}) {
+            QVERIFY(build(*z));
+            for (const QString& link : links) {
+                const QStringList ends = link.split(" > ");
+                ZuvorEntry* waiting = entry_named(z->zuvor, ends[0].toStdString());
+                ZuvorEntry* waited = entry_named(z->zuvor, ends[1].toStdString());
+                QVERIFY(waiting && waited);
+                waiting->get_depend().add_dependency(waited->id());
+            }
+            ZuvorEntry* e = entry_named(z->zuvor, dated.toStdString());
+            e->get_due().set_start_after(day(6, 9));
+            e->get_due().set_due(day(8, 17));
+            QCOMPARE(z->zuvor.recalculate_now(), ZQErrC_ok);
+            QCOMPARE(z->zuvor.write_session(BuiltLabel), ZQErrC_ok);
+        }
+        QVERIFY(update(one, two));
+        for (RecalcTestZuvor* z : {&one, &two}) {
+            ZuvorEntry* e = entry_named(z->zuvor, "Task 8.0");
+            if (undo) {
+                // What the update changed goes under a commit of its own.
+                QCOMPARE(z->zuvor.write_session("Plans"), ZQErrC_ok);
+                e->set_summary("Renamed");
+                QCOMPARE(z->zuvor.write_session("Rename"), ZQErrC_ok);
+            } else {
+                QVERIFY(
+                    edit(z->zuvor, *e, [](ZuvorEntry& x) { x.duration_pair().orig.set_duration(ZQDuration(7200)); }));
+            }
+        }
+        QVERIFY(update(one, two));
+        if (undo) {
+            for (RecalcTestZuvor* z : {&one, &two})
+                QCOMPARE(z->zuvor.step_history_keeping_plans(true), ZQErrC_ok);
+            QVERIFY(entry_named(one.zuvor, "Task 8.0")->get_depend().get_depend_on_this().empty());
+            QVERIFY(update(one, two));
+        }
+        const std::string got = state(one.zuvor);
+        const std::string want = state(two.zuvor);
+        QVERIFY2(got == want, qPrintable(first_difference(got, want)));
+        QVERIFY(!passes(one).last_was_full());
+        const ZuvorEntry* taker = entry_named(two.zuvor, taking.toStdString());
+        QCOMPARE((byDue ? taker->due_pair() : taker->start_pair()).id,
+                 entry_named(two.zuvor, dated.toStdString())->id());
+    }
+
     // Undo and redo put objects read from the files in the places of the
     // old ones and stamp the zuvor; Compact, a paste of cut entries and
     // links change the tree's shape stamp or many entries: after seeded
