@@ -1484,6 +1484,31 @@ int ZQDBObject::apply_spec(const ZQObjectSpec& spec)
     return ZQErrC_ok;
 }
 
+bool ZQDBObject::holds_variable_objects() const
+{
+    return impl->m_variable.object_count() > 0;
+}
+
+bool ZQDBObject::supply_given_values(const ZQObjectSpec& spec)
+{
+    ZQVariableList& list = impl->m_variable;
+    if (list.object_count() == 0 || !uses_specs() || impl->m_state == 'D')
+        return false;
+    bool changed = false;
+    for (int i = 0; i < list.count(); ++i) {
+        const ZQVariable* v = list.get(i);
+        // What variable_lines leaves out of the record: a read finds no line for it.
+        if (!v || !ZQVariableList::can_supply(*v) || !(v->is_initialised() || is_system_variable(v->tag())))
+            continue;
+        const ZQVarSpec* definition = spec.find_var_spec(v->tag());
+        if (!definition || !ZQVariableList::can_supply(*definition) || list.find(v->tag()) != i)
+            continue;
+        changed = changed || !v->is_initialised() || v->value() != system_text_combined(v->tag());
+        list.set_supplied(i, *definition);
+    }
+    return changed;
+}
+
 int ZQDBObject::adopt_spec(const ZQObjectSpec& spec)
 {
     ZQ_CHECK(take_spec_variables(spec));

@@ -475,6 +475,24 @@ int ZQDatabase::upgrade_step()
     return ZQErrC_ok;
 }
 
+void ZQDatabase::supply_left_alone()
+{
+    Impl& d = *impl;
+    // Objects made or asked for variables in memory hold them as variable
+    // objects, which keep the text of their last refresh: a field changed
+    // unstamped would read the old text where a read record reads the field.
+    for (int i = 1; i < d.m_object.count(); ++i) {
+        ZQDBObject* o = d.m_object.get(i);
+        if (!o || !o->holds_variable_objects())
+            continue;
+        const ZQObjectSpec* spec = o->spec_id() >= 0  ? find_spec(o->spec_id())
+                                   : spec_count() > 0 ? find_spec_by_name(DefaultSpecName)
+                                                      : nullptr;
+        if (spec && o->supply_given_values(*spec))
+            d.note_values(o->id());
+    }
+}
+
 int ZQDatabase::after_load(bool lenient)
 {
     Impl& d = *impl;
