@@ -644,6 +644,8 @@ int ZQDBHistory::finish_rebuild(const ZQDatabase& scratch, const std::string* he
     // Without the reread ids the after-load stage relinks every object.
     ZQ_CHECK(m_placed.empty() || !m_rereadIds ? db.relink() : db.relink_parents({}, m_placed));
     m_placed.clear();
+    if (touched)
+        db.supply_left_alone();
     // Stamps are set back below: a stamp no longer tells a change of the
     // objects read again. The others are the objects they were, at their
     // stamps: their blocks serve the next text.

@@ -1484,6 +1484,39 @@ int ZQDBObject::apply_spec(const ZQObjectSpec& spec)
     return ZQErrC_ok;
 }
 
+bool ZQDBObject::holds_variable_objects() const
+{
+    return impl->m_variable.object_count() > 0;
+}
+
+void ZQDBObject::prefetch_variables() const
+{
+    __builtin_prefetch(&impl->m_variable);
+}
+
+bool ZQDBObject::supply_given_values(const ZQObjectSpec& spec)
+{
+    ZQVariableList& list = impl->m_variable;
+    if (list.object_count() == 0 || !uses_specs() || impl->m_state == 'D')
+        return false;
+    bool supplied = false;
+    for (int i = 0; i < list.count(); ++i) {
+        const ZQVariable* v = list.get(i);
+        // What variable_lines leaves out of the record: a read finds no line for it.
+        if (!v || !ZQVariableList::can_supply(*v) || !(v->is_initialised() || is_system_variable(v->tag())))
+            continue;
+        // Made from the spec, a variable stands where its definition does.
+        const ZQVarSpec* definition = i < spec.var_spec_count() ? spec.var_spec_at(i) : nullptr;
+        if (!definition || !v->shares_definition_with(*definition))
+            definition = spec.find_var_spec(v->tag());
+        if (!definition || !ZQVariableList::can_supply(*definition))
+            continue;
+        list.set_supplied(i, *definition);
+        supplied = true;
+    }
+    return supplied;
+}
+
 int ZQDBObject::adopt_spec(const ZQObjectSpec& spec)
 {
     ZQ_CHECK(take_spec_variables(spec));

@@ -234,6 +234,16 @@ public:
     // applied: the kind's variables come in given as well, and an update only
     // refreshes the system values from the object.
     bool keeps_given_values() const;
+    // The variable objects of given system values the record leaves out go
+    // back to supplied slots of the spec's definitions, as a read of the
+    // record makes them: from here on they read the field, not the text
+    // they took at their last refresh. True when any slot went back.
+    bool supply_given_values(const ZQObjectSpec& spec);
+    // Whether any slot holds a variable object: most objects read from
+    // their records hold supplied values only.
+    bool holds_variable_objects() const;
+    // Asks the memory early for what holds_variable_objects reads.
+    void prefetch_variables() const;
     // Asks the memory early for the data state() reads, for walks over many objects.
     void prefetch_data() const { __builtin_prefetch(impl); }
 

@@ -627,6 +627,9 @@ private:
     [[nodiscard]] int load_read_text(const std::string& path);
     [[nodiscard]] int load_finish(const std::string& path, const std::string& expectedType, bool keepSession,
                                   bool replaySession, bool readOnly, bool fromTemplate);
+    // After a step that read some objects again: the others take the form
+    // a read of their records gives them, as after the whole rebuild.
+    void supply_left_alone();
     // Closes without releasing the lock, for a reload of the same file.
     [[nodiscard]] int close_keeping_lock();
     // After a save: the session's text goes to the history, and the session

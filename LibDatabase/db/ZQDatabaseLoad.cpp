@@ -475,6 +475,37 @@ int ZQDatabase::upgrade_step()
     return ZQErrC_ok;
 }
 
+void ZQDatabase::supply_left_alone()
+{
+    Impl& d = *impl;
+    // Objects made or asked for variables in memory hold them as variable
+    // objects, which keep the text of their last refresh: a field changed
+    // unstamped would read the old text where a read record reads the field.
+    // Bound by memory: each object, and then its list, asked for ahead.
+    const int count = d.m_object.count();
+    bool looked = false;
+    int specId = -1;
+    const ZQObjectSpec* spec = nullptr;
+    for (int i = 1; i < count; ++i) {
+        if (i + 16 < count)
+            __builtin_prefetch(d.m_object.get(i + 16));
+        if (i + 8 < count)
+            if (const ZQDBObject* next = d.m_object.get(i + 8))
+                next->prefetch_variables();
+        ZQDBObject* o = d.m_object.get(i);
+        if (!o || !o->holds_variable_objects())
+            continue;
+        // Most objects follow one spec: looked up once for a run of them.
+        if (!looked || o->spec_id() != specId) {
+            specId = o->spec_id();
+            spec = specId >= 0 ? find_spec(specId) : spec_count() > 0 ? find_spec_by_name(DefaultSpecName) : nullptr;
+            looked = true;
+        }
+        if (spec && o->supply_given_values(*spec))
+            d.note_values(o->id());
+    }
+}
+
 int ZQDatabase::after_load(bool lenient)
 {
     Impl& d = *impl;

@@ -308,6 +308,10 @@ private slots:
         QTest::newRow("seed 1") << 1u;
         QTest::newRow("seed 7") << 7u;
         QTest::newRow("seed 42") << 42u;
+        // Runs where an entry made in memory, left alone by a step, gets a
+        // field changed unstamped afterwards.
+        for (unsigned seed : {211u, 233u, 257u, 264u, 275u, 304u, 306u, 315u, 319u, 329u, 356u})
+            QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
     }
     void partial_rebuild_matches_the_whole_one()
     {
@@ -540,6 +544,54 @@ private slots:
         QCOMPARE(z.write_complete(text, 1), ZQErrC_ok);
         const std::string parted = first_difference(joined, text);
         QVERIFY2(parted.empty(), parted.c_str());
+    }
+
+    // An entry made in memory holds its given system values as variable
+    // objects with the text of their last refresh; one read from its record
+    // reads them from its fields. An undo that leaves the entry alone gives
+    // it the form the whole rebuild reads, without reading it again: the
+    // child moved under it next counts at once, as in the whole rebuild.
+    void an_entry_left_alone_reads_its_fields_after_the_step()
+    {
+        Twins t;
+        QVERIFY(open_twins(t));
+        Zuvor& quick = t.ways[0];
+        Zuvor& whole = t.ways[1];
+        const int child = live_entry_ids(quick)[3];
+        int made = -1;
+        for (Zuvor* z : {&quick, &whole}) {
+            ZuvorEntry* e = z->create_entry(nullptr, "", z->default_spec_id());
+            QVERIFY(e);
+            e->set_summary("Made in memory");
+            QCOMPARE(z->write_session("Add"), ZQErrC_ok);
+            QVERIFY(made < 0 || made == e->id());
+            made = e->id();
+            bool unstamped = false;
+            QCOMPARE(change(*z, 0, child, child, 1, unstamped), ZQErrC_ok);
+        }
+        const ZQDBObject* before = quick.find_object(made);
+        const auto children_supplied = [&] {
+            for (int i = 0; i < before->variable_count(); ++i)
+                if (before->variable_tag_at(i) == "Children")
+                    return before->is_supplied_variable(i);
+            return false;
+        };
+        QVERIFY(!children_supplied());
+        for (Zuvor* z : {&quick, &whole})
+            QCOMPARE(z->undo(), ZQErrC_ok);
+        QCOMPARE(whole.discard_changes(), ZQErrC_ok);
+        // Left alone, and not counted among the objects read again.
+        QCOMPARE(quick.find_object(made), before);
+        QVERIFY(quick.specs_reached() < quick.object_count() / 2);
+        std::string children;
+        for (Zuvor* z : {&quick, &whole}) {
+            QCOMPARE(z->reparent_object(z->find_entry(child), z->find_entry(made), ZuvorEntryTag), ZQErrC_ok);
+            QCOMPARE(z->write_session("Move"), ZQErrC_ok);
+            QVERIFY(z->find_object(made)->variable_value("Children", children));
+            QCOMPARE(QString::fromStdString(children), QString("1"));
+        }
+        QCOMPARE(first_difference(objects_text(quick), objects_text(whole)), std::string());
+        QVERIFY(children_supplied());
     }
 
     // The places of the base's blocks give those blocks alone, and only of

@@ -269,6 +269,66 @@ private slots:
         QCOMPARE(doubled.var_spec_at(1)->reference_count(), 2);
     }
 
+    // Variable objects of given system values, made by asking or by a copy,
+    // go back to supplied slots where a read of the record gives them: the
+    // values read the fields again, the record and the rest stay as they are.
+    void supplying_gives_the_form_of_a_read_record()
+    {
+        std::unique_ptr<ZQObjectSpec> spec = card_spec();
+        Card card;
+        read_card(card, *spec, "Plan");
+        Card asked;
+        read_card(asked, *spec, "Plan");
+        QVERIFY(asked.find_variable("Title") && asked.find_variable("Done"));
+        Card copy(card);
+        const std::string written = record(card);
+        for (Card* c : {&asked, &copy}) {
+            QVERIFY(!c->is_supplied_variable(1) && !c->is_supplied_variable(2));
+            c->title = "Later";
+            std::string title;
+            QVERIFY(c->variable_value("Title", title));
+            QCOMPARE(title, std::string("Plan"));
+            QVERIFY(c->supply_given_values(*spec));
+            QVERIFY(c->is_supplied_variable(1) && c->is_supplied_variable(2));
+            QVERIFY(!c->is_supplied_variable(0) && !c->is_supplied_variable(3));
+            QVERIFY(!c->supply_given_values(*spec));
+            c->done = true;
+            QCOMPARE(plain_reading(*c),
+                     (std::vector<std::string>{"Note=kept", "Title=Later", "Done=1", "Label=Plan!"}));
+            c->title = "Plan";
+            c->done = false;
+            QCOMPARE(record(*c), written);
+            QVERIFY(*c == card);
+        }
+        QCOMPARE(spec->var_spec_at(0)->reference_count(), 4);
+
+        // Made in memory, never read: the slots a read of its record gives.
+        Card made;
+        made.title = "New";
+        QCOMPARE(made.apply_spec(*spec), 0);
+        const std::string madeRecord = record(made);
+        Card read;
+        QCOMPARE(zq_read_object_text(madeRecord, read, 0), 0);
+        read.title = made.title;
+        QCOMPARE(read.apply_spec(*spec), 0);
+        // The flag's variable took its definition's empty text; the field reads "0".
+        QVERIFY(made.supply_given_values(*spec));
+        QCOMPARE(made.variable_value_at(1), std::string("0"));
+        QCOMPARE(record(made), madeRecord);
+        QCOMPARE(made.variable_count(), read.variable_count());
+        for (int i = 0; i < read.variable_count(); ++i)
+            for (int k = 0; k < made.variable_count(); ++k)
+                if (made.variable_tag_at(k) == read.variable_tag_at(i))
+                    QCOMPARE(made.is_supplied_variable(k), read.is_supplied_variable(i));
+        QVERIFY(made == read);
+        // A kind that does not supply the value leaves its variable.
+        ZQObjectSpec other("Other");
+        ZQ_EXPECT_OK(other.add_var_spec(new ZQVarSpec("Note")));
+        Card second(card);
+        QVERIFY(!second.supply_given_values(other));
+        QVERIFY(!second.is_supplied_variable(1) && !second.is_supplied_variable(2));
+    }
+
     void copy_numbers_in_supplied_values_data()
     {
         QTest::addColumn<std::string>("title");
