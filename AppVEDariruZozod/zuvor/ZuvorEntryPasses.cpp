@@ -101,6 +101,7 @@ int ZuvorEntryPasses::run_full(Zuvor& zuvor, bool withPriorities)
 int ZuvorEntryPasses::begin_whole(Zuvor& zuvor, ZQFlags<WholeStart> start, std::vector<Kept>* kept)
 {
     std::unique_ptr<WholeRun> run(new WholeRun);
+    m_partialOwed = false;
     run->generation = zuvor_next_recalc_generation();
     m_generation = run->generation;
     // One moment for the whole run, and for the partial runs until the next full one.
@@ -823,6 +824,7 @@ void ZuvorEntryPasses::forget()
     // The entries a whole run under way holds may be gone.
     m_whole.reset();
     m_carried.reset();
+    m_partialOwed = false;
     m_wasValid = m_valid;
     m_valid = false;
 }
@@ -862,6 +864,16 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
             return ZQErrC_ok;
     }
     abandon_whole(&zuvor);
+    // The window's updates: where the step has spent its share, the run waits
+    // for the next one (a whole run's slices take what the step has left).
+    // The rest of a carried run goes on at once: an edit in between would
+    // find its entries' values put back over it.
+    if (sliced && !whole && m_sliceMs > 0 && !m_carried && ZQStepBudget::give_way(m_partialJob)) {
+        m_partialOwed = true;
+        return ZQErrC_ok;
+    }
+    m_partialOwed = false;
+    const ZQStepBudget::Run timed(m_partialJob);
     std::vector<const ZuvorEntry*> seeds;
     if (whole || !m_partial || m_endsUnknown || !changed_entries(zuvor, seeds))
         return start_whole(zuvor, sliced, begun);
