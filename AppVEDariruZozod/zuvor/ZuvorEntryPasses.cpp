@@ -1745,9 +1745,16 @@ void ZuvorEntryPasses::keep_slice_end(Zuvor& zuvor, WholeRun& run, bool inPlace)
         keep_entries(zuvor, run.all, run.sliceEnd);
         return;
     }
-    run.sliceEnd.reserve(run.kept.size());
-    for (const Kept& k : run.kept)
-        keep_entries_one(*k.entry, run.sliceEnd);
+    // Bound by memory: eight ahead the entry, four ahead its data.
+    const std::size_t count = run.kept.size();
+    run.sliceEnd.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 8 < count)
+            run.kept[i + 8].entry->prefetch_values();
+        if (i + 4 < count)
+            run.kept[i + 4].entry->prefetch_value_parts();
+        keep_entries_one(*run.kept[i].entry, run.sliceEnd);
+    }
 }
 
 void ZuvorEntryPasses::put_back_one(const Kept& k)
