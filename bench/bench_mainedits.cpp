@@ -5,7 +5,8 @@
 // each with its update step, and then the update steps that take in the
 // plans they bring. The recalculation runs on the database thread and a
 // click comes before each action, as in the program. Every figure is the
-// worst of the runs.
+// worst of the runs; the plans' steps also in the main thread's processor
+// time.
 //   QT_QPA_PLATFORM=offscreen bench_mainedits [entries] [runs]
 #include "bench/BenchScreenStart.h"
 #include "bench/BenchMainWindow.h"
@@ -43,6 +44,8 @@ struct Worst {
     double actionCpu = 0.0;
     double update = 0.0;
     double settle = 0.0;
+    // The most processor time of the main thread in one of those steps.
+    double settleCpu = 0.0;
     double total = 0.0;
     int settleSteps = 0;
     // The steps an action leaves to the event loop (a refresh in slices
@@ -54,8 +57,10 @@ struct Worst {
 void print(const char* what, const Worst& w)
 {
     std::printf("%-22s action %8.2f ms (processor %7.2f), update %8.2f ms, end to end %8.2f ms; "
-                "plans taken in: %d steps, longest %8.2f ms; the action's later steps: %d, longest %8.2f ms\n",
-                what, w.action, w.actionCpu, w.update, w.total, w.settleSteps, w.settle, w.laterSteps, w.later);
+                "plans taken in: %d steps, longest %8.2f ms (processor %7.2f); the action's later steps: %d, "
+                "longest %8.2f ms\n",
+                what, w.action, w.actionCpu, w.update, w.total, w.settleSteps, w.settle, w.settleCpu, w.laterSteps,
+                w.later);
 }
 
 } // namespace
@@ -86,10 +91,12 @@ int main(int argc, char** argv)
         do {
             QThread::msleep(200);
             qt.processEvents();
+            const double cpu = bench_cpu_ms();
             const auto start = BenchClock::now();
             if (error_is_failure(window.update_now()))
                 return false;
             worst.settle = std::max(worst.settle, bench_ms_since(start));
+            worst.settleCpu = std::max(worst.settleCpu, bench_cpu_ms() - cpu);
             ++worst.settleSteps;
         } while (!manager.is_settled(zuvor) && bench_ms_since(begun) < 60000.0);
         return true;

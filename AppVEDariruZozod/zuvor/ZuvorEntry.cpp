@@ -467,6 +467,22 @@ void ZuvorEntry::prefetch_state() const
     __builtin_prefetch(&d.m_plan);
 }
 
+void ZuvorEntry::prefetch_values() const
+{
+    const char* object = reinterpret_cast<const char*>(this);
+    for (std::size_t at = 0; at < sizeof(ZuvorEntry); at += 64)
+        __builtin_prefetch(object + at);
+}
+
+void ZuvorEntry::prefetch_value_parts() const
+{
+    const Impl& d = *impl;
+    __builtin_prefetch(&d.m_due.total_progress());
+    __builtin_prefetch(&d.m_spent.get_time_spent());
+    __builtin_prefetch(&d.m_plan.get_must_start());
+    __builtin_prefetch(&d.m_depend);
+}
+
 void ZuvorEntry::prefetch_objects_after(const ZQDatabase& database, int index)
 {
     const int count = database.object_count();

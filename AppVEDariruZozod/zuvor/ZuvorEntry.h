@@ -165,6 +165,11 @@ public:
     static void prefetch_objects_after(const ZQDatabase& database, int index);
     // The lines of the entry's data that its digest of unstamped state reads.
     void prefetch_state() const;
+    // For a walk over a list of entries that copies their calculated values
+    // (what the entry passes keep): the entry's own lines, and once those
+    // are in, the lines of its data that the copy reads.
+    void prefetch_values() const;
+    void prefetch_value_parts() const;
     // The same as prefetch_objects_after, four ahead with the aspects the
     // calendar's fill reads of every entry too.
     static void prefetch_calendar_after(const ZQDatabase& database, int index);

@@ -101,6 +101,7 @@ int ZuvorEntryPasses::run_full(Zuvor& zuvor, bool withPriorities)
 int ZuvorEntryPasses::begin_whole(Zuvor& zuvor, ZQFlags<WholeStart> start, std::vector<Kept>* kept)
 {
     std::unique_ptr<WholeRun> run(new WholeRun);
+    m_partialOwed = false;
     run->generation = zuvor_next_recalc_generation();
     m_generation = run->generation;
     // One moment for the whole run, and for the partial runs until the next full one.
@@ -824,6 +825,7 @@ void ZuvorEntryPasses::forget()
     // The entries a whole run under way holds may be gone.
     m_whole.reset();
     m_carried.reset();
+    m_partialOwed = false;
     m_wasValid = m_valid;
     m_valid = false;
 }
@@ -863,6 +865,16 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
             return ZQErrC_ok;
     }
     abandon_whole(&zuvor);
+    // The window's updates: where the step has spent its share, the run waits
+    // for the next one (a whole run's slices take what the step has left).
+    // The rest of a carried run goes on at once: an edit in between would
+    // find its entries' values put back over it.
+    if (sliced && !whole && m_sliceMs > 0 && !m_carried && ZQStepBudget::give_way(m_partialJob)) {
+        m_partialOwed = true;
+        return ZQErrC_ok;
+    }
+    m_partialOwed = false;
+    const ZQStepBudget::Run timed(m_partialJob);
     std::vector<const ZuvorEntry*> seeds;
     if (whole || !m_partial || m_endsUnknown || !changed_entries(zuvor, seeds))
         return start_whole(zuvor, sliced, begun);
@@ -1833,9 +1845,16 @@ void ZuvorEntryPasses::keep_slice_end(Zuvor& zuvor, WholeRun& run, bool inPlace)
         keep_entries(zuvor, run.all, run.sliceEnd);
         return;
     }
-    run.sliceEnd.reserve(run.kept.size());
-    for (const Kept& k : run.kept)
-        keep_entries_one(*k.entry, run.sliceEnd);
+    // Bound by memory: eight ahead the entry, four ahead its data.
+    const std::size_t count = run.kept.size();
+    run.sliceEnd.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 8 < count)
+            run.kept[i + 8].entry->prefetch_values();
+        if (i + 4 < count)
+            run.kept[i + 4].entry->prefetch_value_parts();
+        keep_entries_one(*run.kept[i].entry, run.sliceEnd);
+    }
 }
 
 void ZuvorEntryPasses::put_back_one(const Kept& k)

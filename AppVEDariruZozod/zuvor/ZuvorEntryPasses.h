@@ -15,6 +15,7 @@
 #include "LibDate/date/ZQDateSlot.h"
 #include "LibDate/date/ZQDuration.h"
 #include "LibDate/date/ZQProgress.h"
+#include "LibDatabase/db/ZQStepBudget.h"
 #include "LibZuvor/zuvor/ZQCalcPair.h"
 #include "AppVEDariruZozod/zuvor/EntryDuePass.h"
 #include "AppVEDariruZozod/zuvor/EntryPriority.h"
@@ -88,8 +89,11 @@ public:
     // settings) puts back what the entries held before it and starts it
     // again; one that gave way this many times in a row goes at once (an
     // undo or redo, which puts objects in the places of others, does not
-    // count).
-    bool whole_under_way() const { return m_whole != nullptr; }
+    // count). A partial run that waits for the next update step counts too:
+    // the entries hold plans taken in that no pass has been over yet.
+    bool whole_under_way() const { return m_whole != nullptr || m_partialOwed; }
+    // The partial run waits for the next update step (see run_update).
+    bool partial_owed() const { return m_partialOwed; }
     // How many runs went on past edits between their slices.
     int carried_runs() const { return m_carriedRuns; }
     // Such a run is through its passes and hands over with the next update
@@ -171,6 +175,11 @@ private:
     int m_sliceNodes = SliceNodes;
     int m_abandoned = 0;
     bool m_slicedUpdates = false;
+    // In sliced updates a partial run goes at once unless the update step
+    // has spent its share before it (taking the rest of a result at once):
+    // then it is the next step's first work.
+    ZQStepBudget::Job m_partialJob;
+    bool m_partialOwed = false;
 
     // The entries stamped since the last run, or false when a full run is due.
     bool changed_entries(Zuvor& zuvor, std::vector<const ZuvorEntry*>& seeds);

@@ -1006,76 +1006,85 @@ private slots:
         // its passes, before the partial run after it (which goes with the
         // next update).
         QTest::addColumn<bool>("atHandOver");
+        // Whether each update runs in a step that has spent its share: a
+        // partial run then waits for later updates, and edits land before it.
+        QTest::addColumn<bool>("spent");
         const int d = ZuvorEntryPasses::SliceNodes;
-        QTest::newRow("seed 1") << 1u << false << 0 << -1 << 10 << d << false;
-        QTest::newRow("seed 5") << 5u << false << 0 << -1 << 10 << d << false;
-        QTest::newRow("across, seed 2") << 2u << true << 0 << -1 << 10 << d << false;
-        QTest::newRow("across, seed 9") << 9u << true << 0 << -1 << 10 << d << false;
+        QTest::newRow("seed 1") << 1u << false << 0 << -1 << 10 << d << false << false;
+        QTest::newRow("seed 5") << 5u << false << 0 << -1 << 10 << d << false << false;
+        QTest::newRow("across, seed 2") << 2u << true << 0 << -1 << 10 << d << false << false;
+        QTest::newRow("across, seed 9") << 9u << true << 0 << -1 << 10 << d << false << false;
         // While the start keeps what the entries hold, and while it works
         // out the rank offsets and notes the pushing entries.
-        QTest::newRow("in the start's keeping, seed 3") << 3u << false << Projects << 2 * Projects << 5 << d << false;
+        QTest::newRow("in the start's keeping, seed 3")
+            << 3u << false << Projects << 2 * Projects << 5 << d << false << false;
         QTest::newRow("in the start's offsets, seed 4")
-            << 4u << false << 2 * Projects << 4 * Projects << 5 << d << false;
+            << 4u << false << 2 * Projects << 4 * Projects << 5 << d << false << false;
         QTest::newRow("in the start's offsets, across, seed 6")
-            << 6u << true << 2 * ProjectsAcross << 4 * ProjectsAcross << 5 << d << false;
+            << 6u << true << 2 * ProjectsAcross << 4 * ProjectsAcross << 5 << d << false << false;
         // In the first passes, past the start, into pass 3: each run so
         // carried ends in slices, and the partial run after it follows.
         QTest::newRow("past the start, seed 10")
-            << 10u << false << 4 * Projects + 1 << 8 * Projects + 3 << 10 << d << false;
+            << 10u << false << 4 * Projects + 1 << 8 * Projects + 3 << 10 << d << false << false;
         QTest::newRow("past the start, across, seed 8")
-            << 8u << true << 4 * ProjectsAcross + 1 << 8 * ProjectsAcross + 3 << 10 << d << false;
+            << 8u << true << 4 * ProjectsAcross + 1 << 8 * ProjectsAcross + 3 << 10 << d << false << false;
         // Late in the passes, and around the end of the first pass: the
         // partial run after a carried one takes what the edits reached.
-        QTest::newRow("late, seed 7") << 7u << false << 4 * Projects + 1 << 8 * Projects + 3 << 10 << d << false;
+        QTest::newRow("late, seed 7") << 7u << false << 4 * Projects + 1 << 8 * Projects + 3 << 10 << d << false
+                                      << false;
         for (unsigned seed = 11; seed <= 18; ++seed)
             QTest::newRow(qPrintable(QString("end of the first pass, seed %1").arg(seed)))
-                << seed << false << 5 * Projects - 1 << 5 * Projects + 4 << 5 << d << false;
+                << seed << false << 5 * Projects - 1 << 5 * Projects + 4 << 5 << d << false << false;
         // In pass 2: between the projects' leaves, between its parts of a
         // few nodes and its ways.
         QTest::newRow("in pass 2's leaves, seed 19")
-            << 19u << false << 6 * Projects << 7 * Projects + 1 << 5 << d << false;
+            << 19u << false << 6 * Projects << 7 * Projects + 1 << 5 << d << false << false;
         QTest::newRow("in pass 2's nodes, seed 20")
-            << 20u << false << 7 * Projects << 7 * Projects + 16 << 5 << 2 << false;
+            << 20u << false << 7 * Projects << 7 * Projects + 16 << 5 << 2 << false << false;
         QTest::newRow("in pass 2's nodes, seed 21")
-            << 21u << false << 7 * Projects << 7 * Projects + 16 << 5 << 1 << false;
+            << 21u << false << 7 * Projects << 7 * Projects + 16 << 5 << 1 << false << false;
         QTest::newRow("in pass 2's nodes, across, seed 22")
-            << 22u << true << 7 * ProjectsAcross << 7 * ProjectsAcross + 40 << 5 << 3 << false;
+            << 22u << true << 7 * ProjectsAcross << 7 * ProjectsAcross + 40 << 5 << 3 << false << false;
         // At the hand-over of a run carried past an edit.
         for (unsigned seed = 23; seed <= 26; ++seed)
             QTest::newRow(qPrintable(QString("at the hand-over, seed %1").arg(seed)))
-                << seed << false << 4 * Projects + 1 << -1 << 10 << d << true;
+                << seed << false << 4 * Projects + 1 << -1 << 10 << d << true << false;
         QTest::newRow("at the hand-over, across, seed 24")
-            << 24u << true << 4 * ProjectsAcross + 1 << -1 << 10 << d << true;
+            << 24u << true << 4 * ProjectsAcross + 1 << -1 << 10 << d << true << false;
         // In passes 4 and 5: successors in other subtrees read what an
         // entry showed before an edit that came after.
         QTest::newRow("in passes 4 and 5, across, seed 53")
-            << 53u << true << 8 * ProjectsAcross + 5 << 10 * ProjectsAcross + 8 << 20 << d << false;
+            << 53u << true << 8 * ProjectsAcross + 5 << 10 * ProjectsAcross + 8 << 20 << d << false << false;
         // Through the start's last walk into pass 0: runs that start again
         // give the full work to other entries than those they gave way after.
         QTest::newRow("into pass 0, across, seed 51")
-            << 51u << true << 3 * ProjectsAcross + 10 << 5 * ProjectsAcross - 5 << 20 << d << false;
+            << 51u << true << 3 * ProjectsAcross + 10 << 5 * ProjectsAcross - 5 << 20 << d << false << false;
         // Deletions late in the passes.
         QTest::newRow("deleted late, seed 19")
-            << 19u << false << 8 * Projects + 3 << 10 * Projects + 8 << 20 << d << false;
+            << 19u << false << 8 * Projects + 3 << 10 * Projects + 8 << 20 << d << false << false;
         // In pass 2: an edit between slices (a new entry pushed while open,
         // then completed) keeps the source ids of the values it set as the
         // entries held them before the run.
         QTest::newRow("source ids past an edit, seed 48")
-            << 48u << false << 7 * Projects + 2 << 8 * Projects + 3 << 1 << d << false;
+            << 48u << false << 7 * Projects + 2 << 8 * Projects + 3 << 1 << d << false << false;
         // Late in the passes: an edit of a group's duration after the run
         // worked out its share done from its children keeps the share it
         // had before the run.
         QTest::newRow("a group's share kept past a duration edit, seed 100")
-            << 100u << false << 5 * Projects + 5 << 12 * Projects + 5 << 20 << d << false;
+            << 100u << false << 5 * Projects + 5 << 12 * Projects + 5 << 20 << d << false << false;
         // At the hand-over: a group's completion toggled where the run
         // already worked out its share anew (the edit is a rename then).
         QTest::newRow("a group completed at the hand-over, seed 259")
-            << 259u << false << 4 * Projects + 1 << -1 << 5 << d << true;
+            << 259u << false << 4 * Projects + 1 << -1 << 5 << d << true << false;
         // At the hand-over: a start date that makes an entry unstartable,
         // read by a dependant in another subtree that was complete when the
         // lists were made (its prerequisite does not list it).
         QTest::newRow("an unlisted dependant past the hand-over, across, seed 208")
-            << 208u << true << 4 * ProjectsAcross + 1 << -1 << 5 << d << true;
+            << 208u << true << 4 * ProjectsAcross + 1 << -1 << 5 << d << true << false;
+        // Partial runs put off by spent steps, edits landing before them.
+        QTest::newRow("partial runs in spent steps, seed 31") << 31u << false << 0 << -1 << 0 << d << false << true;
+        QTest::newRow("partial runs in spent steps, across, seed 32")
+            << 32u << true << 0 << -1 << 0 << d << false << true;
     }
     void sliced_runs_agree_with_runs_at_once()
     {
@@ -1086,10 +1095,14 @@ private slots:
         QFETCH(int, carried);
         QFETCH(int, nodes);
         QFETCH(bool, atHandOver);
+        QFETCH(bool, spent);
         RecalcTestZuvor one, two;
         QVERIFY(build(one, across));
         QVERIFY(build(two, across));
         QVERIFY(update(one, two));
+        // Updates after which a partial run waited, and edits that landed then.
+        int owed = 0;
+        int editedOwed = 0;
         // Slices end by their count of parts alone.
         passes(one).set_slice(1000000, 1, nodes);
         std::mt19937 random(seed);
@@ -1111,7 +1124,16 @@ private slots:
             int edited = 0;
             int lateKind = -1;
             do {
-                QVERIFY(!error_is_failure(passes(one).run_update(one.zuvor, UpdateRun::Sliced)));
+                {
+                    std::optional<StepBudgetClock> clock;
+                    std::optional<ZQStepBudget> step;
+                    if (spent) {
+                        clock.emplace(2.0 * ZQStepBudget::ShareMs);
+                        step.emplace();
+                    }
+                    QVERIFY(!error_is_failure(passes(one).run_update(one.zuvor, UpdateRun::Sliced)));
+                }
+                owed += passes(one).partial_owed() ? 1 : 0;
                 ++slices;
                 // Now and then the user changes something meanwhile (once,
                 // when the hand-over has the second).
@@ -1140,6 +1162,7 @@ private slots:
                         lateKind = late;
                         ++givenWay;
                         handOvers += handing ? 1 : 0;
+                        editedOwed += passes(one).partial_owed() ? 1 : 0;
                     }
                 }
             } while (passes(one).whole_under_way() && slices < 2000);
@@ -1166,6 +1189,11 @@ private slots:
         QVERIFY2(passes(one).carried_runs() >= carried, qPrintable(QString::number(passes(one).carried_runs())));
         if (atHandOver)
             QVERIFY2(handOvers >= 3, qPrintable(QString::number(handOvers)));
+        if (spent) {
+            qDebug("%d updates after which a partial run waited, %d edits then", owed, editedOwed);
+            QVERIFY2(owed >= 20 && editedOwed >= 3,
+                     qPrintable(QString("%1 waited, %2 edits").arg(owed).arg(editedOwed)));
+        }
     }
 
     // A run in slices works out a group's share done from its reopened
