@@ -1143,9 +1143,9 @@ void ZuvorEntryPasses::push_ends(Zuvor& zuvor, const std::vector<int>& positions
     }
     std::vector<Pushes> made(incoming.size());
     // Of the ends one root's pushes hand from one subtree to a receiver, only
-    // the latest counts (where it came first in a push): what the receiver
-    // comes to and takes it from is the same. The pass hands the latest
-    // ends on first.
+    // the latest counts (where it came first in a push, or from a lower id
+    // than before in it): what the receiver comes to and takes it from is
+    // the same. The pass hands the latest ends on first.
     // Keyed by group, sending subtree and receiver, in a table of its own:
     // there are as many hand-overs as ids in the lists.
     struct Slot
@@ -1155,6 +1155,7 @@ void ZuvorEntryPasses::push_ends(Zuvor& zuvor, const std::vector<int>& positions
         int receiver = 0;
         ZQDate date;
         std::uint64_t place = 0;
+        int source = 0;
     };
     std::vector<Slot> cells(1024);
     std::size_t used = 0;
@@ -1203,10 +1204,11 @@ void ZuvorEntryPasses::push_ends(Zuvor& zuvor, const std::vector<int>& positions
                 kept.receiver = push.receiver->id();
                 kept.date = push.date;
                 ++used;
-            } else if (push.date != kept.date || push.number == kept.place) {
+            } else if (push.date != kept.date || (push.number == kept.place && push.source >= kept.source)) {
                 return true;
             }
             kept.place = push.number;
+            kept.source = push.source;
             (k < 0 ? fresh[group_key(EndsGroup, group)] : made[static_cast<std::size_t>(k)]).push_back(push);
             return true;
         },

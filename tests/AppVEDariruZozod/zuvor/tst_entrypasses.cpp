@@ -1000,6 +1000,11 @@ private slots:
         // lists were made (its prerequisite does not list it).
         QTest::newRow("an unlisted dependant past the hand-over, across, seed 208")
             << 208u << true << 4 * ProjectsAcross + 1 << -1 << 5 << d << true;
+        // At the hand-over: two entries bring a task the same end in one
+        // push, one of them by way of a subtree outside the partial run
+        // after it: the task takes it from the same one in both.
+        QTest::newRow("an end tie past the hand-over, across, seed 292")
+            << 292u << true << 4 * ProjectsAcross + 1 << -1 << 10 << d << true;
     }
     void sliced_runs_agree_with_runs_at_once()
     {
