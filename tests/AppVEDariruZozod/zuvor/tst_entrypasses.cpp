@@ -935,6 +935,10 @@ private slots:
         QTest::newRow("seed 5") << 5u << false << 0 << -1 << 10 << d << false;
         QTest::newRow("across, seed 2") << 2u << true << 0 << -1 << 10 << d << false;
         QTest::newRow("across, seed 9") << 9u << true << 0 << -1 << 10 << d << false;
+        // A partial run with no edit between slices: a walk outside the run
+        // pushes into it, the run pushes out and that push comes back in
+        // before the run's entry goes on, as in a run at once.
+        QTest::newRow("pushes back in mid-walk, across, seed 244") << 244u << true << 0 << -1 << 10 << d << false;
         // While the start keeps what the entries hold, and while it works
         // out the rank offsets and notes the pushing entries.
         QTest::newRow("in the start's keeping, seed 3") << 3u << false << Projects << 2 * Projects << 5 << d << false;
