@@ -266,9 +266,10 @@ bool EntryEndPass::run(ZQDatabase& database, const std::vector<std::pair<ZuvorEn
 
     // Each end's pushes in the walk's order, among the entries that come to
     // it: a later end never passes through them, an earlier one is
-    // overtaken. A task takes the end from the first push that brings it;
-    // an entry that is not a task hands on what is later than its own, once
-    // a push.
+    // overtaken. A task takes the end from the first push that brings it
+    // (from the lowest id it comes from in that push) and hands it on; an
+    // entry that is not a task hands on what is later than its own, once a
+    // push.
     std::vector<std::size_t> inOrder;
     for (std::size_t k = 0; k < pushes.size(); ++k)
         if (endClass[static_cast<std::size_t>(pushes[k].node)] == dateClass[k])
@@ -284,14 +285,22 @@ bool EntryEndPass::run(ZQDatabase& database, const std::vector<std::pair<ZuvorEn
     });
     const auto takes = [&](int at, int cls, const ZQDate& date, int source, std::size_t push) {
         const std::size_t i = static_cast<std::size_t>(at);
-        if (endClass[i] != cls || pushMark[i] == push)
+        if (endClass[i] != cls)
             return false;
         Node& n = nodes[i];
         if (n.own.is_valid() && !(date > n.own))
             return false;
+        // Of the entries that bring a task its end in one push, the lowest
+        // id: a run over part of the forest, handed the rest's ends, reaches
+        // the task in another order than one over all of it.
+        if (n.task && n.taken) {
+            if (pushMark[i] == push)
+                n.source = std::min(n.source, source);
+            return false;
+        }
+        if (pushMark[i] == push)
+            return false;
         if (n.task) {
-            if (n.taken)
-                return false;
             n.taken = true;
             n.source = source;
         }

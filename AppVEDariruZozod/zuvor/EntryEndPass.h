@@ -5,7 +5,8 @@
 // (the latest that reaches it), then, for each such end, its pushes in the
 // walk's order among only the entries that come to it. That settles which
 // entry each task took its end from as the pushes one after another did
-// (the first to bring the latest end), while every list is read once.
+// (the first to bring the latest end, from the lowest id in that push),
+// while every list is read once.
 #include "LibDate/date/ZQDate.h"
 #include "AppVEDariruZozod/zuvor/EntryPushGate.h"
 

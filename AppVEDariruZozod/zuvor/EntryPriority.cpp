@@ -233,11 +233,12 @@ double EntryPriority::push_priority(double value, ZQDatabase& database, int sour
             for (auto it = prerequisites.rbegin(); it != prerequisites.rend(); ++it) {
                 ZuvorEntry* target = zuvor_held_entry(database, *it);
                 // The gate first: whether the target takes pushes is its own state.
-                if (target &&
-                    EntryPushGate::lets(EntryPushGate::Priority, *entry, *target, ZQDate(), lifted, sourceId,
-                                        t_pushDepth) &&
-                    !target->is_complete())
-                    target->get_priority().push_priority(lifted, database, sourceId, false);
+                if (target && EntryPushGate::lets(EntryPushGate::Priority, *entry, *target, ZQDate(), lifted, sourceId,
+                                                  t_pushDepth)) {
+                    if (!target->is_complete())
+                        target->get_priority().push_priority(lifted, database, sourceId, false);
+                    EntryPushGate::taken();
+                }
             }
         }
     }

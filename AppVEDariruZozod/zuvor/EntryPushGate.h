@@ -11,6 +11,7 @@
 // that run's record.
 #include "LibDate/date/ZQDate.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
         int depth;
         // Of an end: the place in the walk of the push it came with.
         std::uint64_t number;
+        // Of a priority: how many of the pushes written down after it were
+        // made while its receiver took it.
+        std::size_t within = 0;
         // The same push as far as the receiver can tell.
         bool same_as(const Push& other) const;
     };
@@ -50,26 +54,46 @@ public:
     EntryPushGate& operator=(const EntryPushGate&) = delete;
 
     // Where the pushes from now on are written down (nowhere when null).
-    void record_into(std::vector<Push>* pushes) { m_record = pushes; }
+    // With the last run's record of the same walk, a partial run's push of
+    // priority out of the run is followed by what it set going in the rest
+    // then, played again in its place in the walk: into the run as pushes
+    // made again, elsewhere as written down.
+    void record_into(std::vector<Push>* pushes, const std::vector<Push>* was = nullptr, ZQDatabase* database = nullptr);
 
     // Whether the push may reach the receiver; a push between two subtrees
-    // is written down first.
+    // is written down first. A push of priority let through is followed by
+    // taken() once its receiver took it.
     static bool lets(Kind kind, const ZuvorEntry& sender, ZuvorEntry& receiver, const ZQDate& date, double value,
                      int source, int depth, std::uint64_t number = 0);
+    static void taken();
 
-    // The push made again into its receiver, which is in the run: its
-    // consequences there, and onwards, as the first time. Pushes are written
-    // down before the sender looks at the receiver, so that a receiver that
-    // changed is asked again.
-    void replay(const Push& push, ZQDatabase& database);
+    // The record given, a walk over a subtree outside the run: its pushes
+    // made again in their order, with their consequences in the run and
+    // onwards as the first time. Pushes are written down before the sender
+    // looks at the receiver, so that a receiver that changed is asked again.
+    void replay_walk();
 
 private:
     bool take(Kind kind, const ZuvorEntry& sender, ZuvorEntry& receiver, const ZQDate& date, double value, int source,
               int depth, std::uint64_t number);
+    bool in_run(int root) const;
+    void close(std::size_t at);
+    // The pushes within the recorded one at the position, and the push itself.
+    void replay_within(std::size_t at);
+    void replay_one(std::size_t at);
 
     const ZuvorEntryPasses& m_passes;
     const std::vector<char>* m_inRun;
     std::vector<Push>* m_record = nullptr;
+    // The last run's record, the positions there of its pushes out of the
+    // run and how many of those the walk made again.
+    const std::vector<Push>* m_was = nullptr;
+    ZQDatabase* m_database = nullptr;
+    std::vector<std::size_t> m_outs;
+    std::size_t m_nextOut = 0;
+    // The pushes of priority whose receivers take them, where they are
+    // written down (or not at all).
+    std::vector<std::size_t> m_open;
     EntryPushGate* m_outer;
 };
 

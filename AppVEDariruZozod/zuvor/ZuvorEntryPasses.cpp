@@ -1010,17 +1010,13 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
             if (!partial)
                 put_back(m_kept);
             if (partial) {
+                // The run's walks wrote down what their pushes set going in
+                // the rest, as before.
                 for (auto it = m_pushes.begin(); it != m_pushes.end();) {
-                    const int root = group_root(it->first);
-                    if (!taken[static_cast<std::size_t>(root)]) {
+                    if (taken[static_cast<std::size_t>(group_root(it->first))])
+                        it = m_pushes.erase(it);
+                    else
                         ++it;
-                        continue;
-                    }
-                    // What the run's pushes set going in the rest, as before.
-                    const auto now = fresh.find(it->first);
-                    if (now != fresh.end())
-                        now->second = with_continuations(taken, now->second, it->second);
-                    it = m_pushes.erase(it);
                 }
                 for (auto& group : fresh)
                     m_pushes[group.first].swap(group.second);
@@ -1075,14 +1071,8 @@ int ZuvorEntryPasses::run_roots(Zuvor& zuvor, const std::vector<int>& positions,
             return;
         Pushes& now = fresh[key];
         now.clear();
-        gate.record_into(&now);
-        for (const EntryPushGate::Push& push : old) {
-            if (in(push.senderRoot))
-                continue;
-            now.push_back(push);
-            if (in(push.receiverRoot))
-                gate.replay(push, zuvor);
-        }
+        gate.record_into(&now, &old, &zuvor);
+        gate.replay_walk();
         gate.record_into(nullptr);
     };
     Pushes made;
@@ -1109,7 +1099,8 @@ int ZuvorEntryPasses::run_roots(Zuvor& zuvor, const std::vector<int>& positions,
             if (inRun)
                 replay_before(i);
             // A failing root does not keep the others from their passes.
-            gate.record_into(&made);
+            const auto was = inRun ? m_pushes.find(group_key(pass, i)) : m_pushes.end();
+            gate.record_into(&made, was == m_pushes.end() ? nullptr : &was->second, &zuvor);
             if (ZuvorEntry* root = zuvor.get_root_entry(i))
                 (void)root->recalculate(pass, zuvor, generation);
             gate.record_into(nullptr);
@@ -1156,9 +1147,9 @@ void ZuvorEntryPasses::push_ends(Zuvor& zuvor, const std::vector<int>& positions
     }
     std::vector<Pushes> made(incoming.size());
     // Of the ends one root's pushes hand from one subtree to a receiver, only
-    // the latest counts (where it came first in a push): what the receiver
-    // comes to and takes it from is the same. The pass hands the latest
-    // ends on first.
+    // the latest counts (where it came first in a push, or from a lower id
+    // than before in it): what the receiver comes to and takes it from is
+    // the same. The pass hands the latest ends on first.
     // Keyed by group, sending subtree and receiver, in a table of its own:
     // there are as many hand-overs as ids in the lists.
     struct Slot
@@ -1168,6 +1159,7 @@ void ZuvorEntryPasses::push_ends(Zuvor& zuvor, const std::vector<int>& positions
         int receiver = 0;
         ZQDate date;
         std::uint64_t place = 0;
+        int source = 0;
     };
     std::vector<Slot> cells(1024);
     std::size_t used = 0;
@@ -1216,10 +1208,11 @@ void ZuvorEntryPasses::push_ends(Zuvor& zuvor, const std::vector<int>& positions
                 kept.receiver = push.receiver->id();
                 kept.date = push.date;
                 ++used;
-            } else if (push.date != kept.date || push.number == kept.place) {
+            } else if (push.date != kept.date || (push.number == kept.place && push.source >= kept.source)) {
                 return true;
             }
             kept.place = push.number;
+            kept.source = push.source;
             (k < 0 ? fresh[group_key(EndsGroup, group)] : made[static_cast<std::size_t>(k)]).push_back(push);
             return true;
         },
@@ -1424,37 +1417,6 @@ void ZuvorEntryPasses::join_date_groups(std::vector<EntryDuePass::Node>& nodes,
     for (EntryDuePass::Node& node : nodes)
         if (node.group >= 0)
             node.group = date_group(joined[static_cast<std::size_t>(node.group)]);
-}
-
-ZuvorEntryPasses::Pushes ZuvorEntryPasses::with_continuations(const std::vector<char>& inRun, const Pushes& now,
-                                                                const Pushes& was)
-{
-    const auto in = [&inRun](int root) {
-        return root >= 0 && static_cast<std::size_t>(root) < inRun.size() && inRun[static_cast<std::size_t>(root)];
-    };
-    // Each push made outside the run follows the push out of it before it;
-    // those out of it are the same in both, one for one.
-    std::vector<std::vector<const EntryPushGate::Push*>> after(1);
-    for (const EntryPushGate::Push& push : was) {
-        if (!in(push.senderRoot))
-            after.back().push_back(&push);
-        else if (!in(push.receiverRoot))
-            after.emplace_back();
-    }
-    Pushes merged;
-    std::size_t out = 0;
-    const auto follow = [&](std::size_t at) {
-        if (at < after.size())
-            for (const EntryPushGate::Push* push : after[at])
-                merged.push_back(*push);
-    };
-    follow(0);
-    for (const EntryPushGate::Push& push : now) {
-        merged.push_back(push);
-        if (in(push.senderRoot) && !in(push.receiverRoot))
-            follow(++out);
-    }
-    return merged;
 }
 
 void ZuvorEntryPasses::roots_reached_anew(Zuvor& zuvor, const std::vector<char>& inRun, const std::map<std::int64_t, Pushes>& fresh,

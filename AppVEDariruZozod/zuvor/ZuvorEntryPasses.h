@@ -255,9 +255,6 @@ public:
 
 private:
     void note_changed_remaining(const PushInputs& pushing);
-    // A walk's pushes of a partial run with those the record has going on
-    // outside the run after them.
-    static Pushes with_continuations(const std::vector<char>& inRun, const Pushes& now, const Pushes& was);
     // What each entry with successors in other subtrees showed them in the
     // last run that took it (a whole run's, as its root's pass 4 left it).
     void keep_read_states(Zuvor& zuvor, const std::vector<int>& positions,

@@ -143,8 +143,14 @@ void work_out_active(ZuvorEntry& e, ZQDatabase& db, int depth)
 
 // One entry's calculated end pushed to what waits for it and to its parent,
 // recursively: a task takes a later end; each entry passes one push on once.
-void push_end(ZuvorEntry& e, const ZQDate& date, ZQDatabase& db, int source, bool force, int depth,
-              std::uint64_t push, std::map<const ZuvorEntry*, std::uint64_t>& last)
+// A task that a push gave its end takes it from a lower id in that push too.
+struct EndPushes {
+    std::map<const ZuvorEntry*, std::uint64_t> last;
+    std::map<const ZuvorEntry*, std::uint64_t> taken;
+};
+
+void push_end(ZuvorEntry& e, const ZQDate& date, ZQDatabase& db, int source, bool force, int depth, std::uint64_t push,
+              EndPushes& done)
 {
     ++g_pushes;
     if (!date.is_valid() || e.is_complete())
@@ -155,27 +161,30 @@ void push_end(ZuvorEntry& e, const ZQDate& date, ZQDatabase& db, int source, boo
         if (e.kind_letter() == ZQKindTask) {
             pair.calc.set_end(date);
             pair.id = source;
+            done.taken[&e] = push;
         }
         changed = true;
+    } else if (!force && date == pair.calc.end() && done.taken[&e] == push && source < pair.id) {
+        pair.id = source;
     }
-    if ((!changed && !force) || depth >= MaxDepth || last[&e] == push)
+    if ((!changed && !force) || depth >= MaxDepth || done.last[&e] == push)
         return;
-    last[&e] = push;
+    done.last[&e] = push;
     for (int id : e.get_depend().get_depend_on_this())
         if (ZuvorEntry* other = find(db, id))
-            push_end(*other, date, db, e.id(), false, depth + 1, push, last);
+            push_end(*other, date, db, e.id(), false, depth + 1, push, done);
     if (ZuvorEntry* parent = e.parent_entry())
-        push_end(*parent, date, db, e.id(), false, depth + 1, push, last);
+        push_end(*parent, date, db, e.id(), false, depth + 1, push, done);
 }
 
 // Pass 4 as the walk made it: each entry's active state and its end's push.
 void pass4(EntryDb& db)
 {
-    std::map<const ZuvorEntry*, std::uint64_t> last;
+    EndPushes done;
     std::uint64_t push = 0;
     db.each_pre_order([&](ZuvorEntry& e) {
         work_out_active(e, db, 0);
-        push_end(e, e.time_pair().calc.end(), db, e.id(), true, 0, ++push, last);
+        push_end(e, e.time_pair().calc.end(), db, e.id(), true, 0, ++push, done);
     });
 }
 

@@ -375,6 +375,33 @@ ZuvorEntry* entry_named(Zuvor& zuvor, const std::string& summary)
     return nullptr;
 }
 
+// Dependencies on groups as well: in every odd project a task waits for a
+// group of the project before it, and in every fourth a group waits for a
+// task two projects back, so that pushes go through a group's children.
+bool depend_on_groups(RecalcTestZuvor& z)
+{
+    const int projects = z.zuvor.root_entry_count();
+    for (int p = 1; p < projects; ++p) {
+        const std::string at = std::to_string(p);
+        const std::string before = std::to_string(p - 1);
+        if (p % 2 == 1) {
+            ZuvorEntry* task = entry_named(z.zuvor, "Task " + at + ".0");
+            const ZuvorEntry* group = entry_named(z.zuvor, "Group " + before + ".1");
+            if (!task || !group)
+                return false;
+            task->get_depend().add_dependency(group->id());
+        }
+        if (p % 4 == 2) {
+            ZuvorEntry* group = entry_named(z.zuvor, "Group " + at + ".1");
+            const ZuvorEntry* task = entry_named(z.zuvor, "Task " + std::to_string(p - 2) + ".3");
+            if (!task || !group)
+                return false;
+            group->get_depend().add_dependency(task->id());
+        }
+    }
+    return !error_is_failure(z.zuvor.recalculate_now()) && !error_is_failure(z.zuvor.refresh_entries(true));
+}
+
 // Both zuvors update: one over what changed, the other over everything.
 // The passes of an update and the display numbers after them, as the
 // zuvor's update brings them up to date, against the whole tree's.
@@ -656,21 +683,33 @@ private slots:
         // Dependencies linking every project, and a longer sequence.
         QTest::addColumn<bool>("across");
         QTest::addColumn<int>("steps");
-        QTest::newRow("seed 1") << 1u << false << 80;
-        QTest::newRow("seed 2") << 2u << false << 80;
-        QTest::newRow("seed 3") << 3u << false << 80;
-        QTest::newRow("seed 4") << 4u << false << 80;
-        QTest::newRow("across, seed 1") << 1u << true << 120;
-        QTest::newRow("across, seed 7") << 7u << true << 120;
+        // Dependencies on groups too (see depend_on_groups).
+        QTest::addColumn<bool>("onGroups");
+        QTest::newRow("seed 1") << 1u << false << 80 << false;
+        QTest::newRow("seed 2") << 2u << false << 80 << false;
+        QTest::newRow("seed 3") << 3u << false << 80 << false;
+        QTest::newRow("seed 4") << 4u << false << 80 << false;
+        QTest::newRow("across, seed 1") << 1u << true << 120 << false;
+        QTest::newRow("across, seed 7") << 7u << true << 120 << false;
+        // Tasks waiting for groups and groups for tasks, across projects:
+        // a task that one push brings its end by two entries takes it from
+        // the same one in both.
+        QTest::newRow("on groups, across, seed 35") << 35u << true << 120 << true;
+        QTest::newRow("on groups, across, seed 39") << 39u << true << 120 << true;
     }
     void random_edits_agree_with_full_passes()
     {
         QFETCH(unsigned, seed);
         QFETCH(bool, across);
         QFETCH(int, steps);
+        QFETCH(bool, onGroups);
         RecalcTestZuvor one, two;
         QVERIFY(build(one, across));
         QVERIFY(build(two, across));
+        if (onGroups) {
+            QVERIFY(depend_on_groups(one));
+            QVERIFY(depend_on_groups(two));
+        }
         QVERIFY(update(one, two));
         std::mt19937 random(seed);
         int partialRuns = 0;
@@ -1014,6 +1053,10 @@ private slots:
         QTest::newRow("seed 5") << 5u << false << 0 << -1 << 10 << d << false << false;
         QTest::newRow("across, seed 2") << 2u << true << 0 << -1 << 10 << d << false << false;
         QTest::newRow("across, seed 9") << 9u << true << 0 << -1 << 10 << d << false << false;
+        // A partial run with no edit between slices: a walk outside the run
+        // pushes into it, the run pushes out and that push comes back in
+        // before the run's entry goes on, as in a run at once.
+        QTest::newRow("pushes back in mid-walk, across, seed 244") << 244u << true << 0 << -1 << 10 << d << false << false;
         // While the start keeps what the entries hold, and while it works
         // out the rank offsets and notes the pushing entries.
         QTest::newRow("in the start's keeping, seed 3")
@@ -1085,6 +1128,11 @@ private slots:
         QTest::newRow("partial runs in spent steps, seed 31") << 31u << false << 0 << -1 << 0 << d << false << true;
         QTest::newRow("partial runs in spent steps, across, seed 32")
             << 32u << true << 0 << -1 << 0 << d << false << true;
+        // At the hand-over: two entries bring a task the same end in one
+        // push, one of them by way of a subtree outside the partial run
+        // after it: the task takes it from the same one in both.
+        QTest::newRow("an end tie past the hand-over, across, seed 292")
+            << 292u << true << 4 * ProjectsAcross + 1 << -1 << 10 << d << true << false;
     }
     void sliced_runs_agree_with_runs_at_once()
     {
