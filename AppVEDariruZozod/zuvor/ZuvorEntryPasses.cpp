@@ -1684,12 +1684,25 @@ bool ZuvorEntryPasses::changed_in_place(Zuvor& zuvor, std::vector<const ZuvorEnt
                     return true;
             return false;
         };
+        // A moved one is gone: it is not read (the moved ones are those at
+        // the places of others). Then the lists, which sit in the entry,
+        // before its state, which does not; the walk asks for the lists ahead.
+        std::vector<std::size_t> gone = others;
+        std::sort(gone.begin(), gone.end());
+        auto nextGone = gone.begin();
         for (int i = 1; i < count; ++i) {
-            ask_ahead(zuvor, i);
-            const ZuvorEntry* e = m_entries[static_cast<std::size_t>(i)];
-            // A moved one is gone: it is not read. Then the lists, which sit
-            // in the entry, before its state, which does not.
-            if (e && !moved.count(e) && (lists_put(e->reverse_tags()) || lists_put(e->tags())) && e->state() != 'D')
+            const std::size_t at = static_cast<std::size_t>(i);
+            if (i + 8 < count && !std::binary_search(gone.begin(), gone.end(), at + 8))
+                if (const ZuvorEntry* later = m_entries[at + 8]) {
+                    __builtin_prefetch(&later->reverse_tags());
+                    __builtin_prefetch(&later->tags());
+                }
+            if (nextGone != gone.end() && *nextGone == at) {
+                ++nextGone;
+                continue;
+            }
+            const ZuvorEntry* e = m_entries[at];
+            if (e && (lists_put(e->reverse_tags()) || lists_put(e->tags())) && e->state() != 'D')
                 seeds.push_back(e);
         }
     }

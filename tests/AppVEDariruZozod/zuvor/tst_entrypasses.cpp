@@ -389,6 +389,18 @@ bool update(RecalcTestZuvor& partial, RecalcTestZuvor& full)
            !error_is_failure(full.zuvor.number_display_order());
 }
 
+// Both built alike, the tree as built committed (the history steps go
+// back no further) and updated once.
+bool built_twins(RecalcTestZuvor& one, RecalcTestZuvor& two, bool across = false)
+{
+    if (!build(one, across) || !build(two, across))
+        return false;
+    for (RecalcTestZuvor* z : {&one, &two})
+        if (error_is_failure(z->zuvor.write_session(BuiltLabel)))
+            return false;
+    return update(one, two);
+}
+
 ZuvorEntryPasses& passes(RecalcTestZuvor& z)
 {
     return z.manager().entry_passes();
@@ -736,11 +748,7 @@ private slots:
     void an_entry_put_back_counts_once()
     {
         RecalcTestZuvor one, two;
-        QVERIFY(build(one));
-        QVERIFY(build(two));
-        for (RecalcTestZuvor* z : {&one, &two})
-            QCOMPARE(z->zuvor.write_session(BuiltLabel), ZQErrC_ok);
-        QVERIFY(update(one, two));
+        QVERIFY(built_twins(one, two));
         // Tasks of projects 8 and 9, which nothing links to others.
         for (const char* task : {"Task 8.1", "Task 9.2"})
             for (RecalcTestZuvor* z : {&one, &two}) {
@@ -790,11 +798,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(bool, partial);
         RecalcTestZuvor one, two;
-        QVERIFY(build(one));
-        QVERIFY(build(two));
-        for (RecalcTestZuvor* z : {&one, &two})
-            QCOMPARE(z->zuvor.write_session(BuiltLabel), ZQErrC_ok);
-        QVERIFY(update(one, two));
+        QVERIFY(built_twins(one, two));
         const auto longer = [](ZuvorEntry& x) { x.duration_pair().orig.set_duration(ZQDuration(0, 9000, 0)); };
         for (RecalcTestZuvor* z : {&one, &two}) {
             Zuvor& zuvor = z->zuvor;
@@ -876,11 +880,7 @@ private slots:
         QFETCH(bool, sliced);
         QFETCH(int, inARow);
         RecalcTestZuvor one, two;
-        QVERIFY(build(one, across));
-        QVERIFY(build(two, across));
-        for (RecalcTestZuvor* z : {&one, &two})
-            QCOMPARE(z->zuvor.write_session(BuiltLabel), ZQErrC_ok);
-        QVERIFY(update(one, two));
+        QVERIFY(built_twins(one, two, across));
         std::mt19937 random(seed);
         // History steps and the other window steps whose update stayed partial.
         int partialHistory = 0;
