@@ -326,7 +326,10 @@ int Zuvor::step_history_keeping_plans(bool back)
     std::ostringstream before;
     ZQ_CHECK(serialise_planner(nullptr, &before, std::string(), app_file_version()));
     const std::int64_t stamp = last_update();
+    ZuvorEntryPasses& passes = impl->m_recalcMgr.entry_passes();
+    passes.note_step_begins(*this);
     ZQ_CHECK(back ? undo() : redo());
+    passes.note_step_ended(*this);
     impl->m_shownPlans = nullptr;
     std::ostringstream after;
     ZQ_CHECK(serialise_planner(nullptr, &after, std::string(), app_file_version()));

@@ -126,7 +126,7 @@ int ZuvorEntryPasses::begin_whole(Zuvor& zuvor, ZQFlags<WholeStart> start, std::
     // The shape is recorded in the start's slices: a change of it, or an
     // object put in the place of another, gives the run way.
     m_shape.clear();
-    m_replacedIds.clear();
+    forget_replaced();
     ++m_runs;
     m_lastFull = true;
     m_restarts = 0;
@@ -1506,6 +1506,29 @@ bool ZuvorEntryPasses::changed_entries(Zuvor& zuvor, std::vector<const ZuvorEntr
 void ZuvorEntryPasses::note_replaced(const ZQDBObject& old)
 {
     m_replacedIds.push_back(old.id());
+    m_replaced.push_back(Replaced{&old, old.parent_id(), old.state() != 'D', old.container_tag()});
+}
+
+void ZuvorEntryPasses::forget_replaced()
+{
+    m_replacedIds.clear();
+    m_replaced.clear();
+    m_stepShape = -1;
+}
+
+void ZuvorEntryPasses::note_step_begins(const Zuvor& zuvor)
+{
+    // The shape the records stand for: the last run's, or that the steps
+    // before this one left.
+    m_stepStood = m_valid && (m_replacedIds.empty() ? zuvor.last_shape_change() == m_structure
+                                                    : m_stepShape >= 0 && zuvor.last_shape_change() == m_stepShape);
+    m_stepShape = -1;
+}
+
+void ZuvorEntryPasses::note_step_ended(const Zuvor& zuvor)
+{
+    // The step's own read of the zuvor's record stamps the shape.
+    m_stepShape = std::exchange(m_stepStood, false) ? zuvor.last_shape_change() : -1;
 }
 
 namespace {
@@ -1586,6 +1609,7 @@ void ZuvorEntryPasses::note_objects(Zuvor& zuvor)
         m_entries[static_cast<std::size_t>(i)] = dynamic_cast<const ZuvorEntry*>(o);
         m_objectIds[static_cast<std::size_t>(i)] = o ? o->id() : -1;
     }
+    m_objectsRevision = zuvor.object_revision();
 }
 
 bool ZuvorEntryPasses::same_shape(Zuvor& zuvor) const
@@ -1601,20 +1625,88 @@ bool ZuvorEntryPasses::same_shape(Zuvor& zuvor) const
            at == m_shape.size();
 }
 
-bool ZuvorEntryPasses::changed_in_place(Zuvor& zuvor, std::vector<const ZuvorEntry*>& seeds)
+bool ZuvorEntryPasses::put_by_steps(Zuvor& zuvor, std::vector<const ZuvorEntry*>& seeds,
+                                    std::vector<std::size_t>& others,
+                                    std::unordered_map<const ZuvorEntry*, ZuvorEntry*>& moved)
 {
-    // The zuvor's own record: only the stamp an undo or redo left, which
-    // read the planner's part back the same.
-    if (zuvor.is_newer_than(m_counter) && (zuvor.last_update() != m_ownKept.second || m_ownKept.first > m_counter))
+    // Places kept: an object put in place of another takes its place in
+    // the list without a new revision; anything else gives one.
+    std::vector<ZQDBObject*> stamped;
+    if (m_stepShape < 0 || zuvor.last_shape_change() != m_stepShape || zuvor.object_revision() != m_objectsRevision ||
+        m_replaced.size() != m_replacedIds.size() || !zuvor.objects_changed_since(m_counter, stamped))
         return false;
+    // The last run's objects wanted: those stamped since (-1) and the old
+    // ones put in place (their records, by address: they are gone).
+    using Wanted = std::pair<const ZQDBObject*, int>;
+    std::vector<Wanted> wanted;
+    for (std::size_t r = 0; r < m_replaced.size(); ++r)
+        wanted.emplace_back(m_replaced[r].old, static_cast<int>(r));
+    for (const ZQDBObject* o : stamped)
+        wanted.emplace_back(o, -1);
+    std::sort(wanted.begin(), wanted.end());
+    std::vector<const ZuvorEntry*> found;
+    std::vector<std::size_t> places;
+    std::unordered_map<const ZuvorEntry*, ZuvorEntry*> put;
+    std::vector<int> putIds;
     const int count = zuvor.object_count();
-    if (m_objects.size() != static_cast<std::size_t>(count) || !same_shape(zuvor))
+    for (int i = 1; i < count; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        const ZQDBObject* was = m_objects[at];
+        const auto hit = std::lower_bound(wanted.begin(), wanted.end(), Wanted(was, -1));
+        if (hit == wanted.end() || hit->first != was)
+            continue;
+        ZQDBObject* o = zuvor.object_at(i);
+        ZuvorEntry* entry = dynamic_cast<ZuvorEntry*>(o);
+        if (!entry || entry->state() == 'D' || o->id() != m_objectIds[at])
+            return false;
+        // Several steps may put objects in one place: the first record is
+        // of the object the last run saw there.
+        const auto record =
+            std::find_if(hit, wanted.end(), [was](const Wanted& w) { return w.first != was || w.second >= 0; });
+        if (record == wanted.end() || record->first != was) {
+            if (o != was)
+                return false;
+        } else {
+            // The tree keeps its shape where the object kept its parent,
+            // its container and its life: the relink puts it where the old
+            // one was.
+            const Replaced& old = m_replaced[static_cast<std::size_t>(record->second)];
+            if (o == was || !m_entries[at] || !old.live || old.parentId != o->parent_id() ||
+                old.tag != o->container_tag())
+                return false;
+            places.push_back(at);
+            put.emplace(m_entries[at], entry);
+            putIds.push_back(o->id());
+        }
+        found.push_back(entry);
+    }
+    // Every object put in place found so, and every stamped one found or
+    // one of those.
+    std::vector<int> replaced = m_replacedIds;
+    std::sort(replaced.begin(), replaced.end());
+    replaced.erase(std::unique(replaced.begin(), replaced.end()), replaced.end());
+    std::sort(putIds.begin(), putIds.end());
+    if (putIds != replaced)
+        return false;
+    for (const ZQDBObject* o : stamped)
+        if (!std::binary_search(putIds.begin(), putIds.end(), o->id()) &&
+            std::find(found.begin(), found.end(), o) == found.end())
+            return false;
+    seeds.insert(seeds.end(), found.begin(), found.end());
+    others.insert(others.end(), places.begin(), places.end());
+    moved.insert(put.begin(), put.end());
+    return true;
+}
+
+bool ZuvorEntryPasses::put_by_walk(Zuvor& zuvor, std::vector<const ZuvorEntry*>& seeds,
+                                   std::vector<std::size_t>& others,
+                                   std::unordered_map<const ZuvorEntry*, ZuvorEntry*>& moved)
+{
+    if (!same_shape(zuvor))
         return false;
     std::vector<int> replaced = m_replacedIds;
     std::sort(replaced.begin(), replaced.end());
-    std::unordered_map<const ZuvorEntry*, ZuvorEntry*> moved;
-    // Where an object was put: only there the record's objects change.
-    std::vector<std::size_t> others;
+    const int count = zuvor.object_count();
     for (int i = 1; i < count; ++i) {
         const std::size_t at = static_cast<std::size_t>(i);
         ask_ahead(zuvor, i);
@@ -1634,6 +1726,23 @@ bool ZuvorEntryPasses::changed_in_place(Zuvor& zuvor, std::vector<const ZuvorEnt
         if (put)
             moved.emplace(m_entries[at], entry);
     }
+    return true;
+}
+
+bool ZuvorEntryPasses::changed_in_place(Zuvor& zuvor, std::vector<const ZuvorEntry*>& seeds)
+{
+    // The zuvor's own record: only the stamp an undo or redo left, which
+    // read the planner's part back the same.
+    if (zuvor.is_newer_than(m_counter) && (zuvor.last_update() != m_ownKept.second || m_ownKept.first > m_counter))
+        return false;
+    const int count = zuvor.object_count();
+    if (m_objects.size() != static_cast<std::size_t>(count))
+        return false;
+    std::unordered_map<const ZuvorEntry*, ZuvorEntry*> moved;
+    // Where an object was put: only there the record's objects change.
+    std::vector<std::size_t> others;
+    if (!put_by_steps(zuvor, seeds, others, moved) && !put_by_walk(zuvor, seeds, others, moved))
+        return false;
     if (!moved.empty()) {
         move_records(moved);
         // An entry an old one tagged lists it still; a full run's first
@@ -1649,12 +1758,25 @@ bool ZuvorEntryPasses::changed_in_place(Zuvor& zuvor, std::vector<const ZuvorEnt
                     return true;
             return false;
         };
+        // A moved one is gone: it is not read (the moved ones are those at
+        // the places of others). Then the lists, which sit in the entry,
+        // before its state, which does not; the walk asks for the lists ahead.
+        std::vector<std::size_t> gone = others;
+        std::sort(gone.begin(), gone.end());
+        auto nextGone = gone.begin();
         for (int i = 1; i < count; ++i) {
-            ask_ahead(zuvor, i);
-            const ZuvorEntry* e = m_entries[static_cast<std::size_t>(i)];
-            // A moved one is gone: it is not read. Then the lists, which sit
-            // in the entry, before its state, which does not.
-            if (e && !moved.count(e) && (lists_put(e->reverse_tags()) || lists_put(e->tags())) && e->state() != 'D')
+            const std::size_t at = static_cast<std::size_t>(i);
+            if (i + 8 < count && !std::binary_search(gone.begin(), gone.end(), at + 8))
+                if (const ZuvorEntry* later = m_entries[at + 8]) {
+                    __builtin_prefetch(&later->reverse_tags());
+                    __builtin_prefetch(&later->tags());
+                }
+            if (nextGone != gone.end() && *nextGone == at) {
+                ++nextGone;
+                continue;
+            }
+            const ZuvorEntry* e = m_entries[at];
+            if (e && (lists_put(e->reverse_tags()) || lists_put(e->tags())) && e->state() != 'D')
                 seeds.push_back(e);
         }
     }
@@ -1662,7 +1784,8 @@ bool ZuvorEntryPasses::changed_in_place(Zuvor& zuvor, std::vector<const ZuvorEnt
         m_objects[at] = zuvor.object_at(static_cast<int>(at));
         m_entries[at] = dynamic_cast<const ZuvorEntry*>(m_objects[at]);
     }
-    m_replacedIds.clear();
+    forget_replaced();
+    m_objectsRevision = zuvor.object_revision();
     m_structure = zuvor.last_shape_change();
     return true;
 }

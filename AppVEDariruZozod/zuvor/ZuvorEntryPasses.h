@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -120,6 +121,12 @@ public:
     // same after the step, the stamp it left there (from the one before it)
     // tells no change.
     void note_replaced(const ZQDBObject& old);
+    // Around an undo or redo (of the zuvor's own, keeping plans): with the
+    // records as the last run left them before it and the object list in
+    // its places after it, only the objects it put in place changed
+    // unstamped, and the records need no walk of every object to find them.
+    void note_step_begins(const Zuvor& zuvor);
+    void note_step_ended(const Zuvor& zuvor);
     void note_own_kept(std::int64_t before, std::int64_t after) { m_ownKept = {before, after}; }
 
     // What the last run covered: every top-level entry, or these positions.
@@ -188,6 +195,16 @@ private:
     // its objects stamped since or put in place of others (whose records
     // move to them). False when anything else changed.
     bool changed_in_place(Zuvor& zuvor, std::vector<const ZuvorEntry*>& seeds);
+    // The part of it for history steps that left every object in its place
+    // and the tree's shape alone: the objects they put in place and those
+    // stamped since, in list order, from what the steps told. False when
+    // that cannot tell (the walk of every object follows).
+    bool put_by_steps(Zuvor& zuvor, std::vector<const ZuvorEntry*>& seeds, std::vector<std::size_t>& others,
+                      std::unordered_map<const ZuvorEntry*, ZuvorEntry*>& moved);
+    // The walk of every object, the tree's shape first.
+    bool put_by_walk(Zuvor& zuvor, std::vector<const ZuvorEntry*>& seeds, std::vector<std::size_t>& others,
+                     std::unordered_map<const ZuvorEntry*, ZuvorEntry*>& moved);
+    void forget_replaced();
     // The shape of the subtree at the position, after those noted before it;
     // then the objects by their place in the list.
     void note_shape(Zuvor& zuvor, int position);
@@ -202,6 +219,21 @@ private:
     std::vector<const ZuvorEntry*> m_entries;
     std::vector<int> m_objectIds;
     std::vector<int> m_replacedIds;
+    // What each object put in place of another was (with m_replacedIds):
+    // its address, parent, whether it was live and its container.
+    struct Replaced {
+        const ZQDBObject* old;
+        int parentId;
+        bool live;
+        std::string tag;
+    };
+    std::vector<Replaced> m_replaced;
+    // The list's revision when m_objects were its objects in their places;
+    // the shape stamp the history steps since then left (-1: not told),
+    // and whether the one under way began with the records standing.
+    std::uint64_t m_objectsRevision = 0;
+    std::int64_t m_stepShape = -1;
+    bool m_stepStood = false;
     std::pair<std::int64_t, std::int64_t> m_ownKept{-1, -1};
     using Pushes = std::vector<EntryPushGate::Push>;
     // Pushes are kept by pass and by the root whose walk made them.

@@ -518,7 +518,10 @@ bool ZQDBHistory::in_place(const ZQDatabase& scratch, const std::vector<ZQDBObje
     for (int at : positions)
         if (!byId.count(d.m_object.get(at)->id()))
             return false;
-    m_db.restart_stamp_list(INT64_MAX);
+    // The kept list stays: every object keeps its place and its stamp (the
+    // placed ones take their old selves' back), so it still tells what was
+    // stamped; the placed objects changed unstamped, as the hook told.
+    m_db.restart_stamp_list(INT64_MAX, true);
     d.m_isLoaded = false;
     for (int at : positions) {
         const int id = d.m_object.get(at)->id();
@@ -626,6 +629,8 @@ int ZQDBHistory::finish_rebuild(const ZQDatabase& scratch, const std::string* he
 {
     ZQDatabase& db = m_db;
     ZQDatabase::Impl& d = *m_db.impl;
+    // Every object read again took its old self's place alone.
+    const bool inPlace = !m_placed.empty();
     d.file.set_format_version(scratch.impl->file.format_version());
     for (int i = 0; i < files; ++i) {
         d.m_appFileVersion = versions[i];
@@ -672,8 +677,9 @@ int ZQDBHistory::finish_rebuild(const ZQDatabase& scratch, const std::string* he
         }
     }
     d.stamps.forget_top();
-    // The stamps were set back: the list of stamped objects starts again.
-    db.restart_stamp_list(zq_change_counter(false));
+    // The stamps were set back: the list of stamped objects starts again
+    // (the kept one goes on after a step in place).
+    db.restart_stamp_list(zq_change_counter(false), inPlace);
     // Ids handed out before stay used, also by objects that the rebuild left out.
     if (uniqueId > d.m_uniqueId)
         d.m_uniqueId = uniqueId;

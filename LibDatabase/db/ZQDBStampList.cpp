@@ -38,9 +38,11 @@ void ZQDBStampList::restart(std::int64_t from, bool keepOther)
         m_keptIds.clear();
         m_keptSince = INT64_MAX;
     }
-    // Not listing any more: the object list is gone or about to be read again.
+    // Not listing any more: the object list is gone or about to be read
+    // again. A kept list goes on over objects that stay, unbound ones too.
     if (from == INT64_MAX) {
-        m_unboundIds.clear();
+        if (!keepOther)
+            m_unboundIds.clear();
         forget_top();
     }
 }

@@ -229,7 +229,8 @@ public:
     bool objects_changed_since(std::int64_t counter, std::vector<ZQDBObject*>& changed) const;
     // From now on a list of its own keeps what is stamped, for
     // objects_changed_since with the change counter of now or later, until
-    // the next call, a reload, a rebuild or too many stamps.
+    // the next call, a reload, a rebuild (but an undo or redo that put the
+    // objects read again in their old selves' places alone) or too many stamps.
     void keep_stamps_from_now();
     ZQActionMgr* action_manager() const;
     void set_action_manager(ZQActionMgr* manager);

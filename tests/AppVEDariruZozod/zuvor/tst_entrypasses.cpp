@@ -366,6 +366,9 @@ int window_step(Zuvor& zuvor, int step, unsigned a, unsigned b)
     }
 }
 
+// What a history step puts back, as its update after it takes it.
+enum PutBack { DurationPut, DependencyPut, TagPut, EditedBefore, MovePut, DeletePut };
+
 ZuvorEntry* entry_named(Zuvor& zuvor, const std::string& summary)
 {
     for (int i = 0; i < zuvor.object_count(); ++i)
@@ -411,6 +414,18 @@ bool update(RecalcTestZuvor& partial, RecalcTestZuvor& full)
            !error_is_failure(partial.zuvor.number_display_order_after_passes()) &&
            !error_is_failure(full.zuvor.refresh_entries(true)) &&
            !error_is_failure(full.zuvor.number_display_order());
+}
+
+// Both built alike, the tree as built committed (the history steps go
+// back no further) and updated once.
+bool built_twins(RecalcTestZuvor& one, RecalcTestZuvor& two, bool across = false)
+{
+    if (!build(one, across) || !build(two, across))
+        return false;
+    for (RecalcTestZuvor* z : {&one, &two})
+        if (error_is_failure(z->zuvor.write_session(BuiltLabel)))
+            return false;
+    return update(one, two);
 }
 
 ZuvorEntryPasses& passes(RecalcTestZuvor& z)
@@ -772,11 +787,7 @@ private slots:
     void an_entry_put_back_counts_once()
     {
         RecalcTestZuvor one, two;
-        QVERIFY(build(one));
-        QVERIFY(build(two));
-        for (RecalcTestZuvor* z : {&one, &two})
-            QCOMPARE(z->zuvor.write_session(BuiltLabel), ZQErrC_ok);
-        QVERIFY(update(one, two));
+        QVERIFY(built_twins(one, two));
         // Tasks of projects 8 and 9, which nothing links to others.
         for (const char* task : {"Task 8.1", "Task 9.2"})
             for (RecalcTestZuvor* z : {&one, &two}) {
@@ -877,6 +888,77 @@ private slots:
                  entry_named(two.zuvor, dated.toStdString())->id());
     }
 
+    // An undo or redo that puts the entries it reads again in the places of
+    // the old ones tells the passes which it put there: the update after it
+    // takes those, the entries stamped since the last run and those that
+    // tag them, without a walk of every object, unless the step moved an
+    // entry or brought one back (then the tree's shape is looked at). Each
+    // edit is committed, undone and redone, an update after each step.
+    void history_steps_take_what_they_put_back_data()
+    {
+        QTest::addColumn<int>("kind");
+        // Whether the updates after the steps stay partial, or run over
+        // the whole tree as after a change of its shape.
+        QTest::addColumn<bool>("partial");
+        QTest::newRow("a duration") << int(DurationPut) << true;
+        QTest::newRow("a dependency link") << int(DependencyPut) << true;
+        QTest::newRow("a tag") << int(TagPut) << true;
+        // An edit committed after the last update, before the one undone.
+        QTest::newRow("an edit before the one undone") << int(EditedBefore) << true;
+        QTest::newRow("a move") << int(MovePut) << false;
+        QTest::newRow("a delete") << int(DeletePut) << false;
+    }
+    void history_steps_take_what_they_put_back()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, partial);
+        RecalcTestZuvor one, two;
+        QVERIFY(built_twins(one, two));
+        const auto longer = [](ZuvorEntry& x) { x.duration_pair().orig.set_duration(ZQDuration(0, 9000, 0)); };
+        for (RecalcTestZuvor* z : {&one, &two}) {
+            Zuvor& zuvor = z->zuvor;
+            ZuvorEntry* task = entry_named(zuvor, "Task 8.1");
+            ZuvorEntry* other = entry_named(zuvor, "Task 9.4");
+            QVERIFY(task && other);
+            switch (kind) {
+            case DurationPut:
+                QVERIFY(edit(zuvor, *task, longer));
+                break;
+            case DependencyPut:
+                task->get_depend().add_dependency(other->id());
+                QCOMPARE(zuvor.write_session("Link"), ZQErrC_ok);
+                break;
+            case TagPut:
+                QCOMPARE(other->add_tag(zuvor, task->id()), ZQErrC_ok);
+                QCOMPARE(zuvor.write_session("Tag"), ZQErrC_ok);
+                break;
+            case EditedBefore:
+                QVERIFY(edit(zuvor, *other, longer));
+                QVERIFY(edit(zuvor, *task, longer));
+                break;
+            case MovePut:
+                QCOMPARE(zuvor.reparent_object(task, entry_named(zuvor, "Group 9.1"), ""), ZQErrC_ok);
+                QCOMPARE(zuvor.write_session("Move"), ZQErrC_ok);
+                break;
+            default:
+                QCOMPARE(zuvor.delete_object(task->id(), "Delete"), ZQErrC_ok);
+                break;
+            }
+        }
+        // The edit before the undone one has no update of its own.
+        if (kind != EditedBefore)
+            QVERIFY(update(one, two));
+        for (const bool back : {true, false, true, false}) {
+            for (RecalcTestZuvor* z : {&one, &two})
+                QCOMPARE(z->zuvor.step_history_keeping_plans(back), ZQErrC_ok);
+            QVERIFY(update(one, two));
+            const std::string got = state(one.zuvor);
+            const std::string want = state(two.zuvor);
+            QVERIFY2(got == want, qPrintable(QString(back ? "undo\n" : "redo\n") + first_difference(got, want)));
+            QCOMPARE(passes(one).last_was_full(), !partial);
+        }
+    }
+
     // Undo and redo put objects read from the files in the places of the
     // old ones and stamp the zuvor; Compact, a paste of cut entries and
     // links change the tree's shape stamp or many entries: after seeded
@@ -913,11 +995,7 @@ private slots:
         QFETCH(bool, sliced);
         QFETCH(int, inARow);
         RecalcTestZuvor one, two;
-        QVERIFY(build(one, across));
-        QVERIFY(build(two, across));
-        for (RecalcTestZuvor* z : {&one, &two})
-            QCOMPARE(z->zuvor.write_session(BuiltLabel), ZQErrC_ok);
-        QVERIFY(update(one, two));
+        QVERIFY(built_twins(one, two, across));
         std::mt19937 random(seed);
         // History steps and the other window steps whose update stayed partial.
         int partialHistory = 0;

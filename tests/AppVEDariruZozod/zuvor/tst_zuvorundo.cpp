@@ -328,6 +328,11 @@ private slots:
         // After a change that leaves memory unlike the files, the next step
         // reads every object again.
         bool unstamped = false;
+        // The kept list of stamped objects, from before the last action on:
+        // where it still tells after a step, it tells what the stamps do.
+        std::int64_t keptFrom = zq_change_counter(false);
+        quick.keep_stamps_from_now();
+        int listed = 0;
         for (int n = 0; n < 90; ++n) {
             const std::vector<int> ids = live_entry_ids(quick);
             QVERIFY(ids.size() > 3);
@@ -366,6 +371,18 @@ private slots:
                     QVERIFY2(lost.empty(), (label + ": stamps not set back:" + lost).c_str());
                 }
                 QVERIFY2(stamped[0] == stamped[1], (label + ": " + stamped[0] + " / " + stamped[1]).c_str());
+                // The database's own record is no object of the list.
+                std::vector<ZQDBObject*> changed;
+                if (possible && quick.objects_changed_since(keptFrom, changed)) {
+                    std::string ids, walked;
+                    for (const ZQDBObject* o : changed)
+                        ids += " " + std::to_string(o->id());
+                    for (int i = 0; i < quick.object_count(); ++i)
+                        if (const ZQDBObject* o = quick.object_at(i); o != &quick && o->is_newer_than(keptFrom))
+                            walked += " " + std::to_string(o->id());
+                    QVERIFY2(ids == walked, (label + ": listed" + ids + ", stamped" + walked).c_str());
+                    ++listed;
+                }
                 if (possible) {
                     QCOMPARE(whole.discard_changes(), ZQErrC_ok);
                     int kept = 0;
@@ -386,7 +403,10 @@ private slots:
             const std::string links = first_difference(container_text(quick), container_text(whole));
             QVERIFY2(links.empty(), (label + ": " + links).c_str());
             QCOMPARE(quick.can_redo(), whole.can_redo());
+            keptFrom = zq_change_counter(false);
+            quick.keep_stamps_from_now();
         }
+        QVERIFY2(listed > 2, std::to_string(listed).c_str());
         QVERIFY(steps > 5);
         QVERIFY2(settled > 2, std::to_string(settled).c_str());
         QVERIFY2(placed > 2, std::to_string(placed).c_str());

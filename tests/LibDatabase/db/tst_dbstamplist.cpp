@@ -124,6 +124,13 @@ private slots:
         list.drop_bound(objects.index, &db);
         QVERIFY(list.changed_since(0, objects.index, changed));
         QCOMPARE(ids_of(changed), (std::vector<int>{2}));
+        // Objects read again in the places of others: the kept list goes
+        // on over those that stay, the unbound ones with it.
+        list.keep_from(0);
+        list.restart(INT64_MAX, true);
+        list.restart(10, true);
+        QVERIFY(list.changed_since(0, objects.index, changed));
+        QCOMPARE(ids_of(changed), (std::vector<int>{2}));
         // Not listing any more: the unbound ones go too.
         list.restart(INT64_MAX, false);
         list.restart(0, false);
