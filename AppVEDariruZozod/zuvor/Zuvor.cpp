@@ -70,6 +70,8 @@ struct Zuvor::Impl {
     std::map<int, ZQDate> m_resourceDates;
     // While a history step keeps the plans: those of the entries it lets go.
     std::map<int, std::unique_ptr<EntryPlan>>* m_shownPlans = nullptr;
+    // The same step's entries read again lose their worked-out links too.
+    std::map<int, std::unique_ptr<EntryDepend>>* m_keptLinks = nullptr;
     ZuvorSettings m_settings;
     int m_sessionId = -1;
     RecalculateMgr m_recalcMgr;
@@ -304,7 +306,14 @@ void Zuvor::replacing_object(ZQDBObject& old)
 {
     impl->m_recalcMgr.entry_passes().note_replaced(old);
     const ZuvorEntry* entry = impl->m_shownPlans ? dynamic_cast<const ZuvorEntry*>(&old) : nullptr;
-    if (!entry || !entry->get_plan().has_predictions())
+    if (!entry)
+        return;
+    if (impl->m_keptLinks) {
+        std::unique_ptr<EntryDepend> links(new EntryDepend);
+        links->copy_calculated(entry->get_depend());
+        (*impl->m_keptLinks)[entry->id()] = std::move(links);
+    }
+    if (!entry->get_plan().has_predictions())
         return;
     std::unique_ptr<EntryPlan> kept(new EntryPlan);
     kept->take_prediction(&entry->get_plan());
@@ -316,10 +325,19 @@ int Zuvor::step_history_keeping_plans(bool back)
     // Only the entries the step reads again lose their plans: those are
     // taken as the step lets them go.
     std::map<int, std::unique_ptr<EntryPlan>> shown;
+    // An entry read again keeps the links the last results gave its old
+    // self until the next results come: taking those in then tells a change
+    // of links from the step's reading alone.
+    std::map<int, std::unique_ptr<EntryDepend>> links;
     struct Collect {
         std::map<int, std::unique_ptr<EntryPlan>>*& into;
-        ~Collect() { into = nullptr; }
-    } collect{impl->m_shownPlans = &shown};
+        std::map<int, std::unique_ptr<EntryDepend>>*& linksInto;
+        ~Collect()
+        {
+            into = nullptr;
+            linksInto = nullptr;
+        }
+    } collect{impl->m_shownPlans = &shown, impl->m_keptLinks = &links};
     // The step stamps the zuvor's own record, which it reads again: where
     // the planner's part came back the same, the entry passes need not take
     // every entry for it.
@@ -331,6 +349,7 @@ int Zuvor::step_history_keeping_plans(bool back)
     ZQ_CHECK(back ? undo() : redo());
     passes.note_step_ended(*this);
     impl->m_shownPlans = nullptr;
+    impl->m_keptLinks = nullptr;
     std::ostringstream after;
     ZQ_CHECK(serialise_planner(nullptr, &after, std::string(), app_file_version()));
     if (after.str() == before.str())
@@ -340,6 +359,9 @@ int Zuvor::step_history_keeping_plans(bool back)
         if (ZuvorEntry* entry = find_entry(kept.first))
             if (!entry->get_plan().has_predictions())
                 entry->get_plan().take_prediction(kept.second.get());
+    for (auto& kept : links)
+        if (ZuvorEntry* entry = find_entry(kept.first))
+            entry->get_depend().copy_calculated(*kept.second);
     return ZQErrC_ok;
 }
 

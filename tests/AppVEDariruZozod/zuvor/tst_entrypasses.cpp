@@ -874,9 +874,12 @@ private slots:
         }
         QVERIFY(update(one, two));
         if (undo) {
-            for (RecalcTestZuvor* z : {&one, &two})
+            // The window's undo keeps the lists of what it reads again; a
+            // plain one reads the entry without them.
+            for (RecalcTestZuvor* z : {&one, &two}) {
                 QCOMPARE(z->zuvor.step_history_keeping_plans(true), ZQErrC_ok);
-            QVERIFY(entry_named(one.zuvor, "Task 8.0")->get_depend().get_depend_on_this().empty());
+                entry_named(z->zuvor, "Task 8.0")->get_depend().reset_calculated();
+            }
             QVERIFY(update(one, two));
         }
         const std::string got = state(one.zuvor);
@@ -1455,6 +1458,71 @@ private slots:
         QVERIFY(!error_is_failure(two.zuvor.number_display_order()));
         const std::string got = state(one.zuvor);
         const std::string want = state(two.zuvor);
+        QVERIFY2(got == want, qPrintable(first_difference(got, want)));
+    }
+
+    // The window's undo or redo of a rename reads the entry again; the
+    // background's next results give it the links it had. Taking those in
+    // keeps the entry passes on their partial runs (a change of links would
+    // send them over the whole tree), with the values of a whole run.
+    void results_after_a_step_keep_the_partial_runs_data()
+    {
+        // The steps after the rename: back (true) or forward.
+        QTest::addColumn<QList<bool>>("steps");
+        QTest::newRow("undo") << QList<bool>{true};
+        QTest::newRow("undo, redo") << QList<bool>{true, false};
+    }
+    void results_after_a_step_keep_the_partial_runs()
+    {
+        QFETCH(QList<bool>, steps);
+        RecalcTestZuvor z;
+        QVERIFY(build(z));
+        ZuvorEntry* waiting = entry_named(z.zuvor, "Task 9.1");
+        ZuvorEntry* renamed = entry_named(z.zuvor, "Task 8.0");
+        QVERIFY(waiting && renamed);
+        waiting->get_depend().add_dependency(renamed->id());
+        QCOMPARE(z.zuvor.recalculate_now(), ZQErrC_ok);
+        QCOMPARE(z.zuvor.write_session(BuiltLabel), ZQErrC_ok);
+        QVERIFY(!error_is_failure(z.zuvor.refresh_entries(false)));
+        QCOMPARE(z.zuvor.start_background(0), 0);
+        // A background run taken in, and whether the entry passes went over
+        // the whole tree for it.
+        const auto background = [&z](bool& whole) {
+            whole = true;
+            z.zuvor.mark_for_recalculation(Recalc::Immediate);
+            QCOMPARE(z.zuvor.refresh(0), 0);
+            QTRY_VERIFY_WITH_TIMEOUT(z.manager().has_result(), 30000);
+            const int runs = passes(z).run_count();
+            int updates = 0;
+            do {
+                QCOMPARE(z.manager().adopt_result(z.zuvor), 0);
+                QVERIFY(!error_is_failure(z.zuvor.refresh_entries(false)));
+                ++updates;
+            } while (z.manager().is_adopting() && updates < 40);
+            QVERIFY(!z.manager().is_adopting());
+            QVERIFY(passes(z).run_count() > runs);
+            whole = passes(z).last_was_full();
+        };
+        bool whole = true;
+        background(whole);
+        // What the updates changed goes under a commit of its own.
+        QCOMPARE(z.zuvor.write_session("Plans"), ZQErrC_ok);
+        entry_named(z.zuvor, "Task 8.0")->set_summary("Renamed");
+        QCOMPARE(z.zuvor.write_session("Rename"), ZQErrC_ok);
+        QVERIFY(!error_is_failure(z.zuvor.refresh_entries(false)));
+        background(whole);
+        for (bool back : steps) {
+            QCOMPARE(z.zuvor.step_history_keeping_plans(back), ZQErrC_ok);
+            QVERIFY(!error_is_failure(z.zuvor.refresh_entries(false)));
+        }
+        background(whole);
+        QVERIFY(!whole);
+        QVERIFY(!error_is_failure(z.zuvor.number_display_order_after_passes()));
+        const std::string got = state(z.zuvor);
+        // A whole run over what the entries hold now changes nothing.
+        QVERIFY(!error_is_failure(z.zuvor.refresh_entries(true)));
+        QVERIFY(!error_is_failure(z.zuvor.number_display_order()));
+        const std::string want = state(z.zuvor);
         QVERIFY2(got == want, qPrintable(first_difference(got, want)));
     }
 
