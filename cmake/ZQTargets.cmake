@@ -88,10 +88,24 @@ function(zq_add_test src)
   # The home of its own comes first, so that it is set before any other static.
   add_executable(${target} ${CMAKE_SOURCE_DIR}/tests/home/ZQTestProcessHome.cpp ${src} ${ZQ_SOURCES})
   target_link_libraries(${target} PRIVATE Qt5::Test ${ZQ_SUPPORT} ${ZQ_LINK})
-  add_test(NAME ${reldir}/${tname} COMMAND ${target})
-  set_tests_properties(${reldir}/${tname} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C.UTF-8;ZQ_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}/tests;QTEST_FUNCTION_TIMEOUT=900000"
-    TIMEOUT 900)
+  set(env "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C.UTF-8;ZQ_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}/tests;QTEST_FUNCTION_TIMEOUT=900000")
+  # Functions named in zq_test_alone_<target> (the long twins) run as tests
+  # of their own, beside the rest of their program, so that none nears its
+  # time limit and they run at once.
+  set(alone ${zq_test_alone_${target}})
+  if(alone)
+    string(REPLACE ";" "," except "${alone}")
+    add_test(NAME ${reldir}/${tname}
+             COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> -DEXCEPT=${except}
+                     -P ${CMAKE_SOURCE_DIR}/cmake/ZQTestExcept.cmake)
+    foreach(fn IN LISTS alone)
+      add_test(NAME ${reldir}/${tname}/${fn} COMMAND ${target} ${fn})
+      set_tests_properties(${reldir}/${tname}/${fn} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
+    endforeach()
+  else()
+    add_test(NAME ${reldir}/${tname} COMMAND ${target})
+  endif()
+  set_tests_properties(${reldir}/${tname} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
 endfunction()
 
 # zq_write_target_map(<file>): every target of the build with its type, its
