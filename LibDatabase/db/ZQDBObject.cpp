@@ -1505,7 +1505,7 @@ bool ZQDBObject::supply_given_values(const ZQObjectSpec& spec)
         // What variable_lines leaves out of the record: a read finds no line for it.
         if (!v || !ZQVariableList::can_supply(*v) || !(v->is_initialised() || is_system_variable(v->tag())))
             continue;
-        // Made from the spec, a variable stands where its definition does.
+        // Made from the user schema, a variable stands where its definition does.
         const ZQVarSpec* definition = i < spec.var_spec_count() ? spec.var_spec_at(i) : nullptr;
         if (!definition || !v->shares_definition_with(*definition))
             definition = spec.find_var_spec(v->tag());

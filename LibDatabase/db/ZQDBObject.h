@@ -235,7 +235,7 @@ public:
     // refreshes the system values from the object.
     bool keeps_given_values() const;
     // The variable objects of given system values the record leaves out go
-    // back to supplied slots of the spec's definitions, as a read of the
+    // back to supplied slots of the user schema's definitions, as a read of the
     // record makes them: from here on they read the field, not the text
     // they took at their last refresh. True when any slot went back.
     bool supply_given_values(const ZQObjectSpec& spec);
