@@ -181,6 +181,11 @@ void ZQDBLoadQt::end_chain(Ending ending, const std::string& name)
     if (m_ended)
         return;
     m_ended = true;
+    // A chain that ends without a file lets go of it: the database object
+    // outlives the chain (its window keeps it), and a lock it held would
+    // refuse the file to every writer, this program's next open included.
+    if (ending == Failed || ending == Cancelled)
+        reset_database();
     const std::string notice = m_notice;
     QPointer<ZQDBManagerQt> manager(m_manager);
     close();

@@ -123,7 +123,8 @@ private:
     void start_chain(void (ZQDBLoadQt::*first)());
     void run_first_step();
     // Closes the page, then emits; after a completion the notices and a
-    // report the load left pending are shown once.
+    // report the load left pending are shown once. A chain that ends
+    // without a file resets the database.
     void end_chain(Ending ending, const std::string& name);
     // Puts up a question; one closed without an answer fails the chain.
     template <class M>
@@ -135,8 +136,9 @@ private:
     void end_unless_answered();
     // Takes the lock; false when the chain stopped or went on to the lock question.
     bool take_lock(bool force);
-    // After a refused load: the objects read so far go, and the lock is let
-    // go without the working files being cleaned up.
+    // After a refused load, before another try or at the chain's end: the
+    // objects read so far go, and the lock is let go without the working
+    // files being cleaned up.
     void reset_database();
     // Sets the file aside under a free ".bak" name, noted for the user;
     // false (the chain ended) when the move failed.

@@ -6,6 +6,8 @@
 #include "AppVEDariruZozod/main/AppZuvor.h"
 #include "AppVEDariruZozod/qt/CreateEntryQt.h"
 #include "AppVEDariruZozod/qt/WelcomeQt.h"
+#include "LibDatabase/db/ZQDBPaths.h"
+#include "LibDatabase/db/ZQLockFile.h"
 #include "LibGui/qt/ZQErrorQt.h"
 #include "LibGui/qt/ZQFormItemQt.h"
 #include "LibGui/qt/ZQMessageBoxQt.h"
@@ -379,7 +381,8 @@ private Q_SLOTS:
     }
 
     // A start on a file that is no data file: the question, its details,
-    // and then the program ends as a failed start, with 1.
+    // and then the program ends as a failed start, with 1, leaving no lock
+    // of the file behind.
     void a_failed_start_exits_1()
     {
         const QString damaged = m_home.path("damaged.zqd");
@@ -388,8 +391,10 @@ private Q_SLOTS:
         QVERIFY(file.write("not a data file\n") > 0);
         file.close();
         QStringList asked;
+        QString lockName;
         const int code = run_program(
             [&](AppZuvor*) {
+                lockName = QString::fromStdString(zq_working_stem(damaged.toStdString()) + ZQLockFile::Extension);
                 when([] { return shown_modal<ZQMessageBoxQt>() != nullptr; },
                      [&] {
                          ZQMessageBoxQt* box = shown_modal<ZQMessageBoxQt>();
@@ -405,6 +410,8 @@ private Q_SLOTS:
             {"vedariruzozod", damaged});
         QCOMPARE(asked, (QStringList{"Corrupt File", "details"}));
         QCOMPARE(code, 1);
+        QVERIFY(!lockName.isEmpty());
+        QVERIFY2(!QFile::exists(lockName), qPrintable(lockName));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("not a data file\n"));
     }

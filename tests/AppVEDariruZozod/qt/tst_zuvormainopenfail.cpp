@@ -3,6 +3,8 @@
 // was open keeps its file, and nothing ends the program.
 #include "tests/support/screen/ZQModalStep.h"
 #include "tests/AppVEDariruZozod/qt/ZuvorMainWindowFixture.h"
+#include "LibDatabase/db/ZQDBPaths.h"
+#include "LibDatabase/db/ZQLockFile.h"
 #include "LibGui/base/ZQNotifyScheme.h"
 #include "LibGui/qt/ZQApplicationQt.h"
 #include "LibGui/qt/ZQErrorQt.h"
@@ -121,6 +123,76 @@ private Q_SLOTS:
         // The text file is as it was.
         QVERIFY(notes.open(QIODevice::ReadOnly));
         QCOMPARE(notes.readAll(), QByteArray("Shopping: milk, bread\nCall the yard on Monday\n"));
+    }
+
+    // A planner file cut short does not open; the user puts the good copy
+    // back and opens it again while the program runs: it opens in a window
+    // of its own without a question, and meanwhile no lock of it was left
+    // for another writer to meet.
+    void a_mended_file_opens_again()
+    {
+        if (!f.window)
+            QVERIFY(f.open());
+        ZuvorMainQt* first = f.window;
+        const QString file = f.make_file();
+        QVERIFY(!file.isEmpty());
+        const QString good = m_home.path("files/good-copy.zqd");
+        QVERIFY(QFile::copy(file, good));
+        QFile damaged(file);
+        QVERIFY(damaged.open(QIODevice::ReadOnly));
+        const QByteArray whole = damaged.readAll();
+        damaged.close();
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(damaged.write(whole.left(whole.size() / 2)) > 0);
+        damaged.close();
+        const QString lockName = QString::fromStdString(zq_working_stem(file.toStdString()) + ZQLockFile::Extension);
+
+        Chooser chooser(file);
+        QString title;
+        bool answered = false;
+        zq_when_modal_shown<ZQMessageBoxQt>([&](ZQMessageBoxQt* box) {
+            title = box->windowTitle();
+            zq_when_modal_shown<ZQErrorQt>([](ZQErrorQt* details) { details->close(); });
+            if (QPushButton* ok = zq_bar_button(box, "Ok")) {
+                answered = true;
+                QTest::mouseClick(ok, Qt::LeftButton);
+                return;
+            }
+            box->close();
+        });
+        first->actionOpen->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
+        QCOMPARE(title, QString("Corrupt File"));
+        QTRY_COMPARE_WITH_TIMEOUT(window_count(), 1, 20000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(!QFile::exists(lockName), qPrintable(lockName));
+        ZQLockFile other;
+        QCOMPARE(other.lock(file.toStdString(), false), ZQErrC_ok);
+        QCOMPARE(other.unlock(), ZQErrC_ok);
+
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QFile::copy(good, file));
+        QStringList asked;
+        const ZQModalLookout lookout = zq_modal_lookout<ZQMessageBoxQt>([&asked](ZQMessageBoxQt* box) {
+            asked << box->windowTitle();
+            if (QLabel* label = box->findChild<QLabel*>("messageField"))
+                asked << label->text();
+            box->close();
+        });
+        first->actionOpen->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(*lookout, 20000);
+        QVERIFY2(asked.isEmpty(), qPrintable(asked.join("\n")));
+        QTRY_COMPARE_WITH_TIMEOUT(window_count(), 2, 20000);
+        auto* second = dynamic_cast<ZuvorMainQt*>(ZQApplicationQt::current()->db_manager(1));
+        QVERIFY(second && second != first);
+        QTRY_VERIFY_WITH_TIMEOUT(second->started(), 20000);
+        QVERIFY(second->ZuvorActionMgr::zuvor().is_loaded());
+        QCOMPARE(QString::fromStdString(second->file_name()), file);
+        QVERIFY(QFile::exists(lockName));
+        second->close();
+        QTRY_COMPARE_WITH_TIMEOUT(window_count(), 1, 20000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first->ZuvorActionMgr::zuvor().is_loaded());
     }
 };
 

@@ -328,6 +328,69 @@ private slots:
         QVERIFY(!shown_reports()[0].contains("Internal program error"));
     }
 
+    // A file that did not open holds no lock once the question is answered,
+    // although the window keeps its database object: any other writer takes
+    // the lock, and the user who puts a good copy in place opens it again,
+    // in another window, without a question.
+    void refused_file_keeps_no_lock_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("not a data file, details shown") << "text" << "Ok";
+        QTest::newRow("cut short, details shown") << "cut" << "Ok";
+        QTest::newRow("cut short, question closed") << "cut" << "";
+    }
+    void refused_file_keeps_no_lock()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, answer);
+        const QString file = path("plan.zqd");
+        const QString good = path("good.zqd");
+        QVERIFY(make_data_file(good, 3));
+        const QByteArray whole = test_read_file(good);
+        QVERIFY(test_write_file(file, damage == "text" ? QByteArray("Call the yard on Monday\n")
+                                                       : whole.left(whole.size() / 2)));
+        const QString lockName = QString::fromStdString(zq_working_stem(file.toStdString()) + ZQLockFile::Extension);
+        {
+            ModalDriver modals;
+            if (answer.isEmpty())
+                modals.then([&modals](QWidget* box) {
+                    modals.titles << box->windowTitle();
+                    box->close();
+                });
+            else
+                modals.press(answer);
+            load(file);
+            QTRY_VERIFY(ended());
+            QCOMPARE(modals.titles, QStringList() << "Corrupt File");
+        }
+        QCOMPARE(m_answers->failed, 1);
+        QVERIFY(!db().is_loaded());
+        QVERIFY2(!QFile::exists(lockName), qPrintable(lockName));
+        ZQLockFile other;
+        QCOMPARE(other.lock(file.toStdString(), false), ZQErrC_ok);
+        QCOMPARE(other.unlock(), ZQErrC_ok);
+
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QFile::copy(good, file));
+        RecordingDB second;
+        TestWindow window(&second);
+        window.show();
+        LoadAnswers answers;
+        ModalDriver modals;
+        QCOMPARE(ZQDBLoadQt::load_or_create(&second, file.toStdString(), std::string(), ZQLoadFile::UnloadFirst,
+                                            &window, answers.on_complete(), answers.on_create(), answers.on_fail(),
+                                            answers.on_cancel()),
+                 ZQErrC_ok);
+        QTRY_VERIFY(answers.endings() == 1 && zq_alive<ZQDBLoadQt>() == 0);
+        QVERIFY2(modals.titles.isEmpty(), qPrintable(modals.texts.join("\n")));
+        QCOMPARE(answers.completed, QStringList() << file);
+        QCOMPARE(second.top_count(), 3);
+        QVERIFY(QFile::exists(lockName));
+        QCOMPARE(second.close(), ZQErrC_ok);
+        QVERIFY(!QFile::exists(lockName));
+    }
+
     // A writer that still runs holds its lock: the question names it, and
     // "Open Anyway" cannot take the lock from it; the user is told who has
     // it and asked again.
