@@ -31,13 +31,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include <time.h>
-static double probe_mono()
-{
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec + t.tv_nsec / 1e9;
-}
 
 using namespace ZQTarvel;
 
@@ -86,14 +79,11 @@ int main(int argc, char** argv)
             QThread::msleep(200);
             qt.processEvents();
             const double c0 = bench_cpu_ms();
-            const double m0 = probe_mono();
             const auto start = BenchClock::now();
             if (error_is_failure(window.update_now()))
                 return false;
             steps.push_back(bench_ms_since(start));
             cpu.push_back(bench_cpu_ms() - c0);
-            if (steps.back() > 35.0)
-                std::printf("PROBE %s %.6f %.6f %.2f %.2f\n", what, m0, probe_mono(), steps.back(), cpu.back());
         } while (!manager.is_settled(zuvor) && bench_ms_since(begun) < 60000.0);
         const std::size_t longest =
             static_cast<std::size_t>(std::max_element(steps.begin(), steps.end()) - steps.begin());
@@ -279,13 +269,11 @@ int main(int argc, char** argv)
             window.set_selection(entry, ZQDate());
             click();
             const double c0 = bench_cpu_ms();
-            const double m0 = probe_mono();
             const auto start = BenchClock::now();
             if (error_is_failure(window.run_action(window.actionCompact, false)))
                 return 1;
             one.push_back(bench_ms_since(start));
             oneCpu.push_back(bench_cpu_ms() - c0);
-            std::printf("PROBE compact %.6f %.6f %.2f %.2f\n", m0, probe_mono(), one.back(), oneCpu.back());
             qt.processEvents();
         }
         print("actionCompact, one entry", one, oneCpu);
