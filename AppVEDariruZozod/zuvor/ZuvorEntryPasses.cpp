@@ -904,6 +904,7 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
         std::vector<Kept> ends;
         std::unique_ptr<EntryPriority[]> endRanks;
         if (m_carried) {
+            ends.reserve(m_carried->kept.size());
             keep_entries(zuvor, m_carried->all, ends);
             if (ends.size() != m_carried->kept.size()) {
                 ends.clear();
