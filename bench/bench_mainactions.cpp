@@ -38,8 +38,8 @@ namespace {
 
 void print(const char* what, const std::vector<double>& ms, const std::vector<double>& cpu)
 {
-    std::printf("%-26s %8.2f ms median, %8.2f max; processor %8.2f ms median\n", what, bench_median(ms),
-                *std::max_element(ms.begin(), ms.end()), bench_median(cpu));
+    std::printf("%-26s %8.2f ms median, %8.2f max; processor %8.2f ms median, %8.2f max\n", what, bench_median(ms),
+                *std::max_element(ms.begin(), ms.end()), bench_median(cpu), *std::max_element(cpu.begin(), cpu.end()));
 }
 
 } // namespace
@@ -70,19 +70,29 @@ int main(int argc, char** argv)
     // The steps while the plans are made and taken in, every 200 ms until
     // the recalculation is idle: their number and the longest.
     RecalculateMgr& manager = zuvor.get_recalculate_mgr();
+    // The longest step's processor time too, the most processor time of
+    // one step, and how many went over 35 ms of wall.
     const auto settle = [&](const char* what) {
-        std::vector<double> steps;
+        std::vector<double> steps, cpu;
         const auto begun = BenchClock::now();
         do {
             QThread::msleep(200);
             qt.processEvents();
+            const double c0 = bench_cpu_ms();
             const auto start = BenchClock::now();
             if (error_is_failure(window.update_now()))
                 return false;
             steps.push_back(bench_ms_since(start));
+            cpu.push_back(bench_cpu_ms() - c0);
         } while (!manager.is_settled(zuvor) && bench_ms_since(begun) < 60000.0);
-        std::printf("%s taken in after %.1f s; %d steps, longest %.2f ms\n", what, bench_ms_since(begun) / 1000.0,
-                    static_cast<int>(steps.size()), *std::max_element(steps.begin(), steps.end()));
+        const std::size_t longest =
+            static_cast<std::size_t>(std::max_element(steps.begin(), steps.end()) - steps.begin());
+        std::printf("%s taken in after %.1f s; %d steps, median %.2f ms, longest %.2f ms (processor %.2f ms, step %d), "
+                    "most processor %.2f ms; %d over 35 ms\n",
+                    what, bench_ms_since(begun) / 1000.0, static_cast<int>(steps.size()), bench_median(steps),
+                    steps[longest], cpu[longest], static_cast<int>(longest) + 1,
+                    *std::max_element(cpu.begin(), cpu.end()),
+                    static_cast<int>(std::count_if(steps.begin(), steps.end(), [](double ms) { return ms > 35.0; })));
         return true;
     };
     if (!settle("first plans")) {
@@ -248,15 +258,25 @@ int main(int argc, char** argv)
     print("refresh pass alone", pass, passCpu);
     print("redraw alone", redraw, redrawCpu);
     zuvor.stop_background();
-    // Compact re-applies the specs to the whole file for each entry: timed on one.
-    window.set_selection(selected.size() > 0 ? [&] {
-        ZQIdList one;
-        one.add(selected.first());
-        return one;
-    }() : selected, ZQDate());
-    const auto compact = BenchClock::now();
-    if (error_is_failure(window.run_action(window.actionCompact, false)))
-        return 1;
-    std::printf("actionCompact, one entry      %8.2f ms\n", bench_ms_since(compact));
+    // Compact of one entry, with the background stopped: the action alone,
+    // its two commits and the specs settled over what it changed, on entries
+    // of five projects.
+    {
+        std::vector<double> one, oneCpu;
+        for (int r = 0; r < 5 && r * 20 < selected.size(); ++r) {
+            ZQIdList entry;
+            entry.add(selected.at(r * 20));
+            window.set_selection(entry, ZQDate());
+            click();
+            const double c0 = bench_cpu_ms();
+            const auto start = BenchClock::now();
+            if (error_is_failure(window.run_action(window.actionCompact, false)))
+                return 1;
+            one.push_back(bench_ms_since(start));
+            oneCpu.push_back(bench_cpu_ms() - c0);
+            qt.processEvents();
+        }
+        print("actionCompact, one entry", one, oneCpu);
+    }
     return 0;
 }

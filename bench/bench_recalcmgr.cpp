@@ -6,6 +6,8 @@
 // (targets: median under 50 ms, longest under 80 ms).
 #include "bench/BenchStatus.h"
 #include "bench/BenchOpenTasks.h"
+#include "bench/BenchTiming.h"
+#include "LibDatabase/db/ZQStepBudget.h"
 #include "tests/AppVEDariruZozod/zuvor/PlanCompare.h"
 #include "tests/support/ZQTestHome.h"
 #include "LibDate/date/ZQDate.h"
@@ -29,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -221,87 +224,126 @@ int main(int argc, char** argv)
         return 1;
     const double firstAfter = seconds_since(t0);
 
-    zuvor.mark_for_recalculation(Recalc::Immediate);
-    const auto cycle = Clock::now();
-    t0 = Clock::now();
-    if (error_is_failure(zuvor.refresh(0)))
-        return 1;
-    const double start = seconds_since(t0);
-    // The text of the hand-over's moment, written the plain way: the plans
-    // adopted must be those of a copy planned from it.
-    std::string reference;
-    if (error_is_failure(zuvor.write_complete(reference)))
-        return 1;
-    std::set<int> edited;
-    // The database manager's frequent update goes on while the worker runs,
-    // with an edit arriving before each; the update after the copy was
-    // parked adopts its plans. Every update of the cycle counts, the one
-    // that wrote the text and the adopting one included.
-    const int before = manager.recalc_count();
-    double longestIdle = 0;
-    double adopting = 0;
-    std::vector<double> adoptingUpdates;
-    int updates = 0;
-    std::vector<double> cycleUpdates{start};
-    int partial = manager.entry_passes().last_was_full() ? 0 : 1;
-    std::mt19937 pick(7);
-    while (manager.recalc_count() == before) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (ZuvorEntry* entry = zuvor.get_root_entry(static_cast<int>(pick() % zuvor.root_entry_count()))) {
-            entry->set_summary("Edited " + std::to_string(updates));
-            edited.insert(entry->id());
+    // One cycle measured: from the update that hands the text over to the
+    // one after the plans are in, an edit before each update. With the
+    // window's step share each update runs as the window's update step runs
+    // the zuvor's (jobs that can wait give way once it is spent; the step's
+    // own checks and display are not in it). Entries edited during the cycle
+    // keep their own plans; the others must equal a copy's planned from the
+    // hand-over's text.
+    const auto measure_cycle = [&](bool windowStep) {
+        const char* how = windowStep ? "with the window's step share" : "without a step share";
+        const auto update = [&](double& cpu) {
+            std::optional<ZQStepBudget> budget;
+            if (windowStep)
+                budget.emplace(ZQStepBudget::ShareMs);
+            const double c0 = bench_cpu_ms();
+            const int status = zuvor.refresh(0);
+            cpu = bench_cpu_ms() - c0;
+            return status;
+        };
+        zuvor.mark_for_recalculation(Recalc::Immediate);
+        const auto cycle = Clock::now();
+        auto t0 = Clock::now();
+        double startCpu = 0;
+        if (error_is_failure(update(startCpu)))
+            return false;
+        const double start = seconds_since(t0);
+        // The text of the hand-over's moment, written the plain way.
+        std::string reference;
+        if (error_is_failure(zuvor.write_complete(reference)))
+            return false;
+        std::set<int> edited;
+        // The database manager's frequent update goes on while the worker
+        // runs, with an edit arriving before each; the update after the copy
+        // was parked adopts its plans. Every update of the cycle counts, the
+        // one that wrote the text and the adopting one included.
+        const int before = manager.recalc_count();
+        double longestIdle = 0;
+        double adopting = 0;
+        std::vector<double> adoptingUpdates;
+        int updates = 0;
+        std::vector<double> cycleUpdates{start};
+        std::vector<double> cycleCpu{startCpu};
+        int partial = manager.entry_passes().last_was_full() ? 0 : 1;
+        std::mt19937 pick(7);
+        while (manager.recalc_count() == before) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (ZuvorEntry* entry = zuvor.get_root_entry(static_cast<int>(pick() % zuvor.root_entry_count()))) {
+                entry->set_summary("Edited " + std::to_string(updates));
+                edited.insert(entry->id());
+            }
+            const bool takes = manager.has_result() || manager.is_adopting();
+            t0 = Clock::now();
+            double cpu = 0;
+            if (error_is_failure(update(cpu)))
+                return false;
+            const double took = seconds_since(t0);
+            cycleUpdates.push_back(took);
+            cycleCpu.push_back(cpu);
+            if (takes)
+                adoptingUpdates.push_back(took);
+            if (!manager.entry_passes().last_was_full())
+                ++partial;
+            if (!takes)
+                longestIdle = std::max(longestIdle, took);
+            else
+                adopting = std::max(adopting, took);
+            ++updates;
+            if (seconds_since(cycle) > 600) {
+                std::fprintf(stderr, "no result after 600 s\n");
+                return false;
+            }
         }
-        const bool takes = manager.has_result() || manager.is_adopting();
-        t0 = Clock::now();
-        if (error_is_failure(zuvor.refresh(0)))
-            return 1;
-        const double took = seconds_since(t0);
-        cycleUpdates.push_back(took);
-        if (takes)
-            adoptingUpdates.push_back(took);
-        if (!manager.entry_passes().last_was_full())
-            ++partial;
-        if (!takes)
-            longestIdle = std::max(longestIdle, took);
-        else
-            adopting = std::max(adopting, took);
-        ++updates;
-        if (seconds_since(cycle) > 600) {
-            std::fprintf(stderr, "no result after 600 s\n");
-            return 1;
-        }
-    }
-    const double whole = seconds_since(cycle);
+        const double whole = seconds_since(cycle);
 
+        std::printf("  background cycle with adopting, %s: %.3f s\n", how, whole);
+        std::printf(
+            "  main thread blocked: the update that handed the text over %.1f ms (its blocks alone %.1f ms), at "
+            "most %.1f ms per update while the worker ran (%d updates), at most %.1f ms per update that took "
+            "plans (%zu updates); %d of %zu updates ran the entry passes over the changed subtrees only\n",
+            start * 1000, blocksAgain * 1000, longestIdle * 1000, updates - static_cast<int>(adoptingUpdates.size()),
+            adopting * 1000, adoptingUpdates.size(), partial, cycleUpdates.size());
+        const std::size_t longest =
+            static_cast<std::size_t>(std::max_element(cycleUpdates.begin(), cycleUpdates.end()) - cycleUpdates.begin());
+        const double longestMs = cycleUpdates[longest] * 1000;
+        const double longestCpu = cycleCpu[longest];
+        const int over = static_cast<int>(
+            std::count_if(cycleUpdates.begin(), cycleUpdates.end(), [](double s) { return s > 0.035; }));
+        std::sort(cycleUpdates.begin(), cycleUpdates.end());
+        std::printf("  every update of the cycle (%zu, with an edit before each): median %.1f ms, longest %.1f ms "
+                    "(processor %.1f ms), most processor %.1f ms, processor median %.1f ms; %d over 35 ms (targets "
+                    "50 and 80 ms)\n",
+                    cycleUpdates.size(), cycleUpdates[cycleUpdates.size() / 2] * 1000, longestMs, longestCpu,
+                    *std::max_element(cycleCpu.begin(), cycleCpu.end()), bench_median(cycleCpu), over);
+
+        t0 = Clock::now();
+        std::unique_ptr<Zuvor> plain = plan_copy_of_text(reference, zuvor.get_settings().user_values());
+        if (!plain)
+            return false;
+        int compared = 0;
+        const std::string difference = plan_difference(zuvor, *plain, edited, &compared);
+        if (!difference.empty()) {
+            std::fprintf(stderr, "the adopted plans differ from those of the hand-over's text: %s\n",
+                         difference.c_str());
+            return false;
+        }
+        std::printf("  the adopted plans of %d entries equal those of a copy planned from the hand-over's text "
+                    "written at once (%zu edited entries left out; checked in %.1f s)\n",
+                    compared, edited.size(), seconds_since(t0));
+        return true;
+    };
     std::printf("  the first adoption alone %.1f ms in %d slices, the update after it %.1f ms\n", adoptOnly * 1000,
                 slices, firstAfter * 1000);
-    std::printf("  background cycle with adopting %.3f s\n", whole);
-    std::printf("  main thread blocked: the update that handed the text over %.1f ms (its blocks alone %.1f ms), at most "
-                "%.1f ms per update while the worker ran (%d updates), at most %.1f ms per update that took plans (%zu "
-                "updates); %d of %zu updates ran the entry passes over the changed subtrees only\n",
-                start * 1000, blocksAgain * 1000, longestIdle * 1000, updates - static_cast<int>(adoptingUpdates.size()),
-                adopting * 1000, adoptingUpdates.size(), partial, cycleUpdates.size());
-    std::sort(cycleUpdates.begin(), cycleUpdates.end());
-    std::printf("  every update of the cycle (%zu, with an edit before each): median %.1f ms, longest %.1f ms "
-                "(targets 50 and 80 ms)\n",
-                cycleUpdates.size(), cycleUpdates[cycleUpdates.size() / 2] * 1000, cycleUpdates.back() * 1000);
-    zuvor.stop_background();
-
-    // Entries edited during the cycle keep their own plans.
-    t0 = Clock::now();
-    std::unique_ptr<Zuvor> plain = plan_copy_of_text(reference, zuvor.get_settings().user_values());
-    if (!plain)
-        return 1;
-    int compared = 0;
-    const std::string difference = plan_difference(zuvor, *plain, edited, &compared);
-    if (!difference.empty()) {
-        std::fprintf(stderr, "the adopted plans differ from those of the hand-over's text: %s\n", difference.c_str());
-        return 1;
+    bool measured = measure_cycle(false);
+    if (measured) {
+        // As the window sets the zuvor up for its steps.
+        zuvor.set_value_slice(ZQDatabase::ValueSliceObjects);
+        measured = measure_cycle(true);
     }
-    std::printf("  the adopted plans of %d entries equal those of a copy planned from the hand-over's text written "
-                "at once (%zu edited entries left out; checked in %.1f s)\n",
-                compared, edited.size(), seconds_since(t0));
-    plain.reset();
+    zuvor.stop_background();
+    if (!measured)
+        return 1;
     BENCH_OK(zuvor.close());
     return 0;
 }

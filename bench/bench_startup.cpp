@@ -4,10 +4,12 @@
 // its own) and polls the window until the tree is painted with the file's
 // rows and a click on a row is answered (the row selected, the tree painted
 // again). Printed per run and as the worst and the median of the runs: the
-// times from the start, and the longest the event loop was held in the two
-// seconds after the click. The files are written first by the planner
-// through its store (20,000 entries with 660-byte details): "projects" of 50
-// entries each, or "flat" top-level tasks.
+// times from the start, the longest the event loop was held in the two
+// seconds after the click, the time of its first poll (the start holds it
+// until then) and its longest hold from there to the click. The files are
+// written first by the planner through its store (20,000 entries with
+// 660-byte details): "projects" of 50 entries each, or "flat" top-level
+// tasks.
 //   bench_startup [runs] [count] [projects|flat|both] [folder for the files]
 // Run it with QT_QPA_PLATFORM=offscreen (or under Xvfb).
 #include "bench/BenchPlannerFile.h"
@@ -58,6 +60,9 @@ struct Run {
     double answered = 0;    // the click handled: its row selected
     double repainted = 0;   // the tree painted again after the click
     double longestHold = 0; // the longest gap between polls in the two seconds after it
+    double holdBefore = 0;  // the longest gap between polls from the first poll to the click
+    double holdBeforeAt = 0; // when that gap ended
+    double firstPoll = 0;    // the event loop's first poll: what came before held it throughout
     int rows = 0;
 };
 
@@ -101,7 +106,12 @@ private:
             m_run.longestHold = std::max(m_run.longestHold, t - m_lastTick);
             if (t - m_run.repainted > 2.0)
                 finish();
+        } else if (m_lastTick > 0 && m_run.answered == 0 && t - m_lastTick > m_run.holdBefore) {
+            m_run.holdBefore = t - m_lastTick;
+            m_run.holdBeforeAt = t;
         }
+        if (m_lastTick == 0)
+            m_run.firstPoll = t;
         m_lastTick = t;
         ZuvorMainQt* window = m_app->main_window();
         if (!window)
@@ -126,7 +136,8 @@ private:
         m_timer.stop();
         std::ofstream out(m_out);
         out << m_run.loaded << " " << m_run.painted << " " << m_run.answered << " " << m_run.repainted << " "
-            << m_run.longestHold << " " << m_run.rows << "\n";
+            << m_run.longestHold << " " << m_run.rows << " " << m_run.holdBefore << " " << m_run.holdBeforeAt << " "
+            << m_run.firstPoll << "\n";
         out.close();
         // The figures are out; what a quit would save or check is no part of the start.
         std::fflush(stdout);
@@ -194,7 +205,8 @@ bool start_once(const char* self, const std::string& file, Run& run)
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return false;
     std::ifstream in(result);
-    in >> run.loaded >> run.painted >> run.answered >> run.repainted >> run.longestHold >> run.rows;
+    in >> run.loaded >> run.painted >> run.answered >> run.repainted >> run.longestHold >> run.rows >> run.holdBefore >>
+        run.holdBeforeAt >> run.firstPoll;
     return static_cast<bool>(in) && run.answered > 0;
 }
 
@@ -250,7 +262,7 @@ int main(int argc, char** argv)
         struct stat st;
         stat(file.c_str(), &st);
         std::printf("%s: %s, %.2f MB\n", shape.c_str(), file.c_str(), static_cast<double>(st.st_size) / 1e6);
-        std::vector<double> loaded, painted, answered, repainted, holds;
+        std::vector<double> loaded, painted, answered, repainted, holds, holdsBefore, firstPolls;
         for (int r = 0; r < runs; ++r) {
             Run run;
             if (!start_once(argv[0], file, run)) {
@@ -258,20 +270,25 @@ int main(int argc, char** argv)
                 return 1;
             }
             std::printf("  run %d: loaded %.3f s, tree painted %.3f s (%d rows), click answered %.3f s, "
-                        "painted again %.3f s; longest hold after it %.3f s\n",
-                        r + 1, run.loaded, run.painted, run.rows, run.answered, run.repainted, run.longestHold);
+                        "painted again %.3f s; longest hold after it %.3f s; first poll %.3f s, the longest hold "
+                        "after it before the click %.3f s (ending at %.3f s)\n",
+                        r + 1, run.loaded, run.painted, run.rows, run.answered, run.repainted, run.longestHold,
+                        run.firstPoll, run.holdBefore, run.holdBeforeAt);
             std::fflush(stdout);
             loaded.push_back(run.loaded);
             painted.push_back(run.painted);
             answered.push_back(run.answered);
             repainted.push_back(run.repainted);
             holds.push_back(run.longestHold);
+            holdsBefore.push_back(run.holdBefore);
+            firstPolls.push_back(run.firstPoll);
         }
         std::printf("%s, worst / median of %d: loaded %.3f / %.3f s, painted %.3f / %.3f s, click answered "
-                    "%.3f / %.3f s, painted again %.3f / %.3f s, longest hold after %.3f / %.3f s\n",
+                    "%.3f / %.3f s, painted again %.3f / %.3f s, longest hold after %.3f / %.3f s; first poll "
+                    "%.3f / %.3f s, the longest hold after it before the click %.3f / %.3f s\n",
                     shape.c_str(), runs, worst(loaded), median(loaded), worst(painted), median(painted),
-                    worst(answered), median(answered), worst(repainted), median(repainted), worst(holds),
-                    median(holds));
+                    worst(answered), median(answered), worst(repainted), median(repainted), worst(holds), median(holds),
+                    worst(firstPolls), median(firstPolls), worst(holdsBefore), median(holdsBefore));
     }
     return 0;
 }

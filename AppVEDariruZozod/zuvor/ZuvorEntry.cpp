@@ -530,6 +530,10 @@ ZuvorEntry* ZuvorEntry::parent_entry() const
     // which need no search through the class tree.
     if (up && typeid(*up) == typeid(ZuvorEntry))
         return static_cast<ZuvorEntry*>(up);
+    // A top-level entry's parent is most often the zuvor itself, which is
+    // no entry: the search through its class tree would only say so.
+    if (up && typeid(*up) == typeid(Zuvor))
+        return nullptr;
     return dynamic_cast<ZuvorEntry*>(up);
 }
 

@@ -366,11 +366,19 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
     }
     m_valid = true;
     if (run.carried) {
-        // Where each root's entries stand in what the run kept.
+        // Where each root's entries stand in what the run kept. They were
+        // kept in a walk from each root in turn, a root before its
+        // descendants, and the tree has its shape of then: an entry that is
+        // no root is one of the last root's before it.
         run.rootStarts.assign(1, 0);
-        for (std::size_t i = 0; i < run.kept.size(); ++i)
-            while (run.rootStarts.size() <= static_cast<std::size_t>(std::max(0, root_position(*run.kept[i].entry))))
+        int at = 0;
+        for (std::size_t i = 0; i < run.kept.size(); ++i) {
+            const auto root = m_rootIndex.find(run.kept[i].entry);
+            if (root != m_rootIndex.end())
+                at = root->second;
+            while (run.rootStarts.size() <= static_cast<std::size_t>(at))
                 run.rootStarts.push_back(i);
+        }
         while (run.rootStarts.size() <= m_roots.size())
             run.rootStarts.push_back(run.kept.size());
         m_carried = std::move(m_whole);
@@ -896,6 +904,7 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
         std::vector<Kept> ends;
         std::unique_ptr<EntryPriority[]> endRanks;
         if (m_carried) {
+            ends.reserve(m_carried->kept.size());
             keep_entries(zuvor, m_carried->all, ends);
             if (ends.size() != m_carried->kept.size()) {
                 ends.clear();
