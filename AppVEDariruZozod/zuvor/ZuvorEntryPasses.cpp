@@ -232,6 +232,10 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
         run.seen = zq_change_counter(false);
         return ZQErrC_ok;
     }
+    // Only the record at the end leaves the entries as the last slice did.
+    const bool stood = run.sliceEndStands;
+    if (run.pass <= 5)
+        run.sliceEndStands = false;
     EntryPushGate gate(*this, nullptr);
     const EntryEndPass::Apart endsApart;
     Pushes made;
@@ -295,12 +299,23 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
         if (run.next < all.size())
             break;
         if (run.pass == 4 && !run.endsDone) {
-            // The ends go in a slice of their own.
+            // The ends go in a slice of their own. Where the entries hold
+            // what the last slice left, only the ends written are taken
+            // again at its end: pass 5 starts with the next one.
             if (taken > 0 && budgetMs > 0)
                 break;
-            push_ends(zuvor, all, nullptr, run.fresh);
+            const bool apart = stood && budgetMs > 0;
+            std::vector<const ZuvorEntry*> written;
+            push_ends(zuvor, all, nullptr, run.fresh, apart ? &written : nullptr);
             run.endsDone = true;
             ++taken;
+            if (apart) {
+                keep_slice_ends(run, written);
+                run.sliceEndStands = true;
+                ++run.pass;
+                run.next = 0;
+                break;
+            }
         }
         ++run.pass;
         run.next = 0;
@@ -312,10 +327,11 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
         run.seen = zq_change_counter(false);
         for (auto& cleared : run.cleared)
             cleared.second.seen = cleared.first->reverse_tags();
-        if (run.ranks) {
+        if (run.ranks && !run.sliceEndStands) {
             const auto looked = std::chrono::steady_clock::now();
             run.endIsKept = false;
             keep_slice_end(zuvor, run, m_replacedIds.empty());
+            run.sliceEndStands = true;
             run.pauseMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - looked).count();
             m_lastPauseMs = run.pauseMs;
         }
@@ -325,14 +341,16 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
         return ZQErrC_ok;
     }
     // The record at the end goes in parts of their own unless this slice
-    // left most of its time; the entries are through already.
+    // left most of its time (or its count of parts); the entries are
+    // through already. The cycles go in a slice of their own.
     const auto late = [&] {
         return budgetMs > 0 && taken > 0 &&
-               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count() >=
-                   budgetMs / 2;
+               ((m_sliceRoots > 0 && taken >= m_sliceRoots) ||
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count() >=
+                    budgetMs / 2);
     };
     for (; run.recorded < 3; ++run.recorded, ++taken) {
-        if (late()) {
+        if (late() || (run.recorded == 2 && taken > 0 && budgetMs > 0)) {
             pause();
             return ZQErrC_ok;
         }
@@ -359,8 +377,10 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
     // A run carried past edits hands over with the next update: the
     // partial run after it, over what they reach, needs a step's share of
     // its own. Edits meanwhile are told against what the entries hold now.
-    if (run.carried && budgetMs > 0 && !run.handing) {
-        run.handing = true;
+    // One whose record took most of the slice ends with the next update
+    // too: the display numbering follows its end in the same step.
+    if (budgetMs > 0 && ((run.carried && !run.handing) || late())) {
+        run.handing = run.carried;
         pause();
         return ZQErrC_ok;
     }
@@ -569,6 +589,7 @@ void ZuvorEntryPasses::carry_whole()
     if (run.pass == 4 && run.next > 0 && run.next < run.all.size())
         run.readsMixed = true;
     run.carried = true;
+    run.sliceEndStands = false;
 }
 
 void ZuvorEntryPasses::put_back_carried(const std::vector<int>& positions)
@@ -1133,7 +1154,7 @@ int ZuvorEntryPasses::run_roots(Zuvor& zuvor, const std::vector<int>& positions,
 }
 
 void ZuvorEntryPasses::push_ends(Zuvor& zuvor, const std::vector<int>& positions, const std::vector<char>* inRun,
-                                 std::map<std::int64_t, Pushes>& fresh)
+                                 std::map<std::int64_t, Pushes>& fresh, std::vector<const ZuvorEntry*>* written)
 {
     const auto in = [inRun](int root) {
         return !inRun ||
@@ -1225,7 +1246,7 @@ void ZuvorEntryPasses::push_ends(Zuvor& zuvor, const std::vector<int>& positions
             (k < 0 ? fresh[group_key(EndsGroup, group)] : made[static_cast<std::size_t>(k)]).push_back(push);
             return true;
         },
-        cap);
+        cap, written);
     m_endsOverflow = m_endsOverflow || !told;
     if (m_endsOverflow) {
         // A record that large costs more than the partial runs it serves.
@@ -1949,6 +1970,14 @@ void ZuvorEntryPasses::keep_slice_end(Zuvor& zuvor, WholeRun& run, bool inPlace)
             run.kept[i + 4].entry->prefetch_value_parts();
         keep_entries_one(*run.kept[i].entry, run.sliceEnd);
     }
+}
+
+void ZuvorEntryPasses::keep_slice_ends(WholeRun& run, std::vector<const ZuvorEntry*>& written)
+{
+    std::sort(written.begin(), written.end());
+    for (Kept& k : run.sliceEnd)
+        if (std::binary_search(written.begin(), written.end(), k.entry))
+            k.time = k.entry->time_pair();
 }
 
 void ZuvorEntryPasses::put_back_one(const Kept& k)

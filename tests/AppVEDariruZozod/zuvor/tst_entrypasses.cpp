@@ -1179,6 +1179,13 @@ private slots:
         // entry showed before an edit that came after.
         QTest::newRow("in passes 4 and 5, across, seed 53")
             << 53u << true << 8 * ProjectsAcross + 5 << 10 * ProjectsAcross + 8 << 20 << d << false << false;
+        // From pass 5 on to the run's end: past the ends of pass 4, between
+        // the parts of the record at the end and before the update that
+        // ends the run.
+        QTest::newRow("in the record at the end, seed 61")
+            << 61u << false << 10 * Projects << -1 << 5 << d << false << false;
+        QTest::newRow("in the record at the end, across, seed 62")
+            << 62u << true << 10 * ProjectsAcross << -1 << 20 << d << false << false;
         // Through the start's last walk into pass 0: runs that start again
         // give the full work to other entries than those they gave way after.
         QTest::newRow("into pass 0, across, seed 51")
