@@ -1007,13 +1007,16 @@ int ZuvorMainQt::update_calendar()
     ZQDatabase* db = database();
     // The entries hold part of a run of the passes, or of the refresh of
     // every value: the calendar stays as the views show it until the run ends.
+    // The candidates the update's free time found hold only for this fill.
+    std::vector<const ZuvorEntry*> candidates;
+    const bool noted = m_zuvor->take_calendar_candidates(candidates);
     if (m_zuvor->get_recalculate_mgr().entry_passes().whole_under_way() || m_zuvor->values_under_way())
         return ZQErrC_ok;
     if (impl->m_calendarUpdateCount >= 0 && !db->report_changes(impl->m_calendarUpdateCount))
         return ZQErrC_ok;
     ZQCalendar& calendar = m_calendarMgr.get_calendar();
     calendar.clear();
-    ZQ_CHECK(m_zuvorDisplay.fill_calendar(calendar, impl->m_selected, m_qtData.user()));
+    ZQ_CHECK(m_zuvorDisplay.fill_calendar(calendar, impl->m_selected, m_qtData.user(), noted ? &candidates : nullptr));
     impl->m_calendarUpdateCount = static_cast<int>(db->max_change_counter());
     return ZQErrC_ok;
 }

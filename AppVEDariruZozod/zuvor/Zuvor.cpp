@@ -1,6 +1,7 @@
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
 
 #include "LibDatabase/db/ZQObjectSpec.h"
+#include "LibDatabase/db/ZQUpdateCounter.h"
 #include "LibDatabase/db/ZQVarSpec.h"
 #include "LibCore/log/ZQDump.h"
 #include "LibCore/log/ZQError.h"
@@ -72,6 +73,13 @@ struct Zuvor::Impl {
     std::map<int, std::unique_ptr<EntryPlan>>* m_shownPlans = nullptr;
     // The same step's entries read again lose their worked-out links too.
     std::map<int, std::unique_ptr<EntryDepend>>* m_keptLinks = nullptr;
+    // The calendar's candidates the free time's walk noted at the end of a
+    // refresh (while noting), and the change counter and object list then.
+    bool m_notingCandidates = false;
+    bool m_candidatesNoted = false;
+    std::int64_t m_candidatesCounter = -1;
+    std::uint64_t m_candidatesRevision = 0;
+    std::vector<const ZuvorEntry*> m_candidates;
     ZuvorSettings m_settings;
     int m_sessionId = -1;
     RecalculateMgr m_recalcMgr;
@@ -414,6 +422,42 @@ EntryPriorityOrders& Zuvor::priority_orders() const
 {
     return impl->m_priorityOrders;
 }
+void Zuvor::note_calendar_candidates(bool begun)
+{
+    Impl& d = *impl;
+    d.m_notingCandidates = begun;
+    if (begun) {
+        d.m_candidatesNoted = false;
+        d.m_candidates.clear();
+        return;
+    }
+    d.m_candidatesCounter = zq_change_counter(false);
+    d.m_candidatesRevision = object_revision();
+}
+
+std::vector<const ZuvorEntry*>* Zuvor::calendar_candidates_to_note()
+{
+    Impl& d = *impl;
+    if (!d.m_notingCandidates)
+        return nullptr;
+    d.m_candidatesNoted = true;
+    d.m_candidates.clear();
+    return &d.m_candidates;
+}
+
+bool Zuvor::take_calendar_candidates(std::vector<const ZuvorEntry*>& into)
+{
+    Impl& d = *impl;
+    into.clear();
+    const bool valid = d.m_candidatesNoted && !d.m_notingCandidates &&
+                       d.m_candidatesCounter == zq_change_counter(false) && d.m_candidatesRevision == object_revision();
+    d.m_candidatesNoted = false;
+    if (valid)
+        into.swap(d.m_candidates);
+    d.m_candidates.clear();
+    return valid;
+}
+
 bool Zuvor::has_plans() const { return impl->m_hasPlans; }
 void Zuvor::set_has_plans(bool on) { impl->m_hasPlans = on; }
 EntryPlanList* Zuvor::planned_list() const

@@ -111,6 +111,13 @@ public:
     // days, then less and plus the entries' time as they hold it then.
     [[nodiscard]] int compute_calendar_free_time(const ZQDate& from, const ZQDate& to);
     [[nodiscard]] int take_entries_from_free_time();
+    // The calendar's candidates (ZuvorEntry::calendar_candidate) in the
+    // store's order, as the free time's walk over every object at the end of
+    // the last refresh found them: the calendar filled after that refresh
+    // need not walk every object again. False, and none, once anything was
+    // stamped or the object list moved since, or when that walk did not run;
+    // they are taken once.
+    bool take_calendar_candidates(std::vector<const ZuvorEntry*>& into);
     [[nodiscard]] int compute_resource_free_time(Resource& resource, const ZQDate& from, const ZQDate& to);
     // Display numbers in the sort-order setting, pre-order through the tree.
     int number_display_order();
@@ -306,6 +313,11 @@ public:
 private:
     // The resources whose free time is computed: all with several people, else the first.
     int free_time_resource_count() const;
+    // From the end of a refresh's passes to the end of the refresh the free
+    // time's walks note the calendar's candidates (begun: none noted yet);
+    // the list to note them into while so.
+    void note_calendar_candidates(bool begun);
+    std::vector<const ZuvorEntry*>* calendar_candidates_to_note();
     Zuvor(const Zuvor& other);
     // The plans' part of an update: a finished background run, the entry
     // passes, a recalculation when one is due.

@@ -201,8 +201,10 @@ public:
     // The calendar feed (ZuvorDisplayCalendar.cpp): the person's items of
     // every live entry, the planned sessions and the calendars' exceptions,
     // sorted; the time reports when the user shows planned time. Items of
-    // the selected ids are highlighted.
-    [[nodiscard]] int fill_calendar(ZQCalendar& calendar, const ZQIdList& selected, int resourceId) const;
+    // the selected ids are highlighted. With candidates (in the store's order,
+    // Zuvor::take_calendar_candidates) only those entries are looked at.
+    [[nodiscard]] int fill_calendar(ZQCalendar& calendar, const ZQIdList& selected, int resourceId,
+                                    const std::vector<const ZuvorEntry*>* candidates = nullptr) const;
 
 private:
     // The live leaf tasks and appointments task_order lists, in stored order:

@@ -44,7 +44,8 @@ const int PlannedTimeOrder = 25;
 
 // The calendar drops items whose start is not a date; most entries have
 // none, so they are passed over before any of their item's values is made.
-int ZuvorDisplay::fill_calendar(ZQCalendar& calendar, const ZQIdList& selected, int resourceId) const
+int ZuvorDisplay::fill_calendar(ZQCalendar& calendar, const ZQIdList& selected, int resourceId,
+                                const std::vector<const ZuvorEntry*>* candidates) const
 {
     Zuvor& zuvor = *m_zuvor;
     ZQDateSlot span;
@@ -54,18 +55,13 @@ int ZuvorDisplay::fill_calendar(ZQCalendar& calendar, const ZQIdList& selected, 
     std::vector<int> selectedIds = selected.ids();
     std::sort(selectedIds.begin(), selectedIds.end());
     std::vector<ZQDateSlot> spans;
-    for (int i = 0; i < zuvor.object_count(); ++i) {
-        // The walk waits on memory, one entry after another, unless asked ahead.
-        ZuvorEntry::prefetch_calendar_after(zuvor, i);
-        const ZuvorEntry* entry = ZuvorEntry::of_object(zuvor.object_at(i));
-        if (!entry)
-            continue;
+    const auto add_items = [&](const ZuvorEntry* entry) {
         // The kinds and the plan first: they rule out most entries, and
         // each read of another part of an entry is a cache miss.
+        if (!entry || !entry->calendar_candidate())
+            return;
         const bool mayOccur = entry->may_occur();
         const ZQDateSet& planned = entry->get_plan().get_planned();
-        if ((!mayOccur && planned.count() == 0) || entry->state() == 'D')
-            continue;
         spans.clear();
         if (mayOccur)
             entry->occurrences_in_range(spans, resourceId, span,
@@ -76,7 +72,7 @@ int ZuvorDisplay::fill_calendar(ZQCalendar& calendar, const ZQIdList& selected, 
         for (int k = 0; k < planned.count() && !anyPlanned; ++k)
             anyPlanned = planned.entry(k)->slot().start().is_valid();
         if (!anyOccurrence && !anyPlanned)
-            continue;
+            return;
         const bool highlighted = std::binary_search(selectedIds.begin(), selectedIds.end(), entry->id());
         const int rank = entry_sort_rank(*entry, 0);
         const std::string& summary = entry->summary();
@@ -101,6 +97,16 @@ int ZuvorDisplay::fill_calendar(ZQCalendar& calendar, const ZQIdList& selected, 
                     calendar.add_entry(new ZQCalendarEntry(ZQId(entry->id(), zuvor_sub_item_id(k, 'p'), -1), 'p',
                                                            rank, image, summary, text, planned.entry(k)->slot(),
                                                            group, 3, PlannedTimeOrder, highlighted));
+        }
+    };
+    if (candidates) {
+        for (const ZuvorEntry* entry : *candidates)
+            add_items(entry);
+    } else {
+        for (int i = 0; i < zuvor.object_count(); ++i) {
+            // The walk waits on memory, one entry after another, unless asked ahead.
+            ZuvorEntry::prefetch_calendar_after(zuvor, i);
+            add_items(ZuvorEntry::of_object(zuvor.object_at(i)));
         }
     }
 

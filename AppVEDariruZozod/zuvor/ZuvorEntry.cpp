@@ -513,6 +513,9 @@ void ZuvorEntry::prefetch_calendar_after(const ZQDatabase& database, int index)
             __builtin_prefetch(&d.m_due);
             __builtin_prefetch(&d.m_repeat);
             __builtin_prefetch(&d.m_plan);
+            // The planned set lies lines further into the plan: every
+            // entry's count of it is read.
+            __builtin_prefetch(&d.m_plan.get_planned());
         }
 }
 

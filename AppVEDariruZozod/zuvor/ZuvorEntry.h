@@ -222,6 +222,9 @@ public:
     // False when occurrences_in_range gives no dated slot for any resource and
     // range: read from the kinds alone, before the resource and the repeat.
     bool may_occur() const;
+    // Whether the calendar feed looks at the entry further: it may occur or
+    // holds planned sessions, and is not deleted.
+    bool calendar_candidate() const;
     // What the clash search compares, for the subtree: blocking appointments
     // in the range and every planned session of the resource. With
     // clearClashes each visited entry's clash texts are emptied first.

@@ -97,6 +97,11 @@ bool ZuvorEntry::may_occur() const
     return calculated == ZQKindJournal || (entered == calculated && (entered == ZQKindEvent || entered == ZQKindTask));
 }
 
+bool ZuvorEntry::calendar_candidate() const
+{
+    return (may_occur() || get_plan().get_planned().count() > 0) && state() != 'D';
+}
+
 int ZuvorEntry::add_plan_to_calendar(ZQCalendar& calendar, const ZQDateSlot& range, int resourceId,
                                      bool clearClashes)
 {

@@ -1050,11 +1050,8 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
                 }
                 for (auto& group : fresh)
                     m_pushes[group.first].swap(group.second);
-                for (const EntryDuePass::Node& node : m_freshDates) {
-                    const int root = root_position(*node.entry);
-                    if (root >= 0 && taken[static_cast<std::size_t>(root)])
-                        m_dates[node.entry] = node;
-                }
+                for (const EntryDuePass::Node& node : m_freshDates)
+                    m_dates[node.entry] = node;
                 m_freshDates.clear();
                 note_changed_remaining(pushing);
                 keep_read_states(zuvor, m_lastRoots, m_readStates);
@@ -1381,9 +1378,16 @@ int ZuvorEntryPasses::push_dates(Zuvor& zuvor, const std::vector<int>& positions
             kept.push_back(place_of(*node.entry, nullptr).kept);
         join_date_groups(m_freshDates, kept);
     }
-    for (const EntryDuePass::Node& node : m_freshDates) {
+    // The run's own nodes stay for its record; the rest's are told apart
+    // here, where their places are known, and not looked up again.
+    std::size_t owned = 0;
+    for (std::size_t i = 0; i < m_freshDates.size(); ++i) {
+        const EntryDuePass::Node& node = m_freshDates[i];
         if (in(*node.entry)) {
             EntryDuePass::write(node);
+            if (owned != i)
+                m_freshDates[owned] = std::move(m_freshDates[i]);
+            ++owned;
             continue;
         }
         const EntryDuePass::Node* kept = place_of(*node.entry, nullptr).kept;
@@ -1395,6 +1399,7 @@ int ZuvorEntryPasses::push_dates(Zuvor& zuvor, const std::vector<int>& positions
                 m_datesReached.push_back(root);
         }
     }
+    m_freshDates.erase(m_freshDates.begin() + static_cast<std::ptrdiff_t>(owned), m_freshDates.end());
     return ZQErrC_ok;
 }
 

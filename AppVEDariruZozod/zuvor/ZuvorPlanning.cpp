@@ -149,12 +149,18 @@ int Zuvor::take_entries_from_free_time()
     for (int i = 0; i < count; ++i)
         if (const Resource* resource = all.get(i))
             byResource[resource->id()];
+    std::vector<const ZuvorEntry*>* candidates = calendar_candidates_to_note();
     for (int i = 0; i < object_count(); ++i) {
         // Each entry's lines are one wait on the memory after another otherwise.
-        ZuvorEntry::prefetch_objects_after(*this, i);
+        if (candidates)
+            ZuvorEntry::prefetch_calendar_after(*this, i);
+        else
+            ZuvorEntry::prefetch_objects_after(*this, i);
         const ZuvorEntry* entry = ZuvorEntry::of_object(object_at(i));
         if (!entry)
             continue;
+        if (candidates && entry->calendar_candidate())
+            candidates->push_back(entry);
         const auto found = byResource.find(entry->get_properties().get_resource_id());
         if (found != byResource.end())
             sort_in(*entry, found->second);

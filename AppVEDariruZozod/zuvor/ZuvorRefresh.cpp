@@ -67,6 +67,9 @@ int Zuvor::refresh_free_time(const ZQDateSlot& window)
 
 int Zuvor::refresh(int level)
 {
+    // Candidates noted before this refresh are older than what it changes.
+    note_calendar_candidates(true);
+    note_calendar_candidates(false);
     ZQ_CHECK(ZQZuvor::refresh(level));
     ZQ_CHECK(get_settings().load_user_parameters());
     const int roots = root_entry_count();
@@ -102,7 +105,9 @@ int Zuvor::refresh(int level)
     ZQ_CHECK(refresh_plans(level));
     // The free time that taking a result or handing the text over asked for,
     // once the passes have had their part of the update.
-    ZQ_CHECK(manager.finish_update(*this, window));
+    const int finished = manager.finish_update(*this, window);
+    note_calendar_candidates(false);
+    ZQ_CHECK(finished);
     return ZQErrC_ok;
 }
 
@@ -121,6 +126,10 @@ int Zuvor::refresh_plans(int level)
     const bool sliced = passes.sliced_updates() && !is_recalc_copy();
     ZQ_CHECK(
         passes.run_update(*this, zq_flag_if(level == 2, UpdateRun::Whole) | zq_flag_if(sliced, UpdateRun::Sliced)));
+    // From here to the refresh's end the free time's walks of every object
+    // come after whatever changes the entries (a recalculation here runs its
+    // own passes first): the last of them notes the calendar's candidates.
+    note_calendar_candidates(true);
     if (passes.whole_under_way()) {
         post_update();
         return ZQErrC_ok;

@@ -12,12 +12,14 @@
 #include "AppVEDariruZozod/zuvor/EntryPlan.h"
 #include "AppVEDariruZozod/zuvor/EntrySpent.h"
 #include "AppVEDariruZozod/zuvor/PlanReport.h"
+#include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
 #include "AppVEDariruZozod/zuvor/ResourceCalEntry.h"
 #include "AppVEDariruZozod/zuvor/SpentReport.h"
 #include "AppVEDariruZozod/zuvor/ZuvorDisplay.h"
 #include "AppVEDariruZozod/zuvor/ZuvorSettings.h"
 
 #include <QtTest/QtTest>
+#include <algorithm>
 #include <memory>
 
 using namespace ZQTarvel;
@@ -278,17 +280,23 @@ private Q_SLOTS:
         QTest::addColumn<int>("viewer");
         QTest::addColumn<bool>("allSlots");
         QTest::addColumn<bool>("select");
-        QTest::newRow("owner, first occurrences") << 0 << false << true;
-        QTest::newRow("owner, every occurrence") << 0 << true << true;
-        QTest::newRow("owner, nothing selected") << 0 << true << false;
-        QTest::newRow("another person") << 1 << true << true;
-        QTest::newRow("no one") << -1 << false << true;
+        // Filled from the candidates a refresh's walk of every object noted.
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("owner, first occurrences") << 0 << false << true << false;
+        QTest::newRow("owner, every occurrence") << 0 << true << true << false;
+        QTest::newRow("owner, nothing selected") << 0 << true << false << false;
+        QTest::newRow("another person") << 1 << true << true << false;
+        QTest::newRow("no one") << -1 << false << true << false;
+        QTest::newRow("owner, after a refresh") << 0 << true << true << true;
+        QTest::newRow("another person, after a refresh") << 1 << false << true << true;
+        QTest::newRow("no one, after a refresh") << -1 << true << false << true;
     }
     void fill_matches_item_by_item()
     {
         QFETCH(int, viewer);
         QFETCH(bool, allSlots);
         QFETCH(bool, select);
+        QFETCH(bool, noted);
         FeedZuvor z;
         z.show_plans(true, allSlots);
         const int me = z.m_resource->id();
@@ -350,10 +358,20 @@ private Q_SLOTS:
             selected.add_id(note->id());
             selected.add_id(gone->id());
         }
+        // The refresh works the entries out again: both fills read them after it.
+        std::vector<const ZuvorEntry*> candidates;
+        if (noted) {
+            QCOMPARE(z.zuvor.get_recalculate_mgr().initialise(z.zuvor), 0);
+            z.zuvor.mark_for_recalculation(Recalc::Availability);
+            QCOMPARE(z.zuvor.refresh(0), 0);
+            QVERIFY(z.zuvor.take_calendar_candidates(candidates));
+            QVERIFY(!candidates.empty());
+            QVERIFY(static_cast<int>(candidates.size()) < z.zuvor.object_count());
+        }
         ZuvorDisplay display(&z.zuvor);
         ZQCalendar calendar;
         calendar.clear();
-        QCOMPARE(display.fill_calendar(calendar, selected, resourceId), 0);
+        QCOMPARE(display.fill_calendar(calendar, selected, resourceId, noted ? &candidates : nullptr), 0);
         ZQCalendar expected;
         expected.clear();
         fill_reference(expected, z.zuvor, selected, resourceId);
@@ -363,8 +381,40 @@ private Q_SLOTS:
         QCOMPARE(calendar.reporter_count(), 2);
         // Each row shows entries' items, not the exceptions alone.
         QVERIFY(calendar.count() > 2);
-        if (viewer == 0)
+        // The refresh works out the person of the module's entry again.
+        if (viewer == 0 && !noted)
             QVERIFY(z.item(calendar, ownClass->make_id(-1)));
+    }
+
+    // A refresh's candidates serve the one fill after it, while nothing
+    // changed: a second fill, or one after an edit or a new entry, walks
+    // every object.
+    void refresh_candidates_hold_until_a_change()
+    {
+        FeedZuvor z;
+        ZuvorEntry* meeting = z.appointment("Meeting", june(11, 10), june(11, 11));
+        QVERIFY(meeting);
+        QCOMPARE(z.zuvor.get_recalculate_mgr().initialise(z.zuvor), 0);
+        const auto refreshed = [&z] {
+            z.zuvor.mark_for_recalculation(Recalc::Availability);
+            return z.zuvor.refresh(0) == 0;
+        };
+        std::vector<const ZuvorEntry*> candidates;
+        QVERIFY(refreshed());
+        QVERIFY(z.zuvor.take_calendar_candidates(candidates));
+        QVERIFY(std::find(candidates.begin(), candidates.end(), meeting) != candidates.end());
+        QVERIFY(!z.zuvor.take_calendar_candidates(candidates));
+        QVERIFY(candidates.empty());
+
+        QVERIFY(refreshed());
+        meeting->set_summary("Moved meeting");
+        QVERIFY(!z.zuvor.take_calendar_candidates(candidates));
+        QVERIFY(refreshed());
+        QVERIFY(z.appointment("Second meeting", june(12, 10), june(12, 11)));
+        QVERIFY(!z.zuvor.take_calendar_candidates(candidates));
+        QVERIFY(refreshed());
+        QVERIFY(z.zuvor.take_calendar_candidates(candidates));
+        QVERIFY(candidates.size() >= 2);
     }
 
     void view_types_by_kind_data()
