@@ -389,7 +389,11 @@ int ZQDatabase::relink_parents(std::vector<int> parents,
             ZQ_CHECK(c->add(o));
         if (ZQDBContainerBase* c = parent->container(std::string()))
             ZQ_CHECK(c->add(o));
+        // Noting every child of each parent would pass the most noted and
+        // forget every value: only those bound anew are noted.
+        d.m_bindingInPlace = o->parent() == parent && o->database() == this;
         o->bind(parent, this);
+        d.m_bindingInPlace = false;
     }
     d.note_linked(this);
     return after_link();
