@@ -321,7 +321,8 @@ void ZQDatabase::note_variables(const ZQDBObject& object)
 {
     if (&object != this) {
         impl->m_variableIds.insert(object.id());
-        impl->note_values(object.id());
+        if (!impl->m_bindingInPlace)
+            impl->note_values(object.id());
     }
 }
 

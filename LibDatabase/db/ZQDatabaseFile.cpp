@@ -376,7 +376,14 @@ int ZQDatabase::relink_parents(std::vector<int> parents,
             if (ZQDBContainerBase* c = own.container(tag))
                 ZQ_CHECK(c->clear());
     }
-    for (int i = 0; i < d.m_object.count(); ++i) {
+    const int count = d.m_object.count();
+    for (int i = 0; i < count; ++i) {
+        // Bound by memory: each object, and then its data, asked for ahead.
+        if (i + 16 < count)
+            __builtin_prefetch(d.m_object.get(i + 16));
+        if (i + 8 < count)
+            if (const ZQDBObject* next = d.m_object.get(i + 8))
+                next->prefetch_data();
         ZQDBObject* o = d.m_object.get(i);
         if (!o || o->parent_id() < 0 || o->state() == 'D' || !affected(o->parent_id()))
             continue;
@@ -389,7 +396,11 @@ int ZQDatabase::relink_parents(std::vector<int> parents,
             ZQ_CHECK(c->add(o));
         if (ZQDBContainerBase* c = parent->container(std::string()))
             ZQ_CHECK(c->add(o));
+        // Noting every child of each parent would pass the most noted and
+        // forget every value: only those bound anew are noted.
+        d.m_bindingInPlace = o->parent() == parent && o->database() == this;
         o->bind(parent, this);
+        d.m_bindingInPlace = false;
     }
     d.note_linked(this);
     return after_link();

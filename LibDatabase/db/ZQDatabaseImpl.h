@@ -62,6 +62,9 @@ struct ZQDatabase::Impl {
     // whole-linked alone.
     int m_movesPending = 1;
     bool m_fullRelinks = false;
+    // A relink binding an object to the parent it points at already: its
+    // values stand as they were (a moved one was noted by its attach).
+    bool m_bindingInPlace = false;
     // After a relink: what a read entered unbound and the relink bound now
     // tells its stamps (left listed, every object of a loaded file would be
     // looked at on each ask), and the links are whole as of now.

@@ -2,6 +2,7 @@
 #include "tests/LibDatabase/db/TestTreeDb.h"
 #include "tests/support/ZQTestMetaTypes.h"
 #include "tests/support/ZQTestSupport.h"
+#include "tests/support/ZQTestValues.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibDatabase/db/ZQDBClipboard.h"
 #include "LibDatabase/db/ZQDBContainer.h"
@@ -13,7 +14,9 @@
 #include "LibCore/log/ZQErrDetails.h"
 
 #include <QtTest/QtTest>
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -55,6 +58,38 @@ public:
         }
     }
 };
+
+// A node showing a field of its own as a system value: the variable holds
+// what the last refresh read of the field.
+class FieldNode : public TestNode
+{
+public:
+    std::string shown;
+
+    FieldNode() { FieldNode::register_class(); }
+    FieldNode(const FieldNode& o) : TestNode(o), shown(o.shown) { FieldNode::register_class(); }
+    void register_class() override { ZQObject::register_class("TestFieldNode", &FieldNode::create); }
+    static int create(ZQObject** out, const ZQObject* source)
+    {
+        return zq_create_as<FieldNode>(out, source, "TestFieldNode");
+    }
+    std::string system_text(const std::string& name, const std::string& assoc) const override
+    {
+        return name == "Shown" ? shown : TestNode::system_text(name, assoc);
+    }
+    bool system_values_read_self() const override { return true; }
+};
+
+const bool g_fieldNodeRegistered = [] {
+    zq_register_class("TestFieldNode", &FieldNode::create);
+    return true;
+}();
+
+std::string shown_value(const ZQDBObject& o)
+{
+    std::string value;
+    return o.variable_value("Shown", value) ? value : std::string("<none>");
+}
 
 std::vector<int> children_of(const ZQDatabase& db, int parentId)
 {
@@ -116,6 +151,39 @@ class TestDBClipboard : public QObject
             return -1;
         added->set_variable("Title", titleText);
         return added->id();
+    }
+
+    // Parents of many children of a kind showing a field; every value
+    // refreshed once and committed. Ids alike in both twins.
+    std::unique_ptr<TreeDB> many_children(int parents, int children, bool wholeRefreshes, std::vector<int>& tops)
+    {
+        std::unique_ptr<TreeDB> db(new TreeDB);
+        tops.clear();
+        if (db->create_file(m_home->path(QString("many%1.zqd").arg(++m_fileNo)).toStdString(), false) != ZQErrC_ok ||
+            db->define_spec("Step", "$<Title> = init(\"\");\n$[Tasks] = ${Step}[];\n", true) != ZQErrC_ok)
+            return nullptr;
+        ZQObjectSpec* step = db->find_spec_by_name("Step");
+        if (step->add_var_spec(new ZQVarSpec("Shown", std::string(), ZQVarKind::SysValue)) != ZQErrC_ok)
+            return nullptr;
+        db->set_full_value_refreshes(wholeRefreshes);
+        for (int p = 0; p < parents; ++p) {
+            std::unique_ptr<ZQDBObject> top(new FieldNode);
+            ZQDBObject* parent = top.get();
+            if (db->add_object(top, db.get(), "CH", "Item", step->id(), std::string()) != ZQErrC_ok)
+                return nullptr;
+            tops.push_back(parent->id());
+            for (int c = 0; c < children; ++c) {
+                std::unique_ptr<FieldNode> node(new FieldNode);
+                node->shown = "C" + std::to_string(p) + "." + std::to_string(c);
+                std::unique_ptr<ZQDBObject> added(node.release());
+                if (db->add_object(added, parent, "CH", "Tasks", step->id(), std::string()) != ZQErrC_ok)
+                    return nullptr;
+            }
+        }
+        if (db->reapply_specs() != ZQErrC_ok || db->relink() != ZQErrC_ok ||
+            db->recalculate_variables(-1, true) != ZQErrC_ok || db->write_session("Many") != ZQErrC_ok)
+            return nullptr;
+        return db;
     }
 
 private slots:
@@ -442,6 +510,79 @@ private slots:
                  300000 + ZQErrC_ObjectIdNotFound);
         QCOMPARE(m_db->find_object(m_a)->parent_id(), m_db->id());
         QVERIFY(clip.has_objects());
+    }
+
+    // Cuts of children of many parents pasted under one of them, each with
+    // fields changed first: the refresh after each paste leaves the values
+    // of a refresh of every object. It goes over what the paste touched:
+    // the children it bound again where they were, as many as there are,
+    // stand as they were (one changed unstamped keeps the value shown).
+    void paste_among_many_children_gives_the_values_of_a_whole_refresh_data()
+    {
+        QTest::addColumn<int>("parents");
+        QTest::addColumn<int>("children");
+        QTest::newRow("few") << 4 << 6;
+        // More children bound again than a refresh notes.
+        QTest::newRow("many") << 30 << 150;
+    }
+    void paste_among_many_children_gives_the_values_of_a_whole_refresh()
+    {
+        QFETCH(int, parents);
+        QFETCH(int, children);
+        std::vector<int> tops, wholeTops;
+        std::unique_ptr<TreeDB> partial = many_children(parents, children, false, tops);
+        std::unique_ptr<TreeDB> whole = many_children(parents, children, true, wholeTops);
+        QVERIFY(partial && whole);
+        QCOMPARE(tops, wholeTops);
+        QCOMPARE(zq_test_values_of(*partial), zq_test_values_of(*whole));
+        QCOMPARE(shown_value(*partial->find_object(children_of(*partial, tops.front()).front())), std::string("C0.0"));
+        std::mt19937 random(17u + static_cast<unsigned>(parents));
+        for (int round = 0; round < 4; ++round) {
+            const int target = tops[std::uniform_int_distribution<std::size_t>(0, tops.size() - 1)(random)];
+            std::vector<int> cut;
+            for (int top : tops) {
+                const std::vector<int> ids = children_of(*partial, top);
+                if (top != target && !ids.empty())
+                    cut.push_back(ids[std::uniform_int_distribution<std::size_t>(0, ids.size() - 1)(random)]);
+            }
+            QVERIFY(!cut.empty());
+            for (TreeDB* db : {partial.get(), whole.get()}) {
+                for (std::size_t i = 0; i < cut.size(); i += 2) {
+                    FieldNode* node = dynamic_cast<FieldNode*>(db->find_object(cut[i]));
+                    QVERIFY(node);
+                    node->shown = "Moved " + std::to_string(round);
+                    node->mark_modified(ZQ_HERE, true);
+                }
+                Clipboard clip(db);
+                clip.cut(cut);
+                ZQPtrArray<ZQDBObject> pasted;
+                QCOMPARE(clip.paste(db->find_object(target), pasted, "Tasks"), ZQErrC_ok);
+                QCOMPARE(pasted.count(), static_cast<int>(cut.size()));
+                QCOMPARE(db->after_recalculate(2), ZQErrC_ok);
+            }
+            QCOMPARE(shown_value(*partial->find_object(cut.front())), "Moved " + std::to_string(round));
+            const QStringList got = zq_test_values_of(*partial);
+            const QStringList want = zq_test_values_of(*whole);
+            QVERIFY2(got == want, qPrintable(QString("round %1: ").arg(round) + zq_test_first_difference(got, want)));
+        }
+        // A child left where it was, changed without a stamp, and one moved.
+        const std::vector<int> staying = children_of(*partial, tops.back());
+        const std::vector<int> moving = children_of(*partial, tops.front());
+        QVERIFY(staying.size() > 1 && !moving.empty());
+        FieldNode* still = dynamic_cast<FieldNode*>(partial->find_object(staying.back()));
+        FieldNode* moved = dynamic_cast<FieldNode*>(partial->find_object(moving.front()));
+        QVERIFY(still && moved);
+        const std::string before = shown_value(*still);
+        still->shown = "Unstamped";
+        moved->shown = "Last";
+        moved->mark_modified(ZQ_HERE, true);
+        Clipboard clip(partial.get());
+        clip.cut({moved->id()});
+        ZQPtrArray<ZQDBObject> pasted;
+        QCOMPARE(clip.paste(partial->find_object(tops.back()), pasted, "Tasks"), ZQErrC_ok);
+        QCOMPARE(partial->after_recalculate(2), ZQErrC_ok);
+        QCOMPARE(shown_value(*moved), std::string("Last"));
+        QCOMPARE(shown_value(*still), before);
     }
 
     void dump_names_the_state_and_ids()
