@@ -652,11 +652,12 @@ bool ZuvorEntryPasses::roots_to_number(int sortOrder, std::vector<char>& taken) 
     return true;
 }
 
-void ZuvorEntryPasses::note_numbered(int sortOrder, bool inPart)
+void ZuvorEntryPasses::note_numbered(int sortOrder, bool inPart, std::vector<int> tops)
 {
     m_numberedRun = m_runs;
     m_numberedSort = sortOrder;
     m_numberedInPart = inPart;
+    m_numberedTops = std::move(tops);
 }
 
 void ZuvorEntryPasses::note_changed_remaining(const PushInputs& pushing)

@@ -995,6 +995,11 @@ private slots:
         // A paste at the fourth step whose moves once left the shape's
         // stamp where the last run saw it.
         QTest::newRow("seed 28") << 28u << false << false << 0;
+        // A redo that puts an object in the place of a top-level entry,
+        // which comes without the number the last numbering gave it: the
+        // numbering after the partial run starts that subtree where the one
+        // before left it, not where the object's number says.
+        QTest::newRow("sliced, a top put back by a redo, seed 279") << 279u << false << true << 1;
     }
     void window_steps_agree_with_full_passes()
     {
