@@ -452,10 +452,11 @@ int EntryPriority::number_display_orders(ZQDatabase& database, int sortOrder)
     return ZQErrC_ok;
 }
 
-bool EntryPriority::number_display_orders_of(ZQDatabase& database, int sortOrder, const std::vector<char>& taken)
+bool EntryPriority::number_display_orders_of(ZQDatabase& database, int sortOrder, const std::vector<char>& taken,
+                                             const std::vector<int>& numbers)
 {
     const ZQDBContainer<ZuvorEntry>* roots = zuvor_root_entries(database);
-    if (!roots || static_cast<std::size_t>(roots->count()) != taken.size())
+    if (!roots || static_cast<std::size_t>(roots->count()) != taken.size() || numbers.size() != taken.size())
         return false;
     const ZQDateNowScope heldNow;
     struct Top {
@@ -467,8 +468,11 @@ bool EntryPriority::number_display_orders_of(ZQDatabase& database, int sortOrder
     std::vector<Top> before;
     for (int i = 0; i < roots->count(); ++i)
         if (ZuvorEntry* entry = roots->get(i)) {
+            const std::size_t at = static_cast<std::size_t>(i);
+            if (!taken[at] && entry->get_priority().m_displayOrder != numbers[at])
+                return false;
             sorted.push_back(entry);
-            before.push_back({entry->get_priority().m_displayOrder, entry, taken[static_cast<std::size_t>(i)] != 0});
+            before.push_back({numbers[at], entry, taken[at] != 0});
         }
     // The top level as the whole numbering sorts it, against its numbers.
     std::sort(before.begin(), before.end(), [](const Top& a, const Top& b) { return a.number < b.number; });

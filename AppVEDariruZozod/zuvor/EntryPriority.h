@@ -72,11 +72,14 @@ public:
     static double assign_top_offsets(ZuvorEntry& top, double running, double step, Moved* changed = nullptr);
     static int number_display_orders(ZQDatabase& database, int sortOrder);
     // The same numbering for the subtrees of the marked top-level entries
-    // (by position), each from the number its top had, the others keeping
-    // theirs: false, the numbers then in no certain state, when the top
-    // level sorts otherwise than the numbers say or they do not follow on
-    // as a numbering of the whole tree left them.
-    static bool number_display_orders_of(ZQDatabase& database, int sortOrder, const std::vector<char>& taken);
+    // (by position), each from the number its top had in the last numbering
+    // (numbers, by position: an object an undo or redo put in the place of
+    // a top-level entry comes without it), the others keeping theirs: false,
+    // the numbers then in no certain state, when the top level sorts
+    // otherwise than the numbers say or they do not follow on as a
+    // numbering of the whole tree left them.
+    static bool number_display_orders_of(ZQDatabase& database, int sortOrder, const std::vector<char>& taken,
+                                         const std::vector<int>& numbers);
 
 private:
     friend class EntryPushGate;

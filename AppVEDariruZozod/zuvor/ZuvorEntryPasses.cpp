@@ -681,11 +681,12 @@ bool ZuvorEntryPasses::roots_to_number(int sortOrder, std::vector<char>& taken) 
     return true;
 }
 
-void ZuvorEntryPasses::note_numbered(int sortOrder, bool inPart)
+void ZuvorEntryPasses::note_numbered(int sortOrder, bool inPart, std::vector<int> tops)
 {
     m_numberedRun = m_runs;
     m_numberedSort = sortOrder;
     m_numberedInPart = inPart;
+    m_numberedTops = std::move(tops);
 }
 
 void ZuvorEntryPasses::note_changed_remaining(const PushInputs& pushing)
@@ -1250,6 +1251,22 @@ void ZuvorEntryPasses::push_ends(Zuvor& zuvor, const std::vector<int>& positions
         fresh.erase(fresh.lower_bound(group_key(EndsGroup, 0)), fresh.lower_bound(group_key(EndsGroup + 1, 0)));
         return;
     }
+    // A group of the run's own holds what its pushes set going on in the
+    // rest, from one entry there to another: that stands as recorded, or
+    // what the run hands the rest differs from the record and the run
+    // starts over with the subtrees it reaches.
+    if (inRun)
+        for (auto it = m_pushes.lower_bound(group_key(EndsGroup, 0)); it != last; ++it) {
+            if (!in(group_root(it->first)))
+                continue;
+            Pushes* now = nullptr;
+            for (const EntryPushGate::Push& push : it->second)
+                if (!in(push.senderRoot)) {
+                    if (!now)
+                        now = &fresh[it->first];
+                    now->push_back(push);
+                }
+        }
     // A group of the rest that handed ends in stands as recorded, with what
     // each of them set going in the run after it.
     for (std::size_t k = 0; k < from.size();) {

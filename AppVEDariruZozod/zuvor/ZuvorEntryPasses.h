@@ -144,7 +144,9 @@ public:
     // it was a partial run right after that numbering), or false when it is
     // to be done over the whole tree.
     bool roots_to_number(int sortOrder, std::vector<char>& taken) const;
-    void note_numbered(int sortOrder, bool inPart);
+    // With the numbers that numbering left the top-level entries, by position.
+    void note_numbered(int sortOrder, bool inPart, std::vector<int> tops);
+    const std::vector<int>& numbered_tops() const { return m_numberedTops; }
     bool last_numbered_in_part() const { return m_numberedInPart; }
 
     // The position of the top-level entry whose subtree holds the entry, or
@@ -434,6 +436,7 @@ private:
     int m_numberedRun = -1;
     int m_numberedSort = 0;
     bool m_numberedInPart = false;
+    std::vector<int> m_numberedTops;
     std::vector<int> m_lastRoots;
     // The change counter when the last run started: what is stamped after
     // it is new to the passes, their own stamps included.

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ZQTarvel {
@@ -197,11 +198,15 @@ int Zuvor::number_display_order_after_passes()
     ZuvorEntryPasses& passes = get_recalculate_mgr().entry_passes();
     const int sortOrder = get_settings().sort_order();
     std::vector<char> taken;
-    const bool inPart =
-        passes.roots_to_number(sortOrder, taken) && EntryPriority::number_display_orders_of(*this, sortOrder, taken);
+    const bool inPart = passes.roots_to_number(sortOrder, taken) &&
+                        EntryPriority::number_display_orders_of(*this, sortOrder, taken, passes.numbered_tops());
     if (!inPart)
         EntryPriority::number_display_orders(*this, sortOrder);
-    passes.note_numbered(sortOrder, inPart);
+    std::vector<int> tops(static_cast<std::size_t>(root_entry_count()), 0);
+    for (int i = 0; i < root_entry_count(); ++i)
+        if (const ZuvorEntry* entry = get_root_entry(i))
+            tops[static_cast<std::size_t>(i)] = entry->get_priority().get_display_order();
+    passes.note_numbered(sortOrder, inPart, std::move(tops));
     return ZQErrC_ok;
 }
 

@@ -711,6 +711,11 @@ private slots:
         // the same one in both.
         QTest::newRow("on groups, across, seed 35") << 35u << true << 120 << true;
         QTest::newRow("on groups, across, seed 39") << 39u << true << 120 << true;
+        // A task that one push brings its end by two entries, one of them in
+        // another subtree that a partial run's push reached: the record keeps
+        // that hand-over within the rest, and a later partial run takes the
+        // task's end from the same entry as a run at once.
+        QTest::newRow("an end tie by way of the rest, seed 183") << 183u << false << 80 << false;
     }
     void random_edits_agree_with_full_passes()
     {
@@ -990,6 +995,11 @@ private slots:
         // A paste at the fourth step whose moves once left the shape's
         // stamp where the last run saw it.
         QTest::newRow("seed 28") << 28u << false << false << 0;
+        // A redo that puts an object in the place of a top-level entry,
+        // which comes without the number the last numbering gave it: the
+        // numbering after the partial run starts that subtree where the one
+        // before left it, not where the object's number says.
+        QTest::newRow("sliced, a top put back by a redo, seed 279") << 279u << false << true << 1;
     }
     void window_steps_agree_with_full_passes()
     {
