@@ -125,6 +125,7 @@ ZuvorMainQt::ZuvorMainQt(Zuvor* zuvor, int mode, QWidget* parent)
     impl->m_selected.clear();
     impl->m_pendingEdit.clear();
     impl->m_calendarUpdateCount = -1;
+    impl->m_calendarRecalcCount = -1;
     impl->m_splitterRatio = DefaultSplitterRatio;
     impl->m_detailsShown = true;
     impl->m_linkSource = -1;
@@ -194,6 +195,7 @@ std::ostream& ZuvorMainQt::dump(std::ostream& stream, int indent) const
     impl->m_selected.dump(d.section("impl->m_selected"), indent + 1);
     impl->m_pendingEdit.dump(d.section("impl->m_pendingEdit"), indent + 1);
     d.add_value("impl->m_calendarUpdateCount", impl->m_calendarUpdateCount);
+    d.add_value("impl->m_calendarRecalcCount", impl->m_calendarRecalcCount);
     m_qtData.dump(d.section("m_qtData"), indent + 1);
     m_processMgr.dump(d.section("m_processMgr"), indent + 1);
     m_qtActions.dump(d.section("m_qtActions"), indent + 1);
@@ -1012,12 +1014,15 @@ int ZuvorMainQt::update_calendar()
     const bool noted = m_zuvor->take_calendar_candidates(candidates);
     if (m_zuvor->get_recalculate_mgr().entry_passes().whole_under_way() || m_zuvor->values_under_way())
         return ZQErrC_ok;
-    if (impl->m_calendarUpdateCount >= 0 && !db->report_changes(impl->m_calendarUpdateCount))
+    const int recalcCount = m_zuvor->get_recalculate_mgr().recalc_count();
+    if (impl->m_calendarUpdateCount >= 0 && recalcCount == impl->m_calendarRecalcCount &&
+        !db->report_changes(impl->m_calendarUpdateCount))
         return ZQErrC_ok;
     ZQCalendar& calendar = m_calendarMgr.get_calendar();
     calendar.clear();
     ZQ_CHECK(m_zuvorDisplay.fill_calendar(calendar, impl->m_selected, m_qtData.user(), noted ? &candidates : nullptr));
     impl->m_calendarUpdateCount = static_cast<int>(db->max_change_counter());
+    impl->m_calendarRecalcCount = recalcCount;
     return ZQErrC_ok;
 }
 

@@ -24,6 +24,9 @@ struct ZuvorMainQt::Impl {
     ZQIdList m_selected;
     ZQIdList m_pendingEdit;
     int m_calendarUpdateCount = -1;
+    // The worker's plans come in without stamps: the calendar is filled again
+    // once plans came in since its last fill.
+    int m_calendarRecalcCount = -1;
     ZQDate m_selectedDate;
     QList<QPointer<QWidget>> m_tabHistory;
     QPushButton* m_activeButton = nullptr;

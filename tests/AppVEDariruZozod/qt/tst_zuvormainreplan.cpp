@@ -19,6 +19,8 @@
 #include "AppVEDariruZozod/zuvor/ResourceCalendar.h"
 #include "AppVEDariruZozod/zuvor/TimeType.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
+#include "LibDate/calendar/ZQCalendar.h"
+#include "LibDate/calendar/ZQCalendarEntry.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibGui/qt/ZQComboBoxQt.h"
 #include "LibGui/qt/ZQFormItemQt.h"
@@ -76,6 +78,20 @@ void click_row(ZQTreeWidgetQt* tree, int id)
     QVERIFY2(row, qPrintable(QString("no row %1").arg(id)));
     tree->scrollToItem(row);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(row).center());
+}
+
+// What the day, week and month views draw of each calendar item, in no order.
+QStringList calendar_items(const ZQCalendar& calendar)
+{
+    QStringList out;
+    for (int i = 0; i < calendar.count(); ++i) {
+        const ZQCalendarEntry& item = *calendar.entry(i);
+        out << QString::fromStdString(item.id().to_text() + " " + item.summary() + " " + item.group() + " " +
+                                      item.image() + " " + std::to_string(item.time().start().to_time_t()) + " " +
+                                      std::to_string(item.time().end().to_time_t()));
+    }
+    out.sort();
+    return out;
 }
 
 bool shows_plan(const ZuvorEntry& e)
@@ -148,6 +164,16 @@ class TestZuvorMainReplan : public QObject
                 if (e->state() != 'D' && shows_plan(*e))
                     ids.insert(e->id());
         return ids;
+    }
+
+    // The calendar the window's views read, once the plans are in and no
+    // refresh of the values is under way, against a fill from scratch.
+    void calendar_is_whole()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(settled() && !f.zuvor().values_under_way(), Settle);
+        ZQCalendar whole;
+        QCOMPARE(w()->display().fill_calendar(whole, ZQIdList(), w()->qt_data().user()), int(ZQErrC_ok));
+        QCOMPARE(calendar_items(w()->calendar_mgr().get_calendar()), calendar_items(whole));
     }
 
     // Runs a modal step and waits until its windows are gone.
@@ -311,6 +337,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(settled(), Settle);
         }
         QTRY_VERIFY_WITH_TIMEOUT(settled(), Settle);
+        calendar_is_whole();
         const std::unique_ptr<Zuvor> old = from_scratch();
         QVERIFY(old);
         const std::string start = plan_difference(f.zuvor(), *old);
@@ -334,6 +361,7 @@ private Q_SLOTS:
         QVERIFY(fresh);
         const std::string stale = plan_difference(f.zuvor(), *fresh);
         QVERIFY2(stale.empty(), stale.c_str());
+        calendar_is_whole();
         // The step matters to planning: else the comparison shows nothing.
         QVERIFY2(!plan_difference(*old, *fresh).empty(), "the step changed no plan");
     }
@@ -371,6 +399,7 @@ private Q_SLOTS:
         QVERIFY(fresh);
         const std::string stale = plan_difference(f.zuvor(), *fresh);
         QVERIFY2(stale.empty(), stale.c_str());
+        calendar_is_whole();
     }
 };
 
