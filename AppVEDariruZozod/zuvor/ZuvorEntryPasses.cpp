@@ -147,6 +147,7 @@ int ZuvorEntryPasses::begin_whole(Zuvor& zuvor, ZQFlags<WholeStart> start, std::
         run->keepMs = m_lastPauseMs;
     } else if (run->keep) {
         run->kept.reserve(static_cast<std::size_t>(zuvor.object_count()));
+        run->sliceEnd.reserve(static_cast<std::size_t>(zuvor.object_count()));
     }
     // Nothing ran yet: the entries hold what was kept.
     run->endIsKept = true;
@@ -177,8 +178,14 @@ bool ZuvorEntryPasses::start_slice(Zuvor& zuvor, const std::function<bool()>& sp
                 note_shape(zuvor, at);
             } else if (run.start == WholeRun::Keep) {
                 const auto begun = Clock::now();
+                const std::size_t from = run.kept.size();
                 keep_entries(zuvor, one, run.kept);
                 run.keepMs += std::chrono::duration<double, std::milli>(Clock::now() - begun).count();
+                // The first record at a slice's end would touch all of its
+                // fresh memory in one step; a copy of what was kept touches
+                // it a root at a time.
+                run.sliceEnd.insert(run.sliceEnd.end(), run.kept.begin() + static_cast<std::ptrdiff_t>(from),
+                                    run.kept.end());
             } else if (run.start == WholeRun::Offsets) {
                 if (ZuvorEntry* top = at < zuvor.root_entry_count() ? zuvor.get_root_entry(at) : nullptr)
                     run.running = EntryPriority::assign_top_offsets(*top, run.running, run.rankStep);

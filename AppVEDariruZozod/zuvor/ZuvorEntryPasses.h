@@ -363,7 +363,7 @@ private:
         std::vector<Kept> kept;
         std::unique_ptr<EntryPriority[]> ranks;
         // What the entries held at the end of the last slice: an edit after
-        // it is told by what differs.
+        // it is told by what differs. Before the first, a copy of kept.
         std::vector<Kept> sliceEnd;
         // How long taking that took (ms); before the first, as long as
         // keeping what the entries held or the last run's took.
