@@ -332,11 +332,7 @@ void ZQDBDataFile::complete_objects(std::vector<ZQDBObject*>& objects) const
     objects.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         // The state is behind two pointers of each object: asked for ahead.
-        if (i + 16 < count)
-            __builtin_prefetch(d.m_object.get(i + 16));
-        if (i + 8 < count)
-            if (const ZQDBObject* later = d.m_object.get(i + 8))
-                later->prefetch_data();
+        d.prefetch_data_ahead(i, count);
         ZQDBObject* obj = d.m_object.get(i);
         if (obj && !(obj->state() == 'D' && obj->modify_time() < cutOff))
             objects.push_back(obj);

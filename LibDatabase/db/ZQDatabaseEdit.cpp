@@ -875,14 +875,9 @@ int ZQDatabase::Impl::open_in_list_order(std::vector<ZQDBObject*>& objects, std:
     };
     objects.clear();
     std::size_t found = 0;
-    // Bound by memory: each object, and then its data, asked for ahead.
     const int count = m_object.count();
     for (int i = 0; i < count; ++i) {
-        if (i + 16 < count)
-            __builtin_prefetch(m_object.get(i + 16));
-        if (i + 8 < count)
-            if (const ZQDBObject* next = m_object.get(i + 8))
-                next->prefetch_data();
+        prefetch_data_ahead(i, count);
         ZQDBObject* o = m_object.get(i);
         const int id = o ? o->id() : -1;
         const char m = id >= 0 && id <= top ? mark[static_cast<std::size_t>(id)] : 0;

@@ -378,12 +378,7 @@ int ZQDatabase::relink_parents(std::vector<int> parents,
     }
     const int count = d.m_object.count();
     for (int i = 0; i < count; ++i) {
-        // Bound by memory: each object, and then its data, asked for ahead.
-        if (i + 16 < count)
-            __builtin_prefetch(d.m_object.get(i + 16));
-        if (i + 8 < count)
-            if (const ZQDBObject* next = d.m_object.get(i + 8))
-                next->prefetch_data();
+        d.prefetch_data_ahead(i, count);
         ZQDBObject* o = d.m_object.get(i);
         if (!o || o->parent_id() < 0 || o->state() == 'D' || !affected(o->parent_id()))
             continue;

@@ -112,6 +112,16 @@ struct ZQDatabase::Impl {
     };
     std::unique_ptr<ValuesRun> m_valuesRun;
     int m_valueSlice = 0;
+    // A walk over every object is bound by memory: the object 16 ahead,
+    // then the data of the one 8 ahead, are asked for early.
+    void prefetch_data_ahead(int i, int count) const
+    {
+        if (i + 16 < count)
+            __builtin_prefetch(m_object.get(i + 16));
+        if (i + 8 < count)
+            if (const ZQDBObject* next = m_object.get(i + 8))
+                next->prefetch_data();
+    }
     void note_values(int id)
     {
         if (!m_valuesKnown)
