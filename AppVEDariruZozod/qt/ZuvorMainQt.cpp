@@ -319,6 +319,7 @@ int ZuvorMainQt::start_gui()
     }
     m_calendarMgr.set_date(date_now());
     ZQ_CHECK(m_timesheet.refresh());
+    start_gives_way();
     actionVEDariruZozod->setVisible(m_qtData.mode() == 1);
     actionVEDariruZozodApp->setVisible(false);
     for (int kind = 0; kind < TreeColumns; ++kind)
@@ -352,11 +353,15 @@ int ZuvorMainQt::start_gui()
     ZQ_CHECK(m_qtActions.set_action_manager(this));
     db->set_action_manager(this);
     ZQ_CHECK(build_tool_bars());
+    start_gives_way();
     ZQ_CHECK(fill_query_menu());
     update_details_visibility();
     ZQ_CHECK(register_notify_schemes());
+    start_gives_way();
     ZQ_CHECK(do_update_display());
+    start_gives_way();
     fit_tree_columns();
+    start_gives_way();
     ZuvorSettings& settings = m_zuvor->get_settings();
     if (db->is_loaded() && !settings.is_set_up()) {
         mainTab->setCurrentWidget(treeTab);
@@ -373,6 +378,10 @@ int ZuvorMainQt::start_gui()
     if (!settings.has_multiple_people() && project >= 0)
         mainTab->removeTab(project);
     ZQ_CHECK(set_notes_toolbar(notesBar));
+    // What the first update would do in one step for a file written without
+    // one (thousands of top-level entries), done here giving way.
+    start_gives_way();
+    m_zuvor->name_root_defaults([this] { start_gives_way(); });
     return ZQErrC_ok;
 }
 
@@ -872,6 +881,12 @@ int ZuvorMainQt::show_html()
 
 void ZuvorMainQt::do_redisplay()
 {
+    // Asked while the start gives way (the tree's rest after its first
+    // paint): a step of its own once the start is done.
+    if (starting()) {
+        QMetaObject::invokeMethod(this, &ZuvorMainQt::do_redisplay, Qt::QueuedConnection);
+        return;
+    }
     error_show(do_update_display(), ZQSevSerious);
 }
 
@@ -931,8 +946,12 @@ int ZuvorMainQt::do_update_display()
     // it redraws them.
     if (m_zuvor->get_recalculate_mgr().entry_passes().whole_under_way() || m_zuvor->values_under_way())
         return ZQErrC_ok;
+    // In the start the views are filled one by one, giving way between them
+    // (the calls do nothing in any other redraw).
     ZQ_CHECK(ZQDBManagerQt::do_update_display());
+    start_gives_way();
     ZQ_CHECK(m_calendarMgr.do_update_display());
+    start_gives_way();
     QWidget* tab = mainTab->currentWidget();
     if (tabFrame->width() > 10 && !impl->m_viewsHeld) {
         if (tab == treeTab) {
@@ -953,6 +972,7 @@ int ZuvorMainQt::do_update_display()
             complete_query(ZQErrC_ok);
         }
     }
+    start_gives_way();
     update_sort_checks();
     const bool people = m_zuvor->get_settings().has_multiple_people();
     actionResources->setVisible(people);

@@ -180,6 +180,11 @@ public:
     // finished background run, the entry passes and, when one is due, a
     // recalculation here or on the database thread.
     [[nodiscard]] int refresh(int level) override;
+    // Top-level entries have no parent to inherit from: those that name no
+    // resource take the only one (several stay unassigned), those with no
+    // time type the first. Between runs of entries, between is called (a
+    // window's start gives way there).
+    void name_root_defaults(const std::function<void()>& between = nullptr);
     // The full recalculation in the calling thread.
     [[nodiscard]] int recalculate_now();
     // The six entry passes over the whole tree, with a generation of their own.

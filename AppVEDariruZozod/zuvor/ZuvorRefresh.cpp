@@ -79,22 +79,9 @@ int Zuvor::refresh(int level)
     // The plans that may hold sessions, not every entry.
     set_has_plans(planned_list()->any_in_tree(*this));
 
-    // Top-level entries have no parent to inherit from: they name the only
-    // resource and the first time type. Several resources stay unassigned.
     // Set before the free time, which reads both: otherwise the first update
     // computes it again at once for what these asked.
-    if (resource_count() == 1)
-        if (const Resource* only = get_resource(0))
-            for (int i = 0; i < roots; ++i)
-                if (ZuvorEntry* entry = get_root_entry(i))
-                    if (names_none(entry->get_properties().get_resource_id_orig()))
-                        entry->get_properties().set_resource_id(only->id());
-    if (time_type_count() > 0)
-        if (const TimeType* first = get_time_type(0))
-            for (int i = 0; i < roots; ++i)
-                if (ZuvorEntry* entry = get_root_entry(i))
-                    if (names_none(entry->get_properties().get_time_type_id_orig()))
-                        entry->get_properties().set_time_type_id(first->id());
+    name_root_defaults();
 
     ZQDateSlot window;
     get_settings().get_lookahead_slot(window, false);
@@ -109,6 +96,25 @@ int Zuvor::refresh(int level)
     note_calendar_candidates(false);
     ZQ_CHECK(finished);
     return ZQErrC_ok;
+}
+
+void Zuvor::name_root_defaults(const std::function<void()>& between)
+{
+    const int roots = root_entry_count();
+    const Resource* only = resource_count() == 1 ? get_resource(0) : nullptr;
+    const TimeType* first = time_type_count() > 0 ? get_time_type(0) : nullptr;
+    for (int i = 0; i < roots; ++i) {
+        ZuvorEntry* entry = get_root_entry(i);
+        if (!entry)
+            continue;
+        EntryProperties& properties = entry->get_properties();
+        if (only && names_none(properties.get_resource_id_orig()))
+            properties.set_resource_id(only->id());
+        if (first && names_none(properties.get_time_type_id_orig()))
+            properties.set_time_type_id(first->id());
+        if (between && i % 256 == 255)
+            between();
+    }
 }
 
 int Zuvor::refresh_plans(int level)

@@ -204,7 +204,7 @@ bool block_may_hold(const std::string& block, const std::vector<int>& ids, const
 namespace database_impl {
 [[nodiscard]] int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisationEntry>* entries,
                                     int* blocksRead, const std::function<bool(const ZQSerialisationEntry&)>& keep,
-                                    std::string* closingOut)
+                                    std::string* closingOut, ZQLoadProgress* progress)
 {
     if (closingOut)
         closingOut->clear();
@@ -228,8 +228,11 @@ namespace database_impl {
     std::string closing;
     std::uint32_t sumBefore = 0;
     int blocksBefore = 0;
+    std::size_t seen = 0;
     for (;;) {
         const std::uint32_t sum = sessionFile ? 0 : summing.crc_so_far();
+        if (progress && ++seen % 256 == 0)
+            progress->pulse();
         ZQSerialisationEntry e;
         const int s = e.read(src);
         if (error_is_failure(s))
@@ -643,7 +646,8 @@ int ZQDBDataFile::read_entries(std::istream& in, bool sessionFile, std::deque<ZQ
     };
     std::string closing;
     const int s = only ? read_file_entries(in, sessionFile, &entries, nullptr, wanted)
-                       : read_file_entries(in, sessionFile, &entries, nullptr, nullptr, &closing);
+                       : read_file_entries(in, sessionFile, &entries, nullptr, nullptr, &closing,
+                                           sessionFile ? nullptr : &m_db.load_progress());
     if (!sessionFile && !only)
         m_lastClosing = closing;
     if (s == ZQErrC_okDelete)
@@ -684,19 +688,21 @@ void ZQDBDataFile::preread_blocks(std::deque<ZQSerialisationEntry>& entries, std
     for (std::size_t i = from; i < entries.size(); ++i)
         if (entries[i].type() == ZQSerialisationEntry::TaggedObject && entries[i].tag().compare(0, 2, "O:") == 0)
             blocks.push_back(i);
-    std::vector<int> statuses;
     ZQLoadProgress& progress = m_db.load_progress();
-    in_parts(blocks.size(), complete_writers(), statuses, [&](std::size_t first, std::size_t end, int part) {
-        // The first part runs on the loading thread: its share tells how far all are.
-        const bool tells = part == 0 && progress.running();
+    const bool tells = progress.running();
+    const std::thread::id loading = std::this_thread::get_id();
+    std::atomic<std::size_t> read{0};
+    // In chunks: the loading thread is never left waiting long for a helper
+    // that started late, and it tells how far all are between its chunks
+    // (not inside one, where the reports made on the way are counted).
+    (void)in_chunks(blocks.size(), complete_writers(), [&](std::size_t first, std::size_t end) {
+        const bool own = tells && std::this_thread::get_id() == loading;
+        if (own)
+            progress.within(ProgressSplit, ProgressRead, read.load(), blocks.size());
         ZQError* err = ZQError::instance();
         const int pending = err->pending_count();
         const ZQQuietReports quiet;
         for (std::size_t k = first; k < end; ++k) {
-            if ((k - first) % 256 == 255 && m_db.read_cancelled())
-                break;
-            if (tells && (k - first) % 64 == 0)
-                progress.within(ProgressSplit, ProgressRead, k - first, end - first);
             ZQObject* object = nullptr;
             bool failed = false;
             try {
@@ -714,8 +720,9 @@ void ZQDBDataFile::preread_blocks(std::deque<ZQSerialisationEntry>& entries, std
             }
             made[blocks[k]] = object;
         }
+        read += end - first;
         return ZQErrC_ok;
-    });
+    }, 256, [this] { return m_db.read_cancelled(); });
 }
 
 int ZQDBDataFile::take_object_block(ZQSerialisationEntry& e, std::string& header, int& nextId, ZQObject* preread)

@@ -293,6 +293,9 @@ int ZQDatabase::relink()
             ZQ_CHECK(o->clear_containers());
     ZQDBObject& own = *this;
     for (int i = 0; i < d.m_object.count(); ++i) {
+        // A load's window gives way now and then.
+        if (i % 256 == 255)
+            d.progress.pulse();
         ZQDBObject* o = d.m_object.get(i);
         if (!o || o->parent_id() < 0 || o->state() == 'D')
             continue;

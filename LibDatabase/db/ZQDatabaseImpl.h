@@ -263,11 +263,12 @@ void deactivate_notes(const ZQDBContainer<ZQDBNote>& notes);
 // Reads a complete file's blocks (into entries when given) and checks its
 // closing record when it announces one; a session file has none. With
 // keep, only the entries it answers true for are kept. The closing record's
-// value (empty without one) names the state of the file.
+// value (empty without one) names the state of the file. A load's
+// progress, when given, is pulsed on the way.
 [[nodiscard]] int read_file_entries(std::istream& in, bool sessionFile, std::deque<ZQSerialisationEntry>* entries,
                                     int* blocksRead = nullptr,
                                     const std::function<bool(const ZQSerialisationEntry&)>& keep = nullptr,
-                                    std::string* closingOut = nullptr);
+                                    std::string* closingOut = nullptr, ZQLoadProgress* progress = nullptr);
 // A journal record's number: the digits at the start of a "Transaction" value.
 int transaction_number(const std::string& value);
 // The value of a closing record: the number of blocks before it and the

@@ -10,6 +10,17 @@ void ZQLoadProgress::set_hook(Hook hook)
     m_hook = std::move(hook);
 }
 
+void ZQLoadProgress::set_pulse(Pulse pulse)
+{
+    m_pulse = std::move(pulse);
+}
+
+void ZQLoadProgress::pulse()
+{
+    if (m_running && m_pulse)
+        m_pulse();
+}
+
 void ZQLoadProgress::start()
 {
     m_running = true;
@@ -25,6 +36,7 @@ void ZQLoadProgress::finish(bool succeeded)
 
 void ZQLoadProgress::at(int permille)
 {
+    pulse();
     if (!m_running || !m_hook)
         return;
     permille = std::min(1000, permille);
@@ -37,8 +49,12 @@ void ZQLoadProgress::at(int permille)
 
 void ZQLoadProgress::within(int from, int to, std::size_t done, std::size_t total)
 {
-    if (!m_running || !m_hook || total == 0)
+    if (!m_running || total == 0)
         return;
+    if (!m_hook) {
+        pulse();
+        return;
+    }
     done = std::min(done, total);
     at(from + static_cast<int>(static_cast<double>(to - from) * static_cast<double>(done) /
                                static_cast<double>(total)));

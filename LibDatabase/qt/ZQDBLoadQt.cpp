@@ -5,11 +5,13 @@
 #include "LibDatabase/db/ZQDBErrCodes.h"
 #include "LibDatabase/db/ZQDBPaths.h"
 #include "LibDatabase/db/ZQDatabase.h"
+#include "LibDatabase/db/ZQLoadProgress.h"
 #include "LibCore/fileutils/ZQFileUtils.h"
 #include "LibCore/log/ZQDump.h"
 #include "LibCore/log/ZQError.h"
 #include "LibDatabase/qt/ZQDBManagerQt.h"
 #include "LibDatabase/qt/ZQDBUnloadQt.h"
+#include "LibDatabase/qt/ZQWindowHoldQt.h"
 #include "LibGui/qt/ZQFileSelectQt.h"
 #include "LibGui/qt/ZQMessageBoxQt.h"
 #include "LibGui/qt/ZQPremiumLoadQt.h"
@@ -690,9 +692,9 @@ QString ZQDBLoadQt::progress_text(int permille)
 
 int ZQDBLoadQt::load_showing_progress(ZQFlags<ZQOpen> how)
 {
-    // The load holds the loop until it ends: the label is painted from the
-    // store's marks, in steps of five percent (a paint of the page takes
-    // about a millisecond).
+    // The label is painted from the store's marks, in steps of five percent
+    // (a paint of the page takes about a millisecond); between them the
+    // load gives way to the loop each step, its window held.
     QLineEdit* label = m_ui->loadLabel;
     const QString idle = label->text();
     m_db->set_load_progress([label](int permille) {
@@ -702,9 +704,18 @@ int ZQDBLoadQt::load_showing_progress(ZQFlags<ZQOpen> how)
         label->setText(text);
         label->repaint();
     });
+    std::unique_ptr<ZQWindowHoldQt> hold;
+    if (m_manager) {
+        hold.reset(new ZQWindowHoldQt(*m_manager));
+        m_db->load_progress().set_pulse([held = hold.get()] { held->give_way(); });
+    }
     struct Untold {
         ZQDatabase* db;
-        ~Untold() { db->set_load_progress({}); }
+        ~Untold()
+        {
+            db->set_load_progress({});
+            db->load_progress().set_pulse({});
+        }
     } untold{m_db};
     const int status = guarded([&] { return m_db->load(m_loadFileName, how, m_baseFileName); });
     label->setText(idle);

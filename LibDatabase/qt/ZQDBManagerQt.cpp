@@ -25,6 +25,7 @@
 #include "LibDatabase/qt/ZQDBImportQt.h"
 #include "LibDatabase/qt/ZQDBLoadQt.h"
 #include "LibDatabase/qt/ZQDBUnloadQt.h"
+#include "LibDatabase/qt/ZQWindowHoldQt.h"
 #include "LibGui/qt/ZQFeedbackQt.h"
 #include "LibGui/qt/ZQFileSelectQt.h"
 #include "LibGui/qt/ZQMessageBoxQt.h"
@@ -110,6 +111,8 @@ struct ZQDBManagerQt::Impl {
     int m_stepShareMs = 0;
     // The consistency checker's run.
     ZQStepBudget::Job m_checkerJob;
+    // The start after a load, while it runs.
+    ZQWindowHoldQt* m_startHold = nullptr;
 };
 
 ZQDBManagerQt::ZQDBManagerQt(ZQDatabase* database, QWidget* parent)
@@ -562,7 +565,21 @@ void ZQDBManagerQt::db_loaded(const string& loadFileName)
     if (!loadFileName.empty() &&
         error_show(app->add_recent_file(loadFileName, windows - 1), ZQSevSerious) >= ZQSevSerious)
         return;
-    const int started = start_gui();
+    int started = ZQErrC_ok;
+    {
+        // The start fills every view: it gives way to the loop between its
+        // parts, and the first update is a step of its own.
+        ZQWindowHoldQt hold(*this);
+        m_impl->m_startHold = &hold;
+        struct Ended {
+            ZQWindowHoldQt*& hold;
+            ~Ended() { hold = nullptr; }
+        } ended{m_impl->m_startHold};
+        hold.give_way();
+        started = start_gui();
+        if (!error_is_failure(started))
+            hold.give_way(true);
+    }
     if (error_show(started, ZQSevSerious) >= ZQSevSerious)
         return;
     if (started == ZQErrC_okShutdown)
@@ -584,6 +601,17 @@ void ZQDBManagerQt::db_loaded(const string& loadFileName)
     if (gui && error_show(gui->handle_pending_url(), ZQSevSerious) >= ZQSevSerious)
         return;
     error_show(reopen_session(loadFileName), ZQSevSerious);
+}
+
+bool ZQDBManagerQt::starting() const
+{
+    return m_impl->m_startHold != nullptr;
+}
+
+void ZQDBManagerQt::start_gives_way()
+{
+    if (ZQWindowHoldQt* hold = m_impl->m_startHold)
+        hold->give_way();
 }
 
 int ZQDBManagerQt::reopen_session(const std::string& loadFileName)

@@ -134,6 +134,8 @@ public:
     int mode() const { return m_mode; }
     void set_mode(int mode) { m_mode = static_cast<std::int8_t>(mode); }
     bool started() const { return m_started; }
+    // The start after a load runs (it gives way to the loop now and then).
+    bool starting() const;
     bool update_wanted() const { return m_updateWanted; }
     bool full_update_requested() const { return m_fullUpdateRequested; }
     // Suspended, or held by an editor.
@@ -212,6 +214,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // This window's input was noted: every database window restarts its interaction timer.
     void note_interaction();
+    // Called between the parts of the start after a load: the loop runs
+    // what waits once the start has held it for a step (the window held).
+    void start_gives_way();
 
     std::int8_t m_mode = 1;
     bool m_started = false;

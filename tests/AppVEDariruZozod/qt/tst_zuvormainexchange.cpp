@@ -123,6 +123,23 @@ class TestZuvorMainExchange : public QObject
         QCOMPARE(f.zuvor().add_query(query), int(ZQErrC_ok));
     }
 
+    // The window open on the file, if any.
+    static ZuvorMainQt* window_on(const QString& file)
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<ZuvorMainQt*>(top))
+                if (QString::fromStdString(window->database()->file_name()) == file)
+                    return window;
+        return nullptr;
+    }
+    static QStringList root_summaries(const Zuvor& zuvor)
+    {
+        QStringList summaries;
+        for (int i = 0; i < zuvor.root_entry_count(); ++i)
+            summaries << QString::fromStdString(zuvor.get_root_entry(i)->summary());
+        return summaries;
+    }
+
     void set_commands(ZuvorEntry* e, const QString& commands)
     {
         e->get_command().set_commands(commands.toStdString());
@@ -582,7 +599,11 @@ private Q_SLOTS:
             QCOMPARE(QString::fromStdString(m_choosers[0].filter), QString("*.zqd"));
             QCOMPARE(seen.title, QString("Import Type"));
             QTRY_VERIFY(QFile::exists(expected));
-            QCOMPARE(test_read_file(expected), test_read_file(m_chosen));
+            // The copy's window may have started and saved it already: its
+            // entries are the chosen file's.
+            ZuvorMainQt* opened = nullptr;
+            QTRY_VERIFY((opened = window_on(expected)) && opened->started());
+            QCOMPARE(root_summaries(opened->zuvor()), QStringList({"Design the hull", "Order the timber", "Launch"}));
         }
         QCOMPARE(test_read_file(loaded), loadedBytes);
         QCOMPARE(QString::fromStdString(w()->database()->file_name()), loaded);

@@ -72,6 +72,13 @@ public:
         return ZQErrC_ok;
     }
     bool can_open_in_new_window() override { return newWindows; }
+    // The start gives way after its base part, as the planner's does between its parts.
+    [[nodiscard]] int start_gui() override
+    {
+        ZQ_CHECK(ZQDBManagerQt::start_gui());
+        start_gives_way();
+        return ZQErrC_ok;
+    }
     // Whether the database's thread was asked to stop when the close recorded
     // its work. A thread asked to stop may have ended already, and an ended
     // thread clears its request: with the wait set, an end within it counts

@@ -8,8 +8,11 @@
 #include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include "LibDatabase/db/ZQLoadProgress.h"
+#include "LibDatabase/qt/ZQWindowHoldQt.h"
+#include "tests/LibDatabase/db/StepBudgetClock.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeWidget>
 
@@ -160,6 +163,49 @@ private slots:
         QVERIFY2(std::is_sorted(shown.begin(), shown.end()), qPrintable(painted.texts.join(" | ")));
         QCOMPARE(ZQDBLoadQt::progress_text(425), QString("Loading... 42%"));
         QVERIFY(!db().load_progress().has_hook());
+    }
+
+    // Between the load's marks the loop runs (every mark is a step here):
+    // a timer fires while the load goes on, but the window's update steps
+    // wait, a click on it is set aside and it refuses to close; all of it
+    // is back once the file is in.
+    void a_load_gives_way_with_its_window_held()
+    {
+        const QString file = path("given.zqd");
+        QVERIFY(make_data_file(file, 2000));
+        StepBudgetClock clock(ZQWindowHoldQt::StepMs);
+        ModalDriver driver;
+        auto* button = new QPushButton("Press", m_window.get());
+        button->setGeometry(10, 60, 120, 30);
+        button->show();
+        int pressed = 0;
+        connect(button, &QPushButton::clicked, [&pressed] { ++pressed; });
+        int during = 0;
+        int holds = 0;
+        bool closeRefused = true;
+        QTimer ticks;
+        ticks.setInterval(0);
+        connect(&ticks, &QTimer::timeout, [&] {
+            if (!db().load_progress().running())
+                return;
+            ++during;
+            holds = std::min(holds == 0 ? 99 : holds, m_window->update_holds());
+            QTest::mouseClick(button, Qt::LeftButton);
+            closeRefused = closeRefused && !m_window->close();
+        });
+        ticks.start();
+        load(file);
+        QTRY_VERIFY(ended());
+        ticks.stop();
+        QVERIFY(during > 0);
+        QVERIFY(holds > 0);
+        QVERIFY(closeRefused);
+        QCOMPARE(pressed, 0);
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(m_answers->completed, QStringList() << file);
+        QCOMPARE(m_window->update_holds(), 0);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(pressed, 1);
     }
 
     // The short endings: an empty name ends before any lock, and the file

@@ -1,4 +1,6 @@
 #include "tests/LibDatabase/qt/ZQDBManagerTestSupport.h"
+#include "tests/LibDatabase/db/StepBudgetClock.h"
+#include "LibDatabase/qt/ZQWindowHoldQt.h"
 #include "LibGui/qt/ZQFileSelectQt.h"
 #include "LibCore/param/ZQParam.h"
 #include "LibCore/textstr/ZQTagValue.h"
@@ -335,6 +337,41 @@ private Q_SLOTS:
         second.db_loaded(m_data.path);
         QVERIFY(second.opened.empty());
         QCOMPARE(store->set_system("LastSession", ""), ZQErrC_ok);
+    }
+
+    // The start after a load gives way with the window held: what runs then
+    // finds it starting, its updates waiting and no step run; the first
+    // update comes once the hold is gone, and the window has started.
+    void the_start_gives_way_and_ends_with_its_update()
+    {
+        TestWindow& w = *m_fx.window;
+        StepBudgetClock clock(ZQWindowHoldQt::StepMs);
+        bool ran = false;
+        bool starting = false;
+        int holds = 0;
+        bool started = true;
+        std::size_t steps = 99;
+        QMetaObject::invokeMethod(
+            &w,
+            [&] {
+                ran = true;
+                starting = w.starting();
+                holds = w.update_holds();
+                started = w.started();
+                steps = db().modes.size();
+            },
+            Qt::QueuedConnection);
+        db().modes.clear();
+        w.db_loaded(m_data.path);
+        QVERIFY(ran);
+        QVERIFY(starting);
+        QCOMPARE(holds, 1);
+        QVERIFY(!started);
+        QCOMPARE(steps, std::size_t(0));
+        QVERIFY(!w.starting());
+        QCOMPARE(w.update_holds(), 0);
+        QVERIFY(w.started());
+        QCOMPARE(db().modes.size(), std::size_t(1));
     }
 
     // An unset "AutoSave" switches automatic saving on at the first load.

@@ -1,0 +1,48 @@
+#pragma once
+// A database window that loads its file or starts while the event loop
+// goes on. While the hold lives the window's update steps wait, the user's
+// clicks and keys to it are set aside and it does not close; give_way lets
+// the loop run what waits (paints, timers, other windows) once the work has
+// held it for a step. Nothing that runs then acts on the window's half-made
+// data: the window itself only paints.
+#include <QObject>
+#include <QPointer>
+
+class QEvent;
+
+namespace ZQTarvel {
+
+class ZQDBManagerQt;
+
+class ZQWindowHoldQt : public QObject
+{
+    Q_OBJECT
+public:
+    // How long the work holds the loop before it gives way (ms).
+    static constexpr double StepMs = 16;
+
+    explicit ZQWindowHoldQt(ZQDBManagerQt& window);
+    ~ZQWindowHoldQt() override;
+    ZQWindowHoldQt(const ZQWindowHoldQt&) = delete;
+    ZQWindowHoldQt& operator=(const ZQWindowHoldQt&) = delete;
+
+    // Runs the events waiting once a step has passed since the hold began
+    // or last gave way; forced, at once. From inside the events of another
+    // give way, never: that work holds the loop to its end, as before.
+    void give_way(bool forced = false);
+    // The times the loop ran.
+    int ways_given() const { return m_given; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The object is the held window or lies inside it.
+    bool inside(QObject* watched) const;
+
+    QPointer<ZQDBManagerQt> m_window;
+    double m_since = 0;
+    int m_given = 0;
+};
+
+} // namespace ZQTarvel
