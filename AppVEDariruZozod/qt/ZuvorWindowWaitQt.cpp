@@ -3,6 +3,7 @@
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibCore/log/ZQErrDetails.h"
 #include "LibDatabase/qt/ZQDBManagerQt.h"
+#include "LibDatabase/qt/ZQWindowHoldQt.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -52,19 +53,10 @@ void ZuvorWindowWaitQt::finish_with_update()
 
 bool ZuvorWindowWaitQt::eventFilter(QObject* watched, QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Shortcut:
-    case QEvent::Wheel:
-        // What the user does now would act on half of the action.
+    // What the user does now would act on half of the action.
+    if (ZQWindowHoldQt::is_user_input(*event))
         return !m_released;
-    default:
-        return QObject::eventFilter(watched, event);
-    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace ZQTarvel

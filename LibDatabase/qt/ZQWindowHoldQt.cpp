@@ -81,14 +81,9 @@ bool ZQWindowHoldQt::inside(QObject* watched) const
     return false;
 }
 
-bool ZQWindowHoldQt::eventFilter(QObject* watched, QEvent* event)
+bool ZQWindowHoldQt::is_user_input(const QEvent& event)
 {
-    switch (event->type()) {
-    case QEvent::DeferredDelete:
-        if (!t_laterDeletes)
-            return false;
-        t_laterDeletes->push_back(watched);
-        return true;
+    switch (event.type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -98,8 +93,23 @@ bool ZQWindowHoldQt::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Wheel:
     case QEvent::ContextMenu:
     case QEvent::Drop:
-        // What the user does now would act on data not yet whole.
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ZQWindowHoldQt::eventFilter(QObject* watched, QEvent* event)
+{
+    // What the user does now would act on data not yet whole.
+    if (is_user_input(*event))
         return inside(watched);
+    switch (event->type()) {
+    case QEvent::DeferredDelete:
+        if (!t_laterDeletes)
+            return false;
+        t_laterDeletes->push_back(watched);
+        return true;
     case QEvent::ShortcutOverride:
         // Taken here, so that no shortcut of the window fires; the key is set aside above.
         if (!inside(watched))

@@ -32,6 +32,9 @@ public:
     void give_way(bool forced = false);
     // The times the loop ran.
     int ways_given() const { return m_given; }
+    // The user's input that a window waiting for work sets aside: clicks,
+    // keys, shortcuts, the wheel, context menus and drops.
+    static bool is_user_input(const QEvent& event);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
