@@ -692,9 +692,9 @@ void ZQDBDataFile::preread_blocks(std::deque<ZQSerialisationEntry>& entries, std
     const bool tells = progress.running();
     const std::thread::id loading = std::this_thread::get_id();
     std::atomic<std::size_t> read{0};
-    // In chunks: the loading thread is never left waiting long for a helper
-    // that started late, and it tells how far all are between its chunks
-    // (not inside one, where the reports made on the way are counted).
+    // In small chunks: the loading thread is never left waiting long for a
+    // helper that started late, and it tells how far all are between its
+    // chunks (not inside one, where the reports made on the way are counted).
     (void)in_chunks(blocks.size(), complete_writers(), [&](std::size_t first, std::size_t end) {
         const bool own = tells && std::this_thread::get_id() == loading;
         if (own)
@@ -722,7 +722,7 @@ void ZQDBDataFile::preread_blocks(std::deque<ZQSerialisationEntry>& entries, std
         }
         read += end - first;
         return ZQErrC_ok;
-    }, 256, [this] { return m_db.read_cancelled(); });
+    }, 64, [this] { return m_db.read_cancelled(); });
 }
 
 int ZQDBDataFile::take_object_block(ZQSerialisationEntry& e, std::string& header, int& nextId, ZQObject* preread)

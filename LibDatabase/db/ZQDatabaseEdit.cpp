@@ -597,6 +597,9 @@ int ZQDatabase::recalculate_variables(int id, bool notify)
         }
         for (int i = 0; i < d.m_object.count(); ++i)
             if (ZQDBObject* o = d.m_object.get(i)) {
+                // In a load, its window gives way now and then.
+                if (i % 256 == 255)
+                    d.progress.pulse();
                 if (id >= 0 && !is_descendant(o->id(), id))
                     continue;
                 ZQ_CHECK(o->update_derived_variables());

@@ -288,12 +288,15 @@ int ZQDatabase::relink()
 {
     Impl& d = *impl;
     ZQ_CHECK(clear_containers());
-    for (int i = 0; i < d.m_object.count(); ++i)
+    // A load's window gives way now and then.
+    for (int i = 0; i < d.m_object.count(); ++i) {
+        if (i % 1024 == 1023)
+            d.progress.pulse();
         if (ZQDBObject* o = d.m_object.get(i))
             ZQ_CHECK(o->clear_containers());
+    }
     ZQDBObject& own = *this;
     for (int i = 0; i < d.m_object.count(); ++i) {
-        // A load's window gives way now and then.
         if (i % 256 == 255)
             d.progress.pulse();
         ZQDBObject* o = d.m_object.get(i);
