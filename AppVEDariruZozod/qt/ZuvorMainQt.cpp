@@ -1,6 +1,7 @@
 #include "AppVEDariruZozod/qt/ZuvorMainQt.h"
 #include "LibCore/ptrarray/ZQScopeGuard.h"
 #include "AppVEDariruZozod/qt/ZuvorMainQtImpl.h"
+#include "LibDatabase/db/ZQLoadProgress.h"
 
 #include "LibGui/base/ZQNotifyScheme.h"
 #include "LibDate/date/ZQDateNow.h"
@@ -939,7 +940,8 @@ int ZuvorMainQt::do_update_display()
 {
     guideForm->hide();
     ZQDatabase* db = database();
-    if (!db || !db->is_loaded())
+    // A load that gives way to the loop has part of the file in: nothing of it shows.
+    if (!db || !db->is_loaded() || db->load_progress().running())
         return ZQErrC_ok;
     // The entries hold part of a run of the passes, or of the refresh of
     // every value: the views keep what they show until the update that ends
@@ -1717,7 +1719,7 @@ void ZuvorMainQt::appButton_pressed()
 int ZuvorMainQt::display_active_session()
 {
     QPushButton* button = impl->m_activeButton;
-    if (!button || !m_zuvor->get_session_entry())
+    if (!button || m_zuvor->load_progress().running() || !m_zuvor->get_session_entry())
         return ZQErrC_ok;
     ZQ_CHECK(m_zuvor->check_session());
     const ZuvorEntry* entry = m_zuvor->get_session_entry();

@@ -1,4 +1,5 @@
 #include "LibDatabase/qt/ZQDBManagerQt.h"
+#include "LibDatabase/db/ZQLoadProgress.h"
 
 #include "LibCore/application/ZQAppStatusSetter.h"
 #include "LibCore/application/ZQApplication.h"
@@ -346,6 +347,12 @@ void ZQDBManagerQt::interact_timer_expired()
 void ZQDBManagerQt::frequent_timer_expired()
 {
     ZQDatabase* db = database();
+    // A file loading again in this window (its events run between the load's
+    // marks) is asked nothing until it is in.
+    if (db && db->load_progress().running()) {
+        m_impl->m_frequentTimer.start(FrequentMs);
+        return;
+    }
     // take_update clears the background work's request, so it is asked in any case.
     const bool requested = db && db->take_update();
     const bool news = db && db->linked_has_news();

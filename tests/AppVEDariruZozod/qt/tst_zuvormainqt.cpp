@@ -6,6 +6,7 @@
 #include "tests/AppVEDariruZozod/zuvor/PlannerTestDb.h"
 #include "tests/AppVEDariruZozod/qt/ScreenTestZuvor.h"
 #include "tests/support/ZQTestClock.h"
+#include "tests/LibDatabase/db/StepBudgetClock.h"
 #include "LibCore/application/ZQApplication.h"
 #include "LibGui/base/ZQNotifyScheme.h"
 #include "LibCore/log/ZQError.h"
@@ -15,7 +16,9 @@
 #include "LibGui/qt/ZQButtonBoxQt.h"
 #include "LibGui/qt/ZQGuideFormQt.h"
 #include "LibGui/qt/ZQMessageBoxQt.h"
+#include "LibDatabase/db/ZQLoadProgress.h"
 #include "LibDatabase/qt/ZQNotesToolbarQt.h"
+#include "LibDatabase/qt/ZQWindowHoldQt.h"
 #include "LibGui/qt/ZQNotifyBarQt.h"
 #include "LibGui/qt/ZQNotifyListQt.h"
 #include "LibDatabase/qt/ZQSearchFieldQt.h"
@@ -461,6 +464,42 @@ private Q_SLOTS:
         window = open_window(path);
         QVERIFY(window);
         QCOMPARE(welcomes, 1);
+        QVERIFY(close_window(window));
+    }
+
+    // While the file loads the loop runs (every mark is a step here): a
+    // redraw asked meanwhile shows nothing of the file not yet whole, and the
+    // window starts as ever once it is in.
+    void a_redraw_during_the_load_shows_nothing_of_it()
+    {
+        const QString path = make_file(FileShape());
+        QVERIFY(ZQApplication::instance()->add_recent_file(path.toStdString(), 0) == ZQErrC_ok);
+        forget_geometry("ZuvorMainQt");
+        StepBudgetClock clock(ZQWindowHoldQt::StepMs);
+        QPointer<ZuvorMainQt> window;
+        int readDuring = 0;
+        int rowsShown = 0;
+        QTimer ticks;
+        ticks.setInterval(0);
+        connect(&ticks, &QTimer::timeout, [&] {
+            if (!window || !window->zuvor().load_progress().running() || !window->zuvor().is_loaded())
+                return;
+            ++readDuring;
+            window->mainTab->setCurrentWidget(window->treeTab);
+            QCOMPARE(window->do_update_display(), int(ZQErrC_ok));
+            rowsShown = std::max(rowsShown, window->treeView->topLevelItemCount());
+        });
+        ticks.start();
+        ZuvorMainQt* made = nullptr;
+        QCOMPARE(ZuvorMainQt::create(path.toStdString(), 0, std::string(), 0, 0, &made), int(ZQErrC_ok));
+        window = made;
+        window->set_test_mode(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!window || window->started(), 20000);
+        ticks.stop();
+        QVERIFY(window);
+        QVERIFY(readDuring > 0);
+        QCOMPARE(rowsShown, 0);
+        QVERIFY(window->treeView->topLevelItemCount() > 0);
         QVERIFY(close_window(window));
     }
 
