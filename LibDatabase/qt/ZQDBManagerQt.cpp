@@ -591,7 +591,13 @@ void ZQDBManagerQt::db_loaded(const string& loadFileName)
         return;
     if (started == ZQErrC_okShutdown)
         QCoreApplication::exit(ZQErrC_okShutdown);
-    if (error_show(update_step(), ZQSevSerious) >= ZQSevSerious)
+    // The first update comes with the first paint of every view: its sliced
+    // jobs take half the share.
+    const int share = m_impl->m_stepShareMs;
+    m_impl->m_stepShareMs = share / 2;
+    const int first = update_step();
+    m_impl->m_stepShareMs = share;
+    if (error_show(first, ZQSevSerious) >= ZQSevSerious)
         return;
     if (m_periodicInterval > 0) {
         m_impl->m_periodicTimer.start(m_periodicInterval);
