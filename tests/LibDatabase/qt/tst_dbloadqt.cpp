@@ -204,6 +204,8 @@ private slots:
         QVERIFY(m_window->isVisible());
         QCOMPARE(m_answers->completed, QStringList() << file);
         QCOMPARE(m_window->update_holds(), 0);
+        // The hold is gone: the next load must not call into it.
+        QVERIFY(!db().load_progress().has_pulse());
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(pressed, 1);
     }
