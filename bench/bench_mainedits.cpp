@@ -1,6 +1,7 @@
 // The main window's edits of a large planner file as the user makes them,
 // each step of the main thread timed apart: undo and redo of a small change
-// (the history step, then the update step that follows it), Compact of one
+// (the history step, then the update step that follows it), the same of a
+// change of a sixth of the entries (which reads every object again), Compact of one
 // entry, 100 new links between projects, Cut of 100 entries and their Paste,
 // each with its update step, and then the update steps that take in the
 // plans they bring. The recalculation runs on the database thread and a
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,15 +54,18 @@ struct Worst {
     // with the window's update steps held), the last with the update step.
     double later = 0.0;
     int laterSteps = 0;
+    // The longest stretch of the action without the event loop running
+    // (an action that gives way runs it between its parts).
+    double held = 0.0;
 };
 
 void print(const char* what, const Worst& w)
 {
     std::printf("%-22s action %8.2f ms (processor %7.2f), update %8.2f ms, end to end %8.2f ms; "
                 "plans taken in: %d steps, longest %8.2f ms (processor %7.2f); the action's later steps: %d, "
-                "longest %8.2f ms\n",
+                "longest %8.2f ms; the action's longest hold of the loop %8.2f ms\n",
                 what, w.action, w.actionCpu, w.update, w.total, w.settleSteps, w.settle, w.settleCpu, w.laterSteps,
-                w.later);
+                w.later, w.held);
 }
 
 } // namespace
@@ -111,14 +116,33 @@ int main(int argc, char** argv)
         QCoreApplication::sendEvent(&window, &press);
         QCoreApplication::sendEvent(&window, &release);
     };
+    // The loop's runs inside an action: a timer of no delay ticks at each.
+    bool inAction = false;
+    BenchClock::time_point lastTick;
+    double longestHold = 0.0;
+    QTimer ticks;
+    ticks.setInterval(0);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        if (!inAction)
+            return;
+        longestHold = std::max(longestHold, bench_ms_since(lastTick));
+        lastTick = BenchClock::now();
+    });
+    ticks.start();
     // One timed step: the action, then (when asked) the update step apart.
     const auto timed = [&](Worst& worst, const std::function<int()>& action, bool update) {
         click();
         const double c0 = bench_cpu_ms();
         const auto start = BenchClock::now();
-        if (error_is_failure(action()))
+        lastTick = start;
+        longestHold = 0.0;
+        inAction = true;
+        const int status = action();
+        inAction = false;
+        if (error_is_failure(status))
             return false;
         const double a = bench_ms_since(start);
+        worst.held = std::max(worst.held, std::max(longestHold, bench_ms_since(lastTick)));
         worst.action = std::max(worst.action, a);
         worst.actionCpu = std::max(worst.actionCpu, bench_cpu_ms() - c0);
         double u = 0.0;
@@ -173,13 +197,35 @@ int main(int argc, char** argv)
         if (!zuvor.wait_history_ready())
             std::printf("the places of the base's blocks were not taken\n");
         if (!timed(
-                undo, [&] { return window.step_history(true); }, true) ||
+                undo, [&] { return window.step_history_held(true); }, true) ||
             !timed(
-                redo, [&] { return window.step_history(false); }, true))
+                redo, [&] { return window.step_history_held(false); }, true))
             return 1;
     }
     print("undo", undo);
     print("redo", redo);
+
+    // A change of more than an eighth of the entries in one commit: its undo
+    // and redo read every object again, giving way while they do.
+    Worst undoAll, redoAll;
+    for (int r = 0; r < runs; ++r) {
+        if (error_is_failure(zuvor.write_session("Plans")))
+            return 1;
+        const std::size_t many = ids.size() / 6;
+        for (std::size_t i = 0; i < many; ++i)
+            if (ZuvorEntry* entry = zuvor.find_entry(ids[(i * 5 + static_cast<std::size_t>(r)) % ids.size()]))
+                entry->set_summary("Many " + std::to_string(r) + " " + std::to_string(i));
+        if (error_is_failure(zuvor.write_session("Rename many")) || error_is_failure(window.update_after_change()) ||
+            !settle(first))
+            return 1;
+        if (!timed(
+                undoAll, [&] { return window.step_history_held(true); }, true) ||
+            !timed(
+                redoAll, [&] { return window.step_history_held(false); }, true))
+            return 1;
+    }
+    print("undo, every object", undoAll);
+    print("redo, every object", redoAll);
 
     // Compact of one finished task each run (its own update step after it).
     Worst compact;

@@ -645,9 +645,10 @@ int ZQDBDataFile::read_entries(std::istream& in, bool sessionFile, std::deque<ZQ
         return e.type() != ZQSerialisationEntry::TaggedObject || block_may_hold(e.value(), *only, ownClass);
     };
     std::string closing;
-    const int s = only ? read_file_entries(in, sessionFile, &entries, nullptr, wanted)
+    // (It only pulses the progress: a session's text gives way as a file's does.)
+    const int s = only ? read_file_entries(in, sessionFile, &entries, nullptr, wanted, nullptr, &m_db.load_progress())
                        : read_file_entries(in, sessionFile, &entries, nullptr, nullptr, &closing,
-                                           sessionFile ? nullptr : &m_db.load_progress());
+                                           &m_db.load_progress());
     if (!sessionFile && !only)
         m_lastClosing = closing;
     if (s == ZQErrC_okDelete)
@@ -854,6 +855,8 @@ int ZQDBDataFile::read_blocks(std::istream& in, ZQFlags<ZQReadFrom> from, std::s
             return ZQErrC_okCancel;
         if (tells && blocks % 64 == 0)
             progress.within(made.empty() ? ProgressSplit : ProgressRead, ProgressEntered, i, entries.size());
+        else if (blocks % 64 == 0)
+            progress.pulse(); // A session's blocks tell no mark, but may give way.
         if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == ZQDatabase::VersionKey) {
             // Read wide, so that no number too large for an int passes for another one.
             const long long version = std::strtoll(e.value().c_str(), nullptr, 10);

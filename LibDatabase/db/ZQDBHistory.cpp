@@ -1,6 +1,7 @@
 #include "LibDatabase/db/ZQDBHistory.h"
 #include "LibDatabase/db/ZQDatabase.h"
 #include "LibDatabase/db/ZQDatabaseImpl.h"
+#include "LibDatabase/db/ZQLoadProgress.h"
 
 #include "LibDatabase/db/ZQUpdateCounter.h"
 #include "LibCore/fileutils/ZQFileUtils.h"
@@ -21,6 +22,36 @@ namespace {
 // More objects than this in the transaction, or more than an eighth of all
 // objects, and the whole rebuild costs no more than the partial one.
 constexpr std::size_t MaxPartialObjects = 4096;
+
+// While a scratch database reads for a step, the step's progress runs (a
+// load's already does) and the scratch's pulses are the step's: the
+// database itself is left as it is meanwhile.
+class ReadingScope
+{
+public:
+    ReadingScope(ZQLoadProgress& progress, ZQDatabase& scratch)
+        : m_progress(progress), m_scratch(scratch.load_progress()), m_started(!progress.running())
+    {
+        if (m_started)
+            m_progress.start();
+        m_scratch.set_pulse([&progress] { progress.pulse(); });
+        m_scratch.start();
+    }
+    ~ReadingScope()
+    {
+        m_scratch.finish(false);
+        m_scratch.set_pulse({});
+        if (m_started)
+            m_progress.finish(false);
+    }
+    ReadingScope(const ReadingScope&) = delete;
+    ReadingScope& operator=(const ReadingScope&) = delete;
+
+private:
+    ZQLoadProgress& m_progress;
+    ZQLoadProgress& m_scratch;
+    bool m_started;
+};
 
 [[nodiscard]] int read_whole_file(const std::string& path, std::string& text)
 {
@@ -243,10 +274,16 @@ bool ZQDBHistory::touched_ids(const std::string& sessionText, int changed, std::
     std::deque<ZQSerialisationEntry> entries;
     std::istringstream session(sessionText);
     const int s = read_file_entries(session, true, &entries);
+    // Past this many the whole rebuild reads them: none is read to tell more.
+    const std::size_t most = std::min(MaxPartialObjects, static_cast<std::size_t>(d.m_object.count()) / 8 + 8);
+    std::unordered_set<int> seen;
     if (!error_is_failure(s) && s != ZQErrC_okDelete) {
         readable = true;
         bool inside = false;
+        std::size_t read = 0;
         for (const ZQSerialisationEntry& e : entries) {
+            if (++read % 64 == 0)
+                m_db.load_progress().pulse();
             if (e.type() == ZQSerialisationEntry::TaggedValue && e.tag() == ZQDatabase::TransactionKey) {
                 inside = transaction_number(e.value()) == changed;
                 continue;
@@ -261,15 +298,21 @@ bool ZQDBHistory::touched_ids(const std::string& sessionText, int changed, std::
                 readable = false;
                 break;
             }
-            if (object->id() != m_db.ZQDBObject::id())
+            if (object->id() != m_db.ZQDBObject::id()) {
                 touched.push_back(object->id());
-            else
+                seen.insert(object->id());
+                if (seen.size() > most) {
+                    readable = false;
+                    break;
+                }
+            } else {
                 ownTouched = true;
+            }
         }
     }
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-    if (touched.size() > MaxPartialObjects || touched.size() > static_cast<std::size_t>(d.m_object.count()) / 8 + 8)
+    if (touched.size() > most)
         readable = false;
     return readable;
 }
@@ -344,11 +387,16 @@ int ZQDBHistory::read_again_touched(int changed, bool& done)
     std::string headers[2];
     int versions[2] = {0, 0};
     bool readable = false;
-    try {
-        readable = touched_ids(sessionText, changed, touched, ownTouched) &&
-                   read_touched(*scratch, baseName, sessionText, touched, headers, versions);
-    } catch (const ZQErrDetails&) {
-        readable = false;
+    {
+        // Only the scratch changes while the touched objects are told and
+        // read: a window that asked for the step may let its events run.
+        const ReadingScope reading(d.progress, *scratch);
+        try {
+            readable = touched_ids(sessionText, changed, touched, ownTouched) &&
+                       read_touched(*scratch, baseName, sessionText, touched, headers, versions);
+        } catch (const ZQErrDetails&) {
+            readable = false;
+        }
     }
     // A spec that comes, goes or changes bears on the objects that use it:
     // one left alone would keep a spec id the step may take away.
@@ -566,6 +614,22 @@ int ZQDBHistory::rebuild_from_journal()
 {
     ZQDatabase::Impl& d = *m_db.impl;
     m_placed.clear();
+    // Those of the rebuild before are long let go of.
+    m_replaced.clear();
+    // The rebuild runs as a load does: a window that set the progress's
+    // pulse lets its events run between the parts and shows nothing of the
+    // database until it ends. Inside a load it is part of that load.
+    ZQLoadProgress& progress = d.progress;
+    struct Running {
+        ZQLoadProgress* progress;
+        ~Running()
+        {
+            if (progress)
+                progress->finish(false);
+        }
+    } running{progress.running() ? nullptr : &progress};
+    if (running.progress)
+        progress.start();
 
     // Everything is read and tried on a scratch database first, so that a
     // missing or damaged file leaves the objects in memory as they are. The
@@ -582,6 +646,8 @@ int ZQDBHistory::rebuild_from_journal()
     std::string headers[2];
     int versions[2] = {0, 0};
     {
+        // Nothing of this database changes while the scratch reads.
+        const ReadingScope reading(progress, *scratch);
         int tried = ZQErrC_ok;
         try {
             std::istringstream base(baseText);
@@ -610,17 +676,39 @@ int ZQDBHistory::rebuild_from_journal()
         if (ZQDBObject* o = d.m_object.get(i))
             stamps[o->id()] = o->last_update();
     const int uniqueId = d.m_uniqueId;
+    progress.pulse();
     for (int i = 0; i < d.m_object.count(); ++i)
         if (ZQDBObject* o = d.m_object.get(i))
             m_db.replacing_object(*o);
+    // Every object still stands where it stood.
+    progress.pulse();
     ZQ_CHECK(m_db.clear_containers());
-    d.m_object.clear();
+    // The objects replaced stay whole until the window let go of them:
+    // whatever still held one meanwhile reads the object as it was.
+    std::vector<std::unique_ptr<ZQDBObject>> replaced;
+    {
+        std::vector<ZQDBObject*> taken = d.m_object.take_all();
+        replaced.reserve(taken.size());
+        for (ZQDBObject* o : taken)
+            replaced.emplace_back(o);
+    }
     d.m_unlikeFiles = false;
     m_db.restart_stamp_list(INT64_MAX);
     d.m_isLoaded = false;
     ZQ_CHECK(m_db.take_objects_of(*scratch));
+    progress.pulse();
     ZQ_CHECK(finish_rebuild(*scratch, headers, versions, haveSession ? 2 : 1, stamps, uniqueId, nullptr));
+    m_replaced = std::move(replaced);
     return ZQErrC_ok;
+}
+
+bool ZQDBHistory::drop_replaced(std::size_t most)
+{
+    const std::size_t keep = m_replaced.size() > most ? m_replaced.size() - most : 0;
+    m_replaced.resize(keep);
+    if (keep == 0)
+        m_replaced.shrink_to_fit();
+    return keep > 0;
 }
 
 int ZQDBHistory::finish_rebuild(const ZQDatabase& scratch, const std::string* headers, const int* versions, int files,
@@ -647,7 +735,8 @@ int ZQDBHistory::finish_rebuild(const ZQDatabase& scratch, const std::string* he
         d.m_uniqueId = scratch.impl->m_uniqueId;
     d.m_isLoaded = true;
     // Without the reread ids the after-load stage relinks every object.
-    ZQ_CHECK(m_placed.empty() || !m_rereadIds ? db.relink() : db.relink_parents({}, m_placed));
+    const bool wholeRelink = m_placed.empty() || !m_rereadIds;
+    ZQ_CHECK(wholeRelink ? db.relink() : db.relink_parents({}, m_placed));
     m_placed.clear();
     if (touched)
         db.supply_left_alone();
@@ -686,6 +775,12 @@ int ZQDBHistory::finish_rebuild(const ZQDatabase& scratch, const std::string* he
     // Everything in memory came from the files: nothing is left to commit
     // but what the after-load stage changes.
     d.session.set_last_write(zq_change_counter(true));
+    // Linked just now: the after-load stage need not link them again.
+    struct Handed {
+        bool& linked;
+        ~Handed() { linked = false; }
+    } handed{d.m_loadLinked};
+    d.m_loadLinked = wholeRelink;
     ZQ_CHECK(db.after_load(true));
     return ZQErrC_ok;
 }

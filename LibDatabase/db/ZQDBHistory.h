@@ -42,6 +42,9 @@ public:
     // The objects a partial rebuild read again and their parents (ascending),
     // for its after-load stage alone; null otherwise. Taking it clears it.
     const std::vector<int>* take_reread_ids();
+    // Deletes up to most of the objects the last whole rebuild replaced;
+    // true while some are left.
+    bool drop_replaced(std::size_t most);
 
 private:
     // A rebuild's end: every file's header as each gave it, the ids, the
@@ -91,6 +94,9 @@ private:
     // The objects a partial rebuild put in the places of others (old, new),
     // for its relink.
     std::vector<std::pair<const ZQDBObject*, ZQDBObject*>> m_placed;
+    // What the last whole rebuild replaced: nothing refers to them, but a
+    // view may still show one until it is drawn again.
+    std::vector<std::unique_ptr<ZQDBObject>> m_replaced;
 };
 
 } // namespace ZQTarvel

@@ -428,6 +428,10 @@ public:
     [[nodiscard]] int undo();
     [[nodiscard]] int redo();
     bool can_undo() const;
+    // The objects a rebuild of every object replaced stay until dropped here
+    // (most at a time; true while some are left), or until the next rebuild:
+    // a window lets go of what it showed first.
+    bool drop_replaced_objects(std::size_t most);
     bool can_redo() const;
     std::string undo_label() const;
     std::string redo_label() const;

@@ -314,6 +314,11 @@ int ZQDatabase::rebuild_from_journal()
     return impl->history.rebuild_from_journal();
 }
 
+bool ZQDatabase::drop_replaced_objects(std::size_t most)
+{
+    return impl->history.drop_replaced(most);
+}
+
 int ZQDatabase::reload_from_journal()
 {
     ZQ_CHECK(write_session(PendingOperation));

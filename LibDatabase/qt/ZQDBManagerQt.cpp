@@ -1050,11 +1050,41 @@ void ZQDBManagerQt::confirm_step(const std::string& option, bool back)
     ZQDatabase* db = database();
     if (option != YesOption || !db)
         return;
-    if (error_show(step_history(back), ZQSevSerious) >= ZQSevSerious)
+    if (error_show(step_history_held(back), ZQSevSerious) >= ZQSevSerious)
         return;
     // The answer comes after the action's own update step: this one plans
     // what the history step put back.
     error_show(update_after_change(), ZQSevSerious);
+}
+
+int ZQDBManagerQt::step_history_held(bool back)
+{
+    ZQDatabase* db = database();
+    // Inside a load or another hold's events the step holds the loop to its end.
+    if (!db || db->load_progress().running() || db->load_progress().has_pulse())
+        return step_history(back);
+    {
+        ZQWindowHoldQt hold(*this, ZQWindowHoldQt::Input::Everywhere);
+        db->load_progress().set_pulse([&hold] { hold.give_way(); });
+        struct Untold {
+            ZQDatabase* db;
+            ~Untold() { db->load_progress().set_pulse({}); }
+        } untold{db};
+        ZQ_CHECK(step_history(back));
+    }
+    // What the step replaced goes in slices once the window has drawn the
+    // new objects (the update that follows the step comes first).
+    drop_replaced_later();
+    return ZQErrC_ok;
+}
+
+void ZQDBManagerQt::drop_replaced_later()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (ZQDatabase* db = database())
+            if (db->drop_replaced_objects(ReplacedSlice))
+                drop_replaced_later();
+    });
 }
 
 int ZQDBManagerQt::step_history(bool back)

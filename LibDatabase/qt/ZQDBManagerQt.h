@@ -85,6 +85,10 @@ public:
     // Undo (back) or redo on the database; a derived window keeps on show
     // what the step cannot bring back.
     virtual int step_history(bool back);
+    // The step as the user asks for it: a step that reads every object again
+    // lets the loop run meanwhile, the window waiting under the wait cursor
+    // and the user's input set aside until it ends.
+    [[nodiscard]] int step_history_held(bool back);
 
     // ZQWindowQt.
     bool needs_update() override;
@@ -253,6 +257,9 @@ private:
     void restart_periodic();
     // The database's undo or redo after the exact yes.
     void confirm_step(const std::string& option, bool back);
+    // The objects a history step replaced, deleted a slice an event.
+    static constexpr std::size_t ReplacedSlice = 2048;
+    void drop_replaced_later();
     // With the application's extension unless it ends in it already (case counts).
     static std::string with_extension(const std::string& name);
 

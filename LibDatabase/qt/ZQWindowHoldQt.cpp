@@ -25,12 +25,18 @@ thread_local std::vector<QPointer<QObject>>* t_laterDeletes = nullptr;
 thread_local double t_lastWay = -1;
 } // namespace
 
-ZQWindowHoldQt::ZQWindowHoldQt(ZQDBManagerQt& window) : m_window(&window), m_since(ZQStepBudget::now_ms())
+ZQWindowHoldQt::ZQWindowHoldQt(ZQDBManagerQt& window, Input input)
+    : m_window(&window), m_input(input), m_since(ZQStepBudget::now_ms())
 {
     // (A last time ahead of now was read from another clock.)
     if (t_lastWay >= 0 && t_lastWay <= m_since)
         m_since = t_lastWay;
     window.hold_updates(true);
+    // Another wait's cursor stays that wait's.
+    if (input == Input::Everywhere && window.cursor().shape() != Qt::WaitCursor) {
+        window.setCursor(Qt::WaitCursor);
+        m_cursorSet = true;
+    }
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installEventFilter(this);
 }
@@ -39,8 +45,11 @@ ZQWindowHoldQt::~ZQWindowHoldQt()
 {
     if (QCoreApplication* app = QCoreApplication::instance())
         app->removeEventFilter(this);
-    if (ZQDBManagerQt* window = m_window)
+    if (ZQDBManagerQt* window = m_window) {
         window->hold_updates(false);
+        if (m_cursorSet)
+            window->unsetCursor();
+    }
 }
 
 void ZQWindowHoldQt::give_way(bool forced)
@@ -103,7 +112,7 @@ bool ZQWindowHoldQt::eventFilter(QObject* watched, QEvent* event)
 {
     // What the user does now would act on data not yet whole.
     if (is_user_input(*event))
-        return inside(watched);
+        return m_input == Input::Everywhere || inside(watched);
     switch (event->type()) {
     case QEvent::DeferredDelete:
         if (!t_laterDeletes)
@@ -112,7 +121,7 @@ bool ZQWindowHoldQt::eventFilter(QObject* watched, QEvent* event)
         return true;
     case QEvent::ShortcutOverride:
         // Taken here, so that no shortcut of the window fires; the key is set aside above.
-        if (!inside(watched))
+        if (m_input != Input::Everywhere && !inside(watched))
             return false;
         event->accept();
         return true;

@@ -21,7 +21,13 @@ public:
     // How long the work holds the loop before it gives way (ms).
     static constexpr double StepMs = 16;
 
-    explicit ZQWindowHoldQt(ZQDBManagerQt& window);
+    // Window: the input to the held window alone is set aside (its load or
+    // start leaves the others alone). Everywhere: the user's input to every
+    // window, under the wait cursor over the held one, for work on data
+    // that other windows (an open editor) act on as well.
+    enum class Input { Window, Everywhere };
+
+    explicit ZQWindowHoldQt(ZQDBManagerQt& window, Input input = Input::Window);
     ~ZQWindowHoldQt() override;
     ZQWindowHoldQt(const ZQWindowHoldQt&) = delete;
     ZQWindowHoldQt& operator=(const ZQWindowHoldQt&) = delete;
@@ -44,6 +50,9 @@ private:
     bool inside(QObject* watched) const;
 
     QPointer<ZQDBManagerQt> m_window;
+    Input m_input;
+    // The wait cursor was put over the window by this hold.
+    bool m_cursorSet = false;
     double m_since = 0;
     int m_given = 0;
 };

@@ -194,7 +194,7 @@ void ZQFinanceMainQt::redo_selected()
 
 int ZQFinanceMainQt::history_step(bool back)
 {
-    ZQ_CHECK(step_history(back));
+    ZQ_CHECK(step_history_held(back));
     return ZQErrC_ok;
 }
 

@@ -10,6 +10,9 @@
 #include "LibDatabase/qt/ZQDBClipboardQt.h"
 #include "LibDatabase/qt/ZQDBLoadQt.h"
 #include "LibDatabase/qt/ZQDBUnloadQt.h"
+#include "LibDatabase/db/ZQLoadProgress.h"
+#include "LibDatabase/qt/ZQWindowHoldQt.h"
+#include "tests/LibDatabase/db/StepBudgetClock.h"
 #include "LibGui/qt/ZQFileSelectQt.h"
 #include "LibGui/qt/ZQSlotQt.h"
 #include "LibComms/web/ZQGoogleService.h"
@@ -18,6 +21,8 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 #include <QStandardPaths>
 #include <atomic>
 
@@ -302,6 +307,70 @@ private Q_SLOTS:
         QVERIFY(!data().alive(data().b));
         w.confirm_undo(Yes.toStdString());
         QVERIFY(data().alive(data().b));
+    }
+
+    // An undo that reads every object again (after a commit of more than an
+    // eighth of them; every reading of the step's clock is a step here) lets
+    // the loop run meanwhile: the window's updates wait under the wait
+    // cursor, the user's clicks to any window are set aside and the window
+    // does not close. After it every object is read again, nothing of the
+    // hold is left, and the objects replaced go in later events.
+    void an_undo_of_every_object_gives_way_with_the_window_held()
+    {
+        TestWindow& w = open_window();
+        ZQDatabase& db = this->db();
+        std::vector<int> added;
+        for (int i = 0; i < 40; ++i) {
+            added.push_back(data().add(&db, "Item", "Task"));
+            QVERIFY(added.back() > 0);
+        }
+        QCOMPARE(db.write_session("Add"), ZQErrC_ok);
+        for (int id : added)
+            data().touch(id);
+        QCOMPARE(db.write_session("Change many"), ZQErrC_ok);
+        const ZQDBObject* before = db.find_object(data().a);
+        QWidget other;
+        auto* button = new QPushButton("Press", &other);
+        other.show();
+        int pressed = 0;
+        connect(button, &QPushButton::clicked, [&pressed] { ++pressed; });
+        int during = 0;
+        int holds = 99;
+        bool closeRefused = true;
+        bool waiting = true;
+        QTimer ticks;
+        ticks.setInterval(0);
+        connect(&ticks, &QTimer::timeout, [&] {
+            if (!db.load_progress().running())
+                return;
+            ++during;
+            holds = std::min(holds, w.update_holds());
+            waiting = waiting && w.cursor().shape() == Qt::WaitCursor;
+            QTest::mouseClick(button, Qt::LeftButton);
+            closeRefused = closeRefused && !w.close();
+        });
+        {
+            StepBudgetClock clock(ZQWindowHoldQt::StepMs);
+            ticks.start();
+            w.confirm_undo(Yes.toStdString());
+            ticks.stop();
+        }
+        QVERIFY(during > 0);
+        QVERIFY(holds > 0);
+        QVERIFY(closeRefused);
+        QVERIFY(waiting);
+        QCOMPARE(pressed, 0);
+        QVERIFY(data().alive(added.back()));
+        QVERIFY(data().alive(data().a));
+        QVERIFY(db.find_object(data().a) != before);
+        QCOMPARE(w.update_holds(), 0);
+        QVERIFY(!db.load_progress().running());
+        QVERIFY(!db.load_progress().has_pulse());
+        QVERIFY(w.cursor().shape() != Qt::WaitCursor);
+        QTRY_VERIFY(!db.drop_replaced_objects(0));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(pressed, 1);
+        QVERIFY(db.can_redo());
     }
 
     void undo_with_nothing_to_undo()
