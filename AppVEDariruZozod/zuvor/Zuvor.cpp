@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <unordered_map>
 
 namespace ZQTarvel {
 
@@ -69,10 +70,10 @@ struct Zuvor::Impl {
     ResourceCalendar m_calendar;
     bool m_hasPlans = false;
     std::map<int, ZQDate> m_resourceDates;
-    // While a history step keeps the plans: those of the entries it lets go.
-    std::map<int, std::unique_ptr<EntryPlan>>* m_shownPlans = nullptr;
-    // The same step's entries read again lose their worked-out links too.
-    std::map<int, std::unique_ptr<EntryDepend>>* m_keptLinks = nullptr;
+    // While a history step keeps the plans and the worked-out links: the
+    // entries it lets go, by id (the last one let go of each). The store
+    // keeps what a step replaced until after the step.
+    std::unordered_map<int, const ZuvorEntry*>* m_replacedEntries = nullptr;
     // The calendar's candidates the free time's walk noted at the end of a
     // refresh (while noting), and the change counter and object list then.
     bool m_notingCandidates = false;
@@ -313,39 +314,24 @@ void Zuvor::mark_for_recalculation(ZQFlags<Recalc> wanted)
 void Zuvor::replacing_object(ZQDBObject& old)
 {
     impl->m_recalcMgr.entry_passes().note_replaced(old);
-    const ZuvorEntry* entry = impl->m_shownPlans ? dynamic_cast<const ZuvorEntry*>(&old) : nullptr;
-    if (!entry)
+    if (!impl->m_replacedEntries)
         return;
-    if (impl->m_keptLinks) {
-        std::unique_ptr<EntryDepend> links(new EntryDepend);
-        links->copy_calculated(entry->get_depend());
-        (*impl->m_keptLinks)[entry->id()] = std::move(links);
-    }
-    if (!entry->get_plan().has_predictions())
-        return;
-    std::unique_ptr<EntryPlan> kept(new EntryPlan);
-    kept->take_prediction(&entry->get_plan());
-    (*impl->m_shownPlans)[entry->id()] = std::move(kept);
+    if (const ZuvorEntry* entry = dynamic_cast<const ZuvorEntry*>(&old))
+        (*impl->m_replacedEntries)[entry->id()] = entry;
 }
 
 int Zuvor::step_history_keeping_plans(bool back)
 {
     // Only the entries the step reads again lose their plans: those are
-    // taken as the step lets them go.
-    std::map<int, std::unique_ptr<EntryPlan>> shown;
-    // An entry read again keeps the links the last results gave its old
-    // self until the next results come: taking those in then tells a change
-    // of links from the step's reading alone.
-    std::map<int, std::unique_ptr<EntryDepend>> links;
+    // taken from their old selves after the step. An entry read again also
+    // keeps the links the last results gave its old self until the next
+    // results come: taking those in then tells a change of links from the
+    // step's reading alone.
+    std::unordered_map<int, const ZuvorEntry*> replaced;
     struct Collect {
-        std::map<int, std::unique_ptr<EntryPlan>>*& into;
-        std::map<int, std::unique_ptr<EntryDepend>>*& linksInto;
-        ~Collect()
-        {
-            into = nullptr;
-            linksInto = nullptr;
-        }
-    } collect{impl->m_shownPlans = &shown, impl->m_keptLinks = &links};
+        std::unordered_map<int, const ZuvorEntry*>*& into;
+        ~Collect() { into = nullptr; }
+    } collect{impl->m_replacedEntries = &replaced};
     // The step stamps the zuvor's own record, which it reads again: where
     // the planner's part came back the same, the entry passes need not take
     // every entry for it.
@@ -356,20 +342,21 @@ int Zuvor::step_history_keeping_plans(bool back)
     passes.note_step_begins(*this);
     ZQ_CHECK(back ? undo() : redo());
     passes.note_step_ended(*this);
-    impl->m_shownPlans = nullptr;
-    impl->m_keptLinks = nullptr;
+    impl->m_replacedEntries = nullptr;
     std::ostringstream after;
     ZQ_CHECK(serialise_planner(nullptr, &after, std::string(), app_file_version()));
     if (after.str() == before.str())
         impl->m_recalcMgr.entry_passes().note_own_kept(stamp, last_update());
     // An entry the step left alone still has its own.
-    for (auto& kept : shown)
-        if (ZuvorEntry* entry = find_entry(kept.first))
-            if (!entry->get_plan().has_predictions())
-                entry->get_plan().take_prediction(kept.second.get());
-    for (auto& kept : links)
-        if (ZuvorEntry* entry = find_entry(kept.first))
-            entry->get_depend().copy_calculated(*kept.second);
+    for (const auto& gone : replaced) {
+        ZuvorEntry* entry = find_entry(gone.first);
+        if (!entry)
+            continue;
+        const EntryPlan& plan = gone.second->get_plan();
+        if (plan.has_predictions() && !entry->get_plan().has_predictions())
+            entry->get_plan().take_prediction(&plan);
+        entry->get_depend().copy_calculated(gone.second->get_depend());
+    }
     return ZQErrC_ok;
 }
 

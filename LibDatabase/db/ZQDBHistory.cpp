@@ -447,6 +447,8 @@ int ZQDBHistory::read_again_touched(int changed, bool& done)
     m_rereadIds = within ? &reread : nullptr;
     m_ownBefore = ownTouched ? &ownBefore : nullptr;
     ZQ_CHECK(finish_rebuild(*scratch, headers, versions, 2, stamps, uniqueId, &touched));
+    // As after the whole rebuild, the objects replaced stay until after the step.
+    m_replaced = std::move(gone);
     return ZQErrC_ok;
 }
 
