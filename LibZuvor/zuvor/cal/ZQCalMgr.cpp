@@ -442,8 +442,8 @@ void ZQCalMgr::calculate_bounds(ZQDCalTarget& target, const BodyFigures& body, c
     const double hi = ZQCalCalc::cal_intake_maximum(kind, body.age, male(), body.stage, activity(), body.height,
                                                     body.weight, wMin, wMax, body.bodyFat, fMin, fMax,
                                                     body.changeEnergy, bmr_method());
-    target.set_minimum(ZQUnits::units_round(lo, target.units(), 3, false));
-    target.set_maximum(ZQUnits::units_round(hi, target.units(), 3, false));
+    target.set_calculated_bounds(ZQUnits::units_round(lo, target.units(), 3, false),
+                                 ZQUnits::units_round(hi, target.units(), 3, false));
 }
 
 int ZQCalMgr::update_day_figures(const ZQDate& date)

@@ -216,6 +216,11 @@ void ZQDCalTarget::set_units(int units) { zq_set_field_unsuppressed(*this, m_uni
 void ZQDCalTarget::set_calculated(bool on) { zq_set_field_unsuppressed(*this, m_calculated, on, ZQ_HERE); }
 void ZQDCalTarget::set_minimum(double value) { zq_set_field_unsuppressed(*this, m_minimum, value, ZQ_HERE); }
 void ZQDCalTarget::set_maximum(double value) { zq_set_field_unsuppressed(*this, m_maximum, value, ZQ_HERE); }
+void ZQDCalTarget::set_calculated_bounds(double minimum, double maximum)
+{
+    m_minimum = minimum;
+    m_maximum = maximum;
+}
 void ZQDCalTarget::set_minimum_for_period(double total) { set_minimum(total / period_factor()); }
 void ZQDCalTarget::set_maximum_for_period(double total) { set_maximum(total / period_factor()); }
 void ZQDCalTarget::set_food(bool on) { zq_set_field_unsuppressed(*this, m_food, on, ZQ_HERE); }

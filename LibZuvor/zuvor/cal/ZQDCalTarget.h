@@ -81,6 +81,9 @@ public:
     void set_calculated(bool on);
     void set_minimum(double value);
     void set_maximum(double value);
+    // A calculated target's bounds, worked out from the profile at every
+    // refresh: never stored, so they stamp nothing.
+    void set_calculated_bounds(double minimum, double maximum);
     // A total over the period, held as its daily share.
     void set_minimum_for_period(double total);
     void set_maximum_for_period(double total);

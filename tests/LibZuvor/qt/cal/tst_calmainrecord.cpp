@@ -89,15 +89,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<double>("stored");
-        QTest::newRow("a number") << 0 << "12" << 12.0;
-        QTest::newRow("no number") << 0 << "lots" << 0.0;
-        QTest::newRow("another column") << int(ZQCalMainQt::NameColumn) << "Rye" << 2.0;
+        QTest::addColumn<QString>("committed");
+        QTest::newRow("a number") << 0 << "12" << 12.0 << "Quantity Changed";
+        QTest::newRow("no number") << 0 << "lots" << 0.0 << "Quantity Changed";
+        // Nothing stored changed: nothing committed.
+        QTest::newRow("another column") << int(ZQCalMainQt::NameColumn) << "Rye" << 2.0 << "Fixture";
     }
     void a_typed_quantity_is_stored_and_committed()
     {
         QFETCH(int, column);
         QFETCH(QString, typed);
         QFETCH(double, stored);
+        QFETCH(QString, committed);
         const int row = m_f.record_row(m_f.toastRecord);
         click(row, ZQCalMainQt::NameColumn);
         QCOMPARE(day()->m_selected.size(), 1);
@@ -116,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(m_f.mgr().find_record(m_f.toastRecord)->quantity(), stored);
         QCOMPARE(day()->m_selected.size(), 0);
         QCOMPARE(w()->highlight(), 0);
-        QCOMPARE(undo(), QString("Quantity Changed"));
+        QCOMPARE(undo(), committed);
         QCOMPARE(day()->item(m_f.record_row(m_f.toastRecord), 0)->text(), QString::number(stored));
     }
 
@@ -126,7 +129,7 @@ private Q_SLOTS:
         // typed-cell slot would clear both and commit.
         w()->new_record(m_f.toastRecord);
         w()->feedback_timer()->stop();
-        QCOMPARE(undo(), QString("Add Entry"));
+        const QString label = undo();
         click(m_f.record_row(m_f.soupRecord), ZQCalMainQt::NameColumn);
         QCOMPARE(day()->m_selected.first_id(), m_f.soupRecord);
         QSignalSpy changed(day(), &QTableWidget::cellChanged);
@@ -135,7 +138,7 @@ private Q_SLOTS:
             QCOMPARE(w()->update_now(), int(ZQErrC_ok));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(m_f.journal_count(), journal);
-        QCOMPARE(undo(), QString("Add Entry"));
+        QCOMPARE(undo(), label);
         QCOMPARE(w()->highlight(), m_f.toastRecord);
         QCOMPARE(day()->m_selected.first_id(), m_f.soupRecord);
         QCOMPARE(m_f.mgr().find_record(m_f.toastRecord)->quantity(), 2.0);

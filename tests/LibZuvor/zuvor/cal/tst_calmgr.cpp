@@ -187,6 +187,30 @@ private slots:
         QCOMPARE(z.mgr().target_measurement_at(at(2024, 3, 1), weight->id()), 71000.0);
     }
 
+    // A calculated target's bounds come from the profile at every refresh
+    // and are never stored: working them out again (after a read, the date
+    // moving on) leaves nothing to commit, which would end what redo could
+    // bring back.
+    void calculated_bounds_leave_nothing_to_commit()
+    {
+        CalTestZuvor z;
+        QVERIFY(open(z, "bounds"));
+        ZQDCalTarget* food = z.mgr().target_by_kind(145);
+        QVERIFY(food && food->calculated());
+        QCOMPARE(z.mgr().update_day_figures(date_now()), int(ZQErrC_ok));
+        const double maximum = food->maximum();
+        QVERIFY(maximum > 0);
+        QCOMPARE(z.db->write_session("Before"), int(ZQErrC_ok));
+        const std::string label = z.db->undo_label();
+        QVERIFY(label != ZQDatabase::PendingOperation);
+        m_start.clock->advance_seconds(60);
+        // As a target read again from the file has them.
+        food->set_calculated_bounds(0, 0);
+        QCOMPARE(z.mgr().update_day_figures(date_now()), int(ZQErrC_ok));
+        QCOMPARE(food->maximum(), maximum);
+        QCOMPARE(z.db->undo_label(), label);
+    }
+
     void the_bmr_method_marks_the_zuvor_only_on_a_change()
     {
         CalTestZuvor z;
