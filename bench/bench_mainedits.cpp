@@ -163,6 +163,9 @@ int main(int argc, char** argv)
             ++worst.laterSteps;
         }
         worst.total = std::max(worst.total, a + u + later);
+        // As the window does after the update of a history step: what it
+        // replaced goes in slices, an event each.
+        window.drop_replaced_later();
         qt.processEvents();
         return settle(worst);
     };

@@ -114,6 +114,8 @@ struct ZQDBManagerQt::Impl {
     ZQStepBudget::Job m_checkerJob;
     // The start after a load, while it runs.
     ZQWindowHoldQt* m_startHold = nullptr;
+    // Between a history step and its update step.
+    std::unique_ptr<ZQWindowHoldQt> m_stepHold;
 };
 
 ZQDBManagerQt::ZQDBManagerQt(ZQDatabase* database, QWidget* parent)
@@ -129,6 +131,8 @@ ZQDBManagerQt::ZQDBManagerQt(ZQDatabase* database, QWidget* parent)
 
 ZQDBManagerQt::~ZQDBManagerQt()
 {
+    // While the window is whole: the hold lets go of it.
+    m_impl->m_stepHold.reset();
     if (ZQApplicationQt* app = ZQApplicationQt::current()) {
         qApp->removeEventFilter(this);
         app->remove_db_manager(this);
@@ -1053,8 +1057,14 @@ void ZQDBManagerQt::confirm_step(const std::string& option, bool back)
     if (error_show(step_history_held(back), ZQSevSerious) >= ZQSevSerious)
         return;
     // The answer comes after the action's own update step: this one plans
-    // what the history step put back.
-    error_show(update_after_change(), ZQSevSerious);
+    // what the history step put back, as a step of its own, the window
+    // waiting for it.
+    m_impl->m_stepHold.reset(new ZQWindowHoldQt(*this, ZQWindowHoldQt::Input::Everywhere));
+    QTimer::singleShot(0, this, [this] {
+        m_impl->m_stepHold.reset();
+        error_show(update_after_change(), ZQSevSerious);
+        drop_replaced_later();
+    });
 }
 
 int ZQDBManagerQt::step_history_held(bool back)
@@ -1072,9 +1082,6 @@ int ZQDBManagerQt::step_history_held(bool back)
         } untold{db};
         ZQ_CHECK(step_history(back));
     }
-    // What the step replaced goes in slices once the window has drawn the
-    // new objects (the update that follows the step comes first).
-    drop_replaced_later();
     return ZQErrC_ok;
 }
 

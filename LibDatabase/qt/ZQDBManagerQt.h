@@ -89,6 +89,10 @@ public:
     // lets the loop run meanwhile, the window waiting under the wait cursor
     // and the user's input set aside until it ends.
     [[nodiscard]] int step_history_held(bool back);
+    // The objects a history step replaced, deleted a slice an event from the
+    // next one on: called once the window has drawn what the step put back.
+    static constexpr std::size_t ReplacedSlice = 2048;
+    void drop_replaced_later();
 
     // ZQWindowQt.
     bool needs_update() override;
@@ -257,9 +261,6 @@ private:
     void restart_periodic();
     // The database's undo or redo after the exact yes.
     void confirm_step(const std::string& option, bool back);
-    // The objects a history step replaced, deleted a slice an event.
-    static constexpr std::size_t ReplacedSlice = 2048;
-    void drop_replaced_later();
     // With the application's extension unless it ends in it already (case counts).
     static std::string with_extension(const std::string& name);
 

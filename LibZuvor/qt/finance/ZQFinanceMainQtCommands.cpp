@@ -195,6 +195,8 @@ void ZQFinanceMainQt::redo_selected()
 int ZQFinanceMainQt::history_step(bool back)
 {
     ZQ_CHECK(step_history_held(back));
+    // After the refresh that follows in this event.
+    drop_replaced_later();
     return ZQErrC_ok;
 }
 

@@ -349,12 +349,19 @@ private Q_SLOTS:
             QTest::mouseClick(button, Qt::LeftButton);
             closeRefused = closeRefused && !w.close();
         });
+        const int steps = w.update_step_count();
         {
             StepBudgetClock clock(ZQWindowHoldQt::StepMs);
             ticks.start();
             w.confirm_undo(Yes.toStdString());
             ticks.stop();
         }
+        // The update that plans what the step put back is a step of its
+        // own: the window waits for it.
+        QCOMPARE(w.update_step_count(), steps);
+        QCOMPARE(w.update_holds(), 1);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(w.update_step_count() > steps);
         QVERIFY(during > 0);
         QVERIFY(holds > 0);
         QVERIFY(closeRefused);
