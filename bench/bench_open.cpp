@@ -25,6 +25,7 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -219,8 +220,14 @@ int main(int argc, char** argv)
             if (error_is_failure(zuvor.reload_from_journal()))
                 return 1;
             const double w = seconds_since(t);
-            std::printf("  undo %d: %.3f s (processor %.3f s), redo %.3f s, every object again %.3f s\n", r + 1, u,
-                        uc, d, w);
+            // The objects it replaced, which a window deletes in slices after it.
+            t = Clock::now();
+            while (zuvor.drop_replaced_objects(SIZE_MAX)) {
+            }
+            const double g = seconds_since(t);
+            std::printf("  undo %d: %.3f s (processor %.3f s), redo %.3f s, every object again %.3f s (the objects "
+                        "it replaced deleted after it %.3f s)\n",
+                        r + 1, u, uc, d, w, g);
             if (r == 0 || u < bestUndo)
                 bestUndo = u;
             if (r == 0 || d < bestRedo)

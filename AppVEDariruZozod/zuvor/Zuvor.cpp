@@ -1,5 +1,6 @@
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
 
+#include "LibDatabase/db/ZQLoadProgress.h"
 #include "LibDatabase/db/ZQObjectSpec.h"
 #include "LibDatabase/db/ZQUpdateCounter.h"
 #include "LibDatabase/db/ZQVarSpec.h"
@@ -40,6 +41,9 @@ const char* const ZuvorTimeTypeTag = "h";
 namespace {
 
 const char* const ClassName = "Zuvor";
+
+// The entries a history step's plans are taken back for between two pulses.
+constexpr std::size_t PulseEvery = 256;
 
 struct RegisterZuvor {
     RegisterZuvor() { zq_register_class(ClassName, &Zuvor::create_object); }
@@ -347,8 +351,25 @@ int Zuvor::step_history_keeping_plans(bool back)
     ZQ_CHECK(serialise_planner(nullptr, &after, std::string(), app_file_version()));
     if (after.str() == before.str())
         impl->m_recalcMgr.entry_passes().note_own_kept(stamp, last_update());
-    // An entry the step left alone still has its own.
+    // An entry the step left alone still has its own. After a step that
+    // read every object this is every entry: a window that asked for the
+    // step may let its events run meanwhile, showing nothing of the data.
+    ZQLoadProgress& progress = load_progress();
+    const bool told = !progress.running() && replaced.size() > PulseEvery;
+    if (told)
+        progress.start();
+    struct Told {
+        ZQLoadProgress* progress;
+        ~Told()
+        {
+            if (progress)
+                progress->finish(false);
+        }
+    } toldScope{told ? &progress : nullptr};
+    std::size_t restored = 0;
     for (const auto& gone : replaced) {
+        if (++restored % PulseEvery == 0)
+            progress.pulse();
         ZuvorEntry* entry = find_entry(gone.first);
         if (!entry)
             continue;
