@@ -373,14 +373,6 @@ int ZQDBHistory::read_again_touched(int changed, bool& done)
         while (errors.pending_count() > pendingBefore)
             errors.pop();
     };
-    bool anySession = false;
-    if (error_is_failure(read_rebuild_text(d.m_completeFile, d.m_baseFile, d.m_partialFile, !d.m_readOnly, sessionText,
-                                           anySession)) ||
-        !anySession) {
-        drop_reports();
-        return ZQErrC_ok;
-    }
-
     std::unique_ptr<ZQDatabase> scratch(new_scratch());
     std::vector<int> touched;
     bool ownTouched = false;
@@ -388,9 +380,18 @@ int ZQDBHistory::read_again_touched(int changed, bool& done)
     int versions[2] = {0, 0};
     bool readable = false;
     {
-        // Only the scratch changes while the touched objects are told and
-        // read: a window that asked for the step may let its events run.
+        // Only the scratch changes while the session is read and the
+        // touched objects are told and read: a window that asked for the
+        // step may let its events run.
         const ReadingScope reading(d.progress, *scratch);
+        bool anySession = false;
+        if (error_is_failure(read_rebuild_text(d.m_completeFile, d.m_baseFile, d.m_partialFile, !d.m_readOnly,
+                                               sessionText, anySession)) ||
+            !anySession) {
+            drop_reports();
+            return ZQErrC_ok;
+        }
+        d.progress.pulse();
         try {
             readable = touched_ids(sessionText, changed, touched, ownTouched) &&
                        read_touched(*scratch, baseName, sessionText, touched, headers, versions);
@@ -639,11 +640,13 @@ int ZQDBHistory::rebuild_from_journal()
     const std::string& baseName = d.m_baseFile.empty() ? d.m_completeFile : d.m_baseFile;
     std::string baseText;
     ZQ_CHECK(read_whole_file(baseName, baseText));
+    progress.pulse();
     std::string sessionText;
     bool haveSession = false;
     if (!d.m_completeFile.empty())
         ZQ_CHECK(read_rebuild_text(d.m_completeFile, d.m_baseFile, d.m_partialFile, !d.m_readOnly, sessionText,
                                    haveSession));
+    progress.pulse();
     std::unique_ptr<ZQDatabase> scratch(new_scratch());
     std::string headers[2];
     int versions[2] = {0, 0};
@@ -685,6 +688,7 @@ int ZQDBHistory::rebuild_from_journal()
     // Every object still stands where it stood.
     progress.pulse();
     ZQ_CHECK(m_db.clear_containers());
+    progress.pulse();
     // The objects replaced stay whole until the window let go of them:
     // whatever still held one meanwhile reads the object as it was.
     std::vector<std::unique_ptr<ZQDBObject>> replaced;
@@ -697,6 +701,7 @@ int ZQDBHistory::rebuild_from_journal()
     d.m_unlikeFiles = false;
     m_db.restart_stamp_list(INT64_MAX);
     d.m_isLoaded = false;
+    progress.pulse();
     ZQ_CHECK(m_db.take_objects_of(*scratch));
     progress.pulse();
     ZQ_CHECK(finish_rebuild(*scratch, headers, versions, haveSession ? 2 : 1, stamps, uniqueId, nullptr));

@@ -288,6 +288,9 @@ int ZQDatabase::take_objects_of(ZQDatabase& other)
     ZQ_CHECK(other.clear_containers());
     const std::vector<ZQDBObject*> objects = other.impl->m_object.take_all();
     for (std::size_t i = 0; i < objects.size(); ++i) {
+        // A window that waits for a history step gives way now and then.
+        if (i % 256 == 255)
+            impl->progress.pulse();
         ZQDBObject* o = objects[i];
         const int s = enter_object(o);
         if (error_is_failure(s)) {

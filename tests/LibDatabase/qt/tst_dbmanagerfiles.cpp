@@ -313,14 +313,15 @@ private Q_SLOTS:
     // eighth of them; every reading of the step's clock is a step here) lets
     // the loop run meanwhile: the window's updates wait under the wait
     // cursor, the user's clicks to any window are set aside and the window
-    // does not close. After it every object is read again, nothing of the
-    // hold is left, and the objects replaced go in later events.
+    // does not close, also while the objects read are taken over. After it
+    // every object is read again, nothing of the hold is left, and the
+    // objects replaced go in later events.
     void an_undo_of_every_object_gives_way_with_the_window_held()
     {
         TestWindow& w = open_window();
         ZQDatabase& db = this->db();
         std::vector<int> added;
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 600; ++i) {
             added.push_back(data().add(&db, "Item", "Task"));
             QVERIFY(added.back() > 0);
         }
@@ -335,6 +336,9 @@ private Q_SLOTS:
         int pressed = 0;
         connect(button, &QPushButton::clicked, [&pressed] { ++pressed; });
         int during = 0;
+        // The loop's runs with part of the objects read taken over.
+        int taking = 0;
+        const int objects = db.object_count();
         int holds = 99;
         bool closeRefused = true;
         bool waiting = true;
@@ -344,6 +348,8 @@ private Q_SLOTS:
             if (!db.load_progress().running())
                 return;
             ++during;
+            if (db.object_count() > 1 && db.object_count() < objects)
+                ++taking;
             holds = std::min(holds, w.update_holds());
             waiting = waiting && w.cursor().shape() == Qt::WaitCursor;
             QTest::mouseClick(button, Qt::LeftButton);
@@ -363,6 +369,7 @@ private Q_SLOTS:
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_VERIFY(w.update_step_count() > steps);
         QVERIFY(during > 0);
+        QVERIFY(taking > 0);
         QVERIFY(holds > 0);
         QVERIFY(closeRefused);
         QVERIFY(waiting);
