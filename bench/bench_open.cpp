@@ -1,7 +1,8 @@
 // Opening a large data file end to end (read, link, specs applied, after-load
 // steps), the undo and redo of one small commit on it, a rebuild of every object from
 // the files (what an undo did before it read only the objects of its
-// transaction), and the memory the loaded objects take. The file is written first by the planner through its store:
+// transaction; the deletion of the objects it replaced, which a window
+// leaves to later events, timed apart), and the memory the loaded objects take. The file is written first by the planner through its store:
 // 20,000 entries with a 660-byte details text each unless told otherwise.
 //   bench_open [count] [text bytes] [runs] [file to keep] [full|-] [opens]
 // The bench sets up the allocator as the program does; run it with
