@@ -231,6 +231,7 @@ int main(int argc, char** argv)
     // own checks and display are not in it). Entries edited during the cycle
     // keep their own plans; the others must equal a copy's planned from the
     // hand-over's text.
+    bool differed = false;
     const auto measure_cycle = [&](bool windowStep) {
         const char* how = windowStep ? "with the window's step share" : "without a step share";
         const auto update = [&](double& cpu) {
@@ -324,9 +325,11 @@ int main(int argc, char** argv)
         int compared = 0;
         const std::string difference = plan_difference(zuvor, *plain, edited, &compared);
         if (!difference.empty()) {
+            // Told, and the next cycle still measured: the bench fails at its end.
             std::fprintf(stderr, "the adopted plans differ from those of the hand-over's text: %s\n",
                          difference.c_str());
-            return false;
+            differed = true;
+            return true;
         }
         std::printf("  the adopted plans of %d entries equal those of a copy planned from the hand-over's text "
                     "written at once (%zu edited entries left out; checked in %.1f s)\n",
@@ -342,7 +345,7 @@ int main(int argc, char** argv)
         measured = measure_cycle(true);
     }
     zuvor.stop_background();
-    if (!measured)
+    if (!measured || differed)
         return 1;
     BENCH_OK(zuvor.close());
     return 0;
