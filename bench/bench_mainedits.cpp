@@ -170,6 +170,14 @@ int main(int argc, char** argv)
         return settle(worst);
     };
 
+    // The last commit undone, then redone, through the window, each timed.
+    const auto undo_then_redo = [&](Worst& back, Worst& forward) {
+        return timed(
+                   back, [&] { return window.step_history_held(true); }, true) &&
+               timed(
+                   forward, [&] { return window.step_history_held(false); }, true);
+    };
+
     std::vector<int> ids;
     std::vector<int> projects;
     for (int i = 0; i < zuvor.root_entry_count(); ++i) {
@@ -199,10 +207,7 @@ int main(int argc, char** argv)
         // first commit, are in by the time the user clicks Undo.
         if (!zuvor.wait_history_ready())
             std::printf("the places of the base's blocks were not taken\n");
-        if (!timed(
-                undo, [&] { return window.step_history_held(true); }, true) ||
-            !timed(
-                redo, [&] { return window.step_history_held(false); }, true))
+        if (!undo_then_redo(undo, redo))
             return 1;
     }
     print("undo", undo);
@@ -221,10 +226,7 @@ int main(int argc, char** argv)
         if (error_is_failure(zuvor.write_session("Rename many")) || error_is_failure(window.update_after_change()) ||
             !settle(first))
             return 1;
-        if (!timed(
-                undoAll, [&] { return window.step_history_held(true); }, true) ||
-            !timed(
-                redoAll, [&] { return window.step_history_held(false); }, true))
+        if (!undo_then_redo(undoAll, redoAll))
             return 1;
     }
     print("undo, every object", undoAll);

@@ -355,17 +355,7 @@ int Zuvor::step_history_keeping_plans(bool back)
     // read every object this is every entry: a window that asked for the
     // step may let its events run meanwhile, showing nothing of the data.
     ZQLoadProgress& progress = load_progress();
-    const bool told = !progress.running() && replaced.size() > PulseEvery;
-    if (told)
-        progress.start();
-    struct Told {
-        ZQLoadProgress* progress;
-        ~Told()
-        {
-            if (progress)
-                progress->finish(false);
-        }
-    } toldScope{told ? &progress : nullptr};
+    const ZQLoadProgress::Scope told(progress, replaced.size() > PulseEvery);
     std::size_t restored = 0;
     for (const auto& gone : replaced) {
         if (++restored % PulseEvery == 0)

@@ -30,10 +30,8 @@ class ReadingScope
 {
 public:
     ReadingScope(ZQLoadProgress& progress, ZQDatabase& scratch)
-        : m_progress(progress), m_scratch(scratch.load_progress()), m_started(!progress.running())
+        : m_running(progress), m_scratch(scratch.load_progress())
     {
-        if (m_started)
-            m_progress.start();
         m_scratch.set_pulse([&progress] { progress.pulse(); });
         m_scratch.start();
     }
@@ -41,16 +39,13 @@ public:
     {
         m_scratch.finish(false);
         m_scratch.set_pulse({});
-        if (m_started)
-            m_progress.finish(false);
     }
     ReadingScope(const ReadingScope&) = delete;
     ReadingScope& operator=(const ReadingScope&) = delete;
 
 private:
-    ZQLoadProgress& m_progress;
+    const ZQLoadProgress::Scope m_running;
     ZQLoadProgress& m_scratch;
-    bool m_started;
 };
 
 [[nodiscard]] int read_whole_file(const std::string& path, std::string& text)
@@ -623,16 +618,7 @@ int ZQDBHistory::rebuild_from_journal()
     // pulse lets its events run between the parts and shows nothing of the
     // database until it ends. Inside a load it is part of that load.
     ZQLoadProgress& progress = d.progress;
-    struct Running {
-        ZQLoadProgress* progress;
-        ~Running()
-        {
-            if (progress)
-                progress->finish(false);
-        }
-    } running{progress.running() ? nullptr : &progress};
-    if (running.progress)
-        progress.start();
+    const ZQLoadProgress::Scope running(progress);
 
     // Everything is read and tried on a scratch database first, so that a
     // missing or damaged file leaves the objects in memory as they are. The

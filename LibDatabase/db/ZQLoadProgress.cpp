@@ -21,6 +21,20 @@ void ZQLoadProgress::pulse()
         m_pulse();
 }
 
+ZQLoadProgress::Scope::Scope(ZQLoadProgress& progress, bool wanted)
+{
+    if (!wanted || progress.running())
+        return;
+    progress.start();
+    m_started = &progress;
+}
+
+ZQLoadProgress::Scope::~Scope()
+{
+    if (m_started)
+        m_started->finish(false);
+}
+
 void ZQLoadProgress::start()
 {
     m_running = true;

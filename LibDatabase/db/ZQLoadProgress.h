@@ -34,6 +34,20 @@ public:
     // The load goes on between two marks.
     void pulse();
 
+    // Runs the progress for a scope (when asked) unless it runs already, as
+    // a part of a load does, and ends it unsucceeded with the scope.
+    class Scope
+    {
+    public:
+        explicit Scope(ZQLoadProgress& progress, bool wanted = true);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        ZQLoadProgress* m_started = nullptr;
+    };
+
 private:
     Hook m_hook;
     Pulse m_pulse;

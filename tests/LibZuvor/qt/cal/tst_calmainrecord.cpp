@@ -129,7 +129,8 @@ private Q_SLOTS:
         // typed-cell slot would clear both and commit.
         w()->new_record(m_f.toastRecord);
         w()->feedback_timer()->stop();
-        const QString label = undo();
+        // Marking the record new commits nothing either.
+        QCOMPARE(undo(), QString("Fixture"));
         click(m_f.record_row(m_f.soupRecord), ZQCalMainQt::NameColumn);
         QCOMPARE(day()->m_selected.first_id(), m_f.soupRecord);
         QSignalSpy changed(day(), &QTableWidget::cellChanged);
@@ -138,7 +139,7 @@ private Q_SLOTS:
             QCOMPARE(w()->update_now(), int(ZQErrC_ok));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(m_f.journal_count(), journal);
-        QCOMPARE(undo(), label);
+        QCOMPARE(undo(), QString("Fixture"));
         QCOMPARE(w()->highlight(), m_f.toastRecord);
         QCOMPARE(day()->m_selected.first_id(), m_f.soupRecord);
         QCOMPARE(m_f.mgr().find_record(m_f.toastRecord)->quantity(), 2.0);
