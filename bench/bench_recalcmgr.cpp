@@ -20,6 +20,7 @@
 #include "LibObject/object/ZQSerialisation.h"
 #include "AppVEDariruZozod/zuvor/EntryDepend.h"
 #include "AppVEDariruZozod/zuvor/EntryDue.h"
+#include "AppVEDariruZozod/zuvor/RecalcWorkerGate.h"
 #include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
 #include "AppVEDariruZozod/zuvor/Zuvor.h"
 #include "AppVEDariruZozod/zuvor/ZuvorEntry.h"
@@ -29,8 +30,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <set>
@@ -50,6 +54,58 @@ double seconds_since(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Plans start from the clock's moment. The worker's clock stands still from
+// the moment it takes a text until it takes the next, so the check can plan
+// its copy as of the moment the worker planned; the main thread's clock runs
+// on (its re-planning time-outs read it).
+std::mutex g_momentsMutex;
+std::vector<std::int64_t> g_moments;
+thread_local bool t_held = false;
+thread_local std::int64_t t_heldMicros = 0;
+
+std::int64_t real_micros()
+{
+    std::timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return std::int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+std::int64_t bench_clock()
+{
+    return t_held ? t_heldMicros : real_micros();
+}
+
+void hold_worker_clock()
+{
+    t_heldMicros = real_micros();
+    t_held = true;
+    std::lock_guard<std::mutex> lock(g_momentsMutex);
+    g_moments.push_back(t_heldMicros);
+}
+
+std::vector<std::int64_t> moments_since(std::size_t first)
+{
+    std::lock_guard<std::mutex> lock(g_momentsMutex);
+    return std::vector<std::int64_t>(g_moments.begin() + static_cast<std::ptrdiff_t>(std::min(first, g_moments.size())),
+                                     g_moments.end());
+}
+
+std::size_t moment_count()
+{
+    std::lock_guard<std::mutex> lock(g_momentsMutex);
+    return g_moments.size();
+}
+
+// This thread's clock held at a moment for a scope.
+struct HeldClock {
+    explicit HeldClock(std::int64_t micros)
+    {
+        t_heldMicros = micros;
+        t_held = true;
+    }
+    ~HeldClock() { t_held = false; }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -59,6 +115,8 @@ int main(int argc, char** argv)
     // update runs the entry passes over the whole tree.
     const bool crossProject = !(argc > 2 && std::string(argv[2]) == "own");
     const bool partialRuns = !(argc > 3 && std::string(argv[3]) == "full");
+    date_set_clock(&bench_clock);
+    recalc_set_worker_gate(&hold_worker_clock);
     TestHome home;
     Zuvor zuvor;
     zuvor.get_recalculate_mgr().entry_passes().set_partial(partialRuns);
@@ -230,7 +288,8 @@ int main(int argc, char** argv)
     // the zuvor's (jobs that can wait give way once it is spent; the step's
     // own checks and display are not in it). Entries edited during the cycle
     // keep their own plans; the others must equal a copy's planned from the
-    // hand-over's text.
+    // hand-over's text as of the moment the worker took one of the cycle's
+    // texts (a newer text may have replaced the first).
     bool differed = false;
     const auto measure_cycle = [&](bool windowStep) {
         const char* how = windowStep ? "with the window's step share" : "without a step share";
@@ -244,6 +303,7 @@ int main(int argc, char** argv)
             return status;
         };
         zuvor.mark_for_recalculation(Recalc::Immediate);
+        const std::size_t firstMoment = moment_count();
         const auto cycle = Clock::now();
         auto t0 = Clock::now();
         double startCpu = 0;
@@ -319,11 +379,20 @@ int main(int argc, char** argv)
                     *std::max_element(cycleCpu.begin(), cycleCpu.end()), bench_median(cycleCpu), over);
 
         t0 = Clock::now();
-        std::unique_ptr<Zuvor> plain = plan_copy_of_text(reference, zuvor.get_settings().user_values());
-        if (!plain)
-            return false;
+        const std::vector<std::int64_t> moments = moments_since(firstMoment);
         int compared = 0;
-        const std::string difference = plan_difference(zuvor, *plain, edited, &compared);
+        std::string difference = "the worker took no text";
+        // The newest first: the plans adopted are those of the last copy parked.
+        for (auto m = moments.rbegin(); m != moments.rend() && !difference.empty(); ++m) {
+            std::unique_ptr<Zuvor> plain;
+            {
+                const HeldClock held(*m);
+                plain = plan_copy_of_text(reference, zuvor.get_settings().user_values());
+            }
+            if (!plain)
+                return false;
+            difference = plan_difference(zuvor, *plain, edited, &compared);
+        }
         if (!difference.empty()) {
             // Told, and the next cycle still measured: the bench fails at its end.
             std::fprintf(stderr, "the adopted plans differ from those of the hand-over's text: %s\n",
@@ -332,8 +401,9 @@ int main(int argc, char** argv)
             return true;
         }
         std::printf("  the adopted plans of %d entries equal those of a copy planned from the hand-over's text "
-                    "written at once (%zu edited entries left out; checked in %.1f s)\n",
-                    compared, edited.size(), seconds_since(t0));
+                    "written at once, as of the worker's moment (%zu edited entries left out; %zu texts taken; "
+                    "checked in %.1f s)\n",
+                    compared, edited.size(), moments.size(), seconds_since(t0));
         return true;
     };
     std::printf("  the first adoption alone %.1f ms in %d slices, the update after it %.1f ms\n", adoptOnly * 1000,
@@ -345,6 +415,7 @@ int main(int argc, char** argv)
         measured = measure_cycle(true);
     }
     zuvor.stop_background();
+    recalc_set_worker_gate(nullptr);
     if (!measured || differed)
         return 1;
     BENCH_OK(zuvor.close());
