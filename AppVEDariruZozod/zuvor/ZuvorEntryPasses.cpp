@@ -614,6 +614,47 @@ void ZuvorEntryPasses::put_back_carried(const std::vector<int>& positions)
     }
 }
 
+bool ZuvorEntryPasses::carried_in_place(const Zuvor& zuvor) const
+{
+    const WholeRun& run = *m_carried;
+    return m_replacedIds.empty() && zuvor.last_shape_change() == run.shape && zuvor.object_count() == run.objects;
+}
+
+bool ZuvorEntryPasses::swap_in_carried(Zuvor& zuvor, std::vector<Kept>& ends,
+                                       std::unique_ptr<EntryPriority[]>& endRanks)
+{
+    const WholeRun& run = *m_carried;
+    const std::size_t count = run.kept.size();
+    ends.reserve(count);
+    if (!carried_in_place(zuvor)) {
+        keep_entries(zuvor, run.all, ends);
+        if (ends.size() != count)
+            return false;
+        endRanks.reset(new EntryPriority[count]);
+        put_back(run.kept);
+        for (std::size_t i = 0; i < count; ++i) {
+            EntryPriority& priority = ends[i].entry->get_priority();
+            endRanks[i] = priority;
+            priority = run.ranks[i];
+        }
+        return true;
+    }
+    // The entries are those kept, in their order: each is read, put back and
+    // given its offsets in one visit (20,000 entries scattered in memory
+    // cost more in the visits than in the copies).
+    endRanks.reset(new EntryPriority[count]);
+    for (std::size_t i = 0; i < count; ++i) {
+        prefetch_kept(run.kept, i);
+        ZuvorEntry& e = *run.kept[i].entry;
+        keep_entries_one(e, ends);
+        EntryPriority& priority = e.get_priority();
+        endRanks[i] = priority;
+        put_back_one(run.kept[i]);
+        priority = run.ranks[i];
+    }
+    return true;
+}
+
 void ZuvorEntryPasses::restore_carried()
 {
     if (!m_carried)
@@ -932,21 +973,10 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
         // what the entries held before it, against those it ran with.
         std::vector<Kept> ends;
         std::unique_ptr<EntryPriority[]> endRanks;
-        if (m_carried) {
-            ends.reserve(m_carried->kept.size());
-            keep_entries(zuvor, m_carried->all, ends);
-            if (ends.size() != m_carried->kept.size()) {
-                ends.clear();
-                restore_carried();
-                return start_whole(zuvor, sliced, begun);
-            }
-            endRanks.reset(new EntryPriority[ends.size()]);
-            put_back(m_carried->kept);
-            for (std::size_t i = 0; i < ends.size(); ++i) {
-                EntryPriority& priority = ends[i].entry->get_priority();
-                endRanks[i] = priority;
-                priority = m_carried->ranks[i];
-            }
+        if (m_carried && !swap_in_carried(zuvor, ends, endRanks)) {
+            ends.clear();
+            restore_carried();
+            return start_whole(zuvor, sliced, begun);
         }
         ZQ_CHECK(zuvor.priority_orders().assign(zuvor, seeds, &moved));
         if (m_carried) {
@@ -954,19 +984,23 @@ int ZuvorEntryPasses::run_update(Zuvor& zuvor, ZQFlags<UpdateRun> run)
             // with. Too much for a part: the whole run follows, from what
             // the entries held before the carried one.
             moved.clear();
-            for (std::size_t i = 0; i < ends.size(); ++i)
+            for (std::size_t i = 0; i < ends.size(); ++i) {
+                prefetch_kept(ends, i);
                 if (ends[i].entry->get_priority().get_priority_order() != endRanks[i].get_priority_order())
                     moved.emplace_back(ends[i].entry, endRanks[i].get_priority_order());
+            }
             std::vector<const ZuvorEntry*> reached = seeds;
             for (const auto& m : moved)
                 reached.push_back(m.first);
             tooMuch = !seeds_fit(zuvor, reached);
             // An entry it finds unstartable keeps the offset of the run
-            // before the carried one.
+            // before the carried one. Each entry's own values only: the
+            // putting back and the offsets go in one pass.
             if (!tooMuch) {
-                put_back(ends);
                 m_carried->assigned.reset(new EntryPriority[ends.size()]);
                 for (std::size_t i = 0; i < ends.size(); ++i) {
+                    prefetch_kept(ends, i);
+                    put_back_one(ends[i]);
                     EntryPriority& priority = ends[i].entry->get_priority();
                     m_carried->assigned[i] = priority;
                     const double order = priority.get_priority_order();
@@ -1979,6 +2013,15 @@ void ZuvorEntryPasses::keep_entries(Zuvor& zuvor, const std::vector<int>& positi
     walk_subtrees(zuvor, positions, [&kept](ZuvorEntry& e) { keep_entries_one(e, kept); });
 }
 
+void ZuvorEntryPasses::prefetch_kept(const std::vector<Kept>& kept, std::size_t i)
+{
+    // Bound by memory: eight ahead the entry, four ahead its data.
+    if (i + 8 < kept.size())
+        kept[i + 8].entry->prefetch_values();
+    if (i + 4 < kept.size())
+        kept[i + 4].entry->prefetch_value_parts();
+}
+
 void ZuvorEntryPasses::keep_slice_end(Zuvor& zuvor, WholeRun& run, bool inPlace)
 {
     run.sliceEnd.clear();
@@ -1989,14 +2032,10 @@ void ZuvorEntryPasses::keep_slice_end(Zuvor& zuvor, WholeRun& run, bool inPlace)
         keep_entries(zuvor, run.all, run.sliceEnd);
         return;
     }
-    // Bound by memory: eight ahead the entry, four ahead its data.
     const std::size_t count = run.kept.size();
     run.sliceEnd.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + 8 < count)
-            run.kept[i + 8].entry->prefetch_values();
-        if (i + 4 < count)
-            run.kept[i + 4].entry->prefetch_value_parts();
+        prefetch_kept(run.kept, i);
         keep_entries_one(*run.kept[i].entry, run.sliceEnd);
     }
 }

@@ -406,6 +406,8 @@ private:
     static void put_back_cleared(Zuvor& zuvor, WholeRun& run, const std::unordered_map<const ZuvorEntry*, bool>& live);
     static void keep_entries(Zuvor& zuvor, const std::vector<int>& positions, std::vector<Kept>& kept);
     static void keep_entries_one(ZuvorEntry& entry, std::vector<Kept>& kept);
+    // Walking kept in its order, at i: the entries a little ahead are fetched.
+    static void prefetch_kept(const std::vector<Kept>& kept, std::size_t i);
     // What the entries hold at the end of a slice, into the run's sliceEnd;
     // inPlace when no object of the tree was put in the place of another.
     static void keep_slice_end(Zuvor& zuvor, WholeRun& run, bool inPlace);
@@ -421,6 +423,14 @@ private:
     // offsets worked out from that; or all of them take it back.
     void put_back_carried(const std::vector<int>& positions);
     void restore_carried();
+    // Before the partial run after a carried one: every entry of the carried
+    // run takes back what it held before it, with the rank offsets it had
+    // then; what it holds now goes into ends and endRanks (in the run's
+    // order). False when the tree no longer holds as many entries.
+    bool swap_in_carried(Zuvor& zuvor, std::vector<Kept>& ends, std::unique_ptr<EntryPriority[]>& endRanks);
+    // Whether the tree holds the carried run's entries in the order it kept
+    // them, as at the end of its last slice.
+    bool carried_in_place(const Zuvor& zuvor) const;
     std::unique_ptr<WholeRun> m_carried;
     int m_carriedRuns = 0;
     std::vector<Kept> m_kept;
