@@ -660,9 +660,12 @@ void ZuvorEntryPasses::restore_carried()
     if (!m_carried)
         return;
     const std::unique_ptr<WholeRun> run = std::move(m_carried);
-    put_back(run->kept);
-    for (std::size_t i = 0; i < run->kept.size(); ++i)
+    // Each entry's own values only: one visit each.
+    for (std::size_t i = 0; i < run->kept.size(); ++i) {
+        prefetch_kept(run->kept, i);
+        put_back_one(run->kept[i]);
         run->kept[i].entry->get_priority() = run->ranks[i];
+    }
     m_valid = false;
 }
 
