@@ -332,8 +332,10 @@ void ZQDatabase::note_variables(const ZQDBObject& object)
 void ZQDatabase::restart_stamp_list(std::int64_t from, bool keepOther)
 {
     // The objects are gone or read again, perhaps in place and unstamped.
-    if (from == INT64_MAX)
+    if (from == INT64_MAX) {
         impl->forget_values();
+        impl->m_valuesReread = true;
+    }
     impl->stamps.restart(from, keepOther);
 }
 

@@ -650,16 +650,29 @@ int ZQDatabase::refresh_every_variable(bool start)
             d.m_valuesOpen.insert(d.m_variableIds.begin(), d.m_variableIds.end());
         }
         d.m_valuesRun.reset(new Impl::ValuesRun);
+        d.m_valuesReread = false;
         d.m_valuesRun->count = d.m_object.count();
         d.m_valuesRun->epoch = d.m_valuesEpoch;
         d.m_valuesRun->forms = locale_forms();
     }
     Impl::ValuesRun& run = *d.m_valuesRun;
-    // The forms are those just read where the run begins.
+    // The forms are those just read where the run begins. Objects come or
+    // gone, the values forgotten or a refresh of every listed object begun
+    // meanwhile, or the forms changed: what the run has done counts for
+    // nothing, and it ends at once. Where every object was read again (a
+    // rebuild, which held the window long already) it starts over in slices
+    // instead, once: one disturbed again ends at once.
     if (!indexed || d.m_object.count() != run.count || d.m_valuesEpoch != run.epoch ||
         (run.next > 0 && locale_forms() != run.forms)) {
+        const bool again = indexed && !run.restarted && d.m_valuesReread;
         d.m_valuesRun.reset();
-        ZQ_CHECK(recalculate_variables(-1, true));
+        if (!again) {
+            ZQ_CHECK(recalculate_variables(-1, true));
+            return ZQErrC_ok;
+        }
+        ZQ_CHECK(refresh_every_variable(true));
+        if (d.m_valuesRun)
+            d.m_valuesRun->restarted = true;
         return ZQErrC_ok;
     }
     // Object by object in the order of the whole refresh; until the run

@@ -97,7 +97,7 @@ struct ZQDatabase::Impl {
     std::set<int> m_valuesOpen;
     std::string m_valuesLocale;
     // Counts what ends the values known (forgotten, or a refresh of every
-    // listed object begun): a run in slices that saw it go on ends at once.
+    // listed object begun): a run in slices that saw it go on starts over.
     int m_valuesEpoch = 0;
     // The periodic refresh of every object in slices: where it is, the
     // objects it found reading more than themselves (ids in list order),
@@ -109,8 +109,12 @@ struct ZQDatabase::Impl {
         int epoch = 0;
         std::string forms;
         std::vector<int> open;
+        // It started over once already.
+        bool restarted = false;
     };
     std::unique_ptr<ValuesRun> m_valuesRun;
+    // Every object was read again (or is gone) since the run under way began.
+    bool m_valuesReread = false;
     int m_valueSlice = 0;
     // A walk over every object is bound by memory: the object 16 ahead,
     // then the data of the one 8 ahead, are asked for early.

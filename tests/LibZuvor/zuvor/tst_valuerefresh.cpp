@@ -465,6 +465,58 @@ private slots:
         QCOMPARE(atOnce->close(), ZQErrC_ok);
     }
 
+    // An undo or redo of a commit that changed many objects reads every
+    // object again. One landing while a run goes in slices: the run starts
+    // over in slices instead of refreshing every object in that step, and
+    // ends with the values a refresh of every object gives; a second one
+    // lands in the run started over, which then ends at once.
+    void a_run_starts_over_in_slices_once_after_a_rebuild()
+    {
+        std::unique_ptr<ZQZuvor> sliced = make_zuvor(false);
+        std::unique_ptr<ZQZuvor> atOnce = make_zuvor(false);
+        QVERIFY(sliced && atOnce);
+        for (ZQZuvor* db : {sliced.get(), atOnce.get()}) {
+            for (int id : ids_of<ZQDEntry>(*db))
+                if (ZQDEntry* e = dynamic_cast<ZQDEntry*>(db->find_object(id)))
+                    e->set_summary("Renamed " + std::to_string(id));
+            QCOMPARE(db->write_session("Rename many"), ZQErrC_ok);
+        }
+        sliced->set_value_slice(5);
+        const auto same_values = [&]() {
+            if (atOnce->recalculate_variables(-1, true) != ZQErrC_ok)
+                return QString("the refresh of every object failed");
+            const QStringList a = zq_test_values_of(*sliced);
+            const QStringList b = zq_test_values_of(*atOnce);
+            return a == b ? QString() : zq_test_first_difference(a, b);
+        };
+        // Undo, then the run to its end in slices.
+        QCOMPARE(sliced->refresh_every_variable(true), ZQErrC_ok);
+        QCOMPARE(sliced->refresh_every_variable(false), ZQErrC_ok);
+        QVERIFY(sliced->values_under_way());
+        QCOMPARE(sliced->undo(), ZQErrC_ok);
+        QCOMPARE(atOnce->undo(), ZQErrC_ok);
+        QCOMPARE(sliced->refresh_every_variable(false), ZQErrC_ok);
+        int slices = 0;
+        for (; sliced->values_under_way() && slices < 1000; ++slices)
+            QCOMPARE(sliced->refresh_every_variable(false), ZQErrC_ok);
+        QVERIFY2(slices > 2, qPrintable(QString::number(slices)));
+        QCOMPARE(same_values(), QString());
+        // Redo, then undo in the run started over: that one ends at once.
+        QCOMPARE(sliced->refresh_every_variable(true), ZQErrC_ok);
+        QCOMPARE(sliced->refresh_every_variable(false), ZQErrC_ok);
+        QCOMPARE(sliced->redo(), ZQErrC_ok);
+        QCOMPARE(sliced->refresh_every_variable(false), ZQErrC_ok);
+        QVERIFY(sliced->values_under_way());
+        QCOMPARE(sliced->undo(), ZQErrC_ok);
+        QCOMPARE(sliced->refresh_every_variable(false), ZQErrC_ok);
+        QVERIFY(!sliced->values_under_way());
+        QCOMPARE(atOnce->redo(), ZQErrC_ok);
+        QCOMPARE(atOnce->undo(), ZQErrC_ok);
+        QCOMPARE(same_values(), QString());
+        QCOMPARE(sliced->close(), ZQErrC_ok);
+        QCOMPARE(atOnce->close(), ZQErrC_ok);
+    }
+
     // Dates shown relative to today read otherwise a day on, with nothing
     // changed in their entries.
     void relative_dates_follow_the_clock()
