@@ -614,10 +614,9 @@ void ZuvorEntryPasses::put_back_carried(const std::vector<int>& positions)
     }
 }
 
-bool ZuvorEntryPasses::carried_in_place(const Zuvor& zuvor) const
+bool ZuvorEntryPasses::same_shape_as(const Zuvor& zuvor, const WholeRun& run)
 {
-    const WholeRun& run = *m_carried;
-    return m_replacedIds.empty() && zuvor.last_shape_change() == run.shape && zuvor.object_count() == run.objects;
+    return zuvor.last_shape_change() == run.shape && zuvor.object_count() == run.objects;
 }
 
 bool ZuvorEntryPasses::swap_in_carried(Zuvor& zuvor, std::vector<Kept>& ends,
@@ -626,7 +625,7 @@ bool ZuvorEntryPasses::swap_in_carried(Zuvor& zuvor, std::vector<Kept>& ends,
     const WholeRun& run = *m_carried;
     const std::size_t count = run.kept.size();
     ends.reserve(count);
-    if (!carried_in_place(zuvor)) {
+    if (!m_replacedIds.empty() || !same_shape_as(zuvor, run)) {
         keep_entries(zuvor, run.all, ends);
         if (ends.size() != count)
             return false;
@@ -2031,7 +2030,7 @@ void ZuvorEntryPasses::keep_slice_end(Zuvor& zuvor, WholeRun& run, bool inPlace)
     // In the shape the run started in, with no object put in the place of
     // another, the tree holds the entries it kept, in their order: they are
     // taken again without the walk.
-    if (!inPlace || zuvor.last_shape_change() != run.shape || zuvor.object_count() != run.objects) {
+    if (!inPlace || !same_shape_as(zuvor, run)) {
         keep_entries(zuvor, run.all, run.sliceEnd);
         return;
     }

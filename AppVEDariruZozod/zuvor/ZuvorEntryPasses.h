@@ -406,6 +406,10 @@ private:
     static void put_back_cleared(Zuvor& zuvor, WholeRun& run, const std::unordered_map<const ZuvorEntry*, bool>& live);
     static void keep_entries(Zuvor& zuvor, const std::vector<int>& positions, std::vector<Kept>& kept);
     static void keep_entries_one(ZuvorEntry& entry, std::vector<Kept>& kept);
+    // The tree's shape and object count those of the run's last slice: with
+    // no object put in the place of another, the tree holds the entries it
+    // kept, in their order.
+    static bool same_shape_as(const Zuvor& zuvor, const WholeRun& run);
     // Walking kept in its order, at i: the entries a little ahead are fetched.
     static void prefetch_kept(const std::vector<Kept>& kept, std::size_t i);
     // What the entries hold at the end of a slice, into the run's sliceEnd;
@@ -428,9 +432,6 @@ private:
     // then; what it holds now goes into ends and endRanks (in the run's
     // order). False when the tree no longer holds as many entries.
     bool swap_in_carried(Zuvor& zuvor, std::vector<Kept>& ends, std::unique_ptr<EntryPriority[]>& endRanks);
-    // Whether the tree holds the carried run's entries in the order it kept
-    // them, as at the end of its last slice.
-    bool carried_in_place(const Zuvor& zuvor) const;
     std::unique_ptr<WholeRun> m_carried;
     int m_carriedRuns = 0;
     std::vector<Kept> m_kept;

@@ -97,7 +97,8 @@ struct ZQDatabase::Impl {
     std::set<int> m_valuesOpen;
     std::string m_valuesLocale;
     // Counts what ends the values known (forgotten, or a refresh of every
-    // listed object begun): a run in slices that saw it go on starts over.
+    // listed object begun): a run in slices that saw it go on ends at once,
+    // or starts over where every object was read again.
     int m_valuesEpoch = 0;
     // The periodic refresh of every object in slices: where it is, the
     // objects it found reading more than themselves (ids in list order),
