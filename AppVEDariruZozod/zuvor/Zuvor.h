@@ -325,8 +325,9 @@ private:
     std::vector<const ZuvorEntry*>* calendar_candidates_to_note();
     Zuvor(const Zuvor& other);
     // The plans' part of an update: a finished background run, the entry
-    // passes, a recalculation when one is due.
-    [[nodiscard]] int refresh_plans(int level);
+    // passes, a recalculation when one is due. stepTaken: this update did a
+    // long step already; a slice of a whole run under way waits for the next.
+    [[nodiscard]] int refresh_plans(int level, bool stepTaken = false);
     // The planner's part of the stored form (settings, import definitions,
     // calendar), which every entry's passes read.
     [[nodiscard]] int serialise_planner(std::istream* in, std::ostream* out, const std::string& prefix, int flags);

@@ -70,7 +70,11 @@ int Zuvor::refresh(int level)
     // Candidates noted before this refresh are older than what it changes.
     note_calendar_candidates(true);
     note_calendar_candidates(false);
+    const bool valuesWere = values_under_way();
     ZQ_CHECK(ZQZuvor::refresh(level));
+    // The end of a values run refreshes every open planner entry: a slice of
+    // the passes' whole run waits for the next update rather than share it.
+    const bool valuesEnded = valuesWere && !values_under_way();
     ZQ_CHECK(get_settings().load_user_parameters());
     const int roots = root_entry_count();
     if (roots == 0)
@@ -89,7 +93,7 @@ int Zuvor::refresh(int level)
     ZQ_CHECK(manager.refresh_availability(*this, window));
 
     ZQ_CHECK(check_session());
-    ZQ_CHECK(refresh_plans(level));
+    ZQ_CHECK(refresh_plans(level, valuesEnded));
     // The free time that taking a result or handing the text over asked for,
     // once the passes have had their part of the update.
     const int finished = manager.finish_update(*this, window);
@@ -117,7 +121,7 @@ void Zuvor::name_root_defaults(const std::function<void()>& between)
     }
 }
 
-int Zuvor::refresh_plans(int level)
+int Zuvor::refresh_plans(int level, bool stepTaken)
 {
     RecalculateMgr& manager = get_recalculate_mgr();
     // While the entry passes run over the whole tree in slices, the entries
@@ -130,6 +134,10 @@ int Zuvor::refresh_plans(int level)
     // window's updates run it in slices, one an update, the next update
     // asked for at once.
     const bool sliced = passes.sliced_updates() && !is_recalc_copy();
+    if (sliced && wasUnderWay && stepTaken && level < 2) {
+        post_update();
+        return ZQErrC_ok;
+    }
     ZQ_CHECK(
         passes.run_update(*this, zq_flag_if(level == 2, UpdateRun::Whole) | zq_flag_if(sliced, UpdateRun::Sliced)));
     // From here to the refresh's end the free time's walks of every object

@@ -643,6 +643,44 @@ private Q_SLOTS:
         QVERIFY2(field->toPlainText().contains("Order the timber"), qPrintable(field->toPlainText()));
     }
 
+    // The update that ends a run of the values in slices refreshes every
+    // open planner entry: a run of the passes under way takes no slice in
+    // it, so the same edit's run takes one update more.
+    void the_update_that_ends_a_values_run_takes_no_slice_of_a_run()
+    {
+        ZuvorEntryPasses& passes = sliced_passes();
+        m_window->mainTab->setCurrentWidget(m_window->treeTab);
+        QVERIFY(settle_passes());
+        const auto add_child = [&](const char* title) {
+            ZuvorEntry* child = add_test_entry(zuvor(), task(0), title, ZQKindTask);
+            if (child)
+                child->duration_pair().orig.set_duration(ZQDuration(3600));
+            return child != nullptr;
+        };
+        QVERIFY(add_child("Shape the ribs"));
+        const int alone = steps_under_way([] { return true; });
+        QVERIFY2(alone >= 2, qPrintable(QString::number(alone)));
+        QVERIFY(settle_passes());
+
+        QVERIFY(add_child("Bend the frames"));
+        // All but one object in the first slice (the count holds the zuvor
+        // too): the next update takes the last, the one after ends the run.
+        QVERIFY(zuvor().object_count() > 3);
+        zuvor().set_value_slice(zuvor().object_count() - 2);
+        QCOMPARE(zuvor().refresh_every_variable(true), int(ZQErrC_ok));
+        QVERIFY(zuvor().values_under_way());
+        bool endedInRun = false;
+        const int withValues = steps_under_way([&] {
+            endedInRun = endedInRun || !zuvor().values_under_way();
+            return true;
+        });
+        zuvor().set_value_slice(0);
+        QVERIFY(endedInRun);
+        QVERIFY(!zuvor().values_under_way());
+        QCOMPARE(withValues, alone + 1);
+        QVERIFY(settle_passes());
+    }
+
     void delete_with_only_sessions_keeps_entries()
     {
         QCOMPARE(zuvor().start_session(m_tasks[0], m_window->qt_data().user()), int(ZQErrC_ok));
