@@ -648,8 +648,12 @@ private Q_SLOTS:
     // it, so the same edit's run takes one update more.
     void the_update_that_ends_a_values_run_takes_no_slice_of_a_run()
     {
-        ZuvorEntryPasses& passes = sliced_passes();
+        (void)sliced_passes();
         m_window->mainTab->setCurrentWidget(m_window->treeTab);
+        // The user at work throughout: no full update (which the first
+        // quiet update after an edit is) starts a run anew meanwhile.
+        m_window->set_intervals(10000, 300000, 3600 * 1000);
+        QTest::keyRelease(m_window, Qt::Key_Shift);
         QVERIFY(settle_passes());
         const auto add_child = [&](const char* title) {
             ZuvorEntry* child = add_test_entry(zuvor(), task(0), title, ZQKindTask);
