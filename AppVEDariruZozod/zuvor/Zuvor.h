@@ -326,7 +326,8 @@ private:
     Zuvor(const Zuvor& other);
     // The plans' part of an update: a finished background run, the entry
     // passes, a recalculation when one is due. stepTaken: this update did a
-    // long step already; a slice of a whole run under way waits for the next.
+    // long step already; a slice of plans taken in or of a whole run under
+    // way waits for the next.
     [[nodiscard]] int refresh_plans(int level, bool stepTaken = false);
     // The planner's part of the stored form (settings, import definitions,
     // calendar), which every entry's passes read.

@@ -73,7 +73,8 @@ int Zuvor::refresh(int level)
     const bool valuesWere = values_under_way();
     ZQ_CHECK(ZQZuvor::refresh(level));
     // The end of a values run refreshes every open planner entry: a slice of
-    // the passes' whole run waits for the next update rather than share it.
+    // plans taken in or of the passes' whole run waits for the next update
+    // rather than share it.
     const bool valuesEnded = valuesWere && !values_under_way();
     ZQ_CHECK(get_settings().load_user_parameters());
     const int roots = root_entry_count();
@@ -128,13 +129,19 @@ int Zuvor::refresh_plans(int level, bool stepTaken)
     // hold part of a run: plans are taken in and handed out only around it.
     ZuvorEntryPasses& passes = manager.entry_passes();
     const bool wasUnderWay = passes.whole_under_way();
-    if (!wasUnderWay)
-        ZQ_CHECK(manager.adopt_result(*this));
     // The periodic full update runs the passes over everything. The main
     // window's updates run it in slices, one an update, the next update
     // asked for at once.
     const bool sliced = passes.sliced_updates() && !is_recalc_copy();
-    if (sliced && wasUnderWay && stepTaken && level < 2) {
+    // After a long step in this update, a slice of plans taken in or of a
+    // whole run under way waits for the next one.
+    const bool waits = sliced && stepTaken && level < 2;
+    const bool resultWaits = !wasUnderWay && waits && (manager.has_result() || manager.is_adopting());
+    if (!wasUnderWay && !waits)
+        ZQ_CHECK(manager.adopt_result(*this));
+    if (resultWaits)
+        post_update();
+    if (wasUnderWay && waits) {
         post_update();
         return ZQErrC_ok;
     }
@@ -154,6 +161,9 @@ int Zuvor::refresh_plans(int level, bool stepTaken)
         post_update();
         return ZQErrC_ok;
     }
+    // No new text goes to the worker before the plans it brought are in.
+    if (resultWaits)
+        return ZQErrC_ok;
     ZQ_CHECK(manager.recalculate(*this));
     return ZQErrC_ok;
 }
