@@ -136,15 +136,15 @@ int Zuvor::refresh_plans(int level, bool stepTaken)
     // After a long step in this update, a slice of plans taken in or of a
     // whole run under way waits for the next one.
     const bool waits = sliced && stepTaken && level < 2;
-    const bool resultWaits = !wasUnderWay && waits && (manager.has_result() || manager.is_adopting());
-    if (!wasUnderWay && !waits)
-        ZQ_CHECK(manager.adopt_result(*this));
-    if (resultWaits)
-        post_update();
-    if (wasUnderWay && waits) {
+    if (waits && wasUnderWay) {
         post_update();
         return ZQErrC_ok;
     }
+    const bool resultWaits = waits && (manager.has_result() || manager.is_adopting());
+    if (resultWaits)
+        post_update();
+    else if (!wasUnderWay && !waits)
+        ZQ_CHECK(manager.adopt_result(*this));
     ZQ_CHECK(
         passes.run_update(*this, zq_flag_if(level == 2, UpdateRun::Whole) | zq_flag_if(sliced, UpdateRun::Sliced)));
     // From here to the refresh's end the free time's walks of every object
