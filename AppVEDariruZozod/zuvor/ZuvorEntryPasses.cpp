@@ -372,11 +372,14 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
             m_freshDates.clear();
             note_changed_remaining(run.pushing);
         } else if (run.recorded == 1) {
-            // As the successors read them, unless edits came amid pass 4:
-            // between those that read a state before them and those after.
+            // As the successors read them, but for what edits amid pass 4
+            // set: between those that read a state before them and those
+            // after. An edit shows at once only in the entry's own state
+            // and in those of its parents (one reads its children's).
             m_readStates.swap(run.readStates);
-            if (run.readsMixed)
-                m_readStates.clear();
+            for (const ZuvorEntry* e : run.readsMixed)
+                for (; e; e = e->parent_entry())
+                    m_readStates.erase(e);
         } else {
             find_cycles(zuvor);
         }
@@ -415,6 +418,11 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
     m_abandoned = 0;
     done = true;
     return ZQErrC_ok;
+}
+
+std::pair<int, std::size_t> ZuvorEntryPasses::whole_at() const
+{
+    return m_whole ? std::make_pair(m_whole->pass, m_whole->next) : std::make_pair(-1, std::size_t(0));
 }
 
 bool ZuvorEntryPasses::whole_disturbed(const Zuvor& zuvor) const
@@ -589,12 +597,14 @@ void ZuvorEntryPasses::carry_whole()
     // with what the edits set, goes back into those a partial run after it
     // takes, as a run at once over the edited data would start from it.
     WholeRun& run = *m_whole;
+    const bool amidReads = run.pass == 4 && run.next > 0 && run.next < run.all.size();
     for (std::size_t i = 0; i < run.kept.size(); ++i)
-        if (run.kept[i].entry->is_newer_than(run.seen))
+        if (run.kept[i].entry->is_newer_than(run.seen)) {
             keep_edit(run, i, run.kept[i]);
+            if (amidReads)
+                run.readsMixed.push_back(run.kept[i].entry);
+        }
     keep_tag_edits(run);
-    if (run.pass == 4 && run.next > 0 && run.next < run.all.size())
-        run.readsMixed = true;
     run.carried = true;
     run.sliceEndStands = false;
 }

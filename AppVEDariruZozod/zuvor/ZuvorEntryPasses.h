@@ -95,6 +95,9 @@ public:
     bool whole_under_way() const { return m_whole != nullptr || m_partialOwed; }
     // The partial run waits for the next update step (see run_update).
     bool partial_owed() const { return m_partialOwed; }
+    // The pass of the run under way and how many top-level entries it is
+    // through in it; -1 and 0 for none.
+    std::pair<int, std::size_t> whole_at() const;
     // How many runs went on past edits between their slices.
     int carried_runs() const { return m_carriedRuns; }
     // Such a run is through its passes and hands over with the next update
@@ -396,9 +399,9 @@ private:
         };
         std::unordered_map<ZuvorEntry*, Cleared> cleared;
         // What the entries showed successors in other subtrees once their
-        // root's pass 4 was through; edits came amid pass 4.
+        // root's pass 4 was through, and those edited amid pass 4.
         std::unordered_map<const ZuvorEntry*, int> readStates;
-        bool readsMixed = false;
+        std::vector<const ZuvorEntry*> readsMixed;
     };
     // What the edits since the last slice did to the cleared lists, into those held.
     static void keep_tag_edits(WholeRun& run);

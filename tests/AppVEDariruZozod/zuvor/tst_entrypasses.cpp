@@ -1402,6 +1402,48 @@ private slots:
         agree();
     }
 
+    // Successors in other subtrees read what an entry shows as pass 4
+    // reaches them: an edit amid pass 4 leaves the entry's state unknown to
+    // them (read before it or after), and only its own and its parents'
+    // (a parent's reads its children's). The partial run after the run
+    // takes the edited entry's subtree, not the subtrees that read other
+    // entries of it, and the values are those of a run at once.
+    void an_edit_amid_pass_4_leaves_other_read_states_known()
+    {
+        // Task 3.2 waits for Task 4.3; nothing waits for Task 4.4.
+        const std::string edited = "Task 4.4";
+        RecalcTestZuvor one, two;
+        QVERIFY(build(one));
+        QVERIFY(build(two));
+        QVERIFY(update(one, two));
+        passes(one).set_slice(1000000, 1, ZuvorEntryPasses::SliceNodes);
+        m_clock->advance_seconds(ZuvorEntryPasses::FullEvery);
+        const int carried = passes(one).carried_runs();
+        bool done = false;
+        int slices = 0;
+        do {
+            QVERIFY(!error_is_failure(passes(one).run_update(one.zuvor, UpdateRun::Sliced)));
+            ++slices;
+            if (!done && passes(one).whole_at() == std::make_pair(4, std::size_t(4))) {
+                QVERIFY(!error_is_failure(entry_named(one.zuvor, edited)->set_progress(50.0, false)));
+                QVERIFY(!error_is_failure(entry_named(two.zuvor, edited)->set_progress(50.0, false)));
+                done = true;
+            }
+        } while (passes(one).whole_under_way() && slices < 2000);
+        QVERIFY(done);
+        QVERIFY(!passes(one).whole_under_way());
+        QCOMPARE(passes(one).carried_runs(), carried + 1);
+        QVERIFY(!passes(one).last_was_full());
+        QCOMPARE(passes(one).last_roots(), std::vector<int>(1, 4));
+        QVERIFY(!error_is_failure(one.zuvor.number_display_order_after_passes()));
+        take_generation_of(one);
+        QVERIFY(!error_is_failure(two.zuvor.refresh_entries(true)));
+        QVERIFY(!error_is_failure(two.zuvor.number_display_order()));
+        const std::string got = state(one.zuvor);
+        const std::string want = state(two.zuvor);
+        QVERIFY2(got == want, qPrintable(first_difference(got, want)));
+    }
+
     // Pass 2 of a run in slices goes in parts of the nodes its lists reach:
     // the fewer nodes a part, the more slices, with the values of a run at
     // once. A run that starts in an update step that has spent its share
