@@ -603,13 +603,20 @@ struct Collect {
                     lists.resize(at + 1);
                 const std::vector<int>& list = way.list(*e);
                 lists[at].reserve(list.size());
-                for (int id : list)
-                    if (ZuvorEntry* other = ids.any(id)) {
-                        const int to = add(other, id, -1);
+                for (int id : list) {
+                    // Most ids name nodes already in (the leaves came first):
+                    // only the others are looked up in the database.
+                    int to = g.index.get(id);
+                    if (to < 0) {
+                        ZuvorEntry* other = ids.any(id);
+                        if (!other)
+                            continue;
+                        to = add(other, id, -1);
                         if (to < 0)
                             return false;
-                        lists[at].emplace_back(to, held[static_cast<std::size_t>(to)] != 0);
                     }
+                    lists[at].emplace_back(to, held[static_cast<std::size_t>(to)] != 0);
+                }
             }
         }
         return true;
