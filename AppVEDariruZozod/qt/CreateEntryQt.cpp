@@ -403,11 +403,11 @@ void CreateEntryQt::edit_completed(int result)
 
 void CreateEntryQt::refresh_values(int result)
 {
-    // A refresh of the store's own under way: every value at once, as ever.
+    // A refresh of the store's own under way goes on (over the objects
+    // pasted, it starts over in slices).
     const bool start = !m_refreshing;
     m_refreshing = true;
-    const int status =
-        start && m_db->values_under_way() ? m_db->recalculate_variables(-1, true) : m_db->refresh_every_variable(start);
+    const int status = m_db->refresh_every_variable(start);
     if (error_is_failure(status)) {
         // The window takes input again before the report shows.
         delete m_wait;

@@ -659,12 +659,13 @@ int ZQDatabase::refresh_every_variable(bool start)
     // The forms are those just read where the run begins. Objects come or
     // gone, the values forgotten or a refresh of every listed object begun
     // meanwhile, or the forms changed: what the run has done counts for
-    // nothing, and it ends at once. Where every object was read again (a
-    // rebuild, which held the window long already) it starts over in slices
-    // instead, once: one disturbed again ends at once.
-    if (!indexed || d.m_object.count() != run.count || d.m_valuesEpoch != run.epoch ||
-        (run.next > 0 && locale_forms() != run.forms)) {
-        const bool again = indexed && !run.restarted && d.m_valuesReread;
+    // nothing, and it ends at once. Where objects came or went or every
+    // object was read again (a paste, a rebuild, which held the window long
+    // already) it starts over in slices instead, once: one disturbed again
+    // ends at once.
+    const bool counted = d.m_object.count() != run.count;
+    if (!indexed || counted || d.m_valuesEpoch != run.epoch || (run.next > 0 && locale_forms() != run.forms)) {
+        const bool again = indexed && !run.restarted && (d.m_valuesReread || counted);
         d.m_valuesRun.reset();
         if (!again) {
             ZQ_CHECK(recalculate_variables(-1, true));

@@ -366,17 +366,21 @@ private Q_SLOTS:
     // After a paste every value is refreshed once more: where the store
     // refreshes in slices the dialog takes one a step and closes at the
     // end, with the values a refresh at once gives (twins built alike, the
-    // same cut pasted).
+    // same cut pasted). A refresh of the store's own under way at the paste
+    // goes on past it.
     void paste_refreshes_in_slices_as_at_once_data()
     {
         QTest::addColumn<int>("slice");
-        QTest::newRow("at once") << 0;
-        QTest::newRow("slices of two") << 2;
-        QTest::newRow("slices of five") << 5;
+        QTest::addColumn<bool>("underWay");
+        QTest::newRow("at once") << 0 << false;
+        QTest::newRow("slices of two") << 2 << false;
+        QTest::newRow("slices of five") << 5 << false;
+        QTest::newRow("slices of two, the store's own under way") << 2 << true;
     }
     void paste_refreshes_in_slices_as_at_once()
     {
         QFETCH(int, slice);
+        QFETCH(bool, underWay);
         Fixture sliced, atOnce;
         for (Fixture* f : {&sliced, &atOnce}) {
             ZuvorEntry* plan = f->place("Plan", f->plan);
@@ -400,11 +404,16 @@ private Q_SLOTS:
                 cut.add_id(f->z->id("Task " + std::to_string(i)));
             QCOMPARE(f->board.cut(cut, false), int(ZQErrC_ok));
         }
+        if (underWay) {
+            QCOMPARE(sliced.zuvor().refresh_every_variable(true), int(ZQErrC_ok));
+            QVERIFY(sliced.zuvor().values_under_way());
+        }
         QCOMPARE(atOnce.paste(atOnce.z->id("Plan")), int(ZQErrC_okFinished));
         QCOMPARE(atOnce.zuvor().values_under_way(), false);
         QCOMPARE(sliced.paste(sliced.z->id("Plan")), int(ZQErrC_okFinished));
-        // Slices of two leave work for later steps; a refresh at once none.
-        QCOMPARE(sliced.zuvor().values_under_way(), slice > 0);
+        // Slices of two leave work for later steps; a refresh at once none
+        // (nor the store's, where the paste's specs refreshed every value).
+        QCOMPARE(sliced.zuvor().values_under_way(), slice > 0 && !underWay);
         QTRY_VERIFY(!sliced.zuvor().values_under_way() && zq_alive<CreateEntryQt>() == 0);
         QCOMPARE(sliced.children_of(sliced.z->id("Plan")), (QStringList{"Task 1", "Task 4"}));
         const QStringList want = zq_test_values_of(atOnce.zuvor());

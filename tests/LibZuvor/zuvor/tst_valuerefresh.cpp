@@ -466,12 +466,20 @@ private slots:
     }
 
     // An undo or redo of a commit that changed many objects reads every
-    // object again. One landing while a run goes in slices: the run starts
-    // over in slices instead of refreshing every object in that step, and
-    // ends with the values a refresh of every object gives; a second one
-    // lands in the run started over, which then ends at once.
-    void a_run_starts_over_in_slices_once_after_a_rebuild()
+    // object again; a paste brings objects. One landing while a run goes in
+    // slices: the run starts over in slices instead of refreshing every
+    // object in that step, and ends with the values a refresh of every
+    // object gives; a second one lands in the run started over, which then
+    // ends at once.
+    void a_run_starts_over_in_slices_once_data()
     {
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("after a rebuild") << false;
+        QTest::newRow("after objects came") << true;
+    }
+    void a_run_starts_over_in_slices_once()
+    {
+        QFETCH(bool, adding);
         std::unique_ptr<ZQZuvor> sliced = make_zuvor(false);
         std::unique_ptr<ZQZuvor> atOnce = make_zuvor(false);
         QVERIFY(sliced && atOnce);
@@ -489,29 +497,43 @@ private slots:
             const QStringList b = zq_test_values_of(*atOnce);
             return a == b ? QString() : zq_test_first_difference(a, b);
         };
-        // Undo, then the run to its end in slices.
+        // An undo or a new event, first and third; a redo or another event second.
+        int disturbed = 0;
+        const auto disturb = [&](ZQZuvor& db) {
+            if (!adding)
+                return disturbed % 2 == 0 ? db.undo() : db.redo();
+            ZQDEvent* added = nullptr;
+            const int status = db.event_mgr().create_event(&db, added);
+            if (added)
+                added->set_summary("New " + std::to_string(disturbed));
+            return error_is_failure(status) ? status : db.write_session("New Event");
+        };
+        const auto both = [&] {
+            const int one = disturb(*sliced);
+            const int two = disturb(*atOnce);
+            ++disturbed;
+            return one == ZQErrC_ok && two == ZQErrC_ok;
+        };
+        // The first, then the run to its end in slices.
         QCOMPARE(sliced->refresh_every_variable(true), ZQErrC_ok);
         QCOMPARE(sliced->refresh_every_variable(false), ZQErrC_ok);
         QVERIFY(sliced->values_under_way());
-        QCOMPARE(sliced->undo(), ZQErrC_ok);
-        QCOMPARE(atOnce->undo(), ZQErrC_ok);
+        QVERIFY(both());
         QCOMPARE(sliced->refresh_every_variable(false), ZQErrC_ok);
         int slices = 0;
         for (; sliced->values_under_way() && slices < 1000; ++slices)
             QCOMPARE(sliced->refresh_every_variable(false), ZQErrC_ok);
         QVERIFY2(slices > 2, qPrintable(QString::number(slices)));
         QCOMPARE(same_values(), QString());
-        // Redo, then undo in the run started over: that one ends at once.
+        // The second, then the third in the run started over: that one ends at once.
         QCOMPARE(sliced->refresh_every_variable(true), ZQErrC_ok);
         QCOMPARE(sliced->refresh_every_variable(false), ZQErrC_ok);
-        QCOMPARE(sliced->redo(), ZQErrC_ok);
+        QVERIFY(both());
         QCOMPARE(sliced->refresh_every_variable(false), ZQErrC_ok);
         QVERIFY(sliced->values_under_way());
-        QCOMPARE(sliced->undo(), ZQErrC_ok);
+        QVERIFY(both());
         QCOMPARE(sliced->refresh_every_variable(false), ZQErrC_ok);
         QVERIFY(!sliced->values_under_way());
-        QCOMPARE(atOnce->redo(), ZQErrC_ok);
-        QCOMPARE(atOnce->undo(), ZQErrC_ok);
         QCOMPARE(same_values(), QString());
         QCOMPARE(sliced->close(), ZQErrC_ok);
         QCOMPARE(atOnce->close(), ZQErrC_ok);
