@@ -444,6 +444,16 @@ void take_generation_of(RecalcTestZuvor& z)
         (void)zuvor_next_recalc_generation();
 }
 
+// Both numbered after the first's run in slices, the second's run at once
+// over the whole tree, over the same data; false where a step failed.
+bool run_twin_at_once(RecalcTestZuvor& one, RecalcTestZuvor& two)
+{
+    if (error_is_failure(one.zuvor.number_display_order_after_passes()))
+        return false;
+    take_generation_of(one);
+    return !error_is_failure(two.zuvor.refresh_entries(true)) && !error_is_failure(two.zuvor.number_display_order());
+}
+
 } // namespace
 
 class TestEntryPasses : public QObject
@@ -1315,11 +1325,7 @@ private slots:
             QVERIFY(!passes(one).whole_under_way());
             if (slices > 1)
                 ++slicedRuns;
-            QVERIFY(!error_is_failure(one.zuvor.number_display_order_after_passes()));
-            // A run at once over the whole tree, over the same data.
-            take_generation_of(one);
-            QVERIFY(!error_is_failure(two.zuvor.refresh_entries(true)));
-            QVERIFY(!error_is_failure(two.zuvor.number_display_order()));
+            QVERIFY(run_twin_at_once(one, two));
             const std::string got = state(one.zuvor);
             const std::string want = state(two.zuvor);
             QVERIFY2(got == want, qPrintable(QString("step %1 kind %2, %3 slices, kind %4 between\n")
@@ -1380,11 +1386,7 @@ private slots:
                     edited = true;
                 }
             } while (passes(one).whole_under_way() && slices < 2000);
-            take_generation_of(one);
-            return edited == editing && slices > 1 && !passes(one).whole_under_way() &&
-                   !error_is_failure(one.zuvor.number_display_order_after_passes()) &&
-                   !error_is_failure(two.zuvor.refresh_entries(true)) &&
-                   !error_is_failure(two.zuvor.number_display_order());
+            return edited == editing && slices > 1 && !passes(one).whole_under_way() && run_twin_at_once(one, two);
         };
         const auto agree = [&] {
             const std::string got = state(one.zuvor);
@@ -1435,10 +1437,7 @@ private slots:
         QCOMPARE(passes(one).carried_runs(), carried + 1);
         QVERIFY(!passes(one).last_was_full());
         QCOMPARE(passes(one).last_roots(), std::vector<int>(1, 4));
-        QVERIFY(!error_is_failure(one.zuvor.number_display_order_after_passes()));
-        take_generation_of(one);
-        QVERIFY(!error_is_failure(two.zuvor.refresh_entries(true)));
-        QVERIFY(!error_is_failure(two.zuvor.number_display_order()));
+        QVERIFY(run_twin_at_once(one, two));
         const std::string got = state(one.zuvor);
         const std::string want = state(two.zuvor);
         QVERIFY2(got == want, qPrintable(first_difference(got, want)));
