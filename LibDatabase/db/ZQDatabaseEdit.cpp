@@ -659,10 +659,9 @@ int ZQDatabase::refresh_every_variable(bool start)
     // The forms are those just read where the run begins. Objects come or
     // gone, the values forgotten or a refresh of every listed object begun
     // meanwhile, or the forms changed: what the run has done counts for
-    // nothing, and it ends at once. Where objects came or went or every
-    // object was read again (a paste, a rebuild, which held the window long
-    // already) it starts over in slices instead, once: one disturbed again
-    // ends at once.
+    // nothing. Where objects came or went or every object was read again (a
+    // paste, a rebuild, which held the window long already) it starts over
+    // in slices, once; otherwise, or disturbed again, it ends at once.
     const bool counted = d.m_object.count() != run.count;
     if (!indexed || counted || d.m_valuesEpoch != run.epoch || (run.next > 0 && locale_forms() != run.forms)) {
         const bool again = indexed && !run.restarted && (d.m_valuesReread || counted);
