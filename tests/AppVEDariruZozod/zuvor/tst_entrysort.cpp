@@ -7,9 +7,12 @@
 #include "AppVEDariruZozod/zuvor/EntryPriority.h"
 
 #include <QtTest/QtTest>
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -105,6 +108,56 @@ QString list_sorted(Fixture& f, const std::vector<std::string>& titles, int code
     for (const ZuvorEntry* e : list)
         out << QString::fromStdString(e->summary());
     return out.join(" ");
+}
+
+// Many entries drawn from few values, so that every tie-break is reached:
+// kinds, priorities (some not a number), complete and waiting tasks, due
+// dates equal in time but shown in other zones, unset and end of time, tasks
+// that may start and those that wait (a start-after date ahead), and
+// titles that share their first 16 bytes or differ past them, in bytes
+// above 127 too. The titles that name them are unique; the summaries are not.
+std::vector<std::string> add_drawn_entries(Fixture& f, unsigned seed, bool outOfRange)
+{
+    std::mt19937 random(seed);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const char kinds[] = {ZQKindTask, ZQKindTask, ZQKindTask, ZQKindEvent, ZQKindJournal, ZQKindPerson, ZQKindObject};
+    const double priorities[] = {10.0, 50.0, 50.0, 70.0, std::numeric_limits<double>::quiet_NaN()};
+    const std::string summaries[] = {"", "a", "a\xc3\xa9", "b", "Task 1234567890ab", "Task 1234567890ab",
+                                     "Task 1234567890abc", "Task 1234567890ac", "Task 1234567890a",
+                                     "\xc3\xa9t\xc3\xa9", "zeta", "Zeta"};
+    const auto date = [&pick]() {
+        switch (pick(6)) {
+        case 0:
+            return ZQDate::UNSET;
+        case 1:
+            return ZQDate::END_OF_TIME;
+        case 2:
+            return ZQDate(2024, 2, 11, 13, 0, 0, 0, 3600); // 12:00 UTC, shown an hour ahead
+        case 3:
+            return ZQDate(2024, 2, 11, 12, 0, 0, 0, 0);
+        case 4:
+            return ZQDate(-40, 0, 0, 0, 0, 0, 0, 0);
+        default:
+            return ZQDate(2024, 2, pick(4) + 9, pick(3) * 6, 0, 0, pick(2) * 500, 0);
+        }
+    };
+    std::vector<std::string> names;
+    for (int i = 0; i < 240; ++i) {
+        const std::string name = "e" + std::to_string(i);
+        ZuvorEntry* e = f.add(name, kinds[pick(7)], priorities[pick(5)]);
+        e->set_summary(summaries[pick(12)]);
+        set_start(e, date(), date());
+        if (pick(3) == 0)
+            complete(e);
+        e->due_pair().calc = date();
+        e->get_due().set_start_after(date());
+        names.push_back(name);
+    }
+    if (outOfRange)
+        for (std::size_t i = 0; i < names.size(); i += 8)
+            f.db[names[i]]->due_pair().calc = ZQDate(400000, 0, pick(3), 0, 0, 0, 0, 0);
+    std::shuffle(names.begin(), names.end(), random);
+    return names;
 }
 
 } // namespace
@@ -466,6 +519,54 @@ private slots:
         f.collect(collected);
         QCOMPARE(f.sorted(code), expected);
         QCOMPARE(list_sorted(f, collected, code), expected);
+    }
+
+    // The same over many drawn entries, where a fault in the kept facts would
+    // show as one pair out of place; a date that the kept numbers cannot hold
+    // sorts as the comparators do too.
+    void keyed_sorts_match_the_comparators_on_drawn_entries_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<bool>("numbered");
+        QTest::addColumn<bool>("outOfRange");
+        QTest::newRow("default, seed 1") << 0 << 1u << false << false;
+        QTest::newRow("default, seed 2") << 0 << 2u << false << false;
+        QTest::newRow("default, seed 3") << 0 << 3u << false << false;
+        QTest::newRow("display, all tied") << 3 << 4u << false << false;
+        QTest::newRow("display, some numbered") << 3 << 5u << true << false;
+        QTest::newRow("default, a date out of range") << 0 << 6u << false << true;
+        QTest::newRow("display, a date out of range") << 3 << 7u << true << true;
+    }
+    void keyed_sorts_match_the_comparators_on_drawn_entries()
+    {
+        QFETCH(int, code);
+        QFETCH(unsigned, seed);
+        QFETCH(bool, numbered);
+        QFETCH(bool, outOfRange);
+        Fixture f;
+        const std::vector<std::string> collected = add_drawn_entries(f, seed, outOfRange);
+        if (numbered) {
+            QCOMPARE(EntryPriority::number_display_orders(f.db, 5), 0);
+            for (std::size_t i = 0; i < collected.size(); i += 3)
+                f.db[collected[i]]->get_priority().clear_display_order();
+        }
+        std::map<const ZuvorEntry*, QString> named;
+        for (const std::string& t : collected)
+            named[f.db[t]] = QString::fromStdString(t);
+        const auto names = [&named](const std::vector<ZuvorEntry*>& list) {
+            QStringList out;
+            for (const ZuvorEntry* e : list)
+                out << named.at(e);
+            return out.join(" ");
+        };
+        std::vector<ZuvorEntry*> expected;
+        for (const std::string& t : collected)
+            expected.push_back(f.db[t]);
+        std::vector<ZuvorEntry*> keyed(expected);
+        zq_sort_as_insertion(expected, 0, expected.size(), zuvor_entry_order_for_code(code));
+        zuvor_entry_sort_list(keyed, code);
+        QCOMPARE(names(keyed), names(expected));
     }
 
     void sort_codes_data()
