@@ -358,7 +358,9 @@ int ZuvorMainQt::start_gui()
     ZQ_CHECK(fill_query_menu());
     update_details_visibility();
     ZQ_CHECK(register_notify_schemes());
-    start_gives_way();
+    // The first fill of the views takes a step of its own (the tree's top
+    // level of thousands ordered and planned): nothing before it adds to it.
+    start_gives_way(true);
     ZQ_CHECK(do_update_display());
     start_gives_way();
     fit_tree_columns();

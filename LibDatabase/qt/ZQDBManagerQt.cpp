@@ -625,10 +625,10 @@ bool ZQDBManagerQt::starting() const
     return m_impl->m_startHold != nullptr;
 }
 
-void ZQDBManagerQt::start_gives_way()
+void ZQDBManagerQt::start_gives_way(bool forced)
 {
     if (ZQWindowHoldQt* hold = m_impl->m_startHold)
-        hold->give_way();
+        hold->give_way(forced);
 }
 
 int ZQDBManagerQt::reopen_session(const std::string& loadFileName)

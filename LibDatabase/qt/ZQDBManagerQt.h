@@ -223,8 +223,9 @@ protected:
     // This window's input was noted: every database window restarts its interaction timer.
     void note_interaction();
     // Called between the parts of the start after a load: the loop runs
-    // what waits once the start has held it for a step (the window held).
-    void start_gives_way();
+    // what waits once the start has held it for a step (the window held);
+    // forced, at once, before a part that takes a step of its own.
+    void start_gives_way(bool forced = false);
 
     std::int8_t m_mode = 1;
     bool m_started = false;
