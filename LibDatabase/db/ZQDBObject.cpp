@@ -73,21 +73,24 @@ void append_scripts(const ZQDBObject* object, bool skipTriggers, ZQPtrArray<ZQDB
 } // namespace
 
 struct ZQDBObject::Impl {
+    // What the walks over every object read of each, in its first bytes: a
+    // walk over 20,000 objects misses the cache once or twice for each, not
+    // once for every field.
     int m_id = -1;
-    ZQDBObject* m_backup = nullptr;
+    int m_parentId = -1;
+    int m_specId = -1;
     char m_state = 'N';
+    std::string m_memberTag;
+    ZQDBObject* m_parent = nullptr;
+    ZQDBStore* m_database = nullptr;
+    ZQDBObject* m_backup = nullptr;
     ZQPtrArray<ZQDBContainerBase> m_containers;
     // By tag, once an object holds many containers (the database); an entry
     // holds one or two, found along the list, and spares the map's node.
     std::map<std::string, ZQDBContainerBase*> m_containerMap;
     static constexpr int MappedFrom = 8;
-    int m_parentId = -1;
-    ZQDBObject* m_parent = nullptr;
     std::string m_containerTag;
-    std::string m_memberTag;
-    ZQDBStore* m_database = nullptr;
     std::vector<ZQDBObjectLink> m_link;
-    int m_specId = -1;
     ZQVariableList m_variable;
     bool m_objectSerialised = false;
     bool m_triggerUpdateVars = false;
