@@ -11,6 +11,7 @@
 #include "LibCore/textstr/ZQText.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <unordered_set>
 #include <utility>
@@ -35,13 +36,28 @@ void direct_children(const ZQDBObject& object, const std::string& memberTag, ZQP
     (void)found.set_manage_deletion(false); // The array is still empty.
     (void)object.children_with_tag(memberTag, found); // A new list: never full.
     (void)list.set_manage_deletion(false); // A caller's list that holds entries keeps its rule.
-    // A child is in several of the object's containers; looked for in a set,
-    // since a database's 20,000 top-level entries made a search of the list
-    // for each one the longest step of the load.
-    std::unordered_set<const ZQDBObject*> taken(list.begin(), list.end());
+    // A child is in several of the object's containers; those taken are
+    // looked for in a table of their own, open addressing, sized once for all
+    // found: a database's 20,000 top-level entries made a search of the list
+    // for each, then a node for each in a hash set, the load's longest step.
+    std::size_t room = 16;
+    while (room < 2 * (static_cast<std::size_t>(list.count()) + static_cast<std::size_t>(found.count())))
+        room *= 2;
+    std::vector<const ZQDBObject*> taken(room, nullptr);
+    const auto take = [&taken, room](const ZQDBObject* o) {
+        std::size_t at = (reinterpret_cast<std::uintptr_t>(o) >> 4) * 0x9E3779B97F4A7C15ull % room;
+        for (; taken[at]; at = (at + 1) % room)
+            if (taken[at] == o)
+                return false;
+        taken[at] = o;
+        return true;
+    };
+    for (const ZQDBObject* o : list)
+        if (o)
+            take(o);
     const int id = object.id();
     for (ZQDBObject* child : found)
-        if (child && child->parent_id() == id && child->state() != 'D' && taken.insert(child).second)
+        if (child && child->parent_id() == id && child->state() != 'D' && take(child))
             list.add(child);
 }
 

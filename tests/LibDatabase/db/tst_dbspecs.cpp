@@ -658,6 +658,24 @@ private slots:
         QCOMPARE(inner->spec_id(), f.note->id());
     }
 
+    // A child of the database is in its "DB:" containers too: still the only
+    // one of its tag.
+    void a_database_child_in_two_containers_counts_once()
+    {
+        ZQDBContainer<ZQDBObject> top("TOP");
+        ZQDBContainer<ZQDBObject> all("DB:E");
+        Family f;
+        QCOMPARE(static_cast<ZQDBObject&>(f.db).add_container(&top), ZQErrC_ok);
+        QCOMPARE(static_cast<ZQDBObject&>(f.db).add_container(&all), ZQErrC_ok);
+        slot(*f.task, f.note, "owner", Slot::Mandatory);
+        f.db.set_spec_id(f.task->id());
+        Plain* child = put(f.db, new Plain, nullptr, "TOP", "owner");
+        QCOMPARE(all.add(child), ZQErrC_ok);
+        QVERIFY(f.db.is_required_child(child->id(), false));
+        put(f.db, new Plain, nullptr, "TOP", "owner");
+        QVERIFY(!f.db.is_required_child(child->id(), false));
+    }
+
     void reference_values_data()
     {
         QTest::addColumn<std::string>("reference");
