@@ -40,12 +40,16 @@ void direct_children(const ZQDBObject& object, const std::string& memberTag, ZQP
     // looked for in a table of their own, open addressing, sized once for all
     // found: a database's 20,000 top-level entries made a search of the list
     // for each, then a node for each in a hash set, the load's longest step.
-    std::size_t room = 16;
-    while (room < 2 * (static_cast<std::size_t>(list.count()) + static_cast<std::size_t>(found.count())))
-        room *= 2;
+    const std::size_t wanted = 2 * (static_cast<std::size_t>(list.count()) + static_cast<std::size_t>(found.count()));
+    int bits = 4;
+    while ((std::size_t(1) << bits) < wanted)
+        ++bits;
+    const std::size_t room = std::size_t(1) << bits;
     std::vector<const ZQDBObject*> taken(room, nullptr);
-    const auto take = [&taken, room](const ZQDBObject* o) {
-        std::size_t at = (reinterpret_cast<std::uintptr_t>(o) >> 4) * 0x9E3779B97F4A7C15ull % room;
+    // The product's top bits: its low ones follow the address's low ones alone.
+    const auto take = [&taken, room, bits](const ZQDBObject* o) {
+        const std::uint64_t address = reinterpret_cast<std::uintptr_t>(o);
+        std::size_t at = static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> (64 - bits));
         for (; taken[at]; at = (at + 1) % room)
             if (taken[at] == o)
                 return false;
