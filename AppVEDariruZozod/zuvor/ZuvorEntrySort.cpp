@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 namespace ZQTarvel {
@@ -48,46 +47,6 @@ struct LiveFacts
     const std::string& summary() const { return entry->summary(); }
 };
 
-// A date as one number in the order ZQDate's comparisons give: unset and
-// end of time after every other date and alike to them. Dates whose parts are
-// out of the usual ranges do not fit; their sort reads the entries instead.
-constexpr std::int64_t SpecialKey = std::numeric_limits<std::int64_t>::max();
-
-bool date_key(const ZQDate& date, std::int64_t& key)
-{
-    if (date.is_special()) {
-        key = SpecialKey;
-        return true;
-    }
-    constexpr std::int64_t Days = 400;
-    constexpr std::int64_t Seconds = 90000;
-    constexpr std::int64_t Micros = 1000000;
-    constexpr std::int64_t Years = 200000;
-    if (date.year() < -Years || date.year() > Years || date.day_of_year() < 0 || date.day_of_year() >= Days ||
-        date.seconds() < 0 || date.seconds() >= Seconds || date.micro() < 0 || date.micro() >= Micros)
-        return false;
-    key = ((date.year() * Days + date.day_of_year()) * Seconds + date.seconds()) * Micros + date.micro();
-    return true;
-}
-
-// A date's number, compared as ZQDate compares the date.
-struct DateKey
-{
-    std::int64_t at;
-    bool operator<(DateKey o) const { return at < o.at; }
-    bool operator<=(DateKey o) const { return at != SpecialKey && at <= o.at; }
-};
-
-// Equal dates are equal in their zones too, and the two special ones differ.
-struct DueKey
-{
-    std::int64_t at;
-    std::int32_t zone;
-    bool endOfTime;
-    bool operator<(const DueKey& o) const { return at < o.at; }
-    bool operator==(const DueKey& o) const { return at == o.at && zone == o.zone && endOfTime == o.endOfTime; }
-};
-
 // A title's first 16 bytes as two numbers in byte order, zero-padded: where
 // they differ they order the titles as the whole texts do, so that most
 // comparisons of a sort by title stay off the entries.
@@ -114,55 +73,52 @@ struct TitleKey
         return text->compare(*o.text);
     }
 
-    std::uint64_t head[2];
-    const std::string* text;
+    std::uint64_t head[2] = {0, 0};
+    const std::string* text = nullptr;
 };
 
 int compare_titles(const std::string& a, const std::string& b) { return a.compare(b); }
 int compare_titles(const TitleKey& a, const TitleKey& b) { return a.compare(b); }
 
 // What the default and display orders read of an entry, read once for a sort
-// of many, small so that the merge over a level of 20,000 stays in the cache.
+// of many.
 struct KeptFacts
 {
-    // False when one of the dates does not fit a number.
-    bool read(const ZuvorEntry* e)
+    // Only what the order asks of the entry's kind.
+    explicit KeptFacts(ZuvorEntry* e)
+        : entry(e), display(e->get_priority().get_display_order()), number(e->id()), kind(e->get_entry_type()),
+          isTask(kind == ZQKindTask), isComplete((isTask || kind == ZQKindEvent) && e->is_complete()),
+          isStartable(isTask && e->is_startable()), priority(isTask ? ZQTarvel::priority(e) : 0.0),
+          startDate(kind == ZQKindEvent || kind == ZQKindJournal ? calc_start(e) : ZQDate()),
+          endDate(isTask ? calc_end(e) : ZQDate()), dueDate(isTask ? e->get_due().get_due() : ZQDate()),
+          startAfter(isTask ? e->get_due().get_start_after() : ZQDate())
     {
-        display = e->get_priority().get_display_order();
-        kind = e->get_entry_type();
-        priority = kind == ZQKindTask ? ZQTarvel::priority(e) : 0.0;
-        isComplete = e->is_complete();
-        isStartable = e->is_startable();
-        number = e->id();
-        title.read(e->summary());
-        const ZQDate& dueDate = e->get_due().get_due();
-        dueZone = dueDate.zone_code();
-        dueEnd = dueDate.is_end_of_time();
-        return date_key(calc_start(e), startKey) && date_key(calc_end(e), endKey) && date_key(dueDate, dueKey) &&
-               date_key(e->get_due().get_start_after(), startAfterKey);
+        title.text = &e->summary();
+        if (!isTask && kind != ZQKindEvent && kind != ZQKindJournal)
+            title.read(e->summary());
     }
     bool complete() const { return isComplete; }
     bool startable() const { return isStartable; }
-    DateKey start() const { return {startKey}; }
-    DateKey end() const { return {endKey}; }
-    DueKey due() const { return {dueKey, dueZone, dueEnd}; }
-    DateKey start_after() const { return {startAfterKey}; }
+    const ZQDate& start() const { return startDate; }
+    const ZQDate& end() const { return endDate; }
+    const ZQDate& due() const { return dueDate; }
+    const ZQDate& start_after() const { return startAfter; }
     int id() const { return number; }
     const TitleKey& summary() const { return title; }
 
-    double priority;
-    std::int64_t startKey;
-    std::int64_t endKey;
-    std::int64_t dueKey;
-    std::int64_t startAfterKey;
-    TitleKey title;
-    std::int32_t display;
-    std::int32_t number;
-    std::int32_t dueZone;
+    ZuvorEntry* entry;
+    int display;
+    int number;
     char kind;
+    bool isTask;
     bool isComplete;
     bool isStartable;
-    bool dueEnd;
+    double priority;
+    ZQDate startDate;
+    ZQDate endDate;
+    ZQDate dueDate;
+    ZQDate startAfter;
+    TitleKey title;
 };
 
 // The default order; for two tasks the priorities are given (0 otherwise).
@@ -195,8 +151,8 @@ template <class Facts>
         if (b.complete())
             return a.end() < b.end() ? 1 : 0;
         if (b.startable()) {
-            const auto dueA = a.due();
-            const auto dueB = b.due();
+            const ZQDate dueA = a.due();
+            const ZQDate dueB = b.due();
             if (dueA == dueB)
                 return a.id() > b.id() ? 1 : 0;
             return dueA < dueB ? 0 : 1;
@@ -218,23 +174,20 @@ template <class Facts>
 }
 
 // The same merge over the same answers, each entry read once instead of at
-// every comparison; false, the list untouched, when an entry's dates do not
-// fit the kept numbers.
-bool sort_by_facts(std::vector<ZuvorEntry*>& list, int (*after)(const KeptFacts&, const KeptFacts&))
+// every comparison.
+void sort_by_facts(std::vector<ZuvorEntry*>& list, int (*after)(const KeptFacts&, const KeptFacts&))
 {
-    std::vector<KeptFacts> facts(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (!facts[i].read(list[i]))
-            return false;
+    std::vector<KeptFacts> facts;
+    facts.reserve(list.size());
+    for (ZuvorEntry* entry : list)
+        facts.emplace_back(entry);
     std::vector<KeptFacts*> order;
     order.reserve(facts.size());
     for (KeptFacts& f : facts)
         order.push_back(&f);
     zq_sort_as_insertion(order, 0, order.size(), [after](KeptFacts* a, KeptFacts* b) { return after(*a, *b); });
-    const std::vector<ZuvorEntry*> collected(list);
     for (std::size_t i = 0; i < order.size(); ++i)
-        list[i] = collected[static_cast<std::size_t>(order[i] - facts.data())];
-    return true;
+        list[i] = order[i]->entry;
 }
 
 } // namespace
@@ -360,11 +313,14 @@ void zuvor_entry_sort_list(std::vector<ZuvorEntry*>& list, int code)
 {
     if (list.size() < 2)
         return;
-    if (code == 0 &&
-        sort_by_facts(list, [](const KeptFacts& a, const KeptFacts& b) { return order_default(a, b); }))
+    if (code == 0) {
+        sort_by_facts(list, [](const KeptFacts& a, const KeptFacts& b) { return order_default(a, b); });
         return;
-    if (code == 3 && sort_by_facts(list, &order_display))
+    }
+    if (code == 3) {
+        sort_by_facts(list, &order_display);
         return;
+    }
     if (ZQPtrArray<ZuvorEntry>::Comparator order = zuvor_entry_order_for_code(code))
         zq_sort_as_insertion(list, 0, list.size(), order);
 }

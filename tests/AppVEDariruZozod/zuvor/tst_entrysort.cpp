@@ -116,7 +116,7 @@ QString list_sorted(Fixture& f, const std::vector<std::string>& titles, int code
 // that may start and those that wait (a start-after date ahead), and
 // titles that share their first 16 bytes or differ past them, in bytes
 // above 127 too. The titles that name them are unique; the summaries are not.
-std::vector<std::string> add_drawn_entries(Fixture& f, unsigned seed, bool outOfRange)
+std::vector<std::string> add_drawn_entries(Fixture& f, unsigned seed)
 {
     std::mt19937 random(seed);
     const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -153,9 +153,6 @@ std::vector<std::string> add_drawn_entries(Fixture& f, unsigned seed, bool outOf
         e->get_due().set_start_after(date());
         names.push_back(name);
     }
-    if (outOfRange)
-        for (std::size_t i = 0; i < names.size(); i += 8)
-            f.db[names[i]]->due_pair().calc = ZQDate(400000, 0, pick(3), 0, 0, 0, 0, 0);
     std::shuffle(names.begin(), names.end(), random);
     return names;
 }
@@ -522,30 +519,25 @@ private slots:
     }
 
     // The same over many drawn entries, where a fault in the kept facts would
-    // show as one pair out of place; a date that the kept numbers cannot hold
-    // sorts as the comparators do too.
+    // show as one pair out of place.
     void keyed_sorts_match_the_comparators_on_drawn_entries_data()
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<unsigned>("seed");
         QTest::addColumn<bool>("numbered");
-        QTest::addColumn<bool>("outOfRange");
-        QTest::newRow("default, seed 1") << 0 << 1u << false << false;
-        QTest::newRow("default, seed 2") << 0 << 2u << false << false;
-        QTest::newRow("default, seed 3") << 0 << 3u << false << false;
-        QTest::newRow("display, all tied") << 3 << 4u << false << false;
-        QTest::newRow("display, some numbered") << 3 << 5u << true << false;
-        QTest::newRow("default, a date out of range") << 0 << 6u << false << true;
-        QTest::newRow("display, a date out of range") << 3 << 7u << true << true;
+        QTest::newRow("default, seed 1") << 0 << 1u << false;
+        QTest::newRow("default, seed 2") << 0 << 2u << false;
+        QTest::newRow("default, seed 3") << 0 << 3u << false;
+        QTest::newRow("display, all tied") << 3 << 4u << false;
+        QTest::newRow("display, some numbered") << 3 << 5u << true;
     }
     void keyed_sorts_match_the_comparators_on_drawn_entries()
     {
         QFETCH(int, code);
         QFETCH(unsigned, seed);
         QFETCH(bool, numbered);
-        QFETCH(bool, outOfRange);
         Fixture f;
-        const std::vector<std::string> collected = add_drawn_entries(f, seed, outOfRange);
+        const std::vector<std::string> collected = add_drawn_entries(f, seed);
         if (numbered) {
             QCOMPARE(EntryPriority::number_display_orders(f.db, 5), 0);
             for (std::size_t i = 0; i < collected.size(); i += 3)
