@@ -1,6 +1,6 @@
-// The spec applied to the database itself, as every load's spec pass begins:
-// its children that do not follow their slot's spec are given it, which
-// reads every top-level object. On a planner file of 20,000 top-level
+// The database's own object schema applied, as every load's pass over the
+// schemas begins: its children that do not follow their slot's schema are
+// given it, which reads every top-level object. On a planner file of 20,000 top-level
 // entries (or the file named), applied again and again.
 //   bench_dbspec [file] [applies]
 // The file is written first when it does not exist (flat, 200-byte details).
@@ -33,13 +33,13 @@ int main(int argc, char** argv)
     for (int i = 0; i < applies; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         if (error_is_failure(zuvor.apply_spec(&zuvor, zuvor.spec_id(), false))) {
-            std::fprintf(stderr, "applying the spec failed\n");
+            std::fprintf(stderr, "applying the database's schema failed\n");
             return 1;
         }
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("the database's spec applied: fastest %.2f ms, median %.2f ms, slowest %.2f ms of %d\n", ms.front(),
+    std::printf("the database's schema applied: fastest %.2f ms, median %.2f ms, slowest %.2f ms of %d\n", ms.front(),
                 ms[ms.size() / 2], ms.back(), applies);
     return 0;
 }

@@ -93,7 +93,6 @@ struct KeptFacts
           endDate(isTask ? calc_end(e) : ZQDate()), dueDate(isTask ? e->get_due().get_due() : ZQDate()),
           startAfter(isTask ? e->get_due().get_start_after() : ZQDate())
     {
-        title.text = &e->summary();
         if (!isTask && kind != ZQKindEvent && kind != ZQKindJournal)
             title.read(e->summary());
     }
