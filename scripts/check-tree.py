@@ -23,6 +23,9 @@
   check-tree.py nodiscard <root>
       every function outside tests/, bench/ and fuzz/ that returns a status
       carries [[nodiscard]]; scripts/nodiscard.py writes the marks.
+  check-tree.py docs <root> <document>...
+      every file and folder a document names (a relative link, a path in
+      backticks or in an indented command) is in the tree.
   check-tree.py self-test
       runs the checks on small trees made for the purpose, with a fault of
       each kind, and fails unless each fault is found.
@@ -266,6 +269,63 @@ def check_layout(map_path, root, readme):
     return faults
 
 
+# A path as documents write it: words joined by "/", or a file name with an
+# extension that the tree uses.
+DOC_PATH = re.compile(r'^(?:[\w.+-]+/)+[\w.+-]*$|^[\w+-][\w.+-]*\.(?:md|h|cpp|ui|py|sh|txt|html|png|cmake|qrc|supp)$')
+DOC_LINK = re.compile(r'\]\(([^)\s]+)\)')
+DOC_CODE = re.compile(r'`([^`]+)`')
+
+
+def doc_names(text):
+    """The paths a markdown document names: relative links, and words of its
+    inline code and indented commands that read as paths."""
+    names = []
+    for n, line in enumerate(text.splitlines(), 1):
+        for link in DOC_LINK.findall(line):
+            if not re.match(r'^[a-z]+:', link) and not link.startswith('#'):
+                names.append((n, link.split('#')[0]))
+        spans = DOC_CODE.findall(line)
+        if line.startswith('    ') and not line.lstrip().startswith(('-', '|', '*')):
+            spans.append(line)
+        for span in spans:
+            for word in span.split():
+                word = word.strip('",;:()')
+                # Placeholders, build output, the user's own folders and URLs are not the tree's.
+                # (the build's screens/ and the tree checks' own test names too).
+                if re.search(r'[<>*$~\[\]{}]|\.\.\.|://', word) or word.startswith(('build', '/', '-', '.')):
+                    continue
+                if word.startswith(('screens/', 'tree/')) or re.match(r'^[\w.-]+/$', word):
+                    continue
+                if DOC_PATH.match(word) and not re.match(r'^\d', word):
+                    names.append((n, word))
+    return names
+
+
+def check_docs(root, docs):
+    files = subprocess.run(['git', 'ls-files'], cwd=root, capture_output=True, text=True).stdout.split()
+    if not files:
+        files = [os.path.relpath(os.path.join(d, f), root) for d, _, fs in os.walk(root) for f in fs]
+    known = set(files)
+    for f in files:
+        parts = f.split('/')
+        known.update('/'.join(parts[:i]) for i in range(1, len(parts)))
+    faults = []
+    for doc in docs:
+        doc = os.path.join(root, doc)
+        here = os.path.relpath(os.path.dirname(os.path.abspath(doc)), os.path.abspath(root))
+        with open(doc, encoding='utf-8') as h:
+            text = h.read()
+        for n, name in doc_names(text):
+            bare = name.rstrip('/')
+            beside = os.path.normpath(os.path.join(here, bare))
+            # Written from the root, from the document's folder, or as the
+            # tail of a path inside a folder the text names around it.
+            if bare in known or beside in known or any(k.endswith('/' + bare) for k in known):
+                continue
+            faults.append('%s:%d: names %s, which is not in the tree' % (os.path.relpath(doc, root), n, name))
+    return faults
+
+
 def source_files(root):
     found = []
     for dp, dirs, fs in os.walk(root):
@@ -393,9 +453,26 @@ def self_test():
                                                 'LibGui/qt/Page.cpp:8: save(true, false, true) -> ZQSave::Stamp | '
                                                 'ZQSave::Verify']),
     ]
+    def docs_tree(d, extra):
+        write(d, 'Lib/a/Page.cpp', '')
+        write(d, 'docs/GUIDE.md', 'See [the readme](../README.md) and `Lib/a/Page.cpp`.\n')
+        write(d, 'README.md', 'Run `bash scripts/run [file]` or open `a/Page.cpp`, `~/.config/x/y`, `build/bin/p`,\n'
+              '`tests/<Lib>/tst_<name>.cpp`, [a guide](docs/GUIDE.md), https://example.org/a/b.\n\n'
+              '    python3 scripts/check.py\n' + ('Then `Lib/a/Gone.cpp` and [old](docs/OLD.md).\n'
+                                                  if 'gone' in extra else ''))
+        write(d, 'scripts/run', '')
+        write(d, 'scripts/check.py', '')
+        write(d, 'map.txt', '')
+
+    docs_check = lambda m, r: check_docs(r, ['README.md', 'docs/GUIDE.md'])
+
+    cases += [
+        ('clean', docs_check, []),
+        ('gone', docs_check, ['README.md:5: names docs/OLD.md', 'README.md:5: names Lib/a/Gone.cpp']),
+    ]
     for extra, check, expected in cases:
         with tempfile.TemporaryDirectory(prefix='zq-check-') as d:
-            maker = {('check_names',): names_tree, ('check_flags',): flags_tree}
+            maker = {('check_names',): names_tree, ('check_flags',): flags_tree, ('check_docs',): docs_tree}
             maker.get(check.__code__.co_names, tree)(d, extra)
             faults = check(os.path.join(d, 'map.txt'), d)
         if len(faults) != len(expected) or not all(e in f for e, f in zip(expected, faults)):
@@ -416,6 +493,8 @@ def main(argv):
         faults = check_nodiscard(argv[2])
     elif len(argv) == 3 and argv[1] == 'flags':
         faults = check_flags(argv[2])
+    elif len(argv) >= 4 and argv[1] == 'docs':
+        faults = check_docs(argv[2], argv[3:])
     elif len(argv) == 5 and argv[1] == 'layout':
         faults = check_layout(argv[2], argv[3], argv[4])
     else:
