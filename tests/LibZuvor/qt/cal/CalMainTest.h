@@ -19,6 +19,9 @@
 
 namespace ZQTarvel {
 
+// Food calories in kJ, the unit energies are held in.
+inline double kcal(double calories) { return calories * 4.1858; }
+
 inline ZQDate cal_day(int days, int hour = 12, int minute = 0)
 {
     ZQDate d = screen_test_at(hour, minute);
@@ -48,6 +51,8 @@ struct CalMainFixture {
     void close_window() { window.reset(); }
 
     // Breakfast and lunch slots with a food each today, a walk, and two weigh-ins.
+    // Energies are held in kJ: a slice of toast is 100 kcal, a bowl of soup 150
+    // and the half-hour walk 200.
     bool fill_day()
     {
         if (!z.only_whole_day_slots())
@@ -55,9 +60,9 @@ struct CalMainFixture {
         ZQDMeal* b = z.slot("Breakfast", 7, 30);
         ZQDMeal* l = z.slot("Lunch", 12, 30);
         ZQDMeal* w = z.slot("Walk", 17, 0, -3);
-        ZQDInput* t = z.input(true, "Toast", {{z.energy, 400000}, {z.fat, 2}});
-        ZQDInput* s = z.input(true, "Soup", {{z.energy, 600000}, {z.fat, 5}});
-        ZQDInput* k = z.input(false, "Hill Walking", {{z.time, 1800}, {z.exerciseEnergy, 500000}});
+        ZQDInput* t = z.input(true, "Toast", {{z.energy, kcal(100)}, {z.fat, 2}});
+        ZQDInput* s = z.input(true, "Soup", {{z.energy, kcal(150)}, {z.fat, 5}});
+        ZQDInput* k = z.input(false, "Hill Walking", {{z.time, 1800}, {z.exerciseEnergy, kcal(200)}});
         if (!b || !l || !w || !t || !s || !k)
             return false;
         t->set_category("Bread");

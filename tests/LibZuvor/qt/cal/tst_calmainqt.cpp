@@ -5,6 +5,7 @@
 #include "LibGui/qt/ZQButtonBoxQt.h"
 #include "LibGui/qt/ZQDialogQt.h"
 #include "LibGui/qt/ZQWidgetContainerQt.h"
+#include "LibZuvor/qt/cal/ZQDCalHomePageQt.h"
 #include "LibZuvor/qt/cal/ZQDCalUserQt.h"
 #include "LibZuvor/zuvor/cal/ZQNuttab.h"
 
@@ -345,12 +346,62 @@ private Q_SLOTS:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    void a_known_energy_shows_in_every_list_and_total()
+    {
+        // The day holds only the two slices of toast, 100 kcal each.
+        for (int id : {m_f.soupRecord, m_f.walkRecord})
+            QCOMPARE(m_f.z.db->delete_object(id, ""), int(ZQErrC_ok));
+        QVERIFY(m_f.z.commit("Fixture"));
+        const QString csv = QString::fromStdString(m_home.next_path()) + ".csv";
+        QVERIFY(test_write_file(csv, "Cat,Name,Serve,Size,Units,\"Energy,cal\"\nFruit,Apple,each,1,g,52\n"));
+        QCOMPARE(ZQNuttab::instance()->start_load(*m_f.z.db, csv.toStdString()), int(ZQErrC_ok));
+        QVERIFY(m_f.open_window());
+
+        QVERIFY(m_f.go_tab(ZQCalMainQt::FoodTab));
+        QVERIFY(m_f.tree("foodList")->find_item(ZQId(m_f.toast, -1, -1)));
+        QCOMPARE(m_f.tree("foodList")->find_item(ZQId(m_f.toast, -1, -1))->text(2), QString("100"));
+        QVERIFY(m_f.go_tab(ZQCalMainQt::FoodDBTab));
+        QTRY_VERIFY_WITH_TIMEOUT(m_f.tree("foodDBList")->topLevelItemCount() > 0, 20000);
+        QString apple;
+        for (QTreeWidgetItem* row : m_f.tree("foodDBList")->all_items())
+            if (row->text(0) == "Apple")
+                apple = row->text(2);
+        QCOMPARE(apple, QString("52"));
+
+        QVERIFY(m_f.go_tab(ZQCalMainQt::DayTab));
+        ZQTableWidgetQt* day = m_f.table("dayTable");
+        const int energy = ZQCalMainQt::FirstTargetColumn;
+        QCOMPARE(day->horizontalHeaderItem(energy)->text(), QString("Energy"));
+        for (const char* row : {"Toast 07:40", "Breakfast", "Total"}) {
+            QVERIFY2(m_f.day_row(row) >= 0, row);
+            QCOMPARE(day->item(m_f.day_row(row), energy)->text(), QString("200"));
+        }
+
+        QVERIFY(m_f.go_tab(ZQCalMainQt::HomeTab));
+        ZQDCalHomePageQt* home = w()->home_page();
+        QString homeTotal;
+        for (QTreeWidgetItem* row : home->target_list()->all_items())
+            if (row->text(0) == "Energy")
+                homeTotal = row->text(1);
+        QCOMPARE(homeTotal, QString("200"));
+        QVERIFY2(home->energy_label()->text().startsWith("Total: 200:"), qPrintable(home->energy_label()->text()));
+
+        QVERIFY(m_f.go_tab(ZQCalMainQt::SummaryTab));
+        ZQTableWidgetQt* summary = m_f.table("summaryTable");
+        int row = -1;
+        for (int r = 0; r < summary->rowCount(); ++r)
+            if (summary->verticalHeaderItem(r) && summary->verticalHeaderItem(r)->text() == "Energy")
+                row = r;
+        QVERIFY(row >= 0 && summary->columnCount() > 0);
+        QCOMPARE(summary->item(row, summary->columnCount() - 1)->text(), QString("200"));
+    }
+
     void pictures_of_every_tab()
     {
         // Fifty foods in five categories, and a week of records for the summary.
         for (int i = 0; i < 50; ++i) {
             ZQDInput* in = m_f.z.input(true, "Food number " + std::to_string(i + 1),
-                                       {{m_f.z.energy, 100000.0 * (i % 7 + 1)}, {m_f.z.fat, double(i % 5)}}, 100,
+                                       {{m_f.z.energy, kcal(100.0 * (i % 7 + 1))}, {m_f.z.fat, double(i % 5)}}, 100,
                                        "g");
             QVERIFY(in);
             in->set_category("Category " + std::to_string(i % 5 + 1));
@@ -359,8 +410,9 @@ private Q_SLOTS:
         }
         QVERIFY(m_f.z.commit("Foods"));
         const QString csv = QString::fromStdString(m_home.next_path()) + ".csv";
-        QVERIFY(test_write_file(csv, "Cat,Name,Serve,Size,Units,Total Fat\nFruit,Kiwi,each,1,g,3\n"
-                                     "Fruit,Pear,each,1,g,1\nVegetables,Carrot,each,1,g,0.2\n"));
+        QVERIFY(test_write_file(csv, "Cat,Name,Serve,Size,Units,Total Fat,\"Energy,cal\"\n"
+                                     "Fruit,Kiwi,each,75,g,0.4,46\nFruit,Pear,each,180,g,0.2,103\n"
+                                     "Vegetables,Carrot,each,60,g,0.1,25\n"));
         QCOMPARE(ZQNuttab::instance()->start_load(*m_f.z.db, csv.toStdString()), int(ZQErrC_ok));
         QVERIFY(m_f.open_window());
         const char* names[] = {"home", "day", "foods", "fooddb", "exercise", "summary"};
