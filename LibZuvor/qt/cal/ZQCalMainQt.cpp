@@ -51,10 +51,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -90,7 +93,9 @@ std::string serving_text(const ZQDInput& input)
     std::string text = QString::number(input.serving_size(), 'g', 4).toStdString();
     if (!input.serving_units().empty())
         text += " " + input.serving_units();
-    if (!input.serving_name().empty())
+    // "1 session (Session)" says the same thing twice.
+    if (!input.serving_name().empty() &&
+        QString::compare(qs(input.serving_name()), qs(input.serving_units()), Qt::CaseInsensitive) != 0)
         text += " (" + input.serving_name() + ")";
     return text;
 }
@@ -311,11 +316,15 @@ int ZQCalMainQt::apply_tab_state(int index)
     f.actionWeekly->setEnabled(index == HomeTab);
     for (QAction* a : m_dayMenu->actions())
         a->setEnabled(dayTab);
-    m_dateControls->setVisible(dayTab);
-    m_dateField->setVisible(dayTab);
-    m_searchField->setVisible(listTab);
-    for (QWidget* w : list_controls())
-        w->setVisible(listTab);
+    // What goes is hidden before what comes is shown: both sets at once
+    // would widen the window for good.
+    std::vector<QWidget*> dayControls{m_dateControls, m_dateField};
+    std::vector<QWidget*> listControls = list_controls();
+    listControls.push_back(m_searchField);
+    for (QWidget* w : dayTab ? listControls : dayControls)
+        w->setVisible(false);
+    for (QWidget* w : dayTab ? dayControls : listControls)
+        w->setVisible(dayTab || listTab);
     f.fieldBar->setVisible(index != SummaryTab);
     ZQ_CHECK(f.buttonBox->update_layout());
     ZQ_CHECK(f.mButtonBox->update_layout());
@@ -543,6 +552,7 @@ int ZQCalMainQt::do_update_display()
     case DayTab:
         ZQ_CHECK(fill_day());
         ZQ_CHECK(fill_measurements());
+        fit_day_splitter();
         break;
     case FoodTab:
         ZQ_CHECK(fill_categories());
@@ -714,9 +724,13 @@ int ZQCalMainQt::fill_day()
             table->setCellWidget(-b.first - 1, PlanColumn, b.second);
     }
     ZQ_CHECK(table->end_refill());
-    // A day has few rows: every text shows whole; the table takes the tab's width.
+    // A day has few rows: every text shows whole; the table takes the tab's
+    // width and scrolls sideways rather than widen the window.
     table->resizeColumnsToContents();
+    table->setMinimumWidth(0);
     table->setMaximumWidth(QWIDGETSIZE_MAX);
+    table->setMinimumHeight(0);
+    table->setMaximumHeight(QWIDGETSIZE_MAX);
     return ZQErrC_ok;
 }
 
@@ -740,8 +754,26 @@ int ZQCalMainQt::fill_measurements()
     for (int c = 0; c < list->columnCount(); ++c)
         list->resizeColumnToContents(c);
     // As the day table: the list takes the tab's width, not the window's width at this fill.
+    list->setMinimumWidth(0);
     list->setMaximumWidth(QWIDGETSIZE_MAX);
     return ZQErrC_ok;
+}
+
+void ZQCalMainQt::fit_day_splitter()
+{
+    QSplitter* splitter = m_ui->daySplitter;
+    ZQTableWidgetQt* table = m_ui->dayTable;
+    const int total = splitter->height() - splitter->handleWidth();
+    const int rows = table->content_height() + 2 * table->frameWidth() + fontMetrics().height() / 2 +
+                     (table->horizontalScrollBar() ? table->horizontalScrollBar()->sizeHint().height() : 0);
+    if (total <= 0 || (rows == m_dayRowsHeight && total == m_daySplitterHeight))
+        return;
+    // The day's rows down to Remaining first; the measurements keep a few lines.
+    m_dayRowsHeight = rows;
+    m_daySplitterHeight = total;
+    const int measurements = std::max(m_ui->measurementList->content_height(), 5 * fontMetrics().height());
+    const int top = std::min(rows, std::max(total - measurements, total / 2));
+    splitter->setSizes({top, total - top});
 }
 
 bool ZQCalMainQt::input_shown(const ZQDInput& input, const QString& search, const QString& category) const
@@ -786,7 +818,11 @@ int ZQCalMainQt::fill_inputs(ZQTreeWidgetQt* list, const ZQCalMgr& source, bool 
 {
     const QString search = m_searchField->text().trimmed();
     const QString category = m_categoryBox->currentIndex() > 0 ? m_categoryBox->currentText() : QString();
-    const ZQDCalTarget* energy = source.target_by_kind(0);
+    // An exercise's energy is its exercise energy; one worked out from its
+    // METs shows what an hour of it takes at the weight measured now.
+    const ZQDCalTarget* energy = food ? source.target_by_kind(0) : source.target_by_kind(150);
+    if (!energy)
+        energy = source.target_by_kind(0);
     // The whole-day items and the blank food are the file's own, not the user's.
     const std::set<int> special{source.daily_input_id(), source.day_input_id(), source.cal_data().zero_food()};
     std::map<std::string, std::vector<const ZQDInput*>> byCategory;
@@ -813,8 +849,15 @@ int ZQCalMainQt::fill_inputs(ZQTreeWidgetQt* list, const ZQCalMgr& source, bool 
             list->add_item(ZQId(-10 - group++, -1, -1), c.first.empty() ? std::string("(no category)") : c.first);
         parent->setFlags(parent->flags() & ~Qt::ItemIsSelectable);
         for (const ZQDInput* in : c.second) {
-            const std::string texts[3] = {in->name(), serving_text(*in),
-                                          energy ? in->total_text(energy->id(), energy->units()) : std::string()};
+            std::string energyText = energy ? in->total_text(energy->id(), energy->units()) : std::string();
+            if (!food && energy && in->target_total(energy->id()) <= 0 && in->uses_mets(mgr())) {
+                const int unit = energy->units();
+                const double hour = std::round(ZQUnits::units_from_base(in->mets_energy(3600, mgr()), unit));
+                energyText = ZQUnits::units_format_value(ZQUnits::units_to_base(hour, unit), unit, -1,
+                                                         ZQFlags<ZQUnitText>()) +
+                             " an hour";
+            }
+            const std::string texts[3] = {in->name(), serving_text(*in), energyText};
             list->add_child_item(parent, ZQId(in->id(), -1, -1), texts[0], texts[1], texts[2]);
             for (int k = 0; k < 3; ++k)
                 if (texts[k].size() > longest[k].size())

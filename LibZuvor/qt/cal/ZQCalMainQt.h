@@ -290,6 +290,8 @@ private:
 
     [[nodiscard]] int fill_day();
     [[nodiscard]] int fill_measurements();
+    // The day table tall enough for its rows when the tab has the room.
+    void fit_day_splitter();
     [[nodiscard]] int fill_inputs(ZQTreeWidgetQt* list, const ZQCalMgr& source, bool food, const ZQIdList& selection);
     [[nodiscard]] int fill_food_db();
     [[nodiscard]] int fill_summary();
@@ -337,6 +339,8 @@ private:
     QLabel* m_categoryLabel = nullptr;
     QComboBox* m_categoryBox = nullptr;
     QLabel* m_countLabel = nullptr;
+    int m_dayRowsHeight = -1;
+    int m_daySplitterHeight = -1;
     std::unique_ptr<ZQGraphQt> m_summaryGraph;
     ZQIdList m_summaryRows;
     std::unique_ptr<ZQTable> m_summaryTable;

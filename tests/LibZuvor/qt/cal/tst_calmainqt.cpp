@@ -367,6 +367,16 @@ private Q_SLOTS:
             if (row->text(0) == "Apple")
                 apple = row->text(2);
         QCOMPARE(apple, QString("52"));
+        // An exercise shows its exercise energy; one of METs alone an hour of it at 79.5 kg (8 METs: 668 kcal).
+        QVERIFY(m_f.go_tab(ZQCalMainQt::ExerciseTab));
+        m_f.tree("exerciseList")->expandAll();
+        QVERIFY(m_f.tree("exerciseList")->find_item(ZQId(m_f.walking, -1, -1)));
+        QCOMPARE(m_f.tree("exerciseList")->find_item(ZQId(m_f.walking, -1, -1))->text(2), QString("200"));
+        QString aerobics;
+        for (QTreeWidgetItem* row : m_f.tree("exerciseList")->all_items())
+            if (row->text(0) == "Aerobics")
+                aerobics = row->text(1) + " / " + row->text(2);
+        QCOMPARE(aerobics, QString("1 session / 668 an hour"));
 
         QVERIFY(m_f.go_tab(ZQCalMainQt::DayTab));
         ZQTableWidgetQt* day = m_f.table("dayTable");

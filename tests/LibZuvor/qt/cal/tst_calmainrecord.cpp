@@ -386,10 +386,13 @@ private Q_SLOTS:
         QFETCH(int, then);
         QVERIFY(m_f.go_tab(tab));
         m_f.mgr().find_record(m_f.soupRecord)->set_quantity(4);
+        const int width = w()->width();
         w()->new_record(m_f.soupRecord);
         QCOMPARE(m_f.tabs()->currentIndex(), then);
         QCOMPARE(w()->highlight(), m_f.soupRecord);
         QCOMPARE(w()->home_page()->focus_record(), m_f.soupRecord);
+        // The tab's change of controls leaves the window as wide as it was.
+        QCOMPARE(w()->width(), width);
         QCOMPARE(undo(), QString("Add Entry"));
         if (then == ZQCalMainQt::DayTab) {
             QVERIFY(m_f.go_tab(ZQCalMainQt::DayTab));
