@@ -7,7 +7,8 @@
 // with one resource per 200 tasks. Prints the time of each stage and pass,
 // the total and the peak memory of each case (each runs in a child
 // process), and how many dependency links have the dependant start before
-// its predecessor ends. With the argument "sets" it times the request
+// its predecessor ends, and the working hours planned from the plan start
+// beside those available. With the argument "sets" it times the request
 // sets' passes alone over the same requests. Run a Release build with TZ=UTC.
 #include "bench/BenchStatus.h"
 #include "LibDate/date/ZQDate.h"
@@ -212,6 +213,35 @@ struct LinkCount {
     int outOfOrder = 0;
 };
 
+// Working hours from the plan start to the window's end, of every set,
+// beside those the plan gives; and the tasks short of their time that wait
+// for no predecessor without time (those that could use an idle hour).
+struct HourCount {
+    double available = 0.0;
+    double planned = 0.0;
+    int shortStartable = 0;
+};
+
+HourCount count_hours(const TimeAllocator& allocator)
+{
+    HourCount count;
+    for (const TimeRequestSet* set : allocator.sets()) {
+        const ZQDateSlot future = set->future_span();
+        count.available += set->current_time().time_within(future, -1).in_seconds() / 3600.0;
+        for (const TimeRequest* r : set->requests()) {
+            count.planned += r->allocated().time_within(future, -1).in_seconds() / 3600.0;
+            if (r->duration() <= ZQDuration::ZERO || r->is_allocated())
+                continue;
+            bool waits = false;
+            for (int id : r->depend())
+                if (const TimeRequest* p = allocator.find_request(id))
+                    waits = waits || (p->duration() > ZQDuration::ZERO && p->allocated().count() == 0);
+            count.shortStartable += waits ? 0 : 1;
+        }
+    }
+    return count;
+}
+
 LinkCount check_links(const TimeAllocator& allocator)
 {
     LinkCount count;
@@ -339,6 +369,7 @@ void run_pass_case(int tasks, int perResource)
     const double total = since(p0);
     seconds[Slots] = since(last);
     const LinkCount links = check_links(allocator);
+    const HourCount workHours = count_hours(allocator);
 
     int planned = 0;
     int clashes = 0;
@@ -351,6 +382,9 @@ void run_pass_case(int tasks, int perResource)
     std::printf("%6d tasks, %3d resource(s): %d dated, %d depending, %d repeating; %d got time, %d clash texts\n",
                 tasks, resources, dated, depending, repeating, planned, clashes);
     std::printf("    %d of %d dependency links out of order\n", links.outOfOrder, links.links);
+    std::printf("    %.1f h planned of %.1f h available from the plan start (%.1f h idle); %d tasks short of "
+                "their time wait for no task without time\n",
+                workHours.planned, workHours.available, workHours.available - workHours.planned, workHours.shortStartable);
     std::printf("    dependency pass (not in the total) %.4f s; plan pass total %.4f s\n", dependTime, total);
     static const char* const names[Slots + 1] = {
         "build and propagation", "passes 0-1", "pass 2", "pass 3", "pass 4", "pass 5", "pass 6", "pass 7", "",

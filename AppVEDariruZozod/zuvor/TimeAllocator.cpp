@@ -29,6 +29,8 @@ namespace {
 const int OccurrenceLimit = 10000;
 // Entry trees and dependency chains deeper than this are not followed.
 const int MaxDepth = 10000;
+// Walks that give out time given back for the dependants' order, at most.
+const int MaxFillWalks = 32;
 
 // The zuvor's entries by id, gathered in one walk over the store: the
 // per-request lookups of a pass are many.
@@ -361,6 +363,11 @@ ZQDate TimeAllocator::predecessors_end(const TimeRequest& r, int& source) const
 // without time in the window gets none either, so that nothing is planned
 // ahead of what it waits for. Requests left untouched keep the passes'
 // plan; a request on a cycle never becomes ready and keeps it too.
+//
+// Time given back this way would stay idle while other requests are short
+// of theirs: further walks in the same order offer it to every request short
+// of its time that waits for none left without any, forward from where its
+// predecessors end, until a walk gives nothing back.
 int TimeAllocator::order_dependants()
 {
     const std::size_t count = static_cast<std::size_t>(m_request.count());
@@ -377,13 +384,13 @@ int TimeAllocator::order_dependants()
         }
     }
     const auto slot = [](const TimeRequest& r) { return static_cast<std::size_t>(r.id()); };
-    std::vector<int> waiting(count, 0);
+    std::vector<int> predecessors(count, 0);
     bool linked = false;
     for (TimeRequest* r : byId)
         if (r)
             for (int id : r->depend())
                 if (find_request(id)) {
-                    ++waiting[slot(*r)];
+                    ++predecessors[slot(*r)];
                     linked = true;
                 }
     if (!linked)
@@ -412,6 +419,16 @@ int TimeAllocator::order_dependants()
         ZQ_CHECK(r.get_set()->place_forward(r));
         return ZQErrC_ok;
     };
+    // Whether the request's set has time left that the request could take.
+    const auto could_take = [&](const TimeRequest& r) {
+        int source = -1;
+        const ZQDate from = start_for(r, source);
+        const TimeRequestSet& set = *r.get_set();
+        const ZQDate end = set.range().end();
+        return set.free_left().overlaps(ZQDateSlot(from.is_valid() && from < end ? from : set.plan_start(), end,
+                                                   false),
+                                        -1);
+    };
 
     // The most important first, then in the order of the request list.
     const auto later = [&](int a, int b) {
@@ -421,44 +438,67 @@ int TimeAllocator::order_dependants()
             return ra->priority() < rb->priority();
         return position[static_cast<std::size_t>(a)] > position[static_cast<std::size_t>(b)];
     };
-    std::priority_queue<int, std::vector<int>, decltype(later)> ready(later);
-    for (TimeRequest* r : byId)
-        if (r && waiting[slot(*r)] == 0)
-            ready.push(r->id());
-    int next = 0;
     std::vector<TimeRequest*> earlier;
-    while (!ready.empty()) {
-        TimeRequest* r = byId[static_cast<std::size_t>(ready.top())];
-        ready.pop();
-        taken[slot(*r)] = next++;
-        int source = -1;
-        bool waitsForNone = false;
-        for (int id : r->depend())
-            if (const TimeRequest* p = find_request(id))
-                waitsForNone = waitsForNone || left_without_time(*p);
-        if (r->get_set() && waitsForNone) {
-            if (r->allocated().count() > 0)
-                ZQ_CHECK(r->get_set()->leave_out(*r));
-        } else if (r->get_set() && starts_before(*r, predecessors_end(*r, source))) {
-            ZQ_CHECK(r->get_set()->give_back(*r));
-            earlier.clear();
+    // One walk; with fill, requests short of their time take what is free.
+    // Answers through gaveBack whether some request gave time back for good.
+    const auto walk = [&](bool fill, bool& gaveBack) {
+        std::vector<int> waiting(predecessors);
+        std::priority_queue<int, std::vector<int>, decltype(later)> ready(later);
+        for (TimeRequest* r : byId)
+            if (r && waiting[slot(*r)] == 0)
+                ready.push(r->id());
+        int next = 0;
+        while (!ready.empty()) {
+            TimeRequest* r = byId[static_cast<std::size_t>(ready.top())];
+            ready.pop();
+            taken[slot(*r)] = next++;
+            int source = -1;
+            bool waitsForNone = false;
             for (int id : r->depend())
-                if (TimeRequest* p = find_request(id))
-                    if (p->get_set() && p->allocated().count() > 0)
-                        earlier.push_back(p);
-            std::sort(earlier.begin(), earlier.end(),
-                      [&](const TimeRequest* a, const TimeRequest* b) { return taken[slot(*a)] < taken[slot(*b)]; });
-            // Forward from a date not after its first session a predecessor
-            // can only end earlier, so what follows it stays in order.
-            for (TimeRequest* p : earlier)
-                if (!starts_before(*p, start_for(*p, source)))
-                    ZQ_CHECK(place_again(*p));
-            ZQ_CHECK(place_again(*r));
+                if (const TimeRequest* p = find_request(id))
+                    waitsForNone = waitsForNone || left_without_time(*p);
+            const ZQDuration had = r->allocated().total_duration();
+            if (r->get_set() && waitsForNone) {
+                if (r->allocated().count() > 0) {
+                    ZQ_CHECK(r->get_set()->leave_out(*r));
+                    gaveBack = true;
+                }
+            } else if (r->get_set() && starts_before(*r, predecessors_end(*r, source))) {
+                ZQ_CHECK(r->get_set()->give_back(*r));
+                earlier.clear();
+                for (int id : r->depend())
+                    if (TimeRequest* p = find_request(id))
+                        if (p->get_set() && p->allocated().count() > 0)
+                            earlier.push_back(p);
+                std::sort(earlier.begin(), earlier.end(), [&](const TimeRequest* a, const TimeRequest* b) {
+                    return taken[slot(*a)] < taken[slot(*b)];
+                });
+                // Forward from a date not after its first session a predecessor
+                // can only end earlier, so what follows it stays in order.
+                for (TimeRequest* p : earlier)
+                    if (!starts_before(*p, start_for(*p, source)))
+                        ZQ_CHECK(place_again(*p));
+                ZQ_CHECK(place_again(*r));
+                gaveBack = gaveBack || r->allocated().total_duration() < had;
+            } else if (fill && r->get_set() && r->duration() > ZQDuration::ZERO && !r->is_allocated() &&
+                       could_take(*r)) {
+                ZQ_CHECK(place_again(*r));
+            }
+            for (int id : r->rdepend())
+                if (id >= 0 && static_cast<std::size_t>(id) < count && byId[static_cast<std::size_t>(id)] &&
+                    --waiting[static_cast<std::size_t>(id)] == 0)
+                    ready.push(id);
         }
-        for (int id : r->rdepend())
-            if (id >= 0 && static_cast<std::size_t>(id) < count && byId[static_cast<std::size_t>(id)] &&
-                --waiting[static_cast<std::size_t>(id)] == 0)
-                ready.push(id);
+        return ZQErrC_ok;
+    };
+
+    bool gaveBack = false;
+    ZQ_CHECK(walk(false, gaveBack));
+    // Each walk after the first gives out what the one before gave back,
+    // the most important first; what a walk gives back waits for the next.
+    for (int round = 0; gaveBack && round < MaxFillWalks; ++round) {
+        gaveBack = false;
+        ZQ_CHECK(walk(true, gaveBack));
     }
     return ZQErrC_ok;
 }

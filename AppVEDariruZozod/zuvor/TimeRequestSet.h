@@ -51,6 +51,8 @@ public:
     const ZQDate& plan_start() const { return m_start; }
     const ZQDateSlot& range() const { return m_range; }
     const std::vector<TimeRequest*>& requests() const { return m_requests; }
+    // The free time the passes and the dependants' order left.
+    const ZQDateSet& free_left() const { return m_free; }
     ZQDateSlot past_span() const;
     ZQDateSlot future_span() const;
 

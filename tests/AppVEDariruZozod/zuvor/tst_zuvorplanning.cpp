@@ -449,6 +449,93 @@ private slots:
         QCOMPARE(waits[0].id, a->id());
     }
 
+    // One resource whose time ends with the fourth week of working days
+    // (Monday 1 June 09:00 to Friday 26 June 17:00: 160 hours ahead), and 60
+    // independent tasks of 8 hours (T01 least important, T60 most), made out
+    // of rank order. The chain ranks above them all but waits for Base,
+    // which ranks below them and gets no time, so the chain gets none either
+    // and its hours go to the next of the 60; Follow waits for Lead, the top
+    // task. Every hour goes to the highest-ranked tasks that may start, 8
+    // hours each.
+    void more_work_than_time_data()
+    {
+        QTest::addColumn<bool>("chain");
+        QTest::addColumn<bool>("follower");
+        QTest::addColumn<QString>("withTime");
+        QTest::newRow("independent only") << false << false << "T41-T60";
+        QTest::newRow("a high-ranked chain on a task without time") << true << false << "T41-T60";
+        QTest::newRow("a follower of the top task") << false << true << "Lead Follow T43-T60";
+        QTest::newRow("both") << true << true << "Lead Follow T43-T60";
+    }
+    void more_work_than_time()
+    {
+        QFETCH(bool, chain);
+        QFETCH(bool, follower);
+        QFETCH(QString, withTime);
+        m_clock->set(june(1, 8, 58, 30));
+        PlanZuvor p;
+        p.m_resource->set_end_date(june(26, 17));
+        std::vector<ZuvorEntry*> all;
+        for (int k = 0; k < 60; ++k) {
+            const int n = 1 + (k * 37) % 60;
+            all.push_back(p.task(QString("T%1").arg(n, 2, 10, QChar('0')).toStdString(), 8, ZQDate(), ZQDate(),
+                                 100 + n));
+        }
+        if (chain) {
+            ZuvorEntry* blocked = p.task("Blocked", 8, ZQDate(), ZQDate(), 500);
+            ZuvorEntry* blocked2 = p.task("Blocked2", 8, ZQDate(), ZQDate(), 499);
+            ZuvorEntry* base = p.task("Base", 8, ZQDate(), ZQDate(), 1);
+            blocked->get_depend().add_dependency(base->id());
+            blocked2->get_depend().add_dependency(blocked->id());
+            all.insert(all.end(), {blocked, blocked2, base});
+        }
+        if (follower) {
+            ZuvorEntry* follow = p.task("Follow", 8, ZQDate(), ZQDate(), 590);
+            ZuvorEntry* lead = p.task("Lead", 8, ZQDate(), ZQDate(), 600);
+            follow->get_depend().add_dependency(lead->id());
+            all.insert(all.end(), {follow, lead});
+        }
+        QVERIFY(plan(p.zuvor));
+
+        // Who got time, in rank order; each got all of it.
+        std::vector<ZuvorEntry*> ranked(all);
+        std::sort(ranked.begin(), ranked.end(), [](const ZuvorEntry* a, const ZuvorEntry* b) {
+            return a->get_priority().get_non_due_priority() > b->get_priority().get_non_due_priority();
+        });
+        QStringList got;
+        ZQDateSet planned;
+        qint64 sum = 0;
+        for (const ZuvorEntry* e : ranked) {
+            const ZQDateSet& predicted = e->get_plan().get_predicted();
+            if (predicted.count() == 0)
+                continue;
+            got << qs(e->summary());
+            QCOMPARE(predicted.total_duration().total_seconds(), 8 * H);
+            sum += predicted.total_duration().total_seconds();
+            planned.add_set(predicted);
+        }
+        QStringList expected;
+        const QStringList parts = withTime.split(' ');
+        for (const QString& part : parts) {
+            if (!part.contains('-')) {
+                expected << part;
+                continue;
+            }
+            const int from = part.mid(1, 2).toInt();
+            for (int n = part.mid(5, 2).toInt(); n >= from; --n)
+                expected << QString("T%1").arg(n, 2, 10, QChar('0'));
+        }
+        QCOMPARE(got, expected);
+
+        // Every working hour of the four weeks, none twice.
+        planned.normalise(true);
+        QCOMPARE(slots_text(planned), slots_text(working_days(1, 5)) + ", " + slots_text(working_days(8, 12)) +
+                                          ", " + slots_text(working_days(15, 19)) + ", " +
+                                          slots_text(working_days(22, 26)));
+        QCOMPARE(sum, qint64(160) * H);
+        QCOMPARE(links_out_of_order(p.zuvor), QStringList());
+    }
+
     // A 24-hour task gets less: its resource ends 19 working hours after
     // the plan start (Tuesday 09:00), or the window ends first. Either way
     // it is planned short and flagged, with or without a due date.
