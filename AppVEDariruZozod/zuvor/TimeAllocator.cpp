@@ -425,9 +425,10 @@ int TimeAllocator::order_dependants()
         const ZQDate from = start_for(r, source);
         const TimeRequestSet& set = *r.get_set();
         const ZQDate end = set.range().end();
-        return set.free_left().overlaps(ZQDateSlot(from.is_valid() && from < end ? from : set.plan_start(), end,
-                                                   false),
-                                        -1);
+        if (from.is_valid() && !(from < end))
+            return false;
+        const ZQDate start = from.is_valid() && set.plan_start() < from ? from : set.plan_start();
+        return set.free_left().overlaps(ZQDateSlot(start, end, false), -1);
     };
 
     // The most important first, then in the order of the request list.
@@ -483,6 +484,7 @@ int TimeAllocator::order_dependants()
             } else if (fill && r->get_set() && r->duration() > ZQDuration::ZERO && !r->is_allocated() &&
                        could_take(*r)) {
                 ZQ_CHECK(place_again(*r));
+                gaveBack = gaveBack || r->allocated().total_duration() < had;
             }
             for (int id : r->rdepend())
                 if (id >= 0 && static_cast<std::size_t>(id) < count && byId[static_cast<std::size_t>(id)] &&
