@@ -37,7 +37,9 @@
 #include "LibZuvor/zuvor/finance/ZQDTransaction.h"
 #include "LibZuvor/zuvor/finance/ZQFinanceMgr.h"
 #include "LibZuvor/zuvor/prayer/ZQDPrayer.h"
+#include "LibZuvor/zuvor/prayer/ZQPrayerData.h"
 #include "LibZuvor/zuvor/prayer/ZQPrayerMgr.h"
+#include "LibZuvor/zuvor/prayer/ZQDPrayerType.h"
 #include "ui_ZQDEntryEditQt.h"
 
 #include <QTimer>
@@ -508,9 +510,14 @@ int ZQDEntryEditQt::open_prayer(ZQZuvor* db, int id, int typeId, int personId, b
     if (prayers.prayer_type_count() == 0) {
         ZQMessageBoxQt::show_message("No Prayer Types", "You will need to create a prayer type first.", parent);
         ZQ_CHECK(ZQDPrayerTypeEditQt::open_dialog(db, -1, true, parent));
-        // A type editor on a page stack is still open: the prayer waits for
-        // the next try. Run modally, it may have made the type by now.
-        if (prayers.prayer_type_count() == 0)
+        // The editor makes its type as it opens: while it is still open (on a
+        // page stack) that type is no type yet, and the prayer waits for the
+        // next try. Run modally, it has been kept or thrown away by now.
+        ZQDBContainer<ZQDPrayerType>& types = prayers.prayer_data().types();
+        bool settled = false;
+        for (int i = 0; i < types.count() && !settled; ++i)
+            settled = !types.get(i)->is_creating();
+        if (!settled)
             return ZQErrC_ok;
     }
     ZQDPrayer* prayer = nullptr;

@@ -130,6 +130,10 @@ int ZQPrayerMgr::new_prayer(ZQDPrayer*& prayer, int typeId)
         if (prayer_type_count() == 0)
             return error_report_serious(ZQErrC_InvalidValue, ZQ_HERE, "There are no prayer types.");
         typeId = m_prayerData->default_type();
+        // A default not named yet (the first type was made after the last
+        // refresh) is the first type, as the refresh would make it.
+        if (!find_prayer_type(typeId))
+            typeId = m_prayerData->types().get(0)->id();
     }
     const ZQDPrayerType* type = find_prayer_type(typeId);
     if (!type)

@@ -490,6 +490,58 @@ private slots:
         QVERIFY(m_closings.results.empty());
     }
 
+    // The first type made in that editor and kept: the new prayer opens
+    // at once, of that type, with no default named yet.
+    void open_prayer_after_first_type_kept()
+    {
+        MessageSeen seen;
+        answer_message(seen);
+        int prayerType = -2, madeType = -3;
+        when_modal<ZQDPrayerTypeEditQt>([&](ZQDPrayerTypeEditQt* t) {
+            madeType = t->type_id();
+            when_modal<ZQDEntryEditQt>([&](ZQDEntryEditQt* d) {
+                const ZQDPrayer* p = dynamic_cast<ZQDPrayer*>(d->entry());
+                prayerType = p ? p->type_id() : -4;
+                cancel(d);
+            });
+            QTest::keyClicks(t->findChild<QLineEdit*>("nameField"), "Family");
+            QTest::mouseClick(bar_button(t, "Save your"), Qt::LeftButton);
+        });
+        ZQErrorCapture capture;
+        QCOMPARE(ZQDEntryEditQt::open_prayer(db(), -1, -1, -1, false, slot(), nullptr), ZQErrC_ok);
+        QCOMPARE(QString::fromStdString(capture.text()), QString());
+        QVERIFY(seen.shown);
+        QVERIFY(madeType >= 0);
+        QCOMPARE(prayerType, madeType);
+        QCOMPARE(m_zuvor.prayers().prayer_type_count(), 1);
+        QCOMPARE(m_zuvor.prayers().find_prayer_type(madeType)->name(), std::string("Family"));
+    }
+
+    // From a window with a page stack the type editor stays open beside it:
+    // its new type is no type yet, so no prayer and no entry editor come.
+    void open_prayer_without_types_on_page_stack()
+    {
+        StackWindow window;
+        window.resize(900, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        MessageSeen seen;
+        answer_message(seen);
+        ZQErrorCapture capture;
+        QCOMPARE(ZQDEntryEditQt::open_prayer(db(), -1, -1, -1, false, slot(), &window), ZQErrC_ok);
+        QCOMPARE(QString::fromStdString(capture.text()), QString());
+        QVERIFY(seen.shown);
+        auto* editor = qobject_cast<ZQDPrayerTypeEditQt*>(window.top());
+        QVERIFY(editor);
+        QVERIFY(editor->edit_mode());
+        QCOMPARE(m_zuvor.prayers().prayer_count(), 0);
+        QCOMPARE(zq_alive<ZQDEntryEditQt>(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(window.settled(), 60000);
+        QTest::mouseClick(bar_button(editor, "Throw away"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_zuvor.prayers().prayer_type_count() == 0, 60000);
+        QVERIFY(m_closings.results.empty());
+    }
+
     // A new prayer takes the given type, or the default one.
     void open_prayer_new_data()
     {
