@@ -4,6 +4,7 @@
 
 #include "LibCore/application/ZQApplication.h"
 #include "LibDatabase/db/ZQDBPaths.h"
+#include "LibDatabase/db/ZQDataFileHead.h"
 #include "LibDatabase/db/ZQDBScript.h"
 #include "LibDatabase/db/ZQLoadProgress.h"
 #include "LibDatabase/db/ZQObjectSpecChild.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <cstring>
@@ -34,13 +36,18 @@ namespace {
 
 // What a data file's first line must be; a file that does not begin so is
 // refused before the rest of it is read.
-[[nodiscard]] int judge_first_line(const std::string& head, const std::string& path)
+bool first_line_is_magic(const std::string& head)
 {
     std::string line = head;
     line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
     const size_t end = line.find_last_not_of(" \t");
     line.erase(end == std::string::npos ? 0 : end + 1);
-    if (line == ZQDatabase::MagicLine)
+    return line == ZQDatabase::MagicLine;
+}
+
+[[nodiscard]] int judge_first_line(const std::string& head, const std::string& path)
+{
+    if (first_line_is_magic(head))
         return ZQErrC_ok;
     // The reader's own words; the load says which file it was.
     return caught_status([] {
@@ -59,6 +66,38 @@ namespace {
 }
 
 } // namespace
+
+int zq_begins_as_data_file(const std::string& path, bool& begins)
+{
+    begins = false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return error_report_user(ZQErrC_FileOpen, ZQ_HERE, "Could not open %s: %s", path.c_str(),
+                                 std::strerror(errno));
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return error_report_user(ZQErrC_FileNotRegular, ZQ_HERE, "%s is not a regular file.", path.c_str());
+    // The first line, as far as the reader judges it.
+    std::string head;
+    char buffer[512];
+    while (head.size() < 4096 && head.find('\n') == std::string::npos) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return error_report_user(ZQErrC_FileRead, ZQ_HERE, "Could not read %s: %s", path.c_str(),
+                                     std::strerror(errno));
+        if (n == 0)
+            break;
+        head.append(buffer, static_cast<size_t>(n));
+    }
+    begins = first_line_is_magic(head.substr(0, head.find('\n')));
+    return ZQErrC_ok;
+}
 
 bool database_impl::reads_whole_as_data_file(const std::string& path)
 {

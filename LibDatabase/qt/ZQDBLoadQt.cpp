@@ -4,6 +4,7 @@
 #include "LibCore/application/ZQApplication.h"
 #include "LibDatabase/db/ZQDBErrCodes.h"
 #include "LibDatabase/db/ZQDBPaths.h"
+#include "LibDatabase/db/ZQDataFileHead.h"
 #include "LibDatabase/db/ZQDatabase.h"
 #include "LibDatabase/db/ZQLoadProgress.h"
 #include "LibCore/fileutils/ZQFileUtils.h"
@@ -39,6 +40,28 @@ const char* const ZQDBLoadQt::DeleteOption = "Delete#Shortcut:d";
 const char* const ZQDBLoadQt::OkOption = "Ok#Default";
 const char* const ZQDBLoadQt::AutoSavedOption = "Auto-Saved";
 const char* const ZQDBLoadQt::CancelOption = "Cancel#Escape";
+
+std::string ZQDBLoadQt::not_a_data_file_text(const std::string& path)
+{
+    return path + " is not a data file of this program. It was not opened, and nothing was changed in it.";
+}
+
+bool ZQDBLoadQt::plainly_not_a_data_file(const std::string& path)
+{
+    // A look that fails answers nothing: the load's own question follows.
+    ZQError* err = ZQError::instance();
+    const int pending = err->pending_count();
+    bool begins = true;
+    int status = ZQErrC_ok;
+    try {
+        status = zq_begins_as_data_file(path, begins);
+    } catch (const ZQErrDetails& caught) {
+        status = caught.full_code();
+    }
+    while (err->pending_count() > pending)
+        err->pop();
+    return !error_is_failure(status) && !begins;
+}
 
 namespace {
 std::string& template_folder()
@@ -618,6 +641,14 @@ void ZQDBLoadQt::load_step5()
                 + "The application may not have been shut down cleanly last time is was run.  You can delete the "
                   "file, or just quit.",
             DeleteOption, QuitOption, "", "");
+        return;
+    }
+    // A file this program never wrote is no damaged data file: nothing
+    // offers to delete it or to put a backup in its place.
+    if (code == ZQErrC_NotADatabase && plainly_not_a_data_file(file)) {
+        ZQMessageBoxQt::show_message("Load File", not_a_data_file_text(file), m_manager);
+        m_heldReport.reset();
+        failed();
         return;
     }
     if (code == ZQErrC_Intermediate) {

@@ -81,6 +81,11 @@ public:
     // Where the templates are looked for; empty (the default) is the program's folder.
     static void set_template_dir(const std::string& folder);
     static std::string template_dir();
+    // A file that can be read and does not begin as a data file does: not
+    // one this program wrote (a look that fails says nothing of the kind).
+    static bool plainly_not_a_data_file(const std::string& path);
+    // What the user is told when asked to open one.
+    static std::string not_a_data_file_text(const std::string& path);
 
     const std::string& load_file_name() const { return m_loadFileName; }
     const std::string& fallback_file_name() const { return m_fallbackFileName; }

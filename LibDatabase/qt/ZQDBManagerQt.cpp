@@ -1381,6 +1381,12 @@ void ZQDBManagerQt::file_open_selected(const string& fileName)
 {
     if (fileName.empty())
         return;
+    // Refused here, before a window is made for it or the open file is
+    // closed: the file stays as it is, and so does this window.
+    if (ZQDBLoadQt::plainly_not_a_data_file(fileName)) {
+        ZQMessageBoxQt::show_message("Load File", ZQDBLoadQt::not_a_data_file_text(fileName), this);
+        return;
+    }
     ZQDatabase* db = database();
     if (can_open_in_new_window() && db && db->is_loaded()) {
         error_show(new_main_window(fileName, 0, nullptr), ZQSevSerious);

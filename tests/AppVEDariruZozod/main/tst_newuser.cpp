@@ -380,9 +380,9 @@ private Q_SLOTS:
         QCOMPARE(again, wanted_states());
     }
 
-    // A start on a file that is no data file: the question, its details,
-    // and then the program ends as a failed start, with 1, leaving no lock
-    // of the file behind.
+    // A start on a file that is no data file: the box that says so, and
+    // then the program ends as a failed start, with 1, leaving no lock of
+    // the file behind and the file as it was.
     void a_failed_start_exits_1()
     {
         const QString damaged = m_home.path("damaged.zqd");
@@ -408,7 +408,7 @@ private Q_SLOTS:
                      });
             },
             {"vedariruzozod", damaged});
-        QCOMPARE(asked, (QStringList{"Corrupt File", "details"}));
+        QCOMPARE(asked, (QStringList{"Load File"}));
         QCOMPARE(code, 1);
         QVERIFY(!lockName.isEmpty());
         QVERIFY2(!QFile::exists(lockName), qPrintable(lockName));

@@ -67,6 +67,9 @@ private Q_SLOTS:
         ZuvorMainWindowFixture::end_suite();
     }
 
+    // A file that this program never wrote is refused in the window that
+    // asked for it: no second window comes, and nothing offers to delete
+    // it or to put another file in its place.
     void a_text_file_leaves_the_program_running_with_the_old_file()
     {
         QVERIFY(f.open());
@@ -80,49 +83,50 @@ private Q_SLOTS:
 
         Chooser chooser(text);
         QString title, message;
+        QStringList buttons;
         bool waited = false, stillLoaded = false, answered = false;
         int windowsWhileAsked = 0;
         zq_when_modal_shown<ZQMessageBoxQt>([&](ZQMessageBoxQt* box) {
             title = box->windowTitle();
             if (QLabel* label = box->findChild<QLabel*>("messageField"))
                 message = label->text();
+            buttons = zq_button_texts(box);
             windowsWhileAsked = window_count();
-            // The open window's update runs while the question waits: its
+            // The open window's update runs while the box waits: its
             // frequent timer would, some seconds on.
             (void)first->update_now();
             stillLoaded = first->ZuvorActionMgr::zuvor().is_loaded();
-            // The question is still up for the user to answer, later.
+            // The box is still up for the user to answer, later.
             zq_when_modal_shown<ZQMessageBoxQt>([&, box](ZQMessageBoxQt* again) {
                 waited = again == box;
-                // Ok shows the details, which never end the program.
-                zq_when_modal_shown<ZQErrorQt>([](ZQErrorQt* details) { details->close(); });
-                for (QPushButton* b : again->findChildren<QPushButton*>())
-                    if (b->text() == "Ok") {
-                        answered = true;
-                        QTest::mouseClick(b, Qt::LeftButton);
-                        return;
-                    }
+                if (QPushButton* b = zq_bar_button(again, buttons.value(0))) {
+                    answered = true;
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    return;
+                }
                 again->close();
             });
         });
         first->actionOpen->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
-        QCOMPARE(title, QString("Corrupt File"));
-        QVERIFY2(message.contains(text), qPrintable(message));
-        QCOMPARE(windowsWhileAsked, 2);
+        QCOMPARE(title, QString("Load File"));
+        QVERIFY2(message.contains(text) && message.contains("not a data file"), qPrintable(message));
+        QCOMPARE(buttons.size(), 1);
+        QVERIFY2(!buttons.contains("Delete") && !buttons.contains("Auto-Saved"), qPrintable(buttons.join(",")));
+        QCOMPARE(windowsWhileAsked, 1);
         QVERIFY(stillLoaded);
         QVERIFY(waited);
-        // The window of the file that failed goes; the first one stays with its file.
-        QTRY_COMPARE_WITH_TIMEOUT(window_count(), 1, 20000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(window_count(), 1);
         QCOMPARE(ZQApplicationQt::current()->db_manager(0), static_cast<ZQMainWindowQt*>(first));
         QVERIFY(first->ZuvorActionMgr::zuvor().is_loaded());
         QCOMPARE(first->file_name(), kept);
         QVERIFY(first->isVisible());
         QVERIFY(!exit_requested());
-        // The text file is as it was.
+        // The text file is as it was, and nothing was set beside it.
         QVERIFY(notes.open(QIODevice::ReadOnly));
         QCOMPARE(notes.readAll(), QByteArray("Shopping: milk, bread\nCall the yard on Monday\n"));
+        QVERIFY(!QFile::exists(text + ".bak"));
     }
 
     // A planner file cut short does not open; the user puts the good copy

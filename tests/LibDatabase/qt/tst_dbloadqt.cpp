@@ -63,6 +63,8 @@ class TestDBLoad : public OverlayTest
     // The chain's one ending, once the page has gone.
     bool ended() { return m_answers->endings() == 1 && zq_alive<ZQDBLoadQt>() == 0; }
     static QString aside(const QString& file) { return file + ".bak"; }
+    // A data file damaged after its first line: one this program wrote.
+    static QByteArray damaged_data(const char* rest) { return QByteArray(ZQDatabase::MagicLine) + "\n" + rest; }
 
 private slots:
     void initTestCase()
@@ -431,7 +433,7 @@ private slots:
         const QString older = path("older.zqd");
         QVERIFY(make_data_file(good, 4));
         QVERIFY(make_data_file(older, 2));
-        QVERIFY(test_write_file(file, "this is not a data file\n"));
+        QVERIFY(test_write_file(file, damaged_data("this is not a data file\n")));
         QVERIFY(QFile::copy(good, scratch_stem(file) + ".lkg"));
         QVERIFY(QFile::copy(older, scratch_stem(file) + ".bk0"));
         QVERIFY(test_write_file(aside(file), "an earlier damaged file"));
@@ -446,11 +448,11 @@ private slots:
         QCOMPARE(m_answers->completed, QStringList() << file);
         QCOMPARE(db().top_count(), 4);
         QCOMPARE(test_read_file(aside(file)), QByteArray("an earlier damaged file"));
-        QCOMPARE(test_read_file(aside(file) + "1"), QByteArray("this is not a data file\n"));
+        QCOMPARE(test_read_file(aside(file) + "1"), damaged_data("this is not a data file\n"));
         QCOMPARE(db().close(), ZQErrC_ok);
 
         const QString bare = path("bare.zqd");
-        QVERIFY(test_write_file(bare, "damaged too\n"));
+        QVERIFY(test_write_file(bare, damaged_data("damaged too\n")));
         m_answers.reset(new LoadAnswers);
         ModalDriver none;
         none.press("Auto-Saved");
@@ -459,14 +461,14 @@ private slots:
         QTRY_VERIFY(ended());
         QCOMPARE(m_answers->failed, 1);
         QVERIFY(none.texts.join("\n").contains("nor a backup"));
-        QCOMPARE(test_read_file(bare), QByteArray("damaged too\n"));
+        QCOMPARE(test_read_file(bare), damaged_data("damaged too\n"));
     }
 
     // A confirmed "Delete" keeps the damaged file aside and a new empty file takes the name.
     void delete_corrupt()
     {
         const QString file = path("broken.zqd");
-        QVERIFY(test_write_file(file, "broken\n"));
+        QVERIFY(test_write_file(file, damaged_data("broken\n")));
         recent().push_back(file.toStdString());
         ModalDriver driver;
         driver.press("Delete");
@@ -479,7 +481,39 @@ private slots:
         QCOMPARE(m_answers->completed, QStringList() << file);
         QVERIFY(db().is_loaded());
         QCOMPARE(db().top_count(), 0);
-        QCOMPARE(test_read_file(aside(file)), QByteArray("broken\n"));
+        QCOMPARE(test_read_file(aside(file)), damaged_data("broken\n"));
+    }
+
+    // A file this program never wrote is only refused: one box with one
+    // button, nothing set aside or made in its place, and the fallback opens.
+    void a_file_never_written_here_is_only_refused_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("text") << QByteArray("Shopping: milk, bread\nCall the yard on Monday\n");
+        QTest::newRow("one line, no line end") << QByteArray("ZQDatabase:7684");
+        QTest::newRow("CR LF text") << QByteArray("Dear Ann,\r\nthanks\r\n");
+    }
+    void a_file_never_written_here_is_only_refused()
+    {
+        QFETCH(QByteArray, content);
+        const QString file = path("notes.zqd");
+        const QString fallback = path("mine.zqd");
+        QVERIFY(test_write_file(file, content));
+        QVERIFY(make_data_file(fallback, 2));
+        recent().push_back(file.toStdString());
+        ModalDriver driver;
+        driver.press("Ok");
+        load(file, fallback);
+        QTRY_VERIFY(ended());
+        QVERIFY(driver.done());
+        QCOMPARE(driver.titles, QStringList() << "Load File");
+        QCOMPARE(driver.buttons.value(0), QStringList() << "Ok");
+        QVERIFY2(driver.texts.join("\n").contains(file + " is not a data file"), qPrintable(driver.texts.join("\n")));
+        QCOMPARE(m_answers->completed, QStringList() << fallback);
+        QCOMPARE(db().top_count(), 2);
+        QCOMPARE(test_read_file(file), content);
+        QVERIFY(!QFile::exists(aside(file)));
+        QVERIFY(!QFile::exists(scratch_stem(file) + ".bpu"));
     }
 
     // The fallback is tried once: a second failure ends the chain.
@@ -494,11 +528,11 @@ private slots:
         QFETCH(bool, goodFallback);
         const QString file = path("first.zqd");
         const QString fallback = path("fallback.zqd");
-        QVERIFY(test_write_file(file, "damaged\n"));
+        QVERIFY(test_write_file(file, damaged_data("damaged\n")));
         if (goodFallback)
             QVERIFY(make_data_file(fallback, 2));
         else
-            QVERIFY(test_write_file(fallback, "damaged as well\n"));
+            QVERIFY(test_write_file(fallback, damaged_data("damaged as well\n")));
         recent().push_back(file.toStdString());
         ModalDriver driver;
         driver.press("Ok");
@@ -514,7 +548,7 @@ private slots:
             QCOMPARE(m_answers->failed, 1);
             QCOMPARE(driver.titles, QStringList() << "Corrupt File" << "Corrupt File");
         }
-        QCOMPARE(test_read_file(file), QByteArray("damaged\n"));
+        QCOMPARE(test_read_file(file), damaged_data("damaged\n"));
     }
 
     // The create chain asks before overwriting, and deletes nothing before

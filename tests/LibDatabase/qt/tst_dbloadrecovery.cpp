@@ -298,7 +298,6 @@ private slots:
         QTest::newRow("FIFO") << "fifo" << "is not a regular file (it is a FIFO";
         QTest::newRow("loop of links") << "loop" << "is a symbolic link that leads round in a loop";
         QTest::newRow("huge sparse file") << "sparse" << "is 2048 MB, larger than any data file can be";
-        QTest::newRow("not a data file") << "text" << "contains invalid data.";
     }
     void unusual_names()
     {
@@ -314,8 +313,6 @@ private slots:
             QFile sparse(file);
             QVERIFY(sparse.open(QIODevice::WriteOnly));
             QVERIFY(sparse.resize(std::int64_t(2) * 1024 * 1024 * 1024 + 4096));
-        } else {
-            QVERIFY(test_write_file(file, QByteArray("just some text\n").repeated(100)));
         }
         ModalDriver modals;
         modals.press("Ok");
@@ -336,7 +333,7 @@ private slots:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("answer");
-        QTest::newRow("not a data file, details shown") << "text" << "Ok";
+        QTest::newRow("not a data file") << "text" << "Ok";
         QTest::newRow("cut short, details shown") << "cut" << "Ok";
         QTest::newRow("cut short, question closed") << "cut" << "";
     }
@@ -362,7 +359,7 @@ private slots:
                 modals.press(answer);
             load(file);
             QTRY_VERIFY(ended());
-            QCOMPARE(modals.titles, QStringList() << "Corrupt File");
+            QCOMPARE(modals.titles, QStringList() << (damage == "text" ? "Load File" : "Corrupt File"));
         }
         QCOMPARE(m_answers->failed, 1);
         QVERIFY(!db().is_loaded());
