@@ -228,7 +228,9 @@ void ZQDPostponeQt::step(const std::string& stepText)
             continue;
         if (side.date.is_valid())
             set_side(side.date, side.text, date_from_text(side.date.format("%D %T") + " " + stepText));
-        else if (side.text != " ")
+        // One entry's date that is not there has nothing to step from: its
+        // field stays empty rather than show a step that would move nothing.
+        else if (side.text != " " && !(m_entry && side.text.empty()))
             side.text += " " + stepText;
     }
     do_update_display();
@@ -311,6 +313,27 @@ void ZQDPostponeQt::ok_pressed()
                                         t.entry->summary().c_str()),
                 this);
             return;
+        }
+        // One entry: a step of a date it does not have would leave the date
+        // as it is, with the dialog closed as if it had moved.
+        if (m_entry && targets.size() == 1 && t.subItem < 0) {
+            const struct {
+                const std::string& text;
+                const ZQDate& date;
+                QCheckBox* box;
+            } sides[] = {{startText, start, m_ui->startCheckbox}, {endText, end, m_ui->endCheckbox}};
+            for (const auto& side : sides) {
+                if (side.text.find('+') == std::string::npos || side.date.is_valid())
+                    continue;
+                const std::string name = side.box->text().remove('&').toStdString();
+                const std::string step = QString::fromStdString(side.text).trimmed().toStdString();
+                ZQMessageBoxQt::show_message(
+                    "Postpone",
+                    text_format("\"%s\" has no %s date to move \"%s\" from: give it a date.",
+                                t.entry->summary().c_str(), name.c_str(), step.c_str()),
+                    this);
+                return;
+            }
         }
     }
     int status = ZQErrC_ok;

@@ -216,6 +216,70 @@ private Q_SLOTS:
         QCOMPARE(f.of("A"), QString("none / 2026-06-20 17:00:00"));
     }
 
+    // A task without a start-after, its After box ticked: the steps move the
+    // due and leave the After field empty; OK keeps the start-after unset.
+    void a_ticked_empty_side_of_one_task_is_not_stepped()
+    {
+        PostponeFixture f({"A"});
+        f.dates("A", ZQDate::END_OF_TIME, utc(2026, 6, 19, 17));
+        QVERIFY(f.commit());
+        QString boxes, fields;
+        zq_when_modal_shown<ZQDPostponeQt>([&](ZQDPostponeQt* d) {
+            QTest::mouseClick(d->findChild<QCheckBox*>("startCheckbox"), Qt::LeftButton);
+            boxes = checks(d);
+            press(d, "dayButton");
+            press(d, "dayButton");
+            fields = both(d);
+            click_bar_button(d, "Ok");
+        });
+        ZQ_EXPECT_OK(f.open({"A"}));
+        QCOMPARE(boxes, QString("SE"));
+        QCOMPARE(fields, "|" + qs(utc(2026, 6, 21, 17).format("%C")));
+        QCOMPARE(f.of("A"), QString("none / 2026-06-21 17:00:00"));
+        QCOMPARE(f.recorder.results, QList<int>{ZQErrC_ok});
+    }
+
+    // One task and a typed step for a date it does not have: the user is
+    // told, the dialog stays, and nothing changes.
+    void a_step_for_a_missing_date_of_one_task_is_refused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("after") << "startField" << "+2 Days" << "After";
+        QTest::newRow("due") << "endField" << "+1 Week" << "Due";
+    }
+    void a_step_for_a_missing_date_of_one_task_is_refused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        PostponeFixture f({"A"});
+        const bool onAfter = field == "startField";
+        f.dates("A", onAfter ? ZQDate(ZQDate::END_OF_TIME) : utc(2026, 6, 12, 9),
+                onAfter ? utc(2026, 6, 19, 17) : ZQDate(ZQDate::END_OF_TIME));
+        QVERIFY(f.commit());
+        const QString before = f.of("A");
+        BoxSeen box;
+        bool stayed = false;
+        zq_when_modal_shown<ZQDPostponeQt>([&](ZQDPostponeQt* d) {
+            type_into(d, field.toLatin1().constData(), typed);
+            answer_box<ZQDPostponeQt>(box, [&](ZQDPostponeQt* d2) {
+                stayed = d2->isVisible();
+                click_bar_button(d2, "Cancel");
+            });
+            click_bar_button(d, "Ok");
+        });
+        ZQ_EXPECT_OK(f.open({"A"}));
+        QCOMPARE(box.title, QString("Postpone"));
+        QVERIFY2(box.message.contains("no " + name + " date") && box.message.contains("\"" + typed + "\""),
+                 qPrintable(box.message));
+        QVERIFY(stayed);
+        QCOMPARE(f.of("A"), before);
+        QCOMPARE(f.z->zuvor.undo_label(), std::string("Setup"));
+        QCOMPARE(f.recorder.results, QList<int>{ZQErrC_okCancel});
+    }
+
     void a_group_steps_each_task_from_its_own_dates()
     {
         PostponeFixture f({"A", "B"});
