@@ -72,6 +72,16 @@ bool ZQWindowQt::action_visible(QAction*)
     return true;
 }
 
+namespace {
+// The ".screen" value: the screen's size in the program's pixels, "1600x1000";
+// a scale factor changes it.
+std::string screen_key(const QScreen* screen)
+{
+    const QSize size = screen->geometry().size();
+    return std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+} // namespace
+
 int ZQWindowQt::restore_geometry(QWidget* window)
 {
     if (!window)
@@ -92,6 +102,12 @@ int ZQWindowQt::restore_geometry(QWidget* window)
         return ZQErrC_ok;
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
+        return ZQErrC_ok;
+    // A place and size kept on a screen of another size (another scale
+    // factor gives one) would be that screen's cut: the window opens at its
+    // own size instead, placed by the desktop.
+    const std::string kept = store->get_system(name + ".screen", "");
+    if (!kept.empty() && kept != screen_key(screen))
         return ZQErrC_ok;
     // The area the desktop leaves to windows: none goes under a panel.
     const QRect placed = ZQScreenFitQt::placed_within(QRect(x, y, width, height), screen->availableGeometry());
@@ -131,8 +147,15 @@ int ZQWindowQt::save_geometry(QWidget* window)
     const std::string maxKey = name + ".max";
     if (text_to_bool(store->get_system(maxKey, ""), false) != max)
         ZQ_CHECK(store->set_system(maxKey, text_bool(max)));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const std::string screenKey = name + ".screen";
+        const std::string size = screen_key(screen);
+        if (store->get_system(screenKey, "") != size)
+            ZQ_CHECK(store->set_system(screenKey, size));
+    }
     return ZQErrC_ok;
 }
+
 
 int ZQWindowQt::save_geometry_shown(QWidget* window)
 {

@@ -160,6 +160,41 @@ private Q_SLOTS:
         QVERIFY(!(window.windowState() & Qt::WindowMaximized));
     }
 
+    // A place and size are the screen's they were kept on: on a screen of
+    // another size (the same one at another scale factor) the window keeps
+    // its own size and place; settings from before the screen was kept
+    // still restore.
+    void restore_geometry_only_on_the_screen_it_was_kept_on_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("this screen") << "800x600" << true;
+        QTest::newRow("scaled by 1.5") << "533x400" << false;
+        QTest::newRow("a larger screen") << "1600x1000" << false;
+        QTest::newRow("not kept") << "" << true;
+    }
+    void restore_geometry_only_on_the_screen_it_was_kept_on()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, restored);
+        const std::string name = "kept_" + std::string(QTest::currentDataTag()).substr(0, 6);
+        store(name + ".x", "0");
+        store(name + ".y", "0");
+        store(name + ".width", "320");
+        store(name + ".height", "400");
+        store(name + ".screen", screen.toStdString());
+        QWidget window;
+        window.setObjectName(qs(name));
+        window.resize(200, 150);
+        window.move(60, 70);
+        QCOMPARE(ZQWindowQt::restore_geometry(&window), ZQErrC_ok);
+        QCOMPARE(QRect(window.pos(), window.size()), restored ? QRect(0, 0, 320, 400) : QRect(60, 70, 200, 150));
+
+        window.move(10, 20);
+        QCOMPARE(ZQWindowQt::save_geometry(&window), ZQErrC_ok);
+        QCOMPARE(qs(ZQParam::instance()->get_system(name + ".screen", "")), QString("800x600"));
+    }
+
     // The screen's available area, which panels take from, may not start at
     // the screen's corner.
     void placed_within_the_available_area_data()
