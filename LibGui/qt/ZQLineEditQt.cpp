@@ -15,6 +15,12 @@
 namespace ZQTarvel {
 
 namespace {
+// Set while the focus that a click gave waits for the click's release.
+const char* const SelectOnClick = "zqSelectOnClick";
+} // namespace
+
+
+namespace {
 
 const char lineedit_opaque[] = "QLineEdit {background-color: white;}";
 const char lineedit_transparent[] = "QLineEdit {background-color: transparent;}";
@@ -262,6 +268,14 @@ bool ZQLineEditQt::event(QEvent* event)
 void ZQLineEditQt::mouseReleaseEvent(QMouseEvent* event)
 {
     QLineEdit::mouseReleaseEvent(event);
+    // The click that gave the focus put the cursor where it landed, after
+    // the focus selected the text: a click without a drag selects it again,
+    // so that typing replaces it as after a tab.
+    if (property(SelectOnClick).toBool() && event->button() == Qt::LeftButton) {
+        setProperty(SelectOnClick, false);
+        if (!hasSelectedText())
+            selectAll();
+    }
 }
 
 void ZQLineEditQt::mouseDoubleClickEvent(QMouseEvent* event)
@@ -316,6 +330,7 @@ void ZQLineEditQt::focusInEvent(QFocusEvent* event)
         return;
     if (m_selectOnFocus)
         selectAll();
+    setProperty(SelectOnClick, m_selectOnFocus && event->reason() == Qt::MouseFocusReason);
     emit focused();
 }
 

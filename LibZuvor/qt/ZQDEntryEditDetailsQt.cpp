@@ -213,6 +213,7 @@ void ZQDEntryEditDetailsQt::titleform_modified(QString field, QString value)
         return;
     std::string refusal;
     int set = ZQErrC_ok;
+    const ZQDateSlot slotBefore = m_object->time_slot();
     if (zq_show_failure(
             [&] { return set = set_variable_from_form(name, value.toStdString(), m_object, false, refusal); },
             ZQ_HERE) >= ZQSevSerious)
@@ -222,6 +223,19 @@ void ZQDEntryEditDetailsQt::titleform_modified(QString field, QString value)
         return;
     }
     const char kind = m_object->kind_letter();
+    // An end typed before the start would store a time that ends before it
+    // begins: the end stays as it was, and the user is told why.
+    if (has_timed_end(kind) && name == "End_Time") {
+        const ZQDateSlot typed = m_object->time_slot();
+        if (typed.start().is_valid() && typed.end().is_valid() && typed.end() < typed.start()) {
+            m_object->set_time_slot(slotBefore);
+            if (zq_show_failure([this] { return m_object->update_derived_variables(); }, ZQ_HERE) >= ZQSevSerious)
+                return;
+            refuse_value(name, "The end " + typed.end().format("%C") + " is before the start " +
+                                   typed.start().format("%C"));
+            return;
+        }
+    }
     if (has_timed_end(kind)) {
         ZQDateSlot slot = m_object->time_slot();
         if (name == "Start_Time" && slot.start().is_valid()) {

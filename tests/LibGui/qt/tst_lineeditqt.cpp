@@ -405,6 +405,31 @@ private Q_SLOTS:
         QCOMPARE(focused.count(), 1);
     }
 
+    // A click that gives the focus selects the whole text too, so that a
+    // typed value replaces it; a click into the field that has the focus
+    // only places the cursor.
+    void a_click_that_gives_the_focus_selects_the_text()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* first = new ZQLineEditQt(&window);
+        auto* date = new ZQLineEditQt(&window);
+        layout->addWidget(first);
+        layout->addWidget(date);
+        date->set_select_on_focus(true);
+        date->setText("Tue 29-Dec-2026 19:00");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        first->setFocus();
+        QTest::mouseClick(date, Qt::LeftButton, Qt::NoModifier, QPoint(date->width() / 3, date->height() / 2));
+        QVERIFY(date->hasFocus());
+        QCOMPARE(date->selectedText(), date->text());
+        QTest::keyClicks(date, "Wed 19:00");
+        QCOMPARE(date->text(), QString("Wed 19:00"));
+        QTest::mouseClick(date, Qt::LeftButton, Qt::NoModifier, QPoint(date->width() / 3, date->height() / 2));
+        QVERIFY(!date->hasSelectedText());
+    }
+
     void highlight_word_data()
     {
         QTest::addColumn<int>("at");

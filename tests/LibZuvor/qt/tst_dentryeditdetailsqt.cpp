@@ -216,6 +216,43 @@ private slots:
         QVERIFY(modified.size() > 0);
     }
 
+    // An end typed before the start is refused with a word: the entry keeps
+    // its time and the field shows it again.
+    void an_end_before_the_start_is_refused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("appointment") << "A";
+        QTest::newRow("journal entry") << "J";
+    }
+    void an_end_before_the_start_is_refused()
+    {
+        QFETCH(QString, kind);
+        const ZQDateSlot given(screen_test_at(19), screen_test_at(20), true);
+        ZQDEntry* e = kind == "A" ? static_cast<ZQDEntry*>(m_zuvor.add_event("Entry", given))
+                                  : m_zuvor.add_journal("Entry", given);
+        DetailsPage p(m_zuvor.db.get(), e, false);
+        QVERIFY(p.load());
+        QVERIFY(QTest::qWaitForWindowActive(p.page.get()));
+        QString title, text;
+        zq_when_modal_shown<ZQMessageBoxQt>([&](ZQMessageBoxQt* box) {
+            title = box->windowTitle();
+            if (QLabel* label = box->findChild<QLabel*>("messageField"))
+                text = label->text();
+            box->close();
+        });
+        p.type_over("End_Time", screen_test_text(screen_test_at(15)));
+        QTRY_VERIFY_WITH_TIMEOUT(!title.isEmpty(), 60000);
+        QCOMPARE(title, QString("End Time"));
+        QVERIFY2(text.contains("is before the start") && text.contains("End Time keeps"), qPrintable(text));
+        QCOMPARE(slot_text(*e), QString("19:00-20:00"));
+        QTRY_COMPARE_WITH_TIMEOUT(p.field("End_Time")->text(), screen_test_text(screen_test_at(20)), 60000);
+        // The kept length still moves the end with the start.
+        p.page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.page.get()));
+        p.type_over("Start_Time", screen_test_text(screen_test_at(14)));
+        QCOMPARE(slot_text(*e), QString("14:00-15:00"));
+    }
+
     // The text box stores what is typed at once, and no redraw replaces
     // the text while it is being typed.
     void details_text_while_typing()
