@@ -67,7 +67,7 @@ bool first_line_is_magic(const std::string& head)
 
 } // namespace
 
-int zq_begins_as_data_file(const std::string& path, bool& begins)
+[[nodiscard]] int zq_begins_as_data_file(const std::string& path, bool& begins)
 {
     begins = false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
