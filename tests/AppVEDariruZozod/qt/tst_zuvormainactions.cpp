@@ -247,6 +247,26 @@ private Q_SLOTS:
         QCOMPARE(commands.get(1 - run)->is_executed(), false);
     }
 
+    // The URL commands are offered only for an entry that has URLs: one
+    // without any shows them disabled, with the reason in the tip.
+    void url_commands_need_urls()
+    {
+        m_window->set_selection(ids_of({ZQId(m_tasks[0])}), ZQDate());
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->selection().first_id() == m_tasks[0], 20000);
+        QVERIFY(m_window->update_now() == ZQErrC_ok);
+        for (QAction* action : {m_window->actionCommandRun, m_window->actionCommandRunAll}) {
+            QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
+            QVERIFY2(action->toolTip().contains("There are no commands for this task."), qPrintable(action->toolTip()));
+        }
+        ZuvorEntry* e = task(0);
+        e->get_command().set_commands("Call,reminder:ring;Mail,reminder:write");
+        QCOMPARE(e->get_command().parse(), int(ZQErrC_ok));
+        m_window->set_selection(ids_of({ZQId(m_tasks[1])}), ZQDate());
+        m_window->set_selection(ids_of({ZQId(m_tasks[0])}), ZQDate());
+        QVERIFY(m_window->update_now() == ZQErrC_ok);
+        QVERIFY(m_window->actionCommandRunAll->isEnabled());
+    }
+
     void close_tab_waits_for_the_event()
     {
         m_window->mainTab->setCurrentWidget(m_window->weekTab);
