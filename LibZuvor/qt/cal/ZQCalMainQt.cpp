@@ -3,6 +3,8 @@
 #include "LibCore/log/ZQDump.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibCore/maths/ZQUnits.h"
+#include "LibGui/base/ZQNotifyList.h"
+#include "LibGui/base/ZQNotifyScheme.h"
 #include "LibCore/ptrarray/ZQPtrArray.h"
 #include "LibDatabase/db/ZQDBContainer.h"
 #include "LibDatabase/qt/ZQNotesToolbarQt.h"
@@ -185,6 +187,7 @@ ZQCalMainQt::ZQCalMainQt(ZQZuvor* zuvor, QWidget* parent)
 
     // Notes of the data file.
     error_show(set_notes_toolbar(m_ui->notesBar), ZQSevSerious);
+    error_show(add_reminder_kinds(), ZQSevSerious);
     connect(m_ui->notesBar, &ZQNotesToolbarQt::do_go_note, this, &ZQCalMainQt::note_done);
 
     ZQDCalHomePageQt* home = m_ui->homePage;
@@ -520,7 +523,7 @@ std::vector<ZQAppPageItem> ZQCalMainQt::app_page_items()
             entry("Meals", std::string(), "1on_actionMeals_triggered()"),
             day,
             entry("Weight Goal", std::string(), "1show_goal()"),
-            entry("Activity Tacker", std::string(), "1show_tracker()"),
+            entry("Activity Tracker", std::string(), "1show_tracker()"),
             entry("Daily Record", std::string(), "1show_daily()"),
             entry("Fasting", std::string(), "1show_fasting()"),
             entry("User Details", std::string(), "1on_actionUserDetails_triggered()"),
@@ -531,6 +534,28 @@ std::vector<ZQAppPageItem> ZQCalMainQt::app_page_items()
 void ZQCalMainQt::appButton_pressed()
 {
     go_on(ZQAppPageQt::show_app_page("1preferences_selected()", app_page_items(), this, this));
+}
+
+int ZQCalMainQt::add_reminder_kinds()
+{
+    // The kinds of the calorie reminders, so that the notification settings
+    // offer them; a kind already there keeps the user's choice.
+    struct Kind {
+        int id;
+        const char* name;
+        int response;
+        ZQColour colour;
+    };
+    const Kind kinds[] = {{800, "Missing record", ZQNotifyInList, ZQColour(100, 75, 0, 100)},
+                          {810, "Missing values", ZQNotifyInList, ZQColour(100, 100, 0, 100)},
+                          {820, "Target to reach today", ZQNotifyInList, ZQColour(0, 50, 100, 100)},
+                          {830, "Fasting review", ZQNotifyInList, ZQColour(0, 100, 0, 100)}};
+    ZQNotifyList& list = get_notify_list();
+    for (const Kind& k : kinds)
+        if (!list.find_scheme(k.id))
+            ZQ_CHECK(list.add_scheme(
+                new ZQNotifyScheme(k.id, k.name, k.response, ":/LibGui/images/32/Warning.png", true, k.colour)));
+    return ZQErrC_ok;
 }
 
 // The redraw.

@@ -292,6 +292,7 @@ private:
     [[nodiscard]] int fill_measurements();
     // The day table tall enough for its rows when the tab has the room.
     void fit_day_splitter();
+    [[nodiscard]] int add_reminder_kinds();
     [[nodiscard]] int fill_inputs(ZQTreeWidgetQt* list, const ZQCalMgr& source, bool food, const ZQIdList& selection);
     [[nodiscard]] int fill_food_db();
     [[nodiscard]] int fill_summary();

@@ -158,6 +158,8 @@ ZQDCalHomePageQt::ZQDCalHomePageQt(QWidget* parent)
                             [this](ZQLineEditQt* editor) {
                                 connect(editor, &QLineEdit::returnPressed, this, &ZQDCalHomePageQt::quantity_changed);
                                 connect(editor, &QLineEdit::textChanged, this, &ZQDCalHomePageQt::quantity_adjusted);
+                                connect(editor, &QLineEdit::editingFinished, this,
+                                        [this] { commit_typed_quantity(); });
                             },
                             this));
     m_ui->todayList->viewport()->installEventFilter(this);
@@ -354,6 +356,8 @@ int ZQDCalHomePageQt::fill_today()
 {
     if (!has_data())
         return ZQErrC_ok;
+    // The rows and their editors go: what was typed is committed first.
+    commit_typed_quantity();
     ZQTreeWidgetQt* list = m_ui->todayList;
     m_refilling = true;
     // Editors of the rows thrown away must not write back while they go.
@@ -827,6 +831,14 @@ void ZQDCalHomePageQt::go_suggest(int targetId)
     emit display_needed();
 }
 
+void ZQDCalHomePageQt::commit_typed_quantity()
+{
+    if (!m_quantityTyped || !has_data())
+        return;
+    m_quantityTyped = false;
+    commit(QuantityOperation);
+}
+
 bool ZQDCalHomePageQt::store_quantity(const ZQLineEditQt* editor)
 {
     const int id = editor->property(RecordProperty).toInt();
@@ -854,8 +866,8 @@ void ZQDCalHomePageQt::quantity_adjusted()
         return;
     if (const ZQLineEditQt* editor = qobject_cast<ZQLineEditQt*>(sender())) {
         if (store_quantity(editor)) {
-            if (!commit(QuantityOperation))
-                return;
+            // Committed once the editor is left: one undo step, not one a digit.
+            m_quantityTyped = true;
             // The figures the views show follow the new quantity.
             if (zq_show_failure([this] { return mgr().update_day_figures(mgr().day_page().date()); }, ZQ_HERE) >=
                 ZQSevSerious)
@@ -869,9 +881,13 @@ void ZQDCalHomePageQt::quantity_changed()
 {
     if (m_refilling)
         return;
-    if (const ZQLineEditQt* editor = qobject_cast<ZQLineEditQt*>(sender()))
-        if (store_quantity(editor) && !commit(QuantityOperation))
-            return;
+    if (const ZQLineEditQt* editor = qobject_cast<ZQLineEditQt*>(sender())) {
+        if (store_quantity(editor)) {
+            m_quantityTyped = false;
+            if (!commit(QuantityOperation))
+                return;
+        }
+    }
     if (!has_data() || zq_show_failure([this] { return m_db->refresh(0); }, ZQ_HERE) >= ZQSevSerious)
         return;
     m_focusRecord = -1;

@@ -125,6 +125,8 @@ private:
     bool store_quantity(const ZQLineEditQt* editor);
     // Targets, energy and chart, stopping at a serious failure.
     void refill_progress();
+    // A quantity typed digit by digit is committed once, when its editor is left.
+    void commit_typed_quantity();
     // Commits what a slot changed; the failure shown.
     bool commit(const char* operation);
     void set_panel_shown(QWidget* panel, bool shown);
@@ -137,6 +139,7 @@ private:
     int m_focusRecord = -1;
     bool m_weekly = false;
     bool m_refilling = false;
+    bool m_quantityTyped = false;
     int m_columns = 0;
     std::unique_ptr<ZQGraphQt> m_energyGraph;
     std::unique_ptr<ZQGraphQt> m_extraGraph;

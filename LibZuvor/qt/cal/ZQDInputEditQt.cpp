@@ -1,5 +1,7 @@
 #include "LibZuvor/qt/cal/ZQDInputEditQt.h"
 
+#include "LibZuvor/qt/cal/ZQCalUnitText.h"
+
 #include "LibCore/log/ZQDump.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibCore/log/ZQErrDetails.h"
@@ -387,7 +389,7 @@ int ZQDInputEditQt::fill_table()
         int row = FirstTargetRow;
         for (int id : targets) {
             const ZQDCalTarget* t = cal.find_target(id);
-            table->add_item(row, -1, ZQId(id, -1, -1), t->name() + " (" + ZQUnits::units_abbreviation(t->units()) + ")",
+            table->add_item(row, -1, ZQId(id, -1, -1), t->name() + " (" + cal_unit_label(t->units()) + ")",
                             ZQCell::ReadOnly | ZQCell::Selectable);
             table->add_line_edit(row, 0, ZQId(id, -1, -1), in->amount_text(id, t->units(), 1, 0), false);
             ++row;

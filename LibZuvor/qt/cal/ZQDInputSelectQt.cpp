@@ -1,5 +1,7 @@
 #include "LibZuvor/qt/cal/ZQDInputSelectQt.h"
 
+#include "LibZuvor/qt/cal/ZQCalUnitText.h"
+
 #include "LibCore/log/ZQDump.h"
 #include "LibZuvor/qt/cal/ZQCalDialogOpen.h"
 #include "LibCore/log/ZQErrCodes.h"
@@ -190,7 +192,7 @@ int ZQDInputSelectQt::fill_list(ZQZuvor& source)
     list->setColumnCount(4 + int(values.size()));
     QStringList headers{m_food ? "Food" : "Exercise", m_food ? "Serve" : "Session", "Size", "Units"};
     for (const ZQDCalTarget* t : values)
-        headers << QString::fromStdString(t->name() + ", " + ZQUnits::units_abbreviation(t->units()));
+        headers << QString::fromStdString(t->name() + ", " + cal_unit_label(t->units()));
     list->setHeaderLabels(headers);
 
     ZQRecentSet<int> recent(true);

@@ -1,5 +1,7 @@
 #include "LibZuvor/qt/cal/ZQDValueEditQt.h"
 
+#include "LibZuvor/qt/cal/ZQCalUnitText.h"
+
 #include "LibCore/log/ZQDump.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibCore/maths/ZQUnits.h"
@@ -155,7 +157,7 @@ void ZQDValueEditQt::build_form()
     for (const ZQDCalTarget* t : targets) {
         if (!t || !has_line(*t))
             continue;
-        ZQFormItemQt* line = new ZQFormItemQt(t->name() + " (" + ZQUnits::units_abbreviation(t->units()) + ")",
+        ZQFormItemQt* line = new ZQFormItemQt(t->name() + " (" + cal_unit_label(t->units()) + ")",
                                               value_text(*t), std::vector<std::string>());
         line->set_id(t->id());
         error_show(form->add_item(line, mets && t->value_kind() == ValueEditTimeKind ? 0 : -1), ZQSevSerious);

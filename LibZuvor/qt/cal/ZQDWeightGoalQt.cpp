@@ -21,6 +21,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -65,6 +66,15 @@ ZQDWeightGoalQt::ZQDWeightGoalQt(QWidget* parent) : ZQWidgetQt(parent), m_ui(new
 {
     m_ui->setupUi(this);
     m_ui->goalList->m_colSpec.set_mode(1);
+    // The steps show as a list: some rows high, every heading and a date whole.
+    {
+        ZQTreeWidgetQt* list = m_ui->goalList;
+        const QFontMetrics metrics(list->font());
+        int width = metrics.horizontalAdvance("00-Www-0000");
+        for (int c = 1; c < list->columnCount(); ++c)
+            width += metrics.horizontalAdvance(list->headerItem()->text(c)) + 3 * metrics.averageCharWidth();
+        list->setMinimumSize(width + 4 * metrics.averageCharWidth(), metrics.height() * 9);
+    }
     connect(m_ui->goalList, &ZQTreeWidgetQt::idActivated, this, &ZQDWeightGoalQt::list_edited);
     connect(m_ui->goalCheckbox, &QCheckBox::toggled, this, &ZQDWeightGoalQt::enable_goal);
     for (QLineEdit* field : {static_cast<QLineEdit*>(m_ui->goalField), static_cast<QLineEdit*>(m_ui->targetField),
@@ -150,6 +160,8 @@ int ZQDWeightGoalQt::do_update_display()
     m_ui->reactionSlider->blockSignals(sliderBlocked);
     if (error_is_failure(fill_steps()))
         return error_add_context(ZQ_HERE);
+    // The start and the goal stay: with two steps there is nothing to remove.
+    m_ui->removeButton->setEnabled(m_goal.step_count() > 2);
     return ZQErrC_ok;
 }
 
@@ -160,9 +172,11 @@ int ZQDWeightGoalQt::show_energy()
     const std::pair<double, double> planned = m_goal.energy_range(*m_zuvor, false);
     const std::pair<double, double> largest = m_goal.energy_range(*m_zuvor, true);
     const int unit = energy_unit();
-    const std::string text = gaining
-                                 ? goal_shown(planned.first, unit, 0) + " - " + goal_shown(largest.first, unit, 0)
-                                 : goal_shown(planned.second, unit, 0) + " - " + goal_shown(largest.second, unit, 0);
+    // A range reads low to high: losing faster leaves less to eat.
+    const double atPlan = gaining ? planned.first : planned.second;
+    const double atMost = gaining ? largest.first : largest.second;
+    const std::string text =
+        goal_shown(std::min(atPlan, atMost), unit, 0) + " - " + goal_shown(std::max(atPlan, atMost), unit, 0);
     zq_line_edit_set_text(m_ui->energyField, text, ZQLineSet::BlockSignals);
     m_ui->energyField->set_read_only(true);
     return ZQErrC_ok;

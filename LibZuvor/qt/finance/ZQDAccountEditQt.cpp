@@ -21,7 +21,6 @@ namespace {
 const ZQDFinObjectEditQt::Words& account_edit_words()
 {
     static const ZQDFinObjectEditQt::Words words{ZQDAccountEditQt::EditOperation,
-                                                 ZQDAccountEditQt::CreateOperation,
                                                  ZQDAccountEditQt::DeleteOperation,
                                                  "Delete Account",
                                                  "Delete this account",

@@ -30,7 +30,6 @@ namespace {
 const ZQDFinObjectEditQt::Words& budget_edit_words()
 {
     static const ZQDFinObjectEditQt::Words words{ZQDBudgetEditQt::EditOperation,
-                                                 ZQDBudgetEditQt::CreateOperation,
                                                  ZQDBudgetEditQt::DeleteOperation,
                                                  "Delete Budget",
                                                  "Delete this budget",

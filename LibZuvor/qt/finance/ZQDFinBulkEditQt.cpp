@@ -279,7 +279,7 @@ int ZQDFinBulkEditQt::do_update_display()
     ui.warningText->setVisible(warn);
     if (warn)
         ui.warningText->setText(QString::fromStdString("Only " + std::to_string(count) + " out of " +
-                                                       std::to_string(all) + " will be change (the rest are locked)."));
+                                                       std::to_string(all) + " will be changed (the rest are locked)."));
     return ZQErrC_ok;
 }
 

@@ -85,7 +85,9 @@ int ZQDFinObjectEditQt::save_changes(bool closing)
     ZQ_CHECK(save_fields());
     if (!closing)
         return ZQErrC_ok;
-    ZQ_CHECK(m_zuvor->finish_edit(m_id, m_creating ? m_words.createOperation : m_words.editOperation));
+    // A new one too: its settings are saved as an edit; the creation's own
+    // name is the main window's commit.
+    ZQ_CHECK(m_zuvor->finish_edit(m_id, m_words.editOperation));
     m_editing = false;
     return ZQErrC_ok;
 }

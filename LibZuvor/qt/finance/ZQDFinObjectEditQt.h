@@ -24,7 +24,6 @@ public:
     // The words of one kind of object.
     struct Words {
         const char* editOperation;   // "Edit Account"
-        const char* createOperation; // "Open Account": a new one's first commit
         const char* deleteOperation; // "Delete an account."
         const char* deleteTitle;     // "Delete Account"
         const char* deleteTip;       // "Delete this account"

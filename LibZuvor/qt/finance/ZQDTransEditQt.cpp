@@ -30,6 +30,8 @@
 
 namespace ZQTarvel {
 
+// The day is always shown: the short form of today is the time alone.
+const char* const ZQDTransEditQt::DatePattern = "%D %i";
 const char* const ZQDTransEditQt::EditOperation = "Edit Transaction";
 
 namespace {
@@ -272,7 +274,7 @@ int ZQDTransEditQt::do_update_display()
     const bool open = t.all_sides_open();
     zq_line_edit_set_text(m_ui->detailsField, t.summary(), ZQLineSet::BlockSignals);
     zq_line_edit_set_text(m_ui->organisationField, t.organisation(), ZQLineSet::BlockSignals);
-    zq_line_edit_set_text(m_ui->dateField, t.time_slot().is_valid() ? t.time_slot().format("%C") : std::string(),
+    zq_line_edit_set_text(m_ui->dateField, t.time_slot().is_valid() ? t.time_slot().format(DatePattern) : std::string(),
                           ZQLineSet::BlockSignals);
     m_ui->dateField->setEnabled(open);
     zq_line_edit_set_text(m_ui->amountField,
@@ -469,7 +471,7 @@ void ZQDTransEditQt::date_browse()
 
 void ZQDTransEditQt::date_set(ZQDate date)
 {
-    zq_line_edit_set_text(m_ui->dateField, date.is_valid() ? date.format("%C") : std::string());
+    zq_line_edit_set_text(m_ui->dateField, date.is_valid() ? date.format(DatePattern) : std::string());
 }
 
 void ZQDTransEditQt::estimate_pressed(bool estimated)

@@ -29,6 +29,7 @@ class ZQDTransEditQt : public ZQDEntryEditPageQt
     Q_OBJECT
 public:
     static const char* const EditOperation; // "Edit Transaction"
+    static const char* const DatePattern;   // the date field's: the day and the time
 
     ZQDTransEditQt(ZQZuvor* database, ZQDTransaction* transaction, bool isNew, QWidget* parent);
     ~ZQDTransEditQt() override;

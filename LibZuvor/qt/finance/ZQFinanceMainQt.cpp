@@ -60,6 +60,8 @@ void add_rows(ZQTreeWidgetQt& list, const std::vector<const T*>& objects, bool t
         for (const T* o : objects)
             ++counts[group_word(o->name())];
     std::map<std::string, QTreeWidgetItem*> groups;
+    // A group row shows what its rows hold together.
+    std::map<QTreeWidgetItem*, double> totals;
     const QBrush closed(Qt::gray);
     for (const T* o : objects) {
         const std::string word = group_word(o->name());
@@ -77,6 +79,12 @@ void add_rows(ZQTreeWidgetQt& list, const std::vector<const T*>& objects, bool t
             for (int c = 0; c < 2; ++c)
                 row->setForeground(c, closed);
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        if (parent)
+            totals[parent] += o->balance();
+    }
+    for (const auto& group : totals) {
+        group.first->setText(1, QString::fromStdString(money(group.second)));
+        group.first->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
 }
 

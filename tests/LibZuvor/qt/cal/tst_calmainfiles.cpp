@@ -10,6 +10,7 @@
 #include "LibGui/qt/ZQFileSelectQt.h"
 #include "LibGui/qt/ZQFormItemQt.h"
 #include "LibGui/qt/ZQFormQt.h"
+#include "LibGui/qt/ZQNotifySettingsQt.h"
 #include "LibGui/qt/ZQSettingsQt.h"
 #include "LibZuvor/qt/cal/ZQDCalSettingsQt.h"
 #include "LibZuvor/zuvor/cal/ZQNuttab.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressDialog>
+
 #include <QtTest/QtTest>
 
 using namespace ZQTarvel;
@@ -323,6 +325,7 @@ private Q_SLOTS:
         int current = -1, count = 0;
         QString help;
         bool calorieTab = false;
+        QStringList kinds;
         run_preferences([&](ZQSettingsQt* d) {
             current = d->tab_widget()->currentIndex();
             count = d->tab_widget()->count();
@@ -336,11 +339,17 @@ private Q_SLOTS:
                 d->tab_widget()->setCurrentIndex(i);
                 QVERIFY(zq_save_screen(d, screen_name("calmain_preferences_" + QString::number(i))));
             }
+            // The notification tab offers the kinds of the calorie reminders.
+            if (ZQNotifySettingsQt* notify = d->findChild<ZQNotifySettingsQt*>())
+                for (QTreeWidgetItem* row : notify->scheme_list()->all_items())
+                    kinds << row->text(0);
             QTest::mouseClick(zq_bar_button(d, "Cancel"), Qt::LeftButton);
         });
         QCOMPARE(current, 1);
         QVERIFY(calorieTab);
         QCOMPARE(count, 6);
+        for (const char* kind : {"Missing record", "Missing values", "Target to reach today", "Fasting review"})
+            QVERIFY2(kinds.contains(kind), qPrintable(kinds.join('|')));
         QCOMPARE(help, QString("cal_settings.html"));
         QCOMPARE(labels, (QStringList{"Edit foods when brought from food database", "Default URL for web search.",
                                       ExtDBLabel, "Show details after one off food/exercise", PeriodLabel}));

@@ -181,7 +181,7 @@ private Q_SLOTS:
         QStringList titles;
         for (const ZQAppPageItem& i : items)
             titles << QString::fromStdString(i.m_title);
-        QCOMPARE(titles.join('|'), QString("Targets|Meals|Day|Weight Goal|Activity Tacker|Daily Record|Fasting|"
+        QCOMPARE(titles.join('|'), QString("Targets|Meals|Day|Weight Goal|Activity Tracker|Daily Record|Fasting|"
                                            "User Details||Quick Note"));
         QCOMPARE(items[2].m_menu, w()->day_menu());
         QVERIFY(items[8].is_spacer());
@@ -194,7 +194,7 @@ private Q_SLOTS:
             QStringList listed;
             for (const ZQAppPageItem& i : page->items())
                 listed << QString::fromStdString(i.m_title);
-            shown = listed.contains("Activity Tacker") && listed.contains("Quick Note");
+            shown = listed.contains("Activity Tracker") && listed.contains("Quick Note");
             QVERIFY(zq_save_screen(page, screen_name("calmain_app_page")));
             page->close_pressed();
         });

@@ -343,6 +343,7 @@ private Q_SLOTS:
         QVERIFY(r);
         fat()->set_show_home(true);
         QCOMPARE(mgr().refresh(0), int(ZQErrC_ok));
+        QVERIFY(m_z.commit("Fixture"));
         ZQDCalHomePageQt* p = filled();
         QVERIFY(p);
         ZQTreeWidgetQt* list = p->today_list();
@@ -363,21 +364,57 @@ private Q_SLOTS:
         QCOMPARE(editor->text(), QString("1"));
         QTRY_VERIFY(editor->hasFocus());
         QCOMPARE(m_z.operations(1), before);
+        const int journal = m_z.db->journal().count();
         QTest::keyClicks(editor, "3");
         QCOMPARE(r->quantity(), 3.0);
         QCOMPARE(fat_total(), QString("30"));
         QVERIFY(p->energy_label()->text() != energyBefore);
-        // The list stayed: the same editor, still typing.
+        QTest::keyClicks(editor, "5");
+        QCOMPARE(r->quantity(), 35.0);
+        QCOMPARE(fat_total(), QString("350"));
+        // The list stayed: the same editor, still typing, nothing committed a digit at a time.
         QCOMPARE(editor_of(list, row_of(list, "  Toast")), editor.data());
         QVERIFY(editor->hasFocus());
-        QCOMPARE(m_z.operations(1), QStringList{"Change Quantity"});
+        QCOMPARE(m_z.db->journal().count(), journal);
 
         p->set_focus_record(r->id());
         QTest::keyClick(editor, Qt::Key_Return);
         QCOMPARE(p->focus_record(), -1);
         QTRY_VERIFY(editor.isNull());
-        QCOMPARE(row_of(list, "  Toast")->text(1), QString("3"));
+        QCOMPARE(row_of(list, "  Toast")->text(1), QString("35"));
         QVERIFY(list->findChildren<ZQLineEditQt*>().isEmpty());
+        // One commit for the whole number: one undo brings back the one slice.
+        QCOMPARE(m_z.db->journal().count(), journal + 1);
+        QCOMPARE(m_z.operations(1), QStringList{"Change Quantity"});
+        const int id = r->id();
+        QCOMPARE(m_z.db->undo(), int(ZQErrC_ok));
+        QVERIFY(mgr().find_record(id));
+        QCOMPARE(mgr().find_record(id)->quantity(), 1.0);
+    }
+
+    // Leaving the editor another way commits what was typed, once.
+    void a_quantity_left_unfinished_is_committed_once()
+    {
+        ZQDMeal* m = slot("Breakfast", 7, end_of_day_before(1));
+        ZQDInput* toast = m_z.input(true, "Toast", {{m_z.energy, 300}});
+        QVERIFY(m && toast);
+        ZQDRecord* r = m_z.record(*toast, day_offset(0, 7), m->id());
+        QVERIFY(r);
+        QCOMPARE(mgr().refresh(0), int(ZQErrC_ok));
+        ZQDCalHomePageQt* p = filled();
+        QVERIFY(p);
+        ZQTreeWidgetQt* list = p->today_list();
+        QVERIFY(click_cell(list, row_of(list, "  Toast"), 1));
+        QPointer<ZQLineEditQt> editor = editor_of(list, row_of(list, "  Toast"));
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->hasFocus());
+        const int journal = m_z.db->journal().count();
+        QTest::keyClicks(editor, "24");
+        QCOMPARE(m_z.db->journal().count(), journal);
+        p->target_list()->setFocus();
+        QTRY_COMPARE(m_z.db->journal().count(), journal + 1);
+        QCOMPARE(m_z.operations(1), QStringList{"Change Quantity"});
+        QCOMPARE(r->quantity(), 24.0);
     }
 
     void the_record_named_takes_the_focus()

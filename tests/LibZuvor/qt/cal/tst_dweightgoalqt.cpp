@@ -455,6 +455,7 @@ private Q_SLOTS:
         QVERIFY(box);
         if (selected >= 0)
             select_row(page, selected);
+        QVERIFY(part<QPushButton>(page, "removeButton")->isEnabled());
         QuestionSeen seen;
         answer_then_step(seen, answer);
         QTest::mouseClick(part<QPushButton>(page, "removeButton"), Qt::LeftButton);
@@ -473,6 +474,7 @@ private Q_SLOTS:
         ZQDWeightGoalQt* page = nullptr;
         std::unique_ptr<ZQWidgetContainerQt> box = open_page(page);
         QVERIFY(box);
+        QVERIFY(!part<QPushButton>(page, "removeButton")->isEnabled());
         QuestionSeen seen;
         answer_question(seen, "Yes");
         QTest::mouseClick(part<QPushButton>(page, "removeButton"), Qt::LeftButton);
@@ -555,8 +557,10 @@ private Q_SLOTS:
         auto in_units = [](double v) {
             return QString::fromStdString(ZQUnits::units_format_value(v, 1, 0, ZQFlags<ZQUnitText>()));
         };
+        // Low to high: gaining faster takes more, losing faster leaves less.
+        QVERIFY(gaining ? planned.first < largest.first : largest.second < planned.second);
         const QString expected = gaining ? in_units(planned.first) + " - " + in_units(largest.first)
-                                         : in_units(planned.second) + " - " + in_units(largest.second);
+                                         : in_units(largest.second) + " - " + in_units(planned.second);
         QCOMPARE(text(page, "energyField"), expected);
         QVERIFY(field(page, "energyField")->isReadOnly());
     }

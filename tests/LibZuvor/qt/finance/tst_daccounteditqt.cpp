@@ -169,6 +169,23 @@ private slots:
         QCOMPARE(back->is_closed(), closedBefore);
     }
 
+    // A new account's Ok saves it as an edit; one undo takes it away again.
+    void ok_on_a_new_account_commits_the_edit()
+    {
+        int id = -1;
+        QCOMPARE(run(-1,
+                     [&](ZQDAccountEditQt* d) {
+                         id = d->object_id();
+                         retype(line(d, "nameField"), "Savings");
+                         QTest::mouseClick(bar_button(d, "Save your"), Qt::LeftButton);
+                     }),
+                 ZQErrC_ok);
+        QVERIFY(m_zuvor.live(id));
+        QCOMPARE(QString::fromStdString(db()->undo_label()), QString("Edit Account"));
+        QCOMPARE(db()->undo(), ZQErrC_ok);
+        QVERIFY(!m_zuvor.live(id));
+    }
+
     // Ok saves name, limit and warning as typed in the locale's notation.
     void ok_saves()
     {

@@ -457,8 +457,9 @@ private slots:
     void order()
     {
         QFETCH(bool, budget);
-        ZQDTransaction* a = expense("First", 1, day(2, 1));
+        // Made in the other order: the list goes by the dates.
         ZQDTransaction* b = expense("Second", 2, day(2, 2));
+        ZQDTransaction* a = expense("First", 1, day(2, 1));
         QVERIFY(a && b);
         QVERIFY(m_zuvor.commit());
         std::unique_ptr<ZQDFinOwnerPageQt> page = open(budget);

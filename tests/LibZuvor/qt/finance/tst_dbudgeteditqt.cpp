@@ -125,6 +125,23 @@ private slots:
         QCOMPARE(QString::fromStdString(db()->undo_label()), QString("Edit Budget"));
     }
 
+    // A new budget's Ok saves it as an edit; one undo takes it away again.
+    void ok_on_a_new_budget_commits_the_edit()
+    {
+        int id = -1;
+        QCOMPARE(run(-1,
+                     [&](ZQDBudgetEditQt* d) {
+                         id = d->object_id();
+                         retype(line(d, "nameField"), "Holidays");
+                         QTest::mouseClick(bar_button(d, "Save your"), Qt::LeftButton);
+                     }),
+                 ZQErrC_ok);
+        QVERIFY(m_zuvor.live(id));
+        QCOMPARE(QString::fromStdString(db()->undo_label()), QString("Edit Budget"));
+        QCOMPARE(db()->undo(), ZQErrC_ok);
+        QVERIFY(!m_zuvor.live(id));
+    }
+
     // A new budget opens with an empty start; a picked date is written at
     // once, and a later Cancel still leaves no budget behind.
     void new_budget_picks_a_start_then_cancels()

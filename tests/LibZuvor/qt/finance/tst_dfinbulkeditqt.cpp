@@ -158,7 +158,7 @@ private slots:
                          confirm(seen, d);
                      }),
                  ZQErrC_ok);
-        QCOMPARE(warning, QString("Only 2 out of 3 will be change (the rest are locked)."));
+        QCOMPARE(warning, QString("Only 2 out of 3 will be changed (the rest are locked)."));
         QCOMPARE(from.toStdString(), screen_test_at(9).format("%C"));
         QCOMPARE(seen.title, QString("Bulk Change"));
         QCOMPARE(seen.text.toStdString(),

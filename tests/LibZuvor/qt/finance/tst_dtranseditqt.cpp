@@ -232,6 +232,33 @@ private slots:
         QCOMPARE(repeats.count(), 2);
     }
 
+    // The date field shows the day, today's too, and as shown it keeps the time.
+    void the_date_field_shows_the_day_data()
+    {
+        QTest::addColumn<int>("daysBack");
+        QTest::newRow("today") << 0;
+        QTest::newRow("yesterday") << 1;
+        QTest::newRow("weeks ago") << 40;
+    }
+    void the_date_field_shows_the_day()
+    {
+        QFETCH(int, daysBack);
+        ZQDate when = screen_test_at(9);
+        when.add(-daysBack, 0, 0);
+        ZQDTransaction* t = m_zuvor.transaction('E', "Groceries", 12.5, when, m_bank->id(), m_food->id());
+        QVERIFY(t && m_zuvor.commit());
+        Hosted h = hosted(t);
+        QVERIFY(h.page);
+        const QString shown = line(h.page, "dateField")->text();
+        const QString day = QString::fromStdString(when.format("%D"));
+        QVERIFY2(!day.isEmpty() && shown.startsWith(day) && shown.endsWith("09:00"), qPrintable(shown));
+        leave(line(h.page, "dateField"));
+        QVERIFY(t->time_slot() == ZQDateSlot(when));
+        QCOMPARE(line(h.page, "dateField")->text(), shown);
+        h.page->date_set(when);
+        QCOMPARE(line(h.page, "dateField")->text(), shown);
+    }
+
     // The closing save commits "Edit Transaction" and refreshes the zuvor.
     void closing_save_commits()
     {

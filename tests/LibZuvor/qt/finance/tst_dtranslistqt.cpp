@@ -808,7 +808,8 @@ private slots:
         cleared->set_account_cleared(true);
         due->set_paid(false);
         QVERIFY(m_zuvor.commit());
-        const std::vector<int> ids = {cleared->id(), due->id(), pay->id(), future->id(), moved->id()};
+        // In date order, as the pages hand them over.
+        const std::vector<int> ids = {cleared->id(), due->id(), pay->id(), moved->id(), future->id()};
         for (const char* where : {"beside", "below"}) {
             const bool beside = QString(where) == "beside";
             ShownList shown(beside ? 1100 : 600, beside ? 420 : 640);

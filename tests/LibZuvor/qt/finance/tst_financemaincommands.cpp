@@ -194,8 +194,8 @@ private Q_SLOTS:
         QCOMPARE(budget ? live_budgets() : live_accounts(), before + (ok ? 1 : 0));
         QVERIFY(m_run.nothing_pending());
         if (ok) {
-            // One commit under the creation's name: one undo takes the new one away.
-            QCOMPARE(QString::fromStdString(db()->undo_label()), QString(budget ? "Open Budget" : "Open Account"));
+            // The dialog's Ok commits the new one with its settings: one undo takes it away.
+            QCOMPARE(QString::fromStdString(db()->undo_label()), QString(budget ? "Edit Budget" : "Edit Account"));
             QVERIFY(m_run.list()->find_item(ZQId(id, -1, -1)));
             QCOMPARE(m_run.list()->find_item(ZQId(id, -1, -1))->text(0), QString("Savings"));
         }

@@ -3,6 +3,7 @@
 // undo and redo with views open.
 #include "tests/LibZuvor/qt/finance/FinanceMainTest.h"
 #include "LibCore/log/ZQErrCodes.h"
+#include "LibDate/date/ZQLocale.h"
 #include "LibGui/qt/ZQWidgetContainerQt.h"
 #include "LibGui/qt/ZQWidgetMgrQt.h"
 #include "LibZuvor/qt/ZQDEntryViewQt.h"
@@ -146,6 +147,7 @@ private Q_SLOTS:
     {
         m_run.bank->set_name("Bank Savings");
         m_run.cash->set_name("Bank Cheque");
+        QVERIFY(m_run.zuvor.transaction('I', "Salary", 100, screen_test_at(8), m_run.cash->id(), m_run.pay->id()));
         m_run.zuvor.mgr().set_account_tree(true);
         QVERIFY(m_run.zuvor.commit());
         QVERIFY(m_run.open_window());
@@ -154,6 +156,9 @@ private Q_SLOTS:
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             top << list->topLevelItem(i)->text(0) + "/" + QString::number(list->topLevelItem(i)->childCount());
         QCOMPARE(top, (QStringList{"Bank/2", "Food/0", "Pay/0"}));
+        // The group row holds its accounts' balance: -42.50 and 100.
+        QCOMPARE(list->topLevelItem(0)->text(1),
+                 QString::fromStdString(ZQLocale::instance()->format_money(57.5, std::string(), std::string())));
         const int group = ZQTreeWidgetQt::item_id(list->topLevelItem(0)).m_id;
         list->expandAll();
         QVERIFY(m_run.select(m_run.cash->id()));
