@@ -66,15 +66,6 @@ ZQDWeightGoalQt::ZQDWeightGoalQt(QWidget* parent) : ZQWidgetQt(parent), m_ui(new
 {
     m_ui->setupUi(this);
     m_ui->goalList->m_colSpec.set_mode(1);
-    // The steps show as a list: some rows high, every heading and a date whole.
-    {
-        ZQTreeWidgetQt* list = m_ui->goalList;
-        const QFontMetrics metrics(list->font());
-        int width = metrics.horizontalAdvance("00-Www-0000");
-        for (int c = 1; c < list->columnCount(); ++c)
-            width += metrics.horizontalAdvance(list->headerItem()->text(c)) + 3 * metrics.averageCharWidth();
-        list->setMinimumSize(width + 4 * metrics.averageCharWidth(), metrics.height() * 9);
-    }
     connect(m_ui->goalList, &ZQTreeWidgetQt::idActivated, this, &ZQDWeightGoalQt::list_edited);
     connect(m_ui->goalCheckbox, &QCheckBox::toggled, this, &ZQDWeightGoalQt::enable_goal);
     for (QLineEdit* field : {static_cast<QLineEdit*>(m_ui->goalField), static_cast<QLineEdit*>(m_ui->targetField),
@@ -160,6 +151,17 @@ int ZQDWeightGoalQt::do_update_display()
     m_ui->reactionSlider->blockSignals(sliderBlocked);
     if (error_is_failure(fill_steps()))
         return error_add_context(ZQ_HERE);
+    // The steps show as a list: some rows high, every heading and a date
+    // whole (the fill sets the list's own limits first).
+    {
+        ZQTreeWidgetQt* list = m_ui->goalList;
+        const QFontMetrics metrics(list->font());
+        int width = metrics.horizontalAdvance("00-Www-0000");
+        for (int c = 1; c < list->columnCount(); ++c)
+            width += metrics.horizontalAdvance(list->headerItem()->text(c)) + 3 * metrics.averageCharWidth();
+        list->setMinimumSize(width + 4 * metrics.averageCharWidth(), metrics.height() * 9);
+        list->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
     // The start and the goal stay: with two steps there is nothing to remove.
     m_ui->removeButton->setEnabled(m_goal.step_count() > 2);
     return ZQErrC_ok;
