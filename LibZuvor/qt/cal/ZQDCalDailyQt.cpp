@@ -85,11 +85,12 @@ int ZQDCalDailyQt::do_update_display()
     ZQ_CHECK(day->end_refill());
     daily->resizeColumnToContents(0);
     day->resizeColumnToContents(0);
-    // Each list shows its rows, up to eight, without scrolling.
+    // Each list shows its rows, up to six, before it scrolls.
     for (ZQSelectListQt* list : {daily, day}) {
-        const int rows = std::min(8, list->topLevelItemCount());
+        const int rows = std::min(6, list->topLevelItemCount());
         const int row = rows > 0 ? list->sizeHintForRow(0) : list->fontMetrics().height();
         list->setMinimumHeight(list->header()->sizeHint().height() + row * std::max(rows, 3) + 2 * list->frameWidth() + 4);
+        list->setMaximumHeight(QWIDGETSIZE_MAX);
     }
     return ZQErrC_ok;
 }

@@ -31,6 +31,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -392,6 +393,7 @@ int ZQDTransListQt::refill()
     if (carried && m_newestFirst)
         add_carried();
     ZQ_CHECK(list->end_refill());
+    fit_details_column();
 
     if (m_scrollToToday && nearest >= 0 && !m_ids.empty()) {
         // The rows down to and including the nearest one, as shown.
@@ -401,6 +403,22 @@ int ZQDTransListQt::refill()
         bar->setSliderPosition(int(bar->maximum() * fraction));
     }
     return ZQErrC_ok;
+}
+
+void ZQDTransListQt::fit_details_column()
+{
+    // The amounts and the balance show whole: in a narrow list the details
+    // give up width (their text elides) down to a dozen characters.
+    ZQTreeWidgetQt* list = m_ui->transactionList;
+    const int room = list->viewport()->width();
+    int used = 0;
+    for (int c = 0; c < list->columnCount(); ++c)
+        if (!list->isColumnHidden(c))
+            used += list->columnWidth(c);
+    const int least = list->fontMetrics().averageCharWidth() * 12;
+    const int details = list->columnWidth(ColDetails);
+    if (room > 0 && used > room && details > least)
+        list->setColumnWidth(ColDetails, std::max(least, details - (used - room)));
 }
 
 QColor ZQDTransListQt::cell_colour(int id, int column) const

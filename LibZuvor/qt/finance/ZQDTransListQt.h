@@ -115,6 +115,8 @@ public Q_SLOTS:
     void editor_closed(int result);
 
 private:
+    // Narrows the details so that the amounts show whole.
+    void fit_details_column();
     [[nodiscard]] int refill();
     [[nodiscard]] int open_editor(int id);
     [[nodiscard]] int change_sides(int action);
