@@ -223,6 +223,12 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, operation);
         QFETCH(bool, updates);
+        if (slot == "show_fasting") {
+            // A plan as a user keeps one: two fast days of at most 600 kcal.
+            m_f.mgr().fast_for_edit().set_days({1, 4});
+            m_f.mgr().fast_for_edit().set_energy(kcal(600));
+            QVERIFY(m_f.z.commit("Fasting"));
+        }
         QVERIFY(m_f.open_window());
         QVERIFY(m_f.go_tab(ZQCalMainQt::FoodTab));
         retype(w()->search_field(), "xyz");
