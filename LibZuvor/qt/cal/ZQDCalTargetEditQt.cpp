@@ -20,6 +20,9 @@
 #include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
 #include "ui_ZQDCalTargetEditQt.h"
 
+#include <QScreen>
+#include <QScrollBar>
+
 #include <algorithm>
 
 namespace ZQTarvel {
@@ -165,7 +168,26 @@ int ZQDCalTargetEditQt::refill_categories()
     tree->setVisible(some);
     m_ui->excludeCheckbox->setVisible(some);
     m_ui->categoryLabel->setVisible(!some);
+    fit_scroll_area();
     return ZQErrC_ok;
+}
+
+void ZQDCalTargetEditQt::fit_scroll_area()
+{
+    // The form opens whole where the screen has the room: its names and
+    // choices unclipped, scrolling only what the screen cannot hold.
+    ZQScrollAreaQt* area = m_ui->scrollArea;
+    const QWidget* contents = area->widget();
+    if (!contents || m_fitted)
+        return;
+    m_fitted = true;
+    const QSize wanted = contents->sizeHint();
+    const int frame = 2 * area->frameWidth();
+    const int bar = area->verticalScrollBar() ? area->verticalScrollBar()->sizeHint().width() : 0;
+    const QScreen* screen = this->screen();
+    const int tallest = screen ? screen->availableGeometry().height() * 2 / 3 : wanted.height();
+    area->setMinimumSize(std::max(area->minimumWidth(), wanted.width() + frame + bar),
+                         std::max(area->minimumHeight(), std::min(wanted.height() + frame, tallest)));
 }
 
 int ZQDCalTargetEditQt::refill_related()

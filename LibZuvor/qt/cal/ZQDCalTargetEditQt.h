@@ -59,6 +59,9 @@ public Q_SLOTS:
     void cancel_pressed();
 
 private:
+    // Once, at the first fill: the opening size.
+    void fit_scroll_area();
+    bool m_fitted = false;
     // An amount field's text in base units, -1 when empty.
     double read_amount(const QString& text) const;
     void show_amount(ZQLineEditQt* field, double value);
