@@ -96,7 +96,8 @@ private Q_SLOTS:
         QVERIFY(box(t.get(), "narrowCheckbox")->toolTip().contains("next to a statement listing"));
         box(t.get(), "budgetTreeCheckbox")->setChecked(true);
         combo(t.get(), "breakdownCombo")->setCurrentText("Weekly");
-        t->resize(360, 340);
+        // As a settings tab opens: at least the size its labels need.
+        t->resize(t->sizeHint().expandedTo(QSize(360, 340)));
         t->show();
         QVERIFY(QTest::qWaitForWindowExposed(t.get()));
         QVERIFY(zq_save_screen(t.get(), "finsettings"));
