@@ -8,6 +8,7 @@
 #include "LibGui/qt/ZQLineEditQt.h"
 #include "LibGui/qt/ZQSelectListQt.h"
 #include "LibGui/qt/ZQWindowQt.h"
+#include "LibZuvor/qt/cal/ZQCalUnitText.h"
 #include "LibZuvor/zuvor/ZQZuvor.h"
 #include "LibZuvor/zuvor/cal/ZQCalMgr.h"
 #include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
@@ -87,6 +88,7 @@ int ZQDCalFastQt::do_update_display()
     days->update_tick_icons();
     days->resizeColumnToContents(0);
     ZQ_CHECK(zq_fill_combo(m_ui->unitsCombo, m_db->cal_mgr().value_units(0), unit));
+    cal_label_unit_choices(m_ui->unitsCombo);
     m_ui->remindCheckbox->setChecked(m_workingPlan.do_review());
     return ZQErrC_ok;
 }

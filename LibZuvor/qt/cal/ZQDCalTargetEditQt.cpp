@@ -15,6 +15,7 @@
 #include "LibGui/qt/ZQSelectListQt.h"
 #include "LibGui/qt/ZQWindowQt.h"
 #include "LibObject/container/ZQIdString.h"
+#include "LibZuvor/qt/cal/ZQCalUnitText.h"
 #include "LibZuvor/zuvor/ZQZuvor.h"
 #include "LibZuvor/zuvor/cal/ZQCalMgr.h"
 #include "LibZuvor/zuvor/cal/ZQDCalTarget.h"
@@ -120,6 +121,7 @@ int ZQDCalTargetEditQt::do_update_display()
     ZQ_CHECK(mgr.update_day_figures(date_now()));
     ZQ_CHECK(zq_fill_combo(m_ui->valueCombo, mgr.value_kind_list(), t.value_kind()));
     ZQ_CHECK(zq_fill_combo(m_ui->unitsCombo, mgr.value_units(t.value_kind()), t.units()));
+    cal_label_unit_choices(m_ui->unitsCombo);
     zq_line_edit_set_text(m_ui->labelField, t.name(), ZQLineSet::BlockSignals | ZQLineSet::SkipIfFocused);
 
     const bool blocked = m_ui->rdiCheckbox->blockSignals(true);

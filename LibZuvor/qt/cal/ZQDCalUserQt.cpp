@@ -12,6 +12,7 @@
 #include "LibGui/qt/ZQMessageBoxQt.h"
 #include "LibGui/qt/ZQScrollAreaQt.h"
 #include "LibGui/qt/ZQWindowQt.h"
+#include "LibZuvor/qt/cal/ZQCalUnitText.h"
 #include "LibZuvor/qt/cal/ZQDCalDailyQt.h"
 #include "LibZuvor/qt/cal/ZQDCalFastQt.h"
 #include "LibZuvor/qt/cal/ZQDTrackerQt.h"
@@ -149,6 +150,7 @@ void ZQDCalUserQt::show_measured(QWidget* field, QWidget* units, int kind)
     const int unit = t ? t->units() : -1;
     user_show(field, m_zuvor->cal_mgr().measured_value(date_now(), kind), unit);
     zq_fill_combo(static_cast<QComboBox*>(units), m_zuvor->cal_mgr().value_units(kind), unit);
+    cal_label_unit_choices(static_cast<QComboBox*>(units));
 }
 
 int ZQDCalUserQt::show_weight_range()
@@ -185,6 +187,7 @@ int ZQDCalUserQt::show_calorie_range()
         w->setEnabled(!energy->calculated());
     m_ui->calorieWarningButton->setVisible(energy->calculated());
     ZQ_CHECK(zq_fill_combo(m_ui->calorieUnitsCombo, m_zuvor->cal_mgr().value_units(UserEnergyKind), energy->units()));
+    cal_label_unit_choices(m_ui->calorieUnitsCombo);
     return zq_fill_combo(m_ui->bmrMethodCombo, ZQCalMgr::bmr_method_names(), m_zuvor->cal_mgr().bmr_method());
 }
 

@@ -1,7 +1,5 @@
 #include "LibZuvor/qt/cal/ZQDInputEditQt.h"
 
-#include "LibZuvor/qt/cal/ZQCalUnitText.h"
-
 #include "LibCore/log/ZQDump.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibCore/log/ZQErrDetails.h"
@@ -17,6 +15,7 @@
 #include "LibGui/qt/ZQSelectBoxQt.h"
 #include "LibGui/qt/ZQSlotQt.h"
 #include "LibGui/qt/ZQTableWidgetQt.h"
+#include "LibZuvor/qt/cal/ZQCalUnitText.h"
 #include "LibZuvor/qt/cal/ZQDInputSelectQt.h"
 #include "LibZuvor/zuvor/ZQZuvor.h"
 #include "LibZuvor/zuvor/cal/ZQCalData.h"

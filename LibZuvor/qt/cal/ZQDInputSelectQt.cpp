@@ -1,7 +1,5 @@
 #include "LibZuvor/qt/cal/ZQDInputSelectQt.h"
 
-#include "LibZuvor/qt/cal/ZQCalUnitText.h"
-
 #include "LibCore/log/ZQDump.h"
 #include "LibZuvor/qt/cal/ZQCalDialogOpen.h"
 #include "LibCore/log/ZQErrCodes.h"
@@ -17,6 +15,7 @@
 #include "LibGui/qt/ZQMessageBoxQt.h"
 #include "LibGui/qt/ZQSlotQt.h"
 #include "LibGui/qt/ZQTreeWidgetQt.h"
+#include "LibZuvor/qt/cal/ZQCalUnitText.h"
 #include "LibZuvor/qt/cal/ZQDInputEditQt.h"
 #include "LibZuvor/qt/cal/ZQDServeSizeQt.h"
 #include "LibZuvor/zuvor/ZQZuvor.h"

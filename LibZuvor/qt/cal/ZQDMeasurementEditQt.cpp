@@ -11,6 +11,7 @@
 #include "LibGui/qt/ZQDateTimeSelectQt.h"
 #include "LibGui/qt/ZQLineEditQt.h"
 #include "LibObject/container/ZQIdString.h"
+#include "LibZuvor/qt/cal/ZQCalUnitText.h"
 #include "LibZuvor/qt/cal/ZQDValueEditQt.h"
 #include "LibZuvor/zuvor/ZQZuvor.h"
 #include "LibZuvor/zuvor/cal/ZQCalMgr.h"
@@ -61,6 +62,7 @@ int ZQDMeasurementEditQt::do_update_display()
     {
         const QSignalBlocker blocker(m_ui->unitsCombo);
         ZQ_CHECK(m_ui->unitsCombo->fill(cal.value_units(target->value_kind()), ZQId(target->units())));
+        cal_label_unit_choices(m_ui->unitsCombo);
     }
     zq_line_edit_set_text(m_ui->timeField, m_measurement->time_slot().format("%C"));
     zq_line_edit_set_text(

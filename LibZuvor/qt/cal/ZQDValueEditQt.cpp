@@ -1,7 +1,5 @@
 #include "LibZuvor/qt/cal/ZQDValueEditQt.h"
 
-#include "LibZuvor/qt/cal/ZQCalUnitText.h"
-
 #include "LibCore/log/ZQDump.h"
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibCore/maths/ZQUnits.h"
@@ -20,6 +18,7 @@
 #include "LibGui/qt/ZQScrollAreaQt.h"
 #include "LibGui/qt/ZQSlotQt.h"
 #include "LibZuvor/qt/ZQDEntryEditQt.h"
+#include "LibZuvor/qt/cal/ZQCalUnitText.h"
 #include "LibZuvor/qt/cal/ZQDInputHistory.h"
 #include "LibZuvor/zuvor/ZQZuvor.h"
 #include "LibZuvor/zuvor/cal/ZQCalMgr.h"

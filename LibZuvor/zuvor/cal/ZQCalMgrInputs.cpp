@@ -48,7 +48,10 @@ int ZQCalMgr::import_input(const ZQDInput& source, ZQCalMgr& sourceMgr, int& out
             outId = held->id();
             return ZQErrC_ok;
         }
-        break;
+        // A code names one food; foods without one (a CSV food database's)
+        // are told apart by their content alone.
+        if (!copy.ext_id().empty())
+            break;
     }
     if (error_is_failure(add_input_copy(copy, outId)))
         return error_add_context(ZQ_HERE);

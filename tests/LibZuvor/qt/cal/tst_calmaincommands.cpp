@@ -78,7 +78,7 @@ class TestCalMainCommands : public QObject
         QCOMPARE(list->m_selected.first_id(), id);
     }
     // The food database with Kiwi and Pear, loaded.
-    void load_food_db()
+    void load_food_db(bool codes = true)
     {
         const QString csv = QString::fromStdString(m_home.next_path()) + ".csv";
         QVERIFY(test_write_file(csv, "Cat,Name,Serve,Size,Units,Total Fat\nFruit,Kiwi,each,100,g,3\n"
@@ -86,6 +86,8 @@ class TestCalMainCommands : public QObject
         QCOMPARE(ZQNuttab::instance()->start_load(*m_f.z.db, csv.toStdString()), int(ZQErrC_ok));
         QTRY_COMPARE_WITH_TIMEOUT(ZQNuttab::instance()->load_status(), int(ZQErrC_ok), 20000);
         // The published tables give every food a code; the CSV file gives none.
+        if (!codes)
+            return;
         const ZQDBContainer<ZQDInput>& all = ZQNuttab::instance()->cal_mgr().cal_data().inputs();
         for (int i = 0; i < all.count(); ++i)
             if (all.get(i))
@@ -307,17 +309,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("setting");
         QTest::addColumn<bool>("editor");
-        QTest::newRow("unset") << "" << false;
-        QTest::newRow("yes") << "1" << true;
-        QTest::newRow("another text") << "true" << false;
+        QTest::addColumn<bool>("codes");
+        QTest::newRow("unset") << "" << false << true;
+        QTest::newRow("yes") << "1" << true << true;
+        QTest::newRow("another text") << "true" << false << true;
+        // A CSV food database's foods carry no codes: the content finds the copy.
+        QTest::newRow("foods without codes") << "" << false << false;
     }
     void copy_from_the_food_database()
     {
         QFETCH(QString, setting);
         QFETCH(bool, editor);
+        QFETCH(bool, codes);
         QCOMPARE(ZQParam::instance()->set_system(ZQCalMainQt::EditTransferredKey, setting.toStdString()),
                  int(ZQErrC_ok));
-        load_food_db();
+        load_food_db(codes);
         QVERIFY(m_f.open_window());
         QVERIFY(m_f.go_tab(ZQCalMainQt::FoodDBTab));
         QTRY_VERIFY_WITH_TIMEOUT(list_row(m_f.tree("foodDBList"), food_db_id("Kiwi")), 20000);

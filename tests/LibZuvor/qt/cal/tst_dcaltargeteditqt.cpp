@@ -106,6 +106,26 @@ private slots:
         QCOMPARE(zq_alive<Editor>(), 0);
     }
 
+    // The kilojoule reads kJ among the energy units; choosing it stores its code.
+    void energy_units_read_kj_as_kilojoules()
+    {
+        ZQDCalTarget* t = f.target("Energy intake", 0, 1, 0, 8000, 10000);
+        QVERIFY(t);
+        const int id = t->id();
+        QStringList units;
+        QCOMPARE(run(id,
+                     [&](Editor* d) {
+                         ZQComboBoxQt* box = combo(d, "unitsCombo");
+                         for (int i = 0; i < box->count(); ++i)
+                             units << box->itemText(i);
+                         QVERIFY(choose(d, "unitsCombo", "kJ"));
+                         press(d, "Save your changes");
+                     }),
+                 int(ZQErrC_ok));
+        QVERIFY2(units.contains("kJ") && !units.contains("kj"), qPrintable(units.join('|')));
+        QCOMPARE(f.mgr().find_target(id)->units(), 1);
+    }
+
     void a_value_kind_names_the_target_until_a_label_is_typed()
     {
         ZQDCalTarget* t = f.target("", -1, 1, -1);
