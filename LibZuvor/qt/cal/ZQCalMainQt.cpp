@@ -866,12 +866,15 @@ int ZQCalMainQt::fill_inputs(ZQTreeWidgetQt* list, const ZQCalMgr& source, bool 
     int group = 0;
     // The longest texts of each column, for widths that hold the rows of closed categories too.
     std::string longest[3];
+    std::string longestCategory;
     for (auto& c : byCategory) {
         std::sort(c.second.begin(), c.second.end(),
                   [](const ZQDInput* a, const ZQDInput* b) { return a->name() < b->name(); });
         // Category rows carry ids that no stored object has.
-        QTreeWidgetItem* parent =
-            list->add_item(ZQId(-10 - group++, -1, -1), c.first.empty() ? std::string("(no category)") : c.first);
+        const std::string title = c.first.empty() ? std::string("(no category)") : c.first;
+        if (title.size() > longestCategory.size())
+            longestCategory = title;
+        QTreeWidgetItem* parent = list->add_item(ZQId(-10 - group++, -1, -1), title);
         parent->setFlags(parent->flags() & ~Qt::ItemIsSelectable);
         for (const ZQDInput* in : c.second) {
             std::string energyText = energy ? in->total_text(energy->id(), energy->units()) : std::string();
@@ -896,9 +899,12 @@ int ZQCalMainQt::fill_inputs(ZQTreeWidgetQt* list, const ZQCalMgr& source, bool 
     const QFontMetrics metrics(list->font());
     for (int c = 0; c < 3 && c < list->columnCount(); ++c) {
         const int header = metrics.horizontalAdvance(list->headerItem()->text(c));
-        const int text = metrics.horizontalAdvance(QString::fromStdString(longest[c]));
-        const int indent = c == 0 ? 2 * list->indentation() : 0;
-        list->setColumnWidth(c, std::max(header, text + indent) + metrics.averageCharWidth() * 2);
+        int text = metrics.horizontalAdvance(QString::fromStdString(longest[c])) + (c == 0 ? 2 * list->indentation() : 0);
+        // The category rows too: one level less indented.
+        if (c == 0)
+            text = std::max(text, metrics.horizontalAdvance(QString::fromStdString(longestCategory)) +
+                                      list->indentation());
+        list->setColumnWidth(c, std::max(header, text) + metrics.averageCharWidth() * 2);
     }
     m_countLabel->setText(QString("%1 %2").arg(shown).arg(food ? "foods" : "exercises"));
     return ZQErrC_ok;
