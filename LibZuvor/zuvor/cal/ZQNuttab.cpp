@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QString>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -26,6 +27,7 @@ namespace ZQTarvel {
 namespace {
 
 ZQNuttab* s_instance = nullptr;
+std::atomic<ZQNuttab::LoadEndHook> s_loadEndHook{nullptr};
 
 const int FoodFields = 15;
 const int ValueFields = 7;
@@ -128,6 +130,20 @@ void ZQNuttab::set_loaded(bool on)
     m_loaded = on;
 }
 
+bool ZQNuttab::working() const
+{
+    ZQMutexLocker lock(&m_loadedLock);
+    return m_working;
+}
+
+void ZQNuttab::set_working(bool on)
+{
+    ZQMutexLocker lock(&m_loadedLock);
+    m_working = on;
+}
+
+void ZQNuttab::set_load_end_hook(LoadEndHook hook) { s_loadEndHook.store(hook); }
+
 std::string ZQNuttab::file_path(const std::string& name)
 {
     const std::string inProgram = ZQApplication::instance()->program_dir() + "/" + name;
@@ -139,9 +155,13 @@ std::string ZQNuttab::file_path(const std::string& name)
 
 int ZQNuttab::start_load(const ZQZuvor& source, const std::string& path)
 {
-    if (m_loader.isRunning())
+    // A load at work is not started twice; one whose work has ended (loaded
+    // or failed) is only ending its thread, and the reload waits for that
+    // rather than being dropped while answering success.
+    if (m_loader.isRunning() && working())
         return ZQErrC_ok;
     // The last run's end is seen before its data are dropped.
+    m_loader.request_stop();
     m_loader.wait_finished();
     if (is_loaded() && error_is_failure(close()))
         return error_add_context(ZQ_HERE);
@@ -171,8 +191,11 @@ int ZQNuttab::start_load(const ZQZuvor& source, const std::string& path)
     m_valuesPath = file_path(ValuesFileName);
     // Cleared before the thread starts: a reload is not reported as loaded.
     set_loaded(false);
-    if (error_is_failure(m_loader.start_function(static_cast<ZQDatabase*>(this), &ZQNuttab::load_foods, 0)))
+    set_working(true);
+    if (error_is_failure(m_loader.start_function(static_cast<ZQDatabase*>(this), &ZQNuttab::load_foods, 0))) {
+        set_working(false);
         return error_add_context(ZQ_HERE);
+    }
     return ZQErrC_ok;
 }
 
@@ -197,6 +220,16 @@ int ZQNuttab::load_foods(void* userData)
     ZQNuttab* nuttab = userData ? dynamic_cast<ZQNuttab*>(static_cast<ZQDatabase*>(userData)) : nullptr;
     if (!nuttab)
         return error_report_internal(ZQErrC_DynamicCast, ZQ_HERE, "Could not cast to NUTTAB.");
+    // However the work ends, the thread has only its end left after it.
+    struct WorkEnd {
+        ZQNuttab* nuttab;
+        ~WorkEnd()
+        {
+            nuttab->set_working(false);
+            if (LoadEndHook hook = s_loadEndHook.load())
+                hook();
+        }
+    } workEnd{nuttab};
     // The reports of this thread go with it: the message is kept for load_status.
     nuttab->m_failure.clear();
     try {

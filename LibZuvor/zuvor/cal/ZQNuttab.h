@@ -35,13 +35,18 @@ public:
 
     // Rebuilds the database empty with the source zuvor's targets and starts
     // the loader: from the CSV file at path, or from the NUTTAB files when it
-    // is empty. ZQErrC_ok and nothing done while a load runs.
+    // is empty. ZQErrC_ok and nothing done while a load runs; a load that has
+    // done its work and is only ending is waited for and the reload carried out.
     [[nodiscard]] int start_load(const ZQZuvor& source, const std::string& path);
     // ZQErrC_ok once loaded; ZQErrC_okNotFinished while loading or before a
     // load; a failed load's status once, then ZQErrC_ok.
     [[nodiscard]] int load_status();
     // Whether the loader runs now (load_status also answers ZQErrC_okNotFinished before any load).
     bool is_loading() const { return m_loader.isRunning(); }
+    // Called on the loader's thread once its load has ended, before the thread
+    // does: a test holds the thread there. Set while no load runs.
+    using LoadEndHook = void (*)();
+    static void set_load_end_hook(LoadEndHook hook);
     // The loader's work; the user data is the NUTTAB database as a ZQDatabase.
     [[nodiscard]] static int load_foods(void* userData);
     [[nodiscard]] int read_food_file();
@@ -62,9 +67,14 @@ private:
     [[nodiscard]] int load_now();
     bool loaded() const;
     void set_loaded(bool on);
+    bool working() const;
+    void set_working(bool on);
 
     ZQThread m_loader;
     bool m_loaded = false;
+    // From start_load until the loader's work has ended (done or failed):
+    // after it the thread only ends, and a reload waits for that.
+    bool m_working = false;
     mutable ZQMutex m_loadedLock;
     int m_extIdSearches = 0;
     // Resolved by start_load on the calling thread.

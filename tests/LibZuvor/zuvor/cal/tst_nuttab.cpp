@@ -7,6 +7,8 @@
 #include "LibZuvor/zuvor/cal/ZQNuttab.h"
 
 #include <QStandardPaths>
+#include <QThread>
+#include <atomic>
 #include <QtTest/QtTest>
 #include <string>
 #include <vector>
@@ -91,6 +93,18 @@ ZQDCalTarget* food_target(ZQCalMgr& mgr, int kind)
     return status;
 }
 
+// Holds the loader's thread after its load has ended, until the thread is
+// asked to stop or the test lets it go.
+std::atomic<bool> s_held{false};
+std::atomic<bool> s_release{false};
+
+void hold_the_ending_loader()
+{
+    s_held = true;
+    while (!s_release && !zq_current_thread_stop_requested())
+        QThread::yieldCurrentThread();
+}
+
 std::vector<const ZQDInput*> foods(const ZQCalMgr& mgr)
 {
     std::vector<const ZQDInput*> out;
@@ -149,6 +163,8 @@ private slots:
     void the_load_copies_the_targets_and_reads_both_files();
     void a_missing_values_file_is_reported_once();
     void a_second_start_during_a_load_does_nothing();
+    void a_reload_while_the_last_load_ends_is_carried_out_data();
+    void a_reload_while_the_last_load_ends_is_carried_out();
     void an_external_file_is_imported_instead();
     void the_readers_stop_between_lines_when_asked();
     void a_database_that_goes_during_a_load_stops_it();
@@ -361,6 +377,54 @@ void TestNuttab::a_second_start_during_a_load_does_nothing()
     QCOMPARE(wait_for_load(nuttab), ZQErrC_ok);
     QVERIFY(nuttab.cal_data().external().empty());
     QCOMPARE(foods(nuttab.cal_mgr()).size(), size_t(20000));
+}
+
+void TestNuttab::a_reload_while_the_last_load_ends_is_carried_out_data()
+{
+    QTest::addColumn<bool>("firstFails");
+    QTest::newRow("after a finished load") << false;
+    QTest::newRow("after a failed load") << true;
+}
+
+void TestNuttab::a_reload_while_the_last_load_ends_is_carried_out()
+{
+    QFETCH(bool, firstFails);
+    CalTestZuvor source;
+    QVERIFY(open_source(source));
+    QVERIFY(write_food(food_line("F1", "Cheese")));
+    // Without the nutrient file the first load fails.
+    if (!firstFails)
+        QVERIFY(write_values(value_line("F1", "FAT", "g", "10")));
+    ZQNuttab nuttab;
+    s_held = false;
+    s_release = false;
+    ZQNuttab::set_load_end_hook(&hold_the_ending_loader);
+    struct Unhook {
+        ~Unhook()
+        {
+            s_release = true;
+            ZQNuttab::set_load_end_hook(nullptr);
+        }
+    } unhook;
+    QCOMPARE(nuttab.start_load(*source.db, std::string()), ZQErrC_ok);
+    QTRY_VERIFY_WITH_TIMEOUT(s_held, 60000);
+    // The load's work has ended; its thread has not.
+    QVERIFY(nuttab.is_loading());
+    if (!firstFails)
+        QCOMPARE(nuttab.load_status(), ZQErrC_ok);
+
+    QVERIFY(write_food(food_line("F5", "Plum") + food_line("F6", "Date")));
+    QVERIFY(write_values(value_line("F5", "FAT", "g", "2")));
+    s_held = false;
+    QCOMPARE(nuttab.start_load(*source.db, std::string()), ZQErrC_ok);
+    // The reload is at work or held at its own end: not the old foods as loaded.
+    QVERIFY(s_held || nuttab.load_status() != ZQErrC_ok || foods(nuttab.cal_mgr()).size() == 2);
+    s_release = true;
+    QCOMPARE(wait_for_load(nuttab), ZQErrC_ok);
+    const std::vector<const ZQDInput*> made = foods(nuttab.cal_mgr());
+    QCOMPARE(made.size(), size_t(2));
+    QCOMPARE(made[0]->name(), std::string("Plum"));
+    QCOMPARE(made[0]->target_amount(nuttab.cal_mgr().target_id_by_kind(KindTotalFat)), 2.0);
 }
 
 void TestNuttab::an_external_file_is_imported_instead()
