@@ -12,6 +12,7 @@
 #include "AppVEDariruZozod/zuvor/RecalculateMgr.h"
 #include "LibCore/log/ZQDump.h"
 #include "LibCore/log/ZQError.h"
+#include "LibComms/web/ZQWebStep.h"
 #include "LibCore/param/ZQParam.h"
 #include "LibGui/qt/ZQApplicationQt.h"
 #include "LibGui/qt/ZQAppPageItem.h"
@@ -1761,21 +1762,24 @@ void ZuvorMainQt::background_resumed()
 void ZuvorMainQt::closeEvent(QCloseEvent* event)
 {
     ZQParam* param = ZQParam::instance();
+    // Each step's failure, returned or thrown (a save that cannot write
+    // throws), is shown once; none leaves the handler.
+    auto shown = [](auto step) { return error_show(zq_web_step(ZQ_HERE, step), ZQSevSerious); };
     // Written first: they are kept even when the timesheet keeps the window open.
     const std::string ratio = QString::number(impl->m_splitterRatio, 'f', 6).toStdString();
-    if (error_show(param->set_system(SplitterSetting, ratio), ZQSevSerious) >= ZQSevSerious ||
-        error_show(save_selected_tab(mainTab), ZQSevSerious) >= ZQSevSerious ||
-        error_show(param->set_system(DetailsSetting, impl->m_detailsShown ? "1" : "0"), ZQSevSerious) >= ZQSevSerious) {
+    if (shown([&] { return param->set_system(SplitterSetting, ratio); }) >= ZQSevSerious ||
+        shown([&] { return save_selected_tab(mainTab); }) >= ZQSevSerious ||
+        shown([&] { return param->set_system(DetailsSetting, impl->m_detailsShown ? "1" : "0"); }) >= ZQSevSerious) {
         event->ignore();
         return;
     }
-    const int timesheet = m_timesheet.confirm_close();
+    const int timesheet = zq_web_step(ZQ_HERE, [this] { return m_timesheet.confirm_close(); });
     if (error_show(timesheet, ZQSevSerious) >= ZQSevSerious || timesheet == ZQErrC_okCancel) {
         event->ignore();
         return;
     }
     // The running session is stopped by the unload, once the close goes on.
-    if (error_show(update_now(), ZQSevSerious) >= ZQSevSerious) {
+    if (shown([this] { return update_now(); }) >= ZQSevSerious) {
         event->ignore();
         return;
     }

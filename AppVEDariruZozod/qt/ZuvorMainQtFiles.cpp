@@ -6,6 +6,7 @@
 #include "LibCore/application/ZQApplication.h"
 #include "LibDate/date/ZQDateNow.h"
 #include "LibCore/log/ZQError.h"
+#include "LibComms/web/ZQWebStep.h"
 #include "AppVEDariruZozod/qt/PropertiesQt.h"
 #include "LibGui/qt/ZQApplicationQt.h"
 #include "LibDatabase/qt/ZQDBSettingsFormQt.h"
@@ -228,14 +229,16 @@ void ZuvorMainQt::preferences_closed(int result)
 void ZuvorMainQt::quit_selected()
 {
     // Unsubmitted figures: the timesheet's question stands, and the user quits again after it.
-    const int timesheet = m_timesheet.confirm_close();
+    // A failure thrown by a save is shown as a returned one: never out of the slot.
+    const int timesheet = zq_web_step(ZQ_HERE, [this] { return m_timesheet.confirm_close(); });
     if (error_show(timesheet, ZQSevSerious) >= ZQSevSerious || timesheet == ZQErrC_okCancel)
         return;
-    if (has_work_to_record() && error_show(record_work(), ZQSevSerious) >= ZQSevSerious)
+    if (has_work_to_record() &&
+        error_show(zq_web_step(ZQ_HERE, [this] { return record_work(); }), ZQSevSerious) >= ZQSevSerious)
         return;
-    if (error_show(update_now(), ZQSevSerious) >= ZQSevSerious)
+    if (error_show(zq_web_step(ZQ_HERE, [this] { return update_now(); }), ZQSevSerious) >= ZQSevSerious)
         return;
-    error_show(quit_all(this, false), ZQSevSerious);
+    error_show(zq_web_step(ZQ_HERE, [this] { return quit_all(this, false); }), ZQSevSerious);
 }
 
 // Layout.

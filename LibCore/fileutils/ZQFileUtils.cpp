@@ -33,6 +33,17 @@ int ZQErrC_FileTooLarge = error_register_code("ZQErrC_FileTooLarge", "The file i
 
 namespace {
 
+// A failure of the disk is told to the user in its own words (which file,
+// what the system answered): there is nothing internal about a full disk.
+[[nodiscard]] int file_report(int code, int severity, const std::string& location, const std::string& message)
+{
+    ZQError* err = ZQError::instance();
+    ZQErrDetails report;
+    err->fill_details(report, code, severity, message, 0, ZQDate::UNSET, location);
+    report.set_detail(message, 1);
+    return err->push(report);
+}
+
 QString qpath(const std::string& path)
 {
     return QString::fromUtf8(path.c_str());
@@ -239,27 +250,27 @@ int sync_folder_of(const std::string& path)
                                  bool makeDirectory, int severity, int directorySeverity, bool& targetExists)
 {
     if (!file_exists(source))
-        return error_push_report(ZQErrC_FileNotExist, severity, ZQ_HERE, "The file " + source + " does not exist.");
+        return file_report(ZQErrC_FileNotExist, severity, ZQ_HERE, "The file " + source + " does not exist.");
     const std::string folder = file_directory(target);
     if (!dir_exists(folder)) {
         if (makeDirectory) {
             ZQ_CHECK(file_make_dir(folder, ZQMakeDir::ExistingIsFine));
         } else {
-            return error_push_report(ZQErrC_FileNotExist, directorySeverity, ZQ_HERE,
+            return file_report(ZQErrC_FileNotExist, directorySeverity, ZQ_HERE,
                                      "The directory " + folder + " does not exist.");
         }
     }
     // A target that could not be looked at is never taken for free.
     ZQ_CHECK(file_probe(target, targetExists));
     if (targetExists && !overwrite) {
-        return error_push_report(ZQErrC_FileExists, severity, ZQ_HERE, "The file " + target + " already exists.");
+        return file_report(ZQErrC_FileExists, severity, ZQ_HERE, "The file " + target + " already exists.");
     }
     return ZQErrC_ok;
 }
 
 [[nodiscard]] int report_at(int severity, int code, const std::string& location, const std::string& message)
 {
-    return error_push_report(code, severity, location, message);
+    return file_report(code, severity, location, message);
 }
 
 } // namespace
@@ -544,7 +555,7 @@ ZQDate file_modified_time(const std::string& path)
         path, [&](int out) { return write_all(out, bytes.data(), bytes.size()) ? 0 : errno; }, sharing, false, what,
         why);
     if (code != ZQErrC_ok)
-        return error_push_report(code, ZQSevSerious, ZQ_HERE, why);
+        return file_report(code, ZQSevSerious, ZQ_HERE, why);
     return ZQErrC_ok;
 }
 
@@ -560,7 +571,7 @@ ZQDate file_modified_time(const std::string& path)
     const int why = err != 0 ? err : errno;
     if (why == ENOENT || why == ENOTDIR)
         return ZQErrC_ok;
-    return error_push_report(ZQErrC_FileOpen, ZQSevSerious, ZQ_HERE,
+    return file_report(ZQErrC_FileOpen, ZQSevSerious, ZQ_HERE,
                              "Could not look for " + path + " " + error_text(why));
 }
 
@@ -583,7 +594,7 @@ ZQDate file_modified_time(const std::string& path)
     }
     struct stat st;
     if (out.fd < 0 || ::fstat(out.fd, &st) != 0)
-        return error_push_report(ZQErrC_FileCreate, ZQSevSerious, ZQ_HERE,
+        return file_report(ZQErrC_FileCreate, ZQSevSerious, ZQ_HERE,
                                  "Could not create the file " + path + " " + error_text(errno));
     lengthBefore = st.st_size;
     int err = 0;
@@ -605,7 +616,7 @@ ZQDate file_modified_time(const std::string& path)
         if (again.fd >= 0)
             ::fsync(again.fd);
     }
-    return error_push_report(ZQErrC_FileWrite, ZQSevSerious, ZQ_HERE,
+    return file_report(ZQErrC_FileWrite, ZQSevSerious, ZQ_HERE,
                              "Failed write of " + path + " " + error_text(err));
 }
 
@@ -614,7 +625,7 @@ ZQDate file_modified_time(const std::string& path)
     Descriptor f;
     f.fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (f.fd < 0 || ::ftruncate(f.fd, static_cast<off_t>(length)) != 0 || sync_fd(f.fd) != 0)
-        return error_push_report(ZQErrC_FileWrite, ZQSevSerious, ZQ_HERE,
+        return file_report(ZQErrC_FileWrite, ZQSevSerious, ZQ_HERE,
                                  "Could not cut back " + path + " " + error_text(errno));
     return ZQErrC_ok;
 }
@@ -624,7 +635,7 @@ ZQDate file_modified_time(const std::string& path)
     Descriptor dir;
     dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir.fd < 0 || sync_fd(dir.fd) != 0)
-        return error_push_report(ZQErrC_FileWrite, ZQSevSerious, ZQ_HERE,
+        return file_report(ZQErrC_FileWrite, ZQSevSerious, ZQ_HERE,
                                  "Could not sync the folder " + folder + " " + error_text(errno));
     note_dir_synced(folder);
     return ZQErrC_ok;
@@ -656,7 +667,7 @@ void file_fault_arm(int nth, int error)
 {
     bytes.clear();
     auto refuse = [&](int code, const std::string& text) {
-        return quiet ? code : error_push_report(code, ZQSevSerious, ZQ_HERE, text);
+        return quiet ? code : file_report(code, ZQSevSerious, ZQ_HERE, text);
     };
     auto not_regular = [&]() {
         return refuse(ZQErrC_FileNotRegular, file_read_refusal(ZQErrC_FileNotRegular, path, maxBytes));
@@ -674,7 +685,7 @@ void file_fault_arm(int nth, int error)
     }
     struct stat st;
     if (::fstat(in.fd, &st) != 0)
-        return error_push_report(ZQErrC_FileRead, ZQSevSerious, ZQ_HERE,
+        return file_report(ZQErrC_FileRead, ZQSevSerious, ZQ_HERE,
                                  "Could not read the file " + path + " " + error_text(errno));
     if (!S_ISREG(st.st_mode))
         return not_regular();
@@ -693,7 +704,7 @@ void file_fault_arm(int nth, int error)
         if (n < 0) {
             const int err = errno;
             bytes.clear();
-            return error_push_report(ZQErrC_FileRead, ZQSevSerious, ZQ_HERE,
+            return file_report(ZQErrC_FileRead, ZQSevSerious, ZQ_HERE,
                                      "Could not read the file " + path + " " + error_text(err));
         }
         if (n == 0)
@@ -710,7 +721,7 @@ void file_fault_arm(int nth, int error)
                                   const std::function<int(const std::string& head)>& judgeHead)
 {
     bytes.clear();
-    auto refuse = [&](int code, const std::string& text) { return error_push_report(code, ZQSevUser, ZQ_HERE, text); };
+    auto refuse = [&](int code, const std::string& text) { return file_report(code, ZQSevUser, ZQ_HERE, text); };
     Descriptor in;
     in.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (in.fd < 0) {

@@ -2,6 +2,8 @@
 
 #include "LibCore/fileutils/ZQFileUtils.h"
 #include "LibCore/log/ZQDump.h"
+#include "LibCore/log/ZQErrDetails.h"
+#include "LibCore/log/ZQError.h"
 #include "LibObject/object/ZQSerialisation.h"
 #include "LibObject/object/ZQSerialisationEntry.h"
 #include "LibObject/object/ZQSrlMembers.h"
@@ -385,8 +387,17 @@ int ZQDBIndex::append_text(const std::string& bytes, ZQAppendSync sync)
 {
     // A failed append leaves the file as it was.
     std::int64_t before = 0;
-    if (error_is_failure(file_append(m_fileName, bytes, before, sync)))
-        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Write operation failed.");
+    if (error_is_failure(file_append(m_fileName, bytes, before, sync))) {
+        // Where it failed; the user reads what the disk answered.
+        ZQError* err = ZQError::instance();
+        const std::string cause = err->has_error() ? err->top()->detail(1) : std::string();
+        ZQErrDetails report;
+        err->fill_details(report, ZQErrC_FileWrite, ZQSevInternal, "Write operation failed.", 0, ZQDate::UNSET,
+                          ZQ_HERE);
+        if (!cause.empty())
+            report.set_detail(cause, 1);
+        return err->push(report);
+    }
     return ZQErrC_ok;
 }
 

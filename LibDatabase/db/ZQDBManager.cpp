@@ -102,7 +102,10 @@ bool ZQDBManager::sync_due() const
 
 int ZQDBManager::save_if_changed(bool verify)
 {
-    if (!m_database || !m_database->is_loaded() || !m_database->auto_save() || !m_database->has_unsaved_changes())
+    // A file opened read-only was said to be so at its opening; saving it
+    // by itself would refuse at every step. Its explicit save still says why.
+    if (!m_database || !m_database->is_loaded() || m_database->is_read_only() || !m_database->auto_save() ||
+        !m_database->has_unsaved_changes())
         return ZQErrC_ok;
     ZQ_CHECK(m_database->save(ZQSave::Stamp | zq_flag_if(verify, ZQSave::Verify)));
     return ZQErrC_ok;

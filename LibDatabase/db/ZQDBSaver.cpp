@@ -74,7 +74,7 @@ std::string backup_time_path(const std::string& scratchStem)
     o.flush();
     std::int64_t before = 0;
     if (error_is_failure(file_append(session, text.str(), before)))
-        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", session.c_str());
+        return refuse_failed_write(ZQ_HERE, session);
     return ZQErrC_ok;
 }
 

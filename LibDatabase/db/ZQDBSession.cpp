@@ -113,7 +113,7 @@ int ZQDBSession::append(const std::string& operation)
     std::int64_t before = 0;
     if (error_is_failure(file_append(d.m_partialFile, text.str(), before))) {
         d.m_dbIndex.drop_held_records();
-        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s", d.m_partialFile.c_str());
+        return refuse_failed_write(ZQ_HERE, d.m_partialFile);
     }
     // A record that cannot even be written fails the commit: its text goes too.
     int recorded = ZQErrC_ok;
@@ -146,8 +146,7 @@ int ZQDBSession::cut_at_save()
     ZQ_CHECK(file_read_regular(d.m_partialFile, text, ZQ_FILE_READ_LIMIT, false));
     std::int64_t before = 0;
     if (!text.empty() && error_is_failure(file_append(history_path(d.m_completeFile), text, before)))
-        return error_report_internal(ZQErrC_FileWrite, ZQ_HERE, "Failed write of %s",
-                                     history_path(d.m_completeFile).c_str());
+        return refuse_failed_write(ZQ_HERE, history_path(d.m_completeFile));
     ZQ_CHECK(file_delete(d.m_partialFile, false));
     m_firstPartialWrite = true;
     return ZQErrC_ok;

@@ -63,7 +63,24 @@ std::string release_text()
 // The two refusals of operations that need a loaded, writable file.
 [[nodiscard]] int refuse_read_only(const std::string& where)
 {
-    return error_report_internal(ZQErrC_DatabaseReadOnly, where, "This database was opened read-only.");
+    // The user is told why, not that something internal failed.
+    const std::string text = "This database was opened read-only.";
+    ZQError* err = ZQError::instance();
+    ZQErrDetails report;
+    err->fill_details(report, ZQErrC_DatabaseReadOnly, ZQSevInternal, text, 0, ZQDate::UNSET, where);
+    report.set_detail(text, 1);
+    return err->push(report);
+}
+
+[[nodiscard]] int refuse_failed_write(const std::string& where, const std::string& path)
+{
+    ZQError* err = ZQError::instance();
+    const std::string cause = err->has_error() ? err->top()->detail(1) : std::string();
+    ZQErrDetails report;
+    err->fill_details(report, ZQErrC_FileWrite, ZQSevInternal, "Failed write of " + path, 0, ZQDate::UNSET, where);
+    if (!cause.empty())
+        report.set_detail(cause, 1);
+    return err->push(report);
 }
 
 [[nodiscard]] int refuse_not_loaded(const std::string& where, const std::string& path)

@@ -254,6 +254,9 @@ template <class Step>
 
 std::string release_text();
 [[nodiscard]] int refuse_read_only(const std::string& where);
+// A write that the file layer refused (its report pending): this report says
+// where, and tells the user what the disk answered.
+[[nodiscard]] int refuse_failed_write(const std::string& where, const std::string& path);
 [[nodiscard]] int refuse_not_loaded(const std::string& where, const std::string& path);
 ZQDBNote* first_active_note(const ZQDBContainer<ZQDBNote>& notes);
 void deactivate_notes(const ZQDBContainer<ZQDBNote>& notes);
@@ -334,6 +337,7 @@ using database_impl::read_file_entries;
 using database_impl::read_session_text;
 using database_impl::reads_whole_as_data_file;
 using database_impl::refuse_not_loaded;
+using database_impl::refuse_failed_write;
 using database_impl::refuse_read_only;
 using database_impl::release_text;
 using database_impl::session_origin;

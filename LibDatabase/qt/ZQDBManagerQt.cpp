@@ -39,6 +39,7 @@
 #include "LibGui/qt/ZQSlotQt.h"
 #include "LibDatabase/qt/ZQSpecListQt.h"
 #include "LibComms/web/ZQGoogleService.h"
+#include "LibComms/web/ZQWebStep.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -362,7 +363,7 @@ void ZQDBManagerQt::frequent_timer_expired()
     const bool news = db && db->linked_has_news();
     if (news || requested || m_updateWanted) {
         // A step that fails seriously stops this window's automatic steps.
-        if (error_show(update_step(), ZQSevSerious) >= ZQSevSerious) {
+        if (error_show(zq_web_step(ZQ_HERE, [this] { return update_step(); }), ZQSevSerious) >= ZQSevSerious) {
             m_impl->m_frequentTimer.stop();
             return;
         }
@@ -380,7 +381,7 @@ void ZQDBManagerQt::force_recalculate()
     show_icon(m_busyIcon);
     m_fullUpdateRequested = true;
     QCoreApplication::processEvents();
-    error_show(update_step(), ZQSevSerious);
+    error_show(zq_web_step(ZQ_HERE, [this] { return update_step(); }), ZQSevSerious);
 }
 
 // The update step.
@@ -599,7 +600,7 @@ void ZQDBManagerQt::db_loaded(const string& loadFileName)
     // jobs take half the share.
     const int share = m_impl->m_stepShareMs;
     m_impl->m_stepShareMs = share / 2;
-    const int first = update_step();
+    const int first = zq_web_step(ZQ_HERE, [this] { return update_step(); });
     m_impl->m_stepShareMs = share;
     if (error_show(first, ZQSevSerious) >= ZQSevSerious)
         return;
@@ -678,11 +679,12 @@ void ZQDBManagerQt::app_state_changed(Qt::ApplicationState state)
         break;
     }
     case Qt::ApplicationHidden:
-        if (error_show(save_if_changed(false), ZQSevInternal) < ZQSevInternal)
+        if (error_show(zq_web_step(ZQ_HERE, [this] { return save_if_changed(false); }), ZQSevInternal) < ZQSevInternal)
             d.m_updatesSuspended = false;
         break;
     case Qt::ApplicationInactive:
-        if (error_show(save_if_changed(false), ZQSevInternal) < ZQSevInternal) {
+        if (error_show(zq_web_step(ZQ_HERE, [this] { return save_if_changed(false); }), ZQSevInternal) <
+            ZQSevInternal) {
             d.m_updatesSuspended = false;
             m_fullUpdateRequested = true;
         }
@@ -693,12 +695,12 @@ void ZQDBManagerQt::app_state_changed(Qt::ApplicationState state)
             break;
         int saved = ZQErrC_ok;
         if (db->has_unsaved_changes())
-            saved = db->save(ZQFlags<ZQSave>());
+            saved = zq_web_step(ZQ_HERE, [db] { return db->save(ZQFlags<ZQSave>()); });
         const int shown = error_show(saved, ZQSevInternal);
         // The session file is the only record of changes the save did not keep.
         if (shown >= ZQSevUser)
             break;
-        error_show(db->close_session(ZQLeftovers::Clean), ZQSevInternal);
+        error_show(zq_web_step(ZQ_HERE, [db] { return db->close_session(ZQLeftovers::Clean); }), ZQSevInternal);
         break;
     }
     }
@@ -940,18 +942,20 @@ int ZQDBManagerQt::file_close(ZQFlags<ZQFileClose> how)
 
 void ZQDBManagerQt::db_close_file()
 {
-    error_show(file_close(ZQFlags<ZQFileClose>()), ZQSevSerious);
+    error_show(zq_web_step(ZQ_HERE, [this] { return file_close(ZQFlags<ZQFileClose>()); }), ZQSevSerious);
 }
 
 void ZQDBManagerQt::db_close_window()
 {
-    error_show(file_close(ZQFileClose::Window), ZQSevSerious);
+    error_show(zq_web_step(ZQ_HERE, [this] { return file_close(ZQFileClose::Window); }), ZQSevSerious);
 }
 
 void ZQDBManagerQt::closeEvent(QCloseEvent* event)
 {
-    const int status =
-        unload_file(false, ZQSlotQt(this, SLOT(db_close_window())), ZQSlotQt(this, SLOT(db_cancelled())));
+    // A save that cannot write throws: its failure is shown as a returned one.
+    const int status = zq_web_step(ZQ_HERE, [this] {
+        return unload_file(false, ZQSlotQt(this, SLOT(db_close_window())), ZQSlotQt(this, SLOT(db_cancelled())));
+    });
     const int shown = error_show(status, ZQSevSerious);
     if (shown >= ZQSevSerious || status == ZQErrC_ok) {
         ZQMainWindowQt::closeEvent(event);
@@ -988,7 +992,7 @@ int ZQDBManagerQt::quit_all(ZQDBManagerQt* receiver, bool waitForSync)
 
 void ZQDBManagerQt::db_quit()
 {
-    error_show(quit_all(this, false), ZQSevSerious);
+    error_show(zq_web_step(ZQ_HERE, [this] { return quit_all(this, false); }), ZQSevSerious);
 }
 
 int ZQDBManagerQt::fill_recent_menu(QMenu* menu, QObject* receiver, const char* slot)

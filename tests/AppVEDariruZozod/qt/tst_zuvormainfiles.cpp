@@ -14,6 +14,8 @@
 #include "LibDatabase/db/ZQQuery.h"
 #include "AppVEDariruZozod/qt/PropertiesQt.h"
 #include "LibGui/qt/ZQApplicationQt.h"
+#include "LibCore/fileutils/ZQFileUtils.h"
+#include "LibDatabase/db/ZQDBNote.h"
 #include "LibDatabase/qt/ZQCloudSettingsFormQt.h"
 #include "LibDatabase/qt/ZQDBSettingsFormQt.h"
 #include "LibGui/qt/ZQFileSelectQt.h"
@@ -112,6 +114,27 @@ void press(QWidget* dialog, const char* text)
     QVERIFY2(button, text);
     QTest::mouseClick(button, Qt::LeftButton);
 }
+
+// The user texts of the reports the error dialog is asked to show, while it lives.
+struct ShownErrors {
+    const ZQErrorGuiHooks before = ZQError::gui_hooks();
+    ShownErrors()
+    {
+        list().clear();
+        ZQErrorGuiHooks hooks;
+        hooks.open_error_dialog = [](const ZQErrDetails& report, int) {
+            list() << QString::fromStdString(report.detail(1));
+            return int(ZQErrC_ok);
+        };
+        ZQError::set_gui_hooks(hooks);
+    }
+    ~ShownErrors() { ZQError::set_gui_hooks(before); }
+    static QStringList& list()
+    {
+        static QStringList texts;
+        return texts;
+    }
+};
 
 QString stored(const char* key)
 {
@@ -424,6 +447,94 @@ private Q_SLOTS:
         QCOMPARE(saved->get_spent().get_sessions().count(), 1);
         QCOMPARE(saved->get_spent().get_sessions().total_duration().total_seconds(), 1800);
         ZQ_EXPECT_OK(reread.close());
+    }
+
+    // A full or read-only folder at the close: every file call of the close
+    // fails in turn. The failure is told once in its own words, the program
+    // goes on (no abort), and the note is in the file or its session.
+    void a_failed_save_at_close_is_told_once_and_loses_nothing_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::newRow("full folder") << ENOSPC;
+        QTest::newRow("read-only folder") << EROFS;
+    }
+
+    void a_failed_save_at_close_is_told_once_and_loses_nothing()
+    {
+        QFETCH(int, error);
+        const ShownErrors shown;
+        int n = 1;
+        for (;; ++n) {
+            if (!f.window)
+                QVERIFY(f.open());
+            const QString path = qs(w()->file_name());
+            f.zuvor().set_auto_save(true);
+            QCOMPARE(f.zuvor().add_note("Check the keel"), int(ZQErrC_ok));
+            shown.list().clear();
+            QPointer<ZuvorMainQt> guard(w());
+            file_fault_arm(n, error);
+            w()->close();
+            const int calls = file_fault_calls();
+            file_fault_arm(0, 0);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (calls < n) {
+                // Nothing left to fail: the close went through.
+                QVERIFY(shown.list().isEmpty());
+                QVERIFY(guard.isNull());
+                f.window = nullptr;
+                break;
+            }
+            QCOMPARE(shown.list().size(), 1);
+            const QString told = shown.list().first();
+            QVERIFY2(told != "Internal program error." && !told.isEmpty(), qPrintable(QString("call %1").arg(n)));
+            // The window stays with its file, or went with the file closed.
+            if (guard) {
+                QVERIFY(guard->isVisible());
+                QVERIFY(f.zuvor().is_loaded());
+            }
+            Zuvor reread;
+            QCOMPARE(reread.open_read_only(path.toStdString(), ZQSession::Replay), int(ZQErrC_ok));
+            bool kept = false;
+            for (int i = 0; i < reread.note_count(); ++i)
+                kept = kept || reread.note_at(i)->text() == "Check the keel";
+            QVERIFY2(kept, qPrintable(QString("call %1: %2").arg(n).arg(told)));
+            ZQ_EXPECT_OK(reread.close());
+            if (guard)
+                f.close();
+            f.window = nullptr;
+        }
+        // The close has that many file calls to fail: the loop went through all.
+        QVERIFY(n > 20);
+    }
+
+    // A write-protected file opens read-only (it is said then) and saves
+    // nothing by itself; a close with changes tells why they cannot be
+    // saved, in the store's words, and nothing aborts.
+    void a_write_protected_file_says_so_at_close()
+    {
+        f.close();
+        const QString path = f.make_file();
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        const ShownErrors shown;
+        QVERIFY(f.open_file(path));
+        QVERIFY(f.zuvor().is_read_only());
+        QCOMPARE(shown.list().size(), 1);
+        QCOMPARE(shown.list().first(), path + " is write-protected; it was opened read-only.");
+        // The update steps do not try to save it.
+        f.window->force_recalculate();
+        QCOMPARE(shown.list().size(), 1);
+        shown.list().clear();
+        QCOMPARE(f.zuvor().add_note("Check the keel"), int(ZQErrC_ok));
+        QVERIFY(f.zuvor().has_unsaved_changes());
+        QPointer<ZuvorMainQt> guard(w());
+        w()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(shown.list(), QStringList{path + " was opened read-only (it is write-protected, or was opened so): it "
+                                                  "cannot be saved. Save it under another name to keep the changes."});
+        // A failure of that severity closes the window (the dialog then ends the program).
+        QVERIFY(guard.isNull());
+        f.window = nullptr;
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
 
     void unsubmitted_timesheet_only_asks()
