@@ -406,10 +406,15 @@ ZQDate file_modified_time(const std::string& path)
         } else if (errno != ENOENT) {
             return fail(errno);
         } else {
-            if (::mkdir(part.c_str(), privateFolders ? 0700 : 0777) != 0 && errno != EEXIST)
+            const bool made = ::mkdir(part.c_str(), privateFolders ? 0700 : 0777) == 0;
+            if (!made && errno != EEXIST)
                 return fail(errno);
-            if (const int err = sync_folder_of(part))
+            // Unsynced, a folder made here goes again, or the next call would take it as made.
+            if (const int err = sync_folder_of(part)) {
+                if (made)
+                    (void)::rmdir(part.c_str());
                 return fail(err);
+            }
         }
         if (end == std::string::npos)
             break;
@@ -609,6 +614,10 @@ ZQDate file_modified_time(const std::string& path)
         err = sync_folder_of(path);
     if (err == 0)
         return ZQErrC_ok;
+    // A file made here goes again: left in place, the next append would find
+    // it there and never sync the folder its name is in.
+    if (created && ::unlink(path.c_str()) == 0)
+        return file_report(ZQErrC_FileWrite, ZQSevSerious, ZQ_HERE, "Failed write of " + path + " " + error_text(err));
     // What did get written would stand between two whole records.
     if (::truncate(path.c_str(), static_cast<off_t>(lengthBefore)) == 0) {
         Descriptor again;

@@ -9,10 +9,14 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 #include <cerrno>
+#include <string>
+#include <vector>
 
 using namespace ZQTarvel;
 
 namespace {
+
+std::vector<std::string> s_synced;
 
 std::string text_of(const std::string& path)
 {
@@ -119,7 +123,9 @@ private slots:
     }
 
     // A file that an append makes lasts only with its name: a failing sync
-    // of its folder fails the append, and nothing is left in the file.
+    // of its folder fails the append and the file goes, so the next append
+    // makes it again and syncs the folder (a file left there would be taken
+    // for one whose name is on the disk). The same for a folder made.
     void append_to_a_new_file()
     {
         ZQErrorCapture capture;
@@ -128,9 +134,33 @@ private slots:
         file_fault_arm(3, EIO);
         QVERIFY(error_is_failure(file_append(path, "first\n", before)));
         QCOMPARE(file_fault_calls(), 3);
-        QCOMPARE(text_of(path), std::string());
+        QVERIFY(!QFile::exists(qs(path)));
+        s_synced.clear();
+        file_set_dir_sync_hook([](const std::string& folder) { s_synced.push_back(folder); });
         QCOMPARE(file_append(path, "first\n", before), ZQErrC_ok);
+        file_set_dir_sync_hook(nullptr);
         QCOMPARE(text_of(path), std::string("first\n"));
+        QCOMPARE(s_synced, std::vector<std::string>{file_directory(path)});
+    }
+    void a_folder_made_is_synced_again_after_a_failure()
+    {
+        ZQErrorCapture capture;
+        const std::string folder = fresh("f");
+        file_fault_arm(1, EIO);
+        int made = ZQErrC_ok;
+        try {
+            made = file_make_dir(folder, ZQMakeDir::ExistingIsFine);
+        } catch (const ZQErrDetails& caught) {
+            made = caught.full_code();
+        }
+        QVERIFY(error_is_failure(made));
+        QCOMPARE(file_fault_calls(), 1);
+        s_synced.clear();
+        file_set_dir_sync_hook([](const std::string& f) { s_synced.push_back(f); });
+        QCOMPARE(file_make_dir(folder, ZQMakeDir::ExistingIsFine), ZQErrC_ok);
+        file_set_dir_sync_hook(nullptr);
+        QVERIFY(QFileInfo(qs(folder)).isDir());
+        QCOMPARE(s_synced, std::vector<std::string>{file_directory(folder)});
     }
 
     // Every call of a copy over an existing target and of a rename: each
