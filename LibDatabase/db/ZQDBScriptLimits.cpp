@@ -5,7 +5,9 @@
 
 #include <QAbstractEventDispatcher>
 #include <QtGlobal>
+#include <QScriptContext>
 #include <QScriptEngineAgent>
+#include <QScriptValueIterator>
 #include <QThread>
 #include <QTimer>
 
@@ -45,7 +47,8 @@ public:
     {
         if (scriptId != m_bounds)
             m_limits->set_line(line);
-        m_limits->check();
+        if (m_limits->check() && scriptId != m_bounds)
+            (void)m_limits->check_texts(); // A stop is told by the run's end.
     }
 
 private:
@@ -134,6 +137,55 @@ bool ZQDBScriptLimits::check()
     return true;
 }
 
+
+bool ZQDBScriptLimits::check_texts()
+{
+    if (m_hit != None)
+        return false;
+    if (!m_engine)
+        return true;
+    // Looked at every few statements while the texts are short: from a
+    // million characters a text must grow more than eightfold a statement to
+    // pass 32 bits within the statements between two looks. Once one is
+    // longer, every statement.
+    if (--m_textLookIn > 0)
+        return true;
+    m_textLookIn = TextLookEvery;
+    QScriptContext* context = m_engine->currentContext();
+    if (!context)
+        return true;
+    // The running code's variables, by names taken once per scope (its
+    // declared ones are there from its start; the global scope is looked at
+    // again now and then for names given without a declaration). The
+    // built-ins are left out: they are never texts.
+    const QScriptValue scope = context->activationObject();
+    const qint64 id = scope.objectId();
+    if (id != m_scopeId || ++m_scopeLooks >= RenameEvery) {
+        m_scopeId = id;
+        m_scopeLooks = 0;
+        m_scopeNames.clear();
+        QScriptValueIterator it(scope);
+        while (it.hasNext()) {
+            it.next();
+            if (!(it.flags() & QScriptValue::SkipInEnumeration) || !it.value().isFunction())
+                m_scopeNames.push_back(it.scriptName());
+        }
+    }
+    for (const QScriptString& name : m_scopeNames) {
+        const QScriptValue value = scope.property(name);
+        if (!value.isString())
+            continue;
+        const double length = value.toObject().property(QStringLiteral("length")).toNumber();
+        if (length > MAX_BUILT_TEXT) {
+            stop(Text);
+            return false;
+        }
+        if (length > LongText)
+            m_textLookIn = 1;
+    }
+    return true;
+}
+
 bool ZQDBScriptLimits::text_of(const QScriptValue& value, std::string& text)
 {
     if (!m_engine || !m_textOf.isFunction()) {
@@ -175,6 +227,8 @@ std::string ZQDBScriptLimits::message() const
     if (m_hit == Memory)
         return "The script was stopped at its memory limit of " + std::to_string(m_memoryLimit / (1024 * 1024)) +
                " MB.";
+    if (m_hit == Text)
+        return "The script was stopped at its text limit of " + std::to_string(MAX_BUILT_TEXT) + " characters.";
     return std::string();
 }
 

@@ -8,11 +8,13 @@
 // they allocate (ZQDBScriptBounds). Runs that a running script starts share
 // its bounds.
 #include <QScriptEngine>
+#include <QScriptString>
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QScriptEngineAgent;
 class QTimer;
@@ -22,7 +24,7 @@ namespace ZQTarvel {
 class ZQDBScriptLimits
 {
 public:
-    enum Hit { None = 0, Time = 1, Memory = 2 };
+    enum Hit { None = 0, Time = 1, Memory = 2, Text = 3 };
 
     ZQDBScriptLimits(int timeLimitMs, std::int64_t memoryLimitBytes);
     // A nested run: the outer run's deadline and memory baseline.
@@ -37,6 +39,11 @@ public:
     // True while the run may go on; otherwise the engine, when it is
     // evaluating, is stopped.
     bool check();
+    // Between statements: a text that a script made by joining texts (which
+    // no built-in bounds) and keeps in a variable of the running code stops
+    // the run once it is longer than MAX_BUILT_TEXT, long before its length
+    // could pass the engine's 32 bits. False when it stopped the run.
+    bool check_texts();
     // The text of a value the run gave (its result or its exception), taken
     // inside the bounds: false, with the reason in text, when the text
     // would be too long or its making passed a bound or threw.
@@ -78,6 +85,14 @@ private:
     int m_line = -1;
     QScriptEngine* m_engine = nullptr;
     QScriptValue m_textOf;
+    // The names of the scope check_texts looked at last.
+    static const int RenameEvery = 256;
+    static const int TextLookEvery = 4;
+    static const int LongText = 1024 * 1024;
+    int m_textLookIn = 1;
+    qint64 m_scopeId = -1;
+    int m_scopeLooks = 0;
+    std::vector<QScriptString> m_scopeNames;
     std::unique_ptr<QTimer> m_watchdog;
 };
 

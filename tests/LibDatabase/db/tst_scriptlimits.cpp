@@ -23,6 +23,7 @@ namespace {
 const std::string TimeStop = "The script was stopped at its time limit of 1000 ms.";
 const std::string MemoryStop = "The script was stopped at its memory limit of 64 MB.";
 const std::string TextBound = "RangeError: The text would be longer than the script limit of 4194304 characters.";
+const std::string TextStop = "The script was stopped at its text limit of 4194304 characters.";
 const std::string ArrayBound = "RangeError: The array would be longer than the script limit of 1048576 elements.";
 
 // A function expression whose body first makes s a text of 2^bits characters.
@@ -119,13 +120,17 @@ private slots:
         QTest::newRow("one call over long elements")
             << std::string("var e = 'x';\nfor (var i = 0; i < 20; ++i) e += e;\nvar s = [e, e, e, e, e].join('');")
             << 3 << TextBound << "1";
+        // A text joined to itself is long only once read, and no built-in
+        // joins it: the statements after it see its length.
         QTest::newRow("a text that doubles, then read")
-            << std::string("var s = 'x';\nfor (var i = 0; i < 27; ++i) s += s;\ns.charAt(5);") << 3 << TextBound
+            << std::string("var s = 'x';\nfor (var i = 0; i < 27; ++i) s += s;\ns.charAt(5);") << 2 << TextStop
             << "1";
-        // A text joined to itself is long only once read: the run's own
-        // exception is read within the bound too.
         QTest::newRow("throwing a text that doubled")
-            << std::string("var s = 'x';\nfor (var i = 0; i < 29; ++i) s += s;\nthrow s;") << 3 << TextBound << "1";
+            << std::string("var s = 'x';\nfor (var i = 0; i < 29; ++i) s += s;\nthrow s;") << 2 << TextStop << "1";
+        QTest::newRow("a text that doubles in a function")
+            << std::string("function f() {\n  var s = 'x';\n  for (var i = 0; i < 40; ++i)\n    s += s;\n"
+                           "  return s.length;\n}\nf();")
+            << 4 << TextStop << "1";
     }
     void stored_scripts_stop_at_their_limits()
     {
@@ -169,7 +174,7 @@ private slots:
         QTest::newRow("empty loop") << std::string("$=((function() { for (;;) {} })())") << TimeStop;
         QTest::newRow("a text that doubles, then read")
             << std::string("$=((function() { var s = 'x'; for (var i = 0; i < 27; ++i) s += s; return s.charAt(5); })())")
-            << TextBound;
+            << TextStop;
         QTest::newRow("one call building a huge text") << std::string("$=(Array(50000000).join('abcdefgh').length)")
                                                        << ArrayBound;
         // Single built-in calls that would build much from little are
@@ -191,7 +196,7 @@ private slots:
         QTest::newRow("arrays joined by concat") << std::string("$=([].concat(Array(600000), Array(600000)).length)")
                                                  << ArrayBound;
         QTest::newRow("a walk over every index") << std::string("$=(Array(4294967295).indexOf(1))") << ArrayBound;
-        QTest::newRow("a result that doubled") << with_text(29, "return s;") << TextBound;
+        QTest::newRow("a result that doubled") << with_text(29, "return s;") << TextStop;
         QTest::newRow("the names of a long text object")
             << with_text(21, "return Object.getOwnPropertyNames(new String(s)).length;") << ArrayBound;
         // Redefining call and apply hands no script an unbounded original:
@@ -227,6 +232,32 @@ private slots:
         QCOMPARE(cache.last_error(), std::string());
     }
 
+    // A text doubled in a loop: past the bound it stops the run, at every
+    // count, long before its length could pass 32 bits and wrap.
+    void a_text_that_doubles_is_refused_at_every_count_data()
+    {
+        QTest::addColumn<int>("doublings");
+        for (int n = 20; n <= 40; ++n)
+            QTest::newRow(qPrintable(QString::number(n))) << n;
+    }
+    void a_text_that_doubles_is_refused_at_every_count()
+    {
+        QFETCH(int, doublings);
+        ZQDBScriptCache cache(120000);
+        const std::string text = "$=((function(){var s='x';for(var i=0;i<" + std::to_string(doublings) +
+                                 ";++i)s+=s;return s.charAt(5)})())";
+        const std::string got = cache.evaluate(text, 0);
+        // 2^22 characters is the bound itself.
+        if (doublings <= 22) {
+            QCOMPARE(got, std::string("x"));
+            QCOMPARE(cache.last_error(), std::string());
+        } else {
+            QCOMPARE(got, text);
+            QCOMPARE(qs(cache.last_error()), qs(TextStop));
+        }
+        QCOMPARE(cache.evaluate("$=(6*7)", 1), std::string("42"));
+    }
+
     // The refusals come before the engine allocates: the expressions that
     // would take gigabytes leave the peak memory of the program far below.
     void refused_calls_take_little_memory()
@@ -244,7 +275,8 @@ private slots:
         };
         for (size_t i = 0; i < texts.size(); ++i) {
             QCOMPARE(cache.evaluate(texts[i], int(i)), texts[i]);
-            QVERIFY2(cache.last_error().find("RangeError") == 0, cache.last_error().c_str());
+            QVERIFY2(cache.last_error().find("RangeError") == 0 || cache.last_error() == TextStop,
+                     cache.last_error().c_str());
         }
         QVERIFY2(peak_memory() - before < std::int64_t(300) * 1024 * 1024,
                  qPrintable(QString::number((peak_memory() - before) / (1024 * 1024)) + " MB"));
