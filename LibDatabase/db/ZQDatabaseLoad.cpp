@@ -22,6 +22,7 @@
 #include <fstream>
 #include <memory>
 #include <cstring>
+#include <fcntl.h>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -55,11 +56,76 @@ bool first_line_is_magic(const std::string& head)
     });
 }
 
+// How much of a file's start and end is looked at before it is read whole.
+const std::size_t HeadLook = 4096;
+const std::size_t TailLook = 64 * 1024;
+
+// A file that announces its closing record ends with it (only end-of-block
+// lines may follow it, as the reader allows): one whose end is anything
+// else was cut short or has something after it, and the reader would refuse
+// it only after reading every byte. What cannot be looked at, or a file
+// whose end is not plain from its last bytes, is left to the reader.
+bool ends_without_closing(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    std::string head(HeadLook, '\0');
+    std::string tail;
+    bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (read) {
+        const ssize_t got = ::pread(fd, &head[0], head.size(), 0);
+        head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        const std::size_t size = static_cast<std::size_t>(st.st_size);
+        const std::size_t want = std::min(size, TailLook);
+        tail.resize(want);
+        const ssize_t back = ::pread(fd, &tail[0], want, static_cast<off_t>(size - want));
+        read = back == static_cast<ssize_t>(want);
+        // Short files are read whole at once anyway.
+        read = read && size > TailLook;
+    }
+    ::close(fd);
+    if (!read)
+        return false;
+    const std::string announce = std::string("\n!") + ZQDatabase::ClosingAnnounceKey + "!";
+    if (head.find(announce) == std::string::npos)
+        return false;
+    const std::string closing = std::string("!") + ZQDatabase::ClosingKey + "!";
+    std::size_t end = tail.size();
+    // The last line's end, then line by line back from it.
+    if (end > 0 && tail[end - 1] == '\n')
+        --end;
+    for (bool last = true; end > 0; last = false) {
+        const std::size_t cut = tail.rfind('\n', end - 1);
+        // A last line longer than all that was looked at is no closing record
+        // (that is one short line); any other line begun before it is left to the reader.
+        if (cut == std::string::npos)
+            return last;
+        std::string line = tail.substr(cut + 1, end - cut - 1);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.compare(0, closing.size(), closing) == 0)
+            return false;
+        if (line.empty() || line[0] != '}')
+            return true;
+        end = cut;
+    }
+    return false;
+}
+
 // The data file's text: only a regular file (a link to one is followed),
 // opened without waiting, within the size of any data file, and refused
-// from its first line when it cannot be one.
+// from its first line when it cannot be one, or from its last ones when it
+// lacks the closing record it announces.
 [[nodiscard]] int read_data_text(const std::string& path, std::string& text)
 {
+    text.clear();
+    if (ends_without_closing(path))
+        return caught_status([] {
+            return error_report_internal(ZQErrC_CorruptDatabase, ZQ_HERE,
+                                         "The file ends without its closing record: it was cut short.");
+        });
     ZQ_CHECK(file_read_named(path, text, ZQ_DATA_FILE_LIMIT - 1,
                              [&path](const std::string& head) { return judge_first_line(head, path); }));
     return ZQErrC_ok;

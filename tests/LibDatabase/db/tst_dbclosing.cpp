@@ -8,6 +8,8 @@
 #include "LibDatabase/db/ZQDatabase.h"
 #include "LibCore/log/ZQErrDetails.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QtTest/QtTest>
 #include <memory>
 #include <sstream>
@@ -85,6 +87,24 @@ ZQErrDetails caught_report(F&& f)
     return ZQErrDetails();
 }
 
+// The process's peak resident size, which clear_refs sets back to the current one.
+bool peak_reset()
+{
+    QFile refs("/proc/self/clear_refs");
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+qint64 peak_kb()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
 int count_of(const std::string& text, const std::string& what)
 {
     int n = 0;
@@ -137,6 +157,34 @@ private slots:
         QVERIFY(test_install_settings_store("tst_dbclosing", ".zqd"));
         m_small = small_file();
         QVERIFY(m_small != "<failed>");
+    }
+
+    // A good file followed by a long tail of zeros (a disk that kept the
+    // length of a write that never reached it): refused from its end, without
+    // reading it whole. The peak memory of the open is looked at, not its time.
+    void a_long_tail_is_refused_from_the_end_data()
+    {
+        QTest::addColumn<qint64>("tail");
+        QTest::newRow("512 MB") << qint64(512) * 1024 * 1024;
+        QTest::newRow("1 GB") << qint64(1024) * 1024 * 1024;
+        QTest::newRow("100 KB") << qint64(100) * 1024;
+    }
+    void a_long_tail_is_refused_from_the_end()
+    {
+        QFETCH(qint64, tail);
+        const std::string path = fresh_path();
+        QVERIFY(write_text(path, m_small));
+        QFile file(QString::fromStdString(path));
+        // Sparse: the zeros take no room on the disk.
+        QVERIFY(file.resize(static_cast<qint64>(m_small.size()) + tail));
+        QVERIFY(peak_reset());
+        const qint64 before = peak_kb();
+        QElapsedTimer clock;
+        clock.start();
+        expect_refused(path, std::string());
+        qDebug("refused a %lld-byte tail in %lld ms, peak %lld KB over the start", static_cast<long long>(tail),
+               static_cast<long long>(clock.elapsed()), static_cast<long long>(peak_kb() - before));
+        QVERIFY2(peak_kb() - before < 50 * 1024, qPrintable(QString::number(peak_kb() - before)));
     }
 
     void written_file_announces_and_closes()
