@@ -10,6 +10,7 @@
 #include "LibCore/log/ZQErrCodes.h"
 #include "LibCore/textstr/ZQText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -56,7 +57,21 @@ void walk_work_days(ZQDateDetails& w, const ZQRepeatConfig* config, const std::s
     const int direction = count > 0 ? 1 : -1;
     const long wanted = std::labs(static_cast<long>(count));
     long found = 0;
-    for (int i = 0; i < ZQDateExpTerm::MaxWorkDaySteps && found < wanted; ++i) {
+    int i = 0;
+    // Without a configuration the work days are the weekdays: any seven
+    // days in a row hold five, so whole weeks short of the count are taken
+    // at once, counted as the days they are (the bound stays the same).
+    if (!config) {
+        const long weeks = std::min((wanted - 1) / 5, static_cast<long>(ZQDateExpTerm::MaxWorkDaySteps / 7));
+        if (weeks > 0) {
+            w.m_dayMonth += direction * static_cast<int>(7 * weeks);
+            w.normalise();
+            steps += 7 * weeks;
+            found = 5 * weeks;
+            i = static_cast<int>(7 * weeks);
+        }
+    }
+    for (; i < ZQDateExpTerm::MaxWorkDaySteps && found < wanted; ++i) {
         w.m_dayMonth += direction;
         w.normalise();
         ++steps;

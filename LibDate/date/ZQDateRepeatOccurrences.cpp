@@ -338,6 +338,11 @@ int ZQDateRepeat::occurrences(const ZQDateSlot& item, const ZQDateSlot& range, i
     }
     if (m_type == NotRepeating)
         return ZQErrC_ok;
+    // Occurrences before the begin are never listed, and those after the
+    // range's end end the walk: a begin past the range leaves nothing to
+    // walk to (a far begin with a short interval would take every step).
+    if (m_begin.is_valid() && range.end().is_valid() && m_begin > range.end())
+        return ZQErrC_ok;
     for (long steps = 0; steps < MaxOccurrenceSteps; ++steps) {
         ensure_built(owner);
         const ZQDate o = steps == 0 && !onOccurrence ? first_after(q, owner) : next_by_expression(q, m_expr, owner);

@@ -97,6 +97,14 @@ public:
 };
 
 // A calendar without a single work day: every walk runs to its bound.
+// The weekdays, asked day by day: what an evaluation without a calendar
+// must come to.
+class Weekdays : public ZQRepeatConfig
+{
+public:
+    bool is_work_day(const ZQDateDetails& d, const std::string&) const override { return d.is_work_day(); }
+};
+
 class NoWorkDays : public ZQRepeatConfig
 {
 public:
@@ -561,6 +569,30 @@ private Q_SLOTS:
         QVERIFY2(counted.calls <= 110000, qPrintable(QString::number(counted.calls)));
         // Without a calendar the evaluation ends the same way.
         QCOMPARE(e.evaluate(ZQDate()).is_valid(), answered);
+    }
+
+    // Without a calendar a walk over work days takes whole weeks at once: it
+    // lands where the walk day by day lands, from every weekday, forward and
+    // back, short of its bound, at it and past it.
+    void weeks_walked_at_once_land_as_days_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char* t : {"+1 WORKDAY", "+4 WORKDAY", "+5 WORKDAY", "+6 WORKDAY", "+10 WORKDAY", "+11 WORKDAY",
+                              "+7000 WORKDAY", "+7139 WORKDAY", "+7140 WORKDAY", "+7141 WORKDAY", "+11111 WORKDAY",
+                              "+-6 WORKDAY", "LAST WORKDAY", "+3 WORKDAY FIXED", "+2 D +6 WORKDAY +1 D FIXED",
+                              "11121+11111WORKDAY11,1FIXED", "11125+11111WORKDAY11,1FIXED"})
+            QTest::newRow(t) << t;
+    }
+    void weeks_walked_at_once_land_as_days()
+    {
+        QFETCH(QString, text);
+        const ZQDateExp e = ZQDateExp::parse(text.toStdString());
+        Weekdays dayByDay;
+        for (int day = 12; day <= 18; ++day) {
+            const ZQDate base = at(2025, 1, day, 9);
+            const ZQDate walked = e.evaluate(base, &dayByDay);
+            QCOMPARE(e.evaluate(base), walked);
+        }
     }
 
     void bad_texts_data()

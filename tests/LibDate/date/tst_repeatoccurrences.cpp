@@ -371,6 +371,39 @@ private Q_SLOTS:
         QCOMPARE(text_of(out), spans);
     }
 
+    // Occurrences before the rule's begin are never listed: with the begin
+    // past the range nothing is walked (a second's interval to a begin
+    // thousands of years away would take every step the walk may).
+    void a_begin_past_the_range_is_not_walked_to_data()
+    {
+        QTest::addColumn<QByteArray>("rule");
+        QTest::addColumn<int>("caps");
+        // As the repeat-text reader met it: a begin far off, then what it does not understand.
+        QTest::newRow("a damaged text") << QByteArray("@B=9623238623238678T=1@N=1=9623238623238678T=3\0", 47) << 10;
+        // Every step on work days asks the owner: the walk's length shows.
+        QTest::newRow("seconds on work days") << QByteArray("T=1@N=1@W=1@B=9623238623238678") << 10;
+        QTest::newRow("days on work days") << QByteArray("T=2@N=1@W=1@B=9623238623238678") << 10;
+    }
+    void a_begin_past_the_range_is_not_walked_to()
+    {
+        QFETCH(QByteArray, rule);
+        QFETCH(int, caps);
+        Owner owner(caps);
+        ZQDateRepeat r;
+        (void)r.set_config(&owner);
+        {
+            ZQErrorCapture capture;
+            (void)r.parse(rule.toStdString()); // The damaged text stops where it is not understood.
+        }
+        QVERIFY(r.begin().is_valid());
+        const ZQDateSlot own(at(2025, 1, 14, 9), at(2025, 1, 14, 10), true);
+        const ZQDateSlot range(at(2025, 1, 14, 9), at(2025, 3, 14), true);
+        std::vector<ZQDateSlot> out;
+        QCOMPARE(r.occurrences(own, range, 20, &owner, out), ZQErrC_ok);
+        QCOMPARE(text_of(out), text_of(own));
+        QVERIFY2(owner.m_calendars.size() < 10, qPrintable(QString::number(owner.m_calendars.size())));
+    }
+
     void occurrence_span_data()
     {
         QTest::addColumn<QString>("rule");
