@@ -14,6 +14,8 @@
 #include "LibDatabase/db/ZQQuery.h"
 #include "AppVEDariruZozod/qt/PropertiesQt.h"
 #include "LibGui/qt/ZQApplicationQt.h"
+#include "LibGui/qt/ZQErrorQt.h"
+#include "tests/support/screen/ZQScreenShot.h"
 #include "LibCore/fileutils/ZQFileUtils.h"
 #include "LibDatabase/db/ZQDBNote.h"
 #include "LibDatabase/qt/ZQCloudSettingsFormQt.h"
@@ -124,6 +126,7 @@ struct ShownErrors {
         ZQErrorGuiHooks hooks;
         hooks.open_error_dialog = [](const ZQErrDetails& report, int) {
             list() << QString::fromStdString(report.detail(1));
+            last() = report;
             return int(ZQErrC_ok);
         };
         ZQError::set_gui_hooks(hooks);
@@ -133,6 +136,18 @@ struct ShownErrors {
     {
         static QStringList texts;
         return texts;
+    }
+    static ZQErrDetails& last()
+    {
+        static ZQErrDetails report;
+        return report;
+    }
+    // The error dialog as it would show the last report.
+    static bool grab(const QString& name)
+    {
+        ZQErrorQt dialog(last(), ZQSevSerious);
+        return !error_is_failure(dialog.show_dialog()) && QTest::qWaitForWindowExposed(&dialog) &&
+               zq_save_screen(&dialog, name);
     }
 };
 
@@ -486,6 +501,8 @@ private Q_SLOTS:
             }
             QCOMPARE(shown.list().size(), 1);
             const QString told = shown.list().first();
+            if (n == 1)
+                QVERIFY(ShownErrors::grab(QString("error_close_save_failed_%1").arg(error)));
             QVERIFY2(told != "Internal program error." && !told.isEmpty(), qPrintable(QString("call %1").arg(n)));
             // The window stays with its file, or went with the file closed.
             if (guard) {
@@ -531,6 +548,7 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(shown.list(), QStringList{path + " was opened read-only (it is write-protected, or was opened so): it "
                                                   "cannot be saved. Save it under another name to keep the changes."});
+        QVERIFY(ShownErrors::grab("error_close_read_only"));
         // A failure of that severity closes the window (the dialog then ends the program).
         QVERIFY(guard.isNull());
         f.window = nullptr;
