@@ -96,7 +96,6 @@ public:
     mutable std::string lastCalendar;
 };
 
-// A calendar without a single work day: every walk runs to its bound.
 // The weekdays, asked day by day: what an evaluation without a calendar
 // must come to.
 class Weekdays : public ZQRepeatConfig
@@ -105,6 +104,7 @@ public:
     bool is_work_day(const ZQDateDetails& d, const std::string&) const override { return d.is_work_day(); }
 };
 
+// A calendar without a single work day: every walk runs to its bound.
 class NoWorkDays : public ZQRepeatConfig
 {
 public:
