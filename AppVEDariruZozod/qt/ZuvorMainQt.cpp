@@ -1374,6 +1374,12 @@ void ZuvorMainQt::do_search()
         error_show(error_add_context(ZQ_HERE), ZQSevSerious);
 }
 
+void ZuvorMainQt::go_date()
+{
+    if (error_is_failure(run_action(actionCalGoDate, true)))
+        error_show(error_add_context(ZQ_HERE), ZQSevSerious);
+}
+
 void ZuvorMainQt::treeView_selectionChanged()
 {
     for (EntryDetailsQt* pane : {entryDisplay, Ui::ZuvorMainQt::focusWidget})

@@ -264,6 +264,7 @@ public Q_SLOTS:
     void display_selected();
     void do_link();
     void do_search();
+    void go_date();
     void do_recalc();
     // Keeps the share of the tab pane after a drag, unless a pane was closed.
     void splitter_adjusted();

@@ -343,6 +343,11 @@ bool EntryPriority::rank_after(const ZuvorEntry& a, const ZuvorEntry& b)
     return pa < pb;
 }
 
+double EntryPriority::assign_priority_order(double running, double step)
+{
+    return assign_offsets(running, step, false);
+}
+
 // Known: the maxima were just worked out for this subtree, and with them
 // each entry's startable state.
 double EntryPriority::assign_offsets(double running, double step, bool known, Moved* changed)

@@ -51,6 +51,9 @@ public:
 
     // Subtree walks for the ordering before a recalculation.
     void compute_max_child_priority();
+    // The rank offsets of the subtree, its children from the last in rank
+    // order, each before its parent: the running value afterwards.
+    double assign_priority_order(double running, double step);
     int number_display_order(int sortOrder, int first);
     void clear_display_order();
 

@@ -380,6 +380,18 @@ std::string ZuvorDisplay::entry_column_text(int column, const ZuvorEntry& entry,
     }
 }
 
+std::string ZuvorDisplay::entry_completion_text(const ZuvorEntry& entry)
+{
+    SubtreeKinds kinds(entry);
+    return completion_text(entry, kinds);
+}
+
+std::string ZuvorDisplay::entry_due_text(const ZuvorEntry& entry)
+{
+    SubtreeKinds kinds(entry);
+    return due_text(entry, kinds);
+}
+
 std::string ZuvorDisplay::entry_priority_text(const ZuvorEntry& entry)
 {
     SubtreeKinds kinds(entry);

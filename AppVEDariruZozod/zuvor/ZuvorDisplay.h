@@ -125,6 +125,8 @@ public:
     static std::string entry_column_text(int column, const ZuvorEntry& entry);
     // The same, for a caller that asks several columns of one entry.
     static std::string entry_column_text(int column, const ZuvorEntry& entry, SubtreeKinds& kinds);
+    static std::string entry_completion_text(const ZuvorEntry& entry);
+    static std::string entry_due_text(const ZuvorEntry& entry);
     static std::string entry_priority_text(const ZuvorEntry& entry);
     static std::string entry_start_date_text(const ZuvorEntry& entry);
     static std::string entry_title_text(const ZuvorEntry& entry);

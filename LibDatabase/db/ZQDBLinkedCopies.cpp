@@ -176,7 +176,7 @@ std::string ZQDBLinkedCopies::report() const
             continue;
         if (!text.empty())
             text += SeparatorLine;
-        text += e->summary() + "\n" + e->history();
+        text += e->summary() + "\n" + e->sync_report();
     }
     text += SeparatorLine;
     text += ZQLog::instance()->read(ZQDatabase::CloudLog);

@@ -909,7 +909,7 @@ int ZQDBObject::read_variable_line(const std::string& line)
         return error_report_internal(ZQErrC_FileLineInvalid, ZQ_HERE, "Invalid embedded variable %s", line.c_str());
     const std::string tag = line.substr(0, sep);
     const bool initialised = digit == '1';
-    const std::string value = zq_unescape_text(line.substr(sep + 3));
+    const std::string value = text_unescape(line.substr(sep + 3));
     const int at = impl->m_variable.find(tag);
     ZQVariable* own = at >= 0 ? made_variable(at) : nullptr;
     if (own) {

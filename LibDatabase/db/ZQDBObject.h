@@ -61,7 +61,7 @@ public:
     // Told once attach or bind has set the object's parent and database.
     virtual void on_bound() {}
     // Offered the active note when the object is added; answers whether it took it.
-    virtual bool take_note(ZQDBNote& note) { return false; }
+    virtual bool apply_note(ZQDBNote& note) { return false; }
     virtual const std::string& summary() const;
     virtual bool uses_specs() const { return true; }
     // System values: variables that a class ties to data of its own. The base ties none.

@@ -115,6 +115,11 @@ std::string zq_working_path(const std::string& path, bool workingForm)
     return result;
 }
 
+std::string zq_session_path(const std::string& path)
+{
+    return zq_scratch_stem(path) + ".bpu";
+}
+
 std::string zq_scratch_path(const std::string& path)
 {
     std::string result = scratch_folder();

@@ -16,6 +16,8 @@ std::string zq_path_tag(const std::string& path);
 // folders never share them.
 std::string zq_scratch_stem(const std::string& path);
 std::string zq_working_stem(const std::string& path);
+// The session file of a data file: its scratch stem and ".bpu".
+std::string zq_session_path(const std::string& path);
 // Whether writing the path would overwrite the data file or one of its own
 // working files: the file itself, its saving and version copies beside it,
 // and everything under its scratch and working stems.

@@ -18,7 +18,7 @@ bool claim(ZQObject& object, const std::string& full, std::string& text)
         ZQSerialisationEntry* e = entries.get(i);
         if (!e || e->type() != ZQSerialisationEntry::TaggedValue || e->tag() != full)
             continue;
-        text = zq_unescape_text(e->value());
+        text = text_unescape(e->value());
         (void)entries.remove_at(i); // The position is in range.
         return true;
     }
@@ -27,7 +27,7 @@ bool claim(ZQObject& object, const std::string& full, std::string& text)
 
 [[nodiscard]] int write_text(std::ostream& out, const std::string& full, const std::string& value)
 {
-    ZQ_CHECK(zq_write_tagged_value(full, zq_escape_text(value), out));
+    ZQ_CHECK(zq_write_tagged_value(full, text_escape_newlines(value), out));
     return ZQErrC_ok;
 }
 

@@ -267,7 +267,7 @@ ZQDBObject* ZQDatabase::spec_object(int specId)
 
 int ZQDatabase::group_number() const
 {
-    return impl->m_loadID;
+    return load_id();
 }
 
 // Ids and the registry.
@@ -501,6 +501,7 @@ ZQDBChecker& ZQDatabase::checker() const { return impl->m_checker; }
 ZQDBIndex& ZQDatabase::journal() const { return impl->m_dbIndex; }
 const std::string& ZQDatabase::app_type() const { return impl->m_appType; }
 int ZQDatabase::app_file_version() const { return impl->m_appFileVersion; }
+int ZQDatabase::load_id() const { return impl->m_loadID; }
 const std::string& ZQDatabase::comment() const { return impl->m_comment; }
 const std::string& ZQDatabase::note_url() const { return impl->m_noteURL; }
 bool ZQDatabase::auto_save() const

@@ -211,6 +211,8 @@ public:
     ZQDBIndex& journal() const;
     const std::string& app_type() const;
     int app_file_version() const;
+    // The group number of the ids the database's objects make; 0.
+    int load_id() const;
     const std::string& comment() const;
     const std::string& note_url() const;
     void set_note_url(const std::string& url);

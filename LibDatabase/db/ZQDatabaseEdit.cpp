@@ -160,7 +160,7 @@ int ZQDatabase::add_object(std::unique_ptr<ZQDBObject>& object, ZQDBObject* pare
             return error_add_context(ZQ_HERE);
     }
     if (ZQDBNote* note = first_active_note(d.m_note))
-        o->take_note(*note);
+        o->apply_note(*note);
     if (o->runs_trigger_scripts())
         ZQ_CHECK(o->run_trigger_script(CreateTrigger));
     ZQ_CHECK(commit(*this, operation));

@@ -140,7 +140,7 @@ bool ZQDatabase::session_exists(const std::string& fileName) const
 {
     if (fileName.empty())
         return !impl->m_partialFile.empty() && file_exists(impl->m_partialFile);
-    return file_exists(zq_scratch_stem(fileName) + ".bpu");
+    return file_exists(zq_session_path(fileName));
 }
 
 int ZQDatabase::check_leftovers(ZQFlags<ZQLeftovers> leftovers)

@@ -125,7 +125,7 @@ std::string closed_session_text(const std::string& text, std::vector<SessionAppe
                 ++blocks;
             } else if (closing && line.compare(0, transactionLine.size(), transactionLine) == 0 &&
                        current.transaction < 0) {
-                const std::string label = zq_unescape_text(line.substr(transactionLine.size()));
+                const std::string label = text_unescape(line.substr(transactionLine.size()));
                 current.transaction = transaction_number(label);
                 const size_t colon = label.find(':');
                 current.operation = colon == std::string::npos ? std::string() : label.substr(colon + 1);
@@ -173,12 +173,12 @@ SessionOrigin session_origin(const std::string& text)
         } else if (depth == 0) {
             for (const std::string* key : {&continues, &saved})
                 if (line.compare(0, key->size(), *key) == 0) {
-                    const std::string state = zq_unescape_text(line.substr(key->size()));
+                    const std::string state = text_unescape(line.substr(key->size()));
                     if (!state.empty())
                         origin.states.push_back(state);
                 }
             if (line.compare(0, dataFile.size(), dataFile) == 0)
-                origin.dataFile = zq_unescape_text(line.substr(dataFile.size()));
+                origin.dataFile = text_unescape(line.substr(dataFile.size()));
         }
     }
     return origin;

@@ -250,7 +250,7 @@ std::string ZQExternalDB::summary() const
     return description() + "\n\n" + m_details;
 }
 
-std::string ZQExternalDB::history() const
+std::string ZQExternalDB::sync_report() const
 {
     const std::string name = description();
     std::string text;

@@ -92,7 +92,7 @@ public:
     // The description, an empty line, then the details.
     std::string summary() const;
     // Lines on the last complete reload, the merges and the last write, then the status.
-    std::string history() const;
+    std::string sync_report() const;
 
     std::int32_t m_dbType = 'n';
     bool m_dbWarning = false;

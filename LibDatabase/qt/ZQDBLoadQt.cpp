@@ -87,11 +87,6 @@ int shown(int status)
     return error_show(status, ZQSevSerious);
 }
 
-std::string session_path(const std::string& fileName)
-{
-    return zq_scratch_stem(fileName) + ".bpu";
-}
-
 // A session set aside keeps its journal beside it: the open that follows
 // removes a journal without its session.
 std::string journal_path(const std::string& fileName)
@@ -776,7 +771,7 @@ void ZQDBLoadQt::handle_partial(string option, ZQId)
         return;
     // The files are set aside, never deleted: they may hold the only copy of the last changes.
     for (const std::string& path :
-         {session_path(m_loadFileName), journal_path(m_loadFileName), m_loadFileName + ".new", m_loadFileName + ".old"})
+         {zq_session_path(m_loadFileName), journal_path(m_loadFileName), m_loadFileName + ".new", m_loadFileName + ".old"})
         if (!set_aside(path))
             return;
     if (!close_for_recovery())
@@ -817,7 +812,7 @@ void ZQDBLoadQt::handle_load_fail(string option, ZQId)
             failed();
             return;
         }
-        if (!set_aside(session_path(file)) || !set_aside(journal_path(file)) || !set_aside(file))
+        if (!set_aside(zq_session_path(file)) || !set_aside(journal_path(file)) || !set_aside(file))
             return;
         if (shown(file_copy(copy, file, ZQFilePut::MakeDirectory)) >= ZQSevSerious)
             return;
@@ -833,7 +828,7 @@ void ZQDBLoadQt::handle_delete_corrupt(string option, ZQId)
     if (!confirmed(option, OkOption) || !close_for_recovery())
         return;
     // The session belongs to the damaged file: it must not replay over the new one.
-    if (!set_aside(session_path(m_loadFileName)) || !set_aside(m_loadFileName))
+    if (!set_aside(zq_session_path(m_loadFileName)) || !set_aside(m_loadFileName))
         return;
     // The name is free now: a new file takes it.
     m_create = true;

@@ -87,6 +87,11 @@ void ZQDate::set_parts(int year, std::int64_t day, std::int64_t seconds, std::in
     m_day = doy;
 }
 
+void ZQDate::normalise()
+{
+    set_parts(m_year, m_day, m_seconds, m_micro);
+}
+
 void ZQDate::add(std::int64_t days, std::int64_t seconds, std::int64_t micro)
 {
     set_parts(m_year, m_day + days, m_seconds + seconds, m_micro + micro);

@@ -100,6 +100,9 @@ public:
                     std::int64_t& micro) const;
 
     void take_later(const ZQDate& other);
+    // Brings the date part into range, carrying micro into seconds, seconds
+    // into days and days into years.
+    void normalise();
 
     // Text forms: the pattern form, typed dates and the stored key.
     std::string format(const std::string& pattern) const;

@@ -108,6 +108,12 @@ ZQDateExpTerm::ZQDateExpTerm(int type, int value, const std::string& tag) : m_ty
 {
 }
 
+int ZQDateExpTerm::apply(ZQDateDetails& details, const ZQRepeatConfig* config) const
+{
+    long steps = 0;
+    return apply(details, config, steps);
+}
+
 int ZQDateExpTerm::apply(ZQDateDetails& w, const ZQRepeatConfig* config, long& steps) const
 {
     const int v = m_value;

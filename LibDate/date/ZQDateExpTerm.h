@@ -71,8 +71,9 @@ public:
     std::string to_text(int previousType, int nextType) const;
 
     // Applies the term to details: ZQErrC_ok, or ZQErrC_okNotFinished for a
-    // Fixed term on a day that is no work day; adds the days walked and
-    // normalisations done to steps.
+    // Fixed term on a day that is no work day.
+    [[nodiscard]] int apply(ZQDateDetails& details, const ZQRepeatConfig* config) const;
+    // The same, adding the days walked and normalisations done to steps.
     [[nodiscard]] int apply(ZQDateDetails& details, const ZQRepeatConfig* config, long& steps) const;
 
     int m_type;

@@ -124,6 +124,7 @@ public:
     const ZQDateExp& compiled_expression() const { return m_expr; }
 
     bool is_repeating() const { return m_type != NotRepeating; }
+    bool is_choice() const { return m_type == Choice; }
     bool is_expression() const { return m_type == Expression; }
     bool is_set_dates() const { return m_type == SetDates; }
     bool has_interval() const { return m_type >= HMS && m_type <= Years; }

@@ -86,6 +86,15 @@ bool ZQDateSet::operator==(const ZQDateSet& o) const
     return true;
 }
 
+void ZQDateSet::reset()
+{
+    m_slot.clear();
+    m_bulkSlot.clear();
+    m_keepDuration = false;
+    forget_lengths();
+    register_class();
+}
+
 void ZQDateSet::clear()
 {
     m_slot.clear();
@@ -172,6 +181,66 @@ int ZQDateSet::upper_position_from(const ZQDateSetEntry& e, int hint) const
         return p;
     }
     while (p < n && !m_slot.get(p)->goes_after(e))
+        ++p;
+    return p;
+}
+
+int ZQDateSet::find_position(const ZQDate& date, int hint, bool binary) const
+{
+    const int n = count();
+    if (n == 0)
+        return 0;
+    hint = std::max(0, std::min(hint, n - 1));
+    if (date <= m_slot.get(hint)->end())
+        return hint;
+    if (date >= m_slot.get(n - 1)->end())
+        return n;
+    if (binary) {
+        int lo = hint + 1, hi = n - 1;
+        while (lo <= hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (date <= m_slot.get(mid)->end()) {
+                hi = mid - 1;
+                if (date > m_slot.get(mid - 1)->start())
+                    return mid;
+            } else {
+                lo = mid + 1;
+            }
+        }
+        return hint + 1;
+    }
+    int p = hint + 1;
+    while (p < n && m_slot.get(p)->end() < date)
+        ++p;
+    return p;
+}
+
+int ZQDateSet::find_position_back(const ZQDate& date, int hint, bool binary) const
+{
+    const int n = count();
+    if (n == 0)
+        return 0;
+    hint = std::max(0, std::min(hint, n - 1));
+    if (date <= m_slot.get(hint)->start())
+        return hint;
+    if (date >= m_slot.get(n - 1)->end())
+        return n;
+    if (binary) {
+        int lo = hint + 1, hi = n - 1;
+        while (lo <= hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (date <= m_slot.get(mid)->end()) {
+                hi = mid - 1;
+                if (date >= m_slot.get(mid - 1)->end())
+                    return mid;
+            } else {
+                lo = mid + 1;
+            }
+        }
+        return hint + 1;
+    }
+    int p = hint + 1;
+    while (p < n && m_slot.get(p)->end() < date)
         ++p;
     return p;
 }

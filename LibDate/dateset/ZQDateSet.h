@@ -25,6 +25,9 @@ public:
 
     bool operator==(const ZQDateSet& o) const;
     bool operator!=(const ZQDateSet& o) const { return !(*this == o); }
+
+    // Back to the state of a new set; clear() empties only the entries.
+    void reset();
     void clear();
     void set_keep_duration(bool keep) { m_keepDuration = keep; }
     // No bounds check: callers stay below count().
@@ -53,6 +56,13 @@ public:
     ZQDate date_reached(const ZQDuration& duration) const;
     ZQDate date_before(const ZQDate& to, const ZQDuration& duration) const;
     bool copy_within(const ZQDateSlot& slot, ZQDateSet& target) const;
+    // A position for the date from a valid hint, by binary search or by a
+    // walk: the hint when the date is at or before its end (its start going
+    // back), the count when at or after the last end. With entries that
+    // neither overlap nor touch the binary search answers the entry that
+    // holds the date or the one after it, depending on its probes.
+    int find_position(const ZQDate& date, int hint, bool binary) const;
+    int find_position_back(const ZQDate& date, int hint, bool binary) const;
 
     // Moves up to wanted of this set's time into target: forward from `from`,
     // backward from `to`, or from the first entry; answers the time moved.

@@ -70,6 +70,8 @@ public:
     void edit_cell(int row, int column);
     // On: Return and Enter go on to the parent (a dialog's default button).
     void set_pass_return(bool passReturn) { m_passReturn = passReturn; }
+    // Kinetic scrolling is for touch screens only.
+    bool is_scrolling() const { return false; }
 
     int begin_refill();
     [[nodiscard]] int end_refill();

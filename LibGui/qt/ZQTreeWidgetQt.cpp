@@ -185,6 +185,17 @@ QTreeWidgetItem* ZQTreeWidgetQt::add_child_item(QTreeWidgetItem* parent, const Z
     return add_row(parent, id, m_selected.contains(id), texts);
 }
 
+QTreeWidgetItem* ZQTreeWidgetQt::add_child_item_selected(QTreeWidgetItem* parent, const ZQId& id, bool selected,
+                                                         const std::string& t0, const std::string& t1,
+                                                         const std::string& t2, const std::string& t3,
+                                                         const std::string& t4, const std::string& t5,
+                                                         const std::string& t6, const std::string& t7,
+                                                         const std::string& t8)
+{
+    const std::string* texts[MaxColumns] = {&t0, &t1, &t2, &t3, &t4, &t5, &t6, &t7, &t8};
+    return add_row(parent, id, selected, texts);
+}
+
 QTreeWidgetItem* ZQTreeWidgetQt::add_filled_item(QTreeWidgetItem* row, const ZQId& id)
 {
     if (!row || row->treeWidget() || row->parent())

@@ -75,6 +75,15 @@ public:
                                     const std::string& t3 = std::string(), const std::string& t4 = std::string(),
                                     const std::string& t5 = std::string(), const std::string& t6 = std::string(),
                                     const std::string& t7 = std::string(), const std::string& t8 = std::string());
+    QTreeWidgetItem* add_child_item_selected(QTreeWidgetItem* parent, const ZQId& id, bool selected,
+                                             const std::string& t0, const std::string& t1 = std::string(),
+                                             const std::string& t2 = std::string(),
+                                             const std::string& t3 = std::string(),
+                                             const std::string& t4 = std::string(),
+                                             const std::string& t5 = std::string(),
+                                             const std::string& t6 = std::string(),
+                                             const std::string& t7 = std::string(),
+                                             const std::string& t8 = std::string());
 
     // A new top-level row that the caller gave its texts, pictures and fonts
     // before it joins the tree (a joined row tells the view of every cell

@@ -74,14 +74,14 @@ void zq_unescape_in_place(std::string& text)
     text.resize(w);
 }
 
-std::string zq_escape_text(const std::string& text)
+std::string text_escape_newlines(const std::string& text)
 {
     std::string out;
     zq_escape_append(out, text);
     return out;
 }
 
-std::string zq_unescape_text(const std::string& text)
+std::string text_unescape(const std::string& text)
 {
     std::string out;
     zq_unescape_append(out, text.data(), text.size());

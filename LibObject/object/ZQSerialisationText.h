@@ -23,8 +23,8 @@ void zq_unescape_append(std::string& out, const char* data, std::size_t size);
 void zq_unescape_in_place(std::string& text);
 
 // Copying forms.
-std::string zq_escape_text(const std::string& text);
-std::string zq_unescape_text(const std::string& text);
+std::string text_escape_newlines(const std::string& text);
+std::string text_unescape(const std::string& text);
 
 // Removes every carriage return and line feed from a line read from a file.
 inline void zq_strip_line_ends(std::string& line)

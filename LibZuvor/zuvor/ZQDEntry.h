@@ -48,7 +48,7 @@ public:
     // A template note of the entry's kind (or of any kind): its "$<Name>=value"
     // lines set the entry's own variables, and its other lines, two or more of
     // them, are appended to the details.
-    bool take_note(ZQDBNote& note) override;
+    bool apply_note(ZQDBNote& note) override;
 
     // Dated-entry operations.
     virtual char kind_letter() const { return ZQKindObject; }

@@ -243,7 +243,7 @@ bool ZQDEntry::validate_value(const std::string& name, const std::string&, const
 
 // Template notes.
 
-bool ZQDEntry::take_note(ZQDBNote& note)
+bool ZQDEntry::apply_note(ZQDBNote& note)
 {
     if (note.type() >= 0 && note.type() != kind_letter())
         return false;

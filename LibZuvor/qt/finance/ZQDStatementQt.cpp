@@ -152,6 +152,14 @@ ZQIdList ZQDStatementQt::selected_ids() const
     return ids;
 }
 
+int ZQDStatementQt::fill_lists()
+{
+    ZQ_CHECK(set_lists());
+    ZQ_CHECK(m_ui->unClearList->do_update_display());
+    ZQ_CHECK(m_ui->clearList->do_update_display());
+    return ZQErrC_ok;
+}
+
 int ZQDStatementQt::set_lists()
 {
     ZQFinanceMgr& mgr = m_zuvor->finance_mgr();

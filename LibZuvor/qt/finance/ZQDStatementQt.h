@@ -42,6 +42,8 @@ public:
     [[nodiscard]] int do_action(int kind);
     bool can_do(int kind) const;
     ZQIdList selected_ids() const;
+    // Both lists refilled from the finance model and redrawn.
+    [[nodiscard]] int fill_lists();
     int update_toolbar();
     [[nodiscard]] int do_update_display() override;
 

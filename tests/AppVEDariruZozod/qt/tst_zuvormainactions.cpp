@@ -11,6 +11,8 @@
 #include "AppVEDariruZozod/qt/EntryCommandQt.h"
 #include "AppVEDariruZozod/qt/EntryDetailsQt.h"
 #include "LibDatabase/qt/ZQDBClipboardQt.h"
+#include "LibGui/qt/ZQDateTimeSelectQt.h"
+#include <QCalendarWidget>
 #include "LibGui/qt/ZQMessageBoxQt.h"
 #include "LibDatabase/qt/ZQQueryResultQt.h"
 #include "AppVEDariruZozod/qt/ZuvorMainQt.h"
@@ -773,6 +775,23 @@ private Q_SLOTS:
         expected.add(days, 0, 0);
         m_window->findChild<QAction*>(action)->trigger();
         QVERIFY(m_window->calendar_mgr().current_date() == expected);
+    }
+
+    // The date chooser opens on the shown range; the chosen day is shown.
+    void go_date_moves_to_the_chosen_day()
+    {
+        m_window->mainTab->setCurrentWidget(m_window->weekTab);
+        const ZQDate rangeStart = m_window->calendar_mgr().get_range().start();
+        bool opened = false;
+        zq_when_modal_shown<ZQDateTimeSelectQt>([&](ZQDateTimeSelectQt* picker) {
+            opened = picker->start_date() == rangeStart && !picker->edits_time();
+            picker->calendar()->setSelectedDate(QDate(2026, 7, 5));
+            picker->ok_pressed();
+        });
+        m_window->go_date();
+        QVERIFY(opened);
+        const ZQDate chosen(2026, 6, 4, 12, 0, 0, 0, ZONE_LOCAL);
+        QCOMPARE(qs(m_window->calendar_mgr().current_date().format("%D")), qs(chosen.format("%D")));
     }
 
     void compact_leaves_the_window_alone()

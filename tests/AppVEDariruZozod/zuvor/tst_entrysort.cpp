@@ -368,6 +368,33 @@ private slots:
         QCOMPARE(f.sorted(6), order);
     }
 
+    // The subtree walked from its last child in rank order, each child
+    // before its parent; a child that cannot start keeps its offset.
+    void priority_order_of_a_subtree()
+    {
+        Fixture f;
+        ZuvorEntry* top = f.add("top");
+        top->get_priority().set_priority(50.0);
+        ZuvorEntry* low = f.db.add("low", top);
+        low->get_priority().set_priority(40.0);
+        ZuvorEntry* high = f.db.add("high", top);
+        high->get_priority().set_priority(60.0);
+        ZuvorEntry* waiting = f.db.add("waiting", top);
+        waiting->get_priority().set_priority(90.0);
+        waiting->start_pair().calc = day(20);
+        waiting->get_priority().set_priority_order(0.5);
+        QVERIFY(!waiting->is_startable());
+        top->get_priority().compute_max_child_priority();
+        QCOMPARE(top->get_priority().get_max_child_priority(), 60.0);
+
+        const double next = top->get_priority().assign_priority_order(1.0, 0.25);
+        QCOMPARE(next, 2.0);
+        QCOMPARE(low->get_priority().get_priority_order(), 1.0);
+        QCOMPARE(high->get_priority().get_priority_order(), 1.25);
+        QCOMPARE(top->get_priority().get_priority_order(), 1.5);
+        QCOMPARE(waiting->get_priority().get_priority_order(), 0.5);
+    }
+
     void plan_start_data()
     {
         QTest::addColumn<double>("priorityA");

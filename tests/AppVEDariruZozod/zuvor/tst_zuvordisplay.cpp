@@ -59,6 +59,8 @@ private slots:
     void groups_data();
     void groups();
     void column_texts();
+    void completion_and_due_texts_data();
+    void completion_and_due_texts();
     void task_navigation_without_tasks();
     void task_navigation();
     void task_order_by_day_groups();
@@ -327,6 +329,64 @@ void TestZuvorDisplay::column_texts()
     QVERIFY(help.find("@AUTOSTART (start command automatically)\n") != std::string::npos);
     QVERIFY(help.find("@AUTOSTART=0 (stop further commands running automatically)\n") != std::string::npos);
     QVERIFY(help.find("@AUTOEND (complete task automatically)\n") != std::string::npos);
+}
+
+void TestZuvorDisplay::completion_and_due_texts_data()
+{
+    QTest::addColumn<char>("kind");
+    QTest::addColumn<bool>("planned");
+    QTest::addColumn<bool>("done");
+    // The percent shown ("" for none, "+" planned by hand); the date shown.
+    QTest::addColumn<QString>("completion");
+    QTest::addColumn<QString>("due");
+    QTest::newRow("task") << 'T' << false << false << "25" << "due";
+    QTest::newRow("task planned by hand") << 'T' << true << false << "25+" << "due";
+    QTest::newRow("finished task planned by hand") << 'T' << true << true << "100" << "due";
+    QTest::newRow("appointment") << 'A' << false << false << "25" << "start";
+    QTest::newRow("journal") << 'J' << false << false << "25" << "";
+    QTest::newRow("person") << 'P' << true << false << "" << "";
+    QTest::newRow("grouping over a task") << 'O' << false << false << "*" << "due";
+}
+
+void TestZuvorDisplay::completion_and_due_texts()
+{
+    QFETCH(char, kind);
+    QFETCH(bool, planned);
+    QFETCH(bool, done);
+    QFETCH(QString, completion);
+    QFETCH(QString, due);
+    DisplayTestZuvor t;
+    ZuvorEntry* e = t.entry("Entry", kind);
+    ZuvorEntry* timed = e;
+    if (kind == 'O')
+        timed = t.entry("Task", ZQKindTask, e);
+    timed->duration_pair().orig.set_duration(ZQDuration(4 * 3600));
+    timed->duration_pair().orig.set_percent(25.0);
+    if (done)
+        DisplayTestZuvor::complete(*timed);
+    QVERIFY(zuvor_entry_recalculate_all(t.zuvor) == ZQErrC_ok);
+    e->due_pair().calc = day2026(6, 20, 17);
+    e->time_pair().calc = ZQDateSlot(day2026(6, 11, 9), day2026(6, 19, 17), false);
+    e->get_plan().set_is_planned(planned);
+
+    const std::string percent = completion == "*" ? ZuvorDisplay::entry_completion_text(*e)
+                                                  : ZQLocale::instance()->format_number(
+                                                        completion.remove('+').toDouble(), "%.1f%%");
+    std::string expected = completion.isEmpty() ? std::string() : percent;
+    if (planned && !done && !completion.isEmpty())
+        expected += "+";
+    QCOMPARE(ZuvorDisplay::entry_completion_text(*e), expected);
+    QCOMPARE(ZuvorDisplay::entry_column_text(3, *e), ZuvorDisplay::entry_completion_text(*e));
+    if (kind == 'O')
+        QVERIFY(!expected.empty());
+
+    const std::string dueText = due == "due"     ? e->get_due().get_due().format("%D")
+                                : due == "start" ? day2026(6, 11, 9).format("%D")
+                                                 : std::string();
+    QCOMPARE(ZuvorDisplay::entry_due_text(*e), dueText);
+    QCOMPARE(ZuvorDisplay::entry_column_text(8, *e), ZuvorDisplay::entry_due_text(*e));
+    if (due == "due")
+        QVERIFY(!dueText.empty());
 }
 
 void TestZuvorDisplay::task_navigation_without_tasks()

@@ -490,6 +490,22 @@ private slots:
         QCOMPARE(qs(db.linked_report()), qs(expected));
     }
 
+    // The group of every id the objects make; copied with the header.
+    void load_id_is_the_ids_group()
+    {
+        ZQDatabase db;
+        QCOMPARE(db.load_id(), 0);
+        QCOMPARE(db.group_number(), db.load_id());
+        ZQDBObject* object = add(db, new ZQDBObject, &db, "", "");
+        const ZQId id = object->make_id(4);
+        QCOMPARE(id.m_id, object->id());
+        QCOMPARE(id.m_seq, 4);
+        QCOMPARE(id.m_group, db.load_id());
+        ZQDatabase copy;
+        copy = db;
+        QCOMPARE(copy.load_id(), db.load_id());
+    }
+
     void note_url_marks_only_a_change()
     {
         ZQDatabase db;

@@ -24,7 +24,7 @@ public:
     Jotted(const Jotted& o) : ZQDBObject(o), m_taken(o.m_taken) { Jotted::register_class(); }
     void register_class() override { ZQObject::register_class("TestJotted", &Jotted::create); }
     static int create(ZQObject** out, const ZQObject* source) { return zq_create_as<Jotted>(out, source, "TestJotted"); }
-    bool take_note(ZQDBNote& note) override
+    bool apply_note(ZQDBNote& note) override
     {
         m_taken = note.text();
         return true;

@@ -167,6 +167,8 @@ private slots:
             QCOMPARE(create(da, a), ZQErrC_ok);
             QCOMPARE(create(db, b), ZQErrC_ok);
             QVERIFY(da.session_file() != db.session_file());
+            QCOMPARE(qs(da.session_file()), qs(zq_session_path(a)));
+            QCOMPARE(qs(zq_session_path(a)), qs(zq_scratch_stem(a) + ".bpu"));
             QVERIFY(da.index_file() != db.index_file());
             commit_steps(da, 1, 2);
             commit_steps(db, 1, 3);

@@ -293,13 +293,13 @@ private Q_SLOTS:
         link.set_details("");
         link.set_details("Merged my data.");
         QCOMPARE(qs(link.summary()), QString("File: data.zqd\n\nMerged my data."));
-        QVERIFY(qs(link.history()).startsWith("No complete reload from File: data.zqd yet.\n"
+        QVERIFY(qs(link.sync_report()).startsWith("No complete reload from File: data.zqd yet.\n"
                                               "No write to File: data.zqd yet.\n"));
         const ZQDate t = at(1772445600);
         link.record_merge(seconds_from_now(-60), "beta");
         link.set_last_push_time(t);
         link.mark_replaced();
-        const QString history = qs(link.history());
+        const QString history = qs(link.sync_report());
         const QString expected = "Complete reload from File: data.zqd: " + qs(link.last_replace_time().format("%C")) +
                                  ".\nLast merge from beta: " + qs(link.merges().get(0)->m_write.format("%C")) +
                                  ".\nLast write to File: data.zqd: " + qs(t.format("%C")) + ".\n";

@@ -229,6 +229,39 @@ private Q_SLOTS:
         QCOMPARE(days, std::int64_t(73049));
     }
 
+    // Microseconds put out of range are carried into seconds, days and years.
+    void normalise_data()
+    {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("micro");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<int>("microAfter");
+        // From 1 January 2024 (day 0) at the given hour, UTC.
+        QTest::newRow("in range stays") << 12 << 250000 << 2024 << 0 << 43200 << 250000;
+        QTest::newRow("one and a half seconds") << 12 << 1500000 << 2024 << 0 << 43201 << 500000;
+        QTest::newRow("one micro back over the year") << 0 << -1 << 2023 << 364 << 86399 << 999999;
+        QTest::newRow("thousands of seconds of micro") << 0 << 2000000000 << 2024 << 0 << 2000 << 0;
+    }
+    void normalise()
+    {
+        QFETCH(int, hour);
+        QFETCH(int, micro);
+        QFETCH(int, year);
+        QFETCH(int, day);
+        QFETCH(int, seconds);
+        QFETCH(int, microAfter);
+        ZQDate d = utc(2024, 0, 0, hour);
+        d.set_micro(micro);
+        d.normalise();
+        QCOMPARE(d.year(), year);
+        QCOMPARE(d.day_of_year(), day);
+        QCOMPARE(d.seconds(), seconds);
+        QCOMPARE(d.micro(), microAfter);
+        QCOMPARE(d.zone_code(), 0);
+    }
+
     void take_later()
     {
         ZQDate unset;

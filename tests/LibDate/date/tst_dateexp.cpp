@@ -497,6 +497,47 @@ private Q_SLOTS:
         QCOMPARE(make({{T::SetDay, value}}).evaluate(base), expected);
     }
 
+    // One term on its own, without the expression's re-runs.
+    void term_apply_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<bool>("fourDays");
+        QTest::addColumn<ZQDate>("base");
+        QTest::addColumn<bool>("finished");
+        QTest::addColumn<ZQDate>("expected");
+        QTest::newRow("hour set") << int(T::SetHour) << 9 << "" << false << at(2025, 1, 15, 10, 20, 30) << true
+                                  << at(2025, 1, 15, 9, 20, 30);
+        QTest::newRow("fixed on a Wednesday") << int(T::Fixed) << 0 << "" << false << at(2025, 1, 15, 10) << true
+                                              << at(2025, 1, 15, 10);
+        QTest::newRow("fixed on a Saturday") << int(T::Fixed) << 0 << "" << false << at(2025, 1, 18, 10) << false
+                                             << at(2025, 1, 18, 10);
+        QTest::newRow("fixed on a Friday, short week") << int(T::Fixed) << 0 << "SHORT" << true << at(2025, 1, 17)
+                                                       << false << at(2025, 1, 17);
+        QTest::newRow("fixed on a Friday, own calendar") << int(T::Fixed) << 0 << "" << true << at(2025, 1, 17)
+                                                         << true << at(2025, 1, 17);
+        QTest::newRow("next work day from a Friday") << int(T::WorkDay) << 1 << "" << false << at(2025, 1, 17, 8)
+                                                     << true << at(2025, 1, 20, 8);
+    }
+    void term_apply()
+    {
+        QFETCH(int, type);
+        QFETCH(int, value);
+        QFETCH(QString, tag);
+        QFETCH(bool, fourDays);
+        QFETCH(ZQDate, base);
+        QFETCH(bool, finished);
+        QFETCH(ZQDate, expected);
+        FourDayWeek week;
+        const ZQDateExpTerm term(type, value, tag.toStdString());
+        ZQDateDetails w(base, 0);
+        QCOMPARE(term.apply(w, fourDays ? &week : nullptr), finished ? ZQErrC_ok : ZQErrC_okNotFinished);
+        QCOMPARE(qs(w.to_date(0).utc_text()), qs(expected.utc_text()));
+        if (fourDays)
+            QCOMPARE(week.calls, 1);
+    }
+
     void calendar_of_the_owner()
     {
         FourDayWeek owner;

@@ -210,6 +210,36 @@ private Q_SLOTS:
         QCOMPARE(r.state(), 0);
     }
 
+    // Each type's answers, in the order repeating, choice, expression, set
+    // dates, interval, times, days, work rule, range.
+    void type_queries_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("answers");
+        QTest::newRow("not repeating") << 0 << "000000000";
+        QTest::newRow("H/M/S") << 1 << "100010011";
+        QTest::newRow("days") << 2 << "100011011";
+        QTest::newRow("weeks") << 3 << "100011111";
+        QTest::newRow("months") << 4 << "100011111";
+        QTest::newRow("years") << 5 << "100011111";
+        QTest::newRow("expression") << 6 << "101000001";
+        QTest::newRow("set dates") << 7 << "100100010";
+        QTest::newRow("choice") << 8 << "110000000";
+    }
+    void type_queries()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, answers);
+        ZQDateRepeat r;
+        r.set_type(type);
+        QCOMPARE(r.type(), type);
+        QString got;
+        for (bool b : {r.is_repeating(), r.is_choice(), r.is_expression(), r.is_set_dates(), r.has_interval(),
+                       r.has_times(), r.has_days(), r.has_work_rule(), r.has_range()})
+            got += b ? '1' : '0';
+        QCOMPARE(got, answers);
+    }
+
     void equality()
     {
         ZQDateRepeat a;

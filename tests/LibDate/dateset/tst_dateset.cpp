@@ -78,6 +78,68 @@ private slots:
         QCOMPARE(c.bulk_count(), 0);
     }
 
+    // Entries 1-2, 3-4, 5-6, 7-8 and 9-10, apart from each other.
+    void find_position_data()
+    {
+        QTest::addColumn<double>("hour");
+        QTest::addColumn<int>("hint");
+        QTest::addColumn<bool>("binary");
+        QTest::addColumn<int>("forward");
+        QTest::addColumn<int>("back");
+        QTest::newRow("before the first") << 0.5 << 0 << true << 0 << 0;
+        QTest::newRow("in the hinted entry") << 1.5 << 0 << true << 0 << 1;
+        // The binary search answers the entry after the one that holds the
+        // date (3.5 is in entry 1) or the holder itself (5.5 in entry 2).
+        QTest::newRow("binary, one after the holder") << 3.5 << 0 << true << 2 << 1;
+        QTest::newRow("binary, the holder") << 5.5 << 0 << true << 2 << 2;
+        QTest::newRow("linear, the holder") << 3.5 << 0 << false << 1 << 1;
+        QTest::newRow("linear, later holder") << 5.5 << 0 << false << 2 << 2;
+        QTest::newRow("in a gap") << 6.5 << 0 << true << 3 << 3;
+        QTest::newRow("in the last gap") << 8.5 << 0 << true << 4 << 4;
+        QTest::newRow("in the last gap, linear") << 8.5 << 0 << false << 4 << 4;
+        QTest::newRow("hint past the start") << 5.5 << 2 << true << 2 << 3;
+        QTest::newRow("from a later hint") << 9.5 << 3 << true << 4 << 4;
+        QTest::newRow("at the last end") << 10.0 << 0 << true << 5 << 5;
+        QTest::newRow("after the last end") << 12.0 << 1 << false << 5 << 5;
+    }
+    void find_position()
+    {
+        QFETCH(double, hour);
+        QFETCH(int, hint);
+        QFETCH(bool, binary);
+        QFETCH(int, forward);
+        QFETCH(int, back);
+        ZQDateSet set;
+        for (int h = 1; h < 10; h += 2)
+            set.insert(slot(h, h + 1), 1);
+        QCOMPARE(set.count(), 5);
+        QCOMPARE(set.find_position(at(hour), hint, binary), forward);
+        QCOMPARE(set.find_position_back(at(hour), hint, binary), back);
+    }
+
+    void find_position_in_an_empty_set()
+    {
+        ZQDateSet set;
+        QCOMPARE(set.find_position(at(9), 0, true), 0);
+        QCOMPARE(set.find_position_back(at(9), 0, false), 0);
+    }
+
+    void reset_returns_a_new_set()
+    {
+        ZQDateSet set;
+        set.set_keep_duration(true);
+        set.insert(slot(9, 10), 1);
+        set.add_bulk(slot(12, 13), 2);
+        set.reset();
+        QVERIFY(set == ZQDateSet());
+        QCOMPARE(set.count(), 0);
+        QCOMPARE(set.bulk_count(), 0);
+        // The keep-duration flag went with it: overlapping slots join as a union.
+        set.insert(slot(9, 11), 1);
+        set.insert(slot(10, 12), 1);
+        QCOMPARE(show(set), QString("9-12:1"));
+    }
+
     void empty_entries()
     {
         ZQDateSet one;

@@ -280,6 +280,24 @@ private Q_SLOTS:
         QVERIFY(f.table->updatesEnabled());
     }
 
+    // No kinetic scroller on the desktop: a wheel scroll moves the rows and
+    // the table never reports a scroll in progress.
+    void wheel_scroll_is_no_kinetic_scroll()
+    {
+        Frame f;
+        f.window.resize(400, 200);
+        QVERIFY(f.table->fill(make_table(3, 40), ZQIdList(), ZQCell::ReadOnly | ZQCell::Selectable) == ZQErrC_ok);
+        QVERIFY(f.show());
+        QVERIFY(!f.table->is_scrolling());
+        QWidget* viewport = f.table->viewport();
+        const QPoint at = viewport->rect().center();
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        QVERIFY(f.table->verticalScrollBar()->value() > 0);
+        QVERIFY(!f.table->is_scrolling());
+    }
+
     void refill_keeps_each_selected_cell_in_its_column()
     {
         // Cells of one id in three columns, their ids' sequences 2, -1 and 0:

@@ -148,6 +148,31 @@ private Q_SLOTS:
         QCOMPARE(foreign->childCount(), 0);
     }
 
+    // The flag decides, whatever the kept selection holds.
+    void child_rows_with_an_explicit_selection()
+    {
+        auto tree = make_tree({"Name", "Number"});
+        tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        tree->m_selected.add(ZQId(5, 1, 0));
+        QTreeWidgetItem* top = tree->add_item(ZQId(1, 1, 0), "Top");
+        QTreeWidgetItem* kept = tree->add_child_item(top, ZQId(5, 1, 0), "Kept");
+        QTreeWidgetItem* off = tree->add_child_item_selected(top, ZQId(5, 1, 0), false, "Off", "2");
+        QTreeWidgetItem* on = tree->add_child_item_selected(top, ZQId(6, 1, 0), true, "On", "3");
+        QVERIFY(kept && off && on);
+        QVERIFY(kept->isSelected());
+        QVERIFY(!off->isSelected());
+        QVERIFY(on->isSelected());
+        QCOMPARE(on->parent(), top);
+        QCOMPARE(top->childCount(), 3);
+        QCOMPARE(on->text(0), QString("On"));
+        QCOMPARE(on->text(1), QString("3"));
+        QVERIFY(ZQTreeWidgetQt::item_id(on) == ZQId(6, 1, 0));
+        auto other = make_tree({"Name"});
+        QTreeWidgetItem* foreign = other->add_item(ZQId(1, 1, 1), "foreign");
+        QVERIFY(tree->add_child_item_selected(foreign, ZQId(2, 2, 2), true, "lost") == nullptr);
+        QCOMPARE(foreign->childCount(), 0);
+    }
+
     void refill_keeps_the_view_state_and_stays_silent()
     {
         auto tree = make_tree({"Name", "Number"});

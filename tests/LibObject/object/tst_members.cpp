@@ -398,7 +398,7 @@ private Q_SLOTS:
         const std::string t = text_of(h);
         const std::string block = text_of(inner);
         QVERIFY(block.find("!comment!two\\nlines\n") != std::string::npos);
-        QCOMPARE(qs(t), qs("{Holder\n!H+w!" + zq_escape_text(zq_escape_text(block)) + "\n!H+n!5\n}\n"));
+        QCOMPARE(qs(t), qs("{Holder\n!H+w!" + text_escape_newlines(text_escape_newlines(block)) + "\n!H+n!5\n}\n"));
         Holder back;
         QCOMPARE(zq_read_object_text(t, back, 0), ZQErrC_ok);
         QCOMPARE(qs(back.m_text), qs(text_of(inner)));

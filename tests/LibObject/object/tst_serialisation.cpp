@@ -282,9 +282,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, raw);
         QFETCH(QByteArray, escaped);
         QFETCH(QByteArray, back);
-        const std::string e = zq_escape_text(raw.toStdString());
+        const std::string e = text_escape_newlines(raw.toStdString());
         QCOMPARE(QByteArray::fromStdString(e), escaped);
-        QCOMPARE(QByteArray::fromStdString(zq_unescape_text(e)), back);
+        QCOMPARE(QByteArray::fromStdString(text_unescape(e)), back);
         std::string inPlace = e;
         zq_unescape_in_place(inPlace);
         QCOMPARE(QByteArray::fromStdString(inPlace), back);
@@ -292,8 +292,8 @@ private Q_SLOTS:
 
     void unescape_odd_forms()
     {
-        QCOMPARE(qs(zq_unescape_text("a\\")), QString("a\\"));   // trailing backslash stays
-        QCOMPARE(qs(zq_unescape_text("\\x\\!")), QString("x!")); // any other byte is itself
+        QCOMPARE(qs(text_unescape("a\\")), QString("a\\"));   // trailing backslash stays
+        QCOMPARE(qs(text_unescape("\\x\\!")), QString("x!")); // any other byte is itself
         std::string t = "end\\";
         zq_unescape_in_place(t);
         QCOMPARE(qs(t), QString("end\\"));

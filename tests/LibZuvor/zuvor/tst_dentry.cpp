@@ -692,7 +692,7 @@ private slots:
         n.set_text(note.toStdString());
         n.set_type(kind);
         const std::int64_t stamp = e.last_update();
-        QCOMPARE(e.take_note(n), applied);
+        QCOMPARE(e.apply_note(n), applied);
         QCOMPARE(qs(e.text()), newDetails);
         ZQVariable* v = e.find_variable("Room", false);
         QCOMPARE(v ? qs(v->value()) : QString(), room);

@@ -124,6 +124,27 @@ private slots:
         (void)openCarried;
     }
 
+    // A refill of the lists alone shows the model as it now stands.
+    void fill_lists_follows_the_model()
+    {
+        ZQDTransaction* a = expense("One", 5, 1);
+        QVERIFY(a);
+        QVERIFY(m_zuvor.commit());
+        const int bank = m_run.bank->id();
+        run(bank, [&](ZQDStatementQt* d) {
+            QCOMPARE(listed(d->uncleared_list()), std::vector<int>{a->id()});
+            QVERIFY(listed(d->cleared_list()).empty());
+            ZQDTransaction* b = expense("Two", 6, 2);
+            QVERIFY(b);
+            a->set_side_state(bank, ZQDTransaction::StateCleared, true);
+            QCOMPARE(listed(d->uncleared_list()), std::vector<int>{a->id()});
+            QCOMPARE(d->fill_lists(), int(ZQErrC_ok));
+            QCOMPARE(listed(d->uncleared_list()), std::vector<int>{b->id()});
+            QCOMPARE(listed(d->cleared_list()), std::vector<int>{a->id()});
+            QVERIFY(m_zuvor.commit());
+        });
+    }
+
     // Buttons with nothing selected, a selection in either list, and multi-select.
     void buttons_follow_selection()
     {
