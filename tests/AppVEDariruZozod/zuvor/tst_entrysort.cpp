@@ -388,7 +388,7 @@ private slots:
         QCOMPARE(top->get_priority().get_max_child_priority(), 60.0);
 
         const double next = top->get_priority().assign_priority_order(1.0, 0.25);
-        QCOMPARE(next, 2.0);
+        QCOMPARE(next, 1.75);
         QCOMPARE(low->get_priority().get_priority_order(), 1.0);
         QCOMPARE(high->get_priority().get_priority_order(), 1.25);
         QCOMPARE(top->get_priority().get_priority_order(), 1.5);

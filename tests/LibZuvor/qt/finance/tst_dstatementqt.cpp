@@ -137,11 +137,12 @@ private slots:
             ZQDTransaction* b = expense("Two", 6, 2);
             QVERIFY(b);
             a->set_side_state(bank, ZQDTransaction::StateCleared, true);
+            QVERIFY(m_zuvor.commit());
+            // The dialog hears of the commit later; the refill shows it now.
             QCOMPARE(listed(d->uncleared_list()), std::vector<int>{a->id()});
             QCOMPARE(d->fill_lists(), int(ZQErrC_ok));
             QCOMPARE(listed(d->uncleared_list()), std::vector<int>{b->id()});
             QCOMPARE(listed(d->cleared_list()), std::vector<int>{a->id()});
-            QVERIFY(m_zuvor.commit());
         });
     }
 
