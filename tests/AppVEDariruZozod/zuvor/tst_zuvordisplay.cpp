@@ -359,7 +359,7 @@ void TestZuvorDisplay::completion_and_due_texts()
     DisplayTestZuvor t;
     ZuvorEntry* e = t.entry("Entry", kind);
     ZuvorEntry* timed = e;
-    if (kind == 'O')
+    if (kind == ZQKindObject)
         timed = t.entry("Task", ZQKindTask, e);
     timed->duration_pair().orig.set_duration(ZQDuration(4 * 3600));
     timed->duration_pair().orig.set_percent(25.0);
