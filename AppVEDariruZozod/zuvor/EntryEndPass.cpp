@@ -102,7 +102,7 @@ bool EntryEndPass::Apart::active()
 
 bool EntryEndPass::run_roots(ZQDatabase& database, const std::vector<int>& positions,
                              const std::vector<Incoming>& incoming, const RootOf& rootOf, const Tell& tell,
-                             std::size_t tellAtMost, std::vector<const ZuvorEntry*>* written)
+                             std::size_t tellAtMost)
 {
     const ZQDBContainer<ZuvorEntry>* roots = zuvor_root_entries(database);
     if (!roots)
@@ -111,12 +111,12 @@ bool EntryEndPass::run_roots(ZQDatabase& database, const std::vector<int>& posit
     for (int at : positions)
         if (at >= 0 && at < roots->count() && roots->get(at))
             tops.emplace_back(roots->get(at), at);
-    return run(database, tops, false, incoming, rootOf, tell, tellAtMost, written);
+    return run(database, tops, false, incoming, rootOf, tell, tellAtMost);
 }
 
 bool EntryEndPass::run(ZQDatabase& database, const std::vector<std::pair<ZuvorEntry*, int>>& tops, bool reachOut,
                        const std::vector<Incoming>& incoming, const RootOf& rootOf, const Tell& tell,
-                       std::size_t tellAtMost, std::vector<const ZuvorEntry*>* written)
+                       std::size_t tellAtMost)
 {
     std::vector<Node> nodes;
     // What the walks along the lists read of each node, apart from the
@@ -368,8 +368,6 @@ bool EntryEndPass::run(ZQDatabase& database, const std::vector<std::pair<ZuvorEn
             ZQCalcPair<ZQDateSlot>& pair = n.entry->time_pair();
             pair.calc.set_end(n.end);
             pair.id = n.source;
-            if (written)
-                written->push_back(n.entry);
         }
     return told;
 }

@@ -47,15 +47,14 @@ public:
     // told to it, in the order the pushes made them, unless the listener
     // takes at most `tellAtMost` different ones (by pushing subtree, sending
     // subtree and receiver) and the run has surely more: then none is told
-    // and the answer is false. The entries whose ends it wrote go into
-    // `written` when given.
+    // and the answer is false.
     static bool run(ZQDatabase& database, const std::vector<std::pair<ZuvorEntry*, int>>& tops, bool reachOut,
                     const std::vector<Incoming>& incoming, const RootOf& rootOf, const Tell& tell,
-                    std::size_t tellAtMost = SIZE_MAX, std::vector<const ZuvorEntry*>* written = nullptr);
+                    std::size_t tellAtMost = SIZE_MAX);
     // The same over the top-level entries at the positions.
     static bool run_roots(ZQDatabase& database, const std::vector<int>& positions,
                           const std::vector<Incoming>& incoming, const RootOf& rootOf, const Tell& tell,
-                          std::size_t tellAtMost = SIZE_MAX, std::vector<const ZuvorEntry*>* written = nullptr);
+                          std::size_t tellAtMost = SIZE_MAX);
 
     // While one is in force on the thread, pass 4 of a top-level entry
     // leaves its ends to the caller, who runs this pass over all at once.

@@ -239,10 +239,6 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
         run.seen = zq_change_counter(false);
         return ZQErrC_ok;
     }
-    // Only the record at the end leaves the entries as the last slice did.
-    const bool stood = run.sliceEndStands;
-    if (run.pass <= 5)
-        run.sliceEndStands = false;
     EntryPushGate gate(*this, nullptr);
     const EntryEndPass::Apart endsApart;
     Pushes made;
@@ -306,23 +302,21 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
         if (run.next < all.size())
             break;
         if (run.pass == 4 && !run.endsDone) {
-            // The ends go in a slice of their own. Where the entries hold
-            // what the last slice left, only the ends written are taken
-            // again at its end: pass 5 starts with the next one.
-            if (taken > 0 && budgetMs > 0)
+            // The ends go in a slice of their own unless what is left of
+            // this one holds them as long as they took the last time (or,
+            // before that, as long as a few objects' walk takes). Counted,
+            // they are a part that ends its slice.
+            const double endsMs = m_endsMs >= 0 ? m_endsMs : EndsMsPerObject * zuvor.object_count();
+            if (taken > 0 && budgetMs > 0 &&
+                (m_sliceRoots > 0 ||
+                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count() +
+                         endsMs >= slice_entries_ms(budgetMs, run.pauseMs)))
                 break;
-            const bool apart = stood && budgetMs > 0;
-            std::vector<const ZuvorEntry*> written;
-            push_ends(zuvor, all, nullptr, run.fresh, apart ? &written : nullptr);
+            const auto endsBegun = std::chrono::steady_clock::now();
+            push_ends(zuvor, all, nullptr, run.fresh);
+            m_endsMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - endsBegun).count();
             run.endsDone = true;
             ++taken;
-            if (apart) {
-                keep_slice_ends(run, written);
-                run.sliceEndStands = true;
-                ++run.pass;
-                run.next = 0;
-                break;
-            }
         }
         ++run.pass;
         run.next = 0;
@@ -334,11 +328,10 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
         run.seen = zq_change_counter(false);
         for (auto& cleared : run.cleared)
             cleared.second.seen = cleared.first->reverse_tags();
-        if (run.ranks && !run.sliceEndStands) {
+        if (run.ranks) {
             const auto looked = std::chrono::steady_clock::now();
             run.endIsKept = false;
             keep_slice_end(zuvor, run, m_replacedIds.empty());
-            run.sliceEndStands = true;
             run.pauseMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - looked).count();
             m_lastPauseMs = run.pauseMs;
         }
@@ -349,7 +342,7 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
     }
     // The record at the end goes in parts of their own unless this slice
     // left most of its time (or its count of parts); the entries are
-    // through already. The cycles go in a slice of their own.
+    // through already.
     const auto late = [&] {
         return budgetMs > 0 && taken > 0 &&
                ((m_sliceRoots > 0 && taken >= m_sliceRoots) ||
@@ -357,7 +350,8 @@ int ZuvorEntryPasses::whole_slice(Zuvor& zuvor, double budgetMs, bool& done)
                     budgetMs / 2);
     };
     for (; run.recorded < 3; ++run.recorded, ++taken) {
-        if (late() || (run.recorded == 2 && taken > 0 && budgetMs > 0)) {
+        // Counted, the cycles' record is a part of its own too.
+        if (late() || (run.recorded == 2 && taken > 0 && budgetMs > 0 && m_sliceRoots > 0)) {
             pause();
             return ZQErrC_ok;
         }
@@ -606,7 +600,6 @@ void ZuvorEntryPasses::carry_whole()
         }
     keep_tag_edits(run);
     run.carried = true;
-    run.sliceEndStands = false;
 }
 
 void ZuvorEntryPasses::put_back_carried(const std::vector<int>& positions)
@@ -1205,7 +1198,7 @@ int ZuvorEntryPasses::run_roots(Zuvor& zuvor, const std::vector<int>& positions,
 }
 
 void ZuvorEntryPasses::push_ends(Zuvor& zuvor, const std::vector<int>& positions, const std::vector<char>* inRun,
-                                 std::map<std::int64_t, Pushes>& fresh, std::vector<const ZuvorEntry*>* written)
+                                 std::map<std::int64_t, Pushes>& fresh)
 {
     const auto in = [inRun](int root) {
         return !inRun ||
@@ -1297,7 +1290,7 @@ void ZuvorEntryPasses::push_ends(Zuvor& zuvor, const std::vector<int>& positions
             (k < 0 ? fresh[group_key(EndsGroup, group)] : made[static_cast<std::size_t>(k)]).push_back(push);
             return true;
         },
-        cap, written);
+        cap);
     m_endsOverflow = m_endsOverflow || !told;
     if (m_endsOverflow) {
         // A record that large costs more than the partial runs it serves.
@@ -2050,14 +2043,6 @@ void ZuvorEntryPasses::keep_slice_end(Zuvor& zuvor, WholeRun& run, bool inPlace)
         prefetch_kept(run.kept, i);
         keep_entries_one(*run.kept[i].entry, run.sliceEnd);
     }
-}
-
-void ZuvorEntryPasses::keep_slice_ends(WholeRun& run, std::vector<const ZuvorEntry*>& written)
-{
-    std::sort(written.begin(), written.end());
-    for (Kept& k : run.sliceEnd)
-        if (std::binary_search(written.begin(), written.end(), k.entry))
-            k.time = k.entry->time_pair();
 }
 
 void ZuvorEntryPasses::put_back_one(const Kept& k)

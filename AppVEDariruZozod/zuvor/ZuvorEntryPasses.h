@@ -277,10 +277,13 @@ private:
     static constexpr std::size_t MinEndRecord = 20000;
     static constexpr std::size_t EndRecordPerObject = 2;
     bool m_endsOverflow = false;
+    // How long the last whole run's ends took (ms; -1 before one), and a
+    // guess per object before that.
+    double m_endsMs = -1.0;
+    static constexpr double EndsMsPerObject = 0.002;
     bool m_endsUnknown = false;
-    // The entries whose ends it wrote go into `written` when given.
     void push_ends(Zuvor& zuvor, const std::vector<int>& positions, const std::vector<char>* inRun,
-                   std::map<std::int64_t, Pushes>& fresh, std::vector<const ZuvorEntry*>* written = nullptr);
+                   std::map<std::int64_t, Pushes>& fresh);
     // After a partial run: the roots its pushes or startable states reach
     // differently from the last record (none when it stands).
     void roots_reached_anew(Zuvor& zuvor, const std::vector<char>& inRun, const std::map<std::int64_t, Pushes>& fresh,
@@ -373,9 +376,6 @@ private:
         double pauseMs = 0.0;
         // No slice ran yet: the entries hold what was kept.
         bool endIsKept = false;
-        // The entries hold what sliceEnd has: no pass and no edit came on
-        // them since it was taken (or it was brought up to date).
-        bool sliceEndStands = false;
         // It gave way to a change, and starts over with the next update.
         bool givenWay = false;
         // The change counter after the last slice, and the shape then.
@@ -418,8 +418,6 @@ private:
     // What the entries hold at the end of a slice, into the run's sliceEnd;
     // inPlace when no object of the tree was put in the place of another.
     static void keep_slice_end(Zuvor& zuvor, WholeRun& run, bool inPlace);
-    // The ends pass 4 wrote into those entries, into a sliceEnd that stood before it.
-    static void keep_slice_ends(WholeRun& run, std::vector<const ZuvorEntry*>& written);
     static void put_back(const std::vector<Kept>& kept);
     static void put_back_one(const Kept& kept);
     // What an edit after the last slice set, into what an entry takes back.
