@@ -22,7 +22,9 @@
 #include "LibGui/qt/ZQTreeWidgetQt.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTextBrowser>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -170,11 +172,18 @@ inline ZuvorEntry* find_entry(Zuvor& zuvor, const QString& title)
     return nullptr;
 }
 
-// A user's click on the entry's row in the main window's tree.
+// A user's click on the entry's row in the main window's tree, once the
+// tree shows it (a new entry's row comes with the next update).
 inline bool click_row(ZuvorMainQt* window, const QString& title)
 {
-    ZuvorEntry* e = find_entry(window->zuvor(), title);
-    QTreeWidgetItem* row = e ? window->treeView->find_item(e->make_id(-1)) : nullptr;
+    QTreeWidgetItem* row = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            ZuvorEntry* e = find_entry(window->zuvor(), title);
+            row = e ? window->treeView->find_item(e->make_id(-1)) : nullptr;
+            return row != nullptr;
+        },
+        20000);
     if (!row)
         return false;
     window->treeView->scrollToItem(row);
@@ -221,6 +230,19 @@ inline QStringList fresh_rows(ZuvorMainQt* window)
     if (fresh.fill(window->zuvor(), window->qt_data()) != ZQErrC_ok)
         return {"(the fill failed)"};
     return tree_rows(&fresh);
+}
+
+// Every text the widget's pages and labels show.
+inline QString shown_text(QWidget* widget)
+{
+    QStringList out;
+    for (QTextBrowser* page : widget->findChildren<QTextBrowser*>())
+        if (page->isVisibleTo(widget))
+            out << page->toPlainText();
+    for (QLabel* label : widget->findChildren<QLabel*>())
+        if (label->isVisibleTo(widget) && !label->text().isEmpty())
+            out << label->text();
+    return out.join("\n");
 }
 
 } // namespace mainrun

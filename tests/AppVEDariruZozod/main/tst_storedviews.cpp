@@ -3,7 +3,16 @@
 #include "tests/support/screen/ZQScreenShot.h"
 #include "tests/support/ZQTestHome.h"
 
+#include "AppVEDariruZozod/qt/EntryDetailsQt.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest/QtTest>
+#include <csignal>
+#include <cstdio>
 #include <optional>
 
 using namespace ZQTarvel;
@@ -58,6 +67,109 @@ private:
     std::vector<std::pair<int, bool>> m_steps;
 };
 
+const char* const Role = "ZQ_STOREDVIEWS_ROLE";
+// This program, which the restart test starts again for its sessions.
+QString g_self;
+const QStringList Planned{"Draft the plan", "Read the notes", "Send the plan"};
+
+// What the window shows of the tasks: the tree's rows, and the details pane
+// of each task clicked in the tree.
+QStringList shown_report(ZuvorMainQt* w)
+{
+    QStringList out;
+    for (const QString& row : tree_rows(w->treeView))
+        out << "row " + row;
+    for (const QString& title : Planned) {
+        ZuvorEntry* e = find_entry(w->zuvor(), title);
+        if (!e || !click_row(w, title) ||
+            !QTest::qWaitFor([w, e] { return w->entryDisplay->entry_id() == e->id(); }, 10000)) {
+            out << "details " + title + ": not shown";
+            continue;
+        }
+        // The pane draws on the next update that finds the window idle.
+        (void)QTest::qWaitFor([w] { return window_idle(w); }, 60000);
+        out << "details " + title + ": " + shown_text(w->entryDisplay).replace('\n', " / ");
+    }
+    return out;
+}
+
+void print_report(const char* what, const QStringList& lines)
+{
+    for (const QString& line : lines)
+        std::printf("%s %s\n", what, qPrintable(line));
+    std::fflush(stdout);
+}
+
+// The first session of the restart test, in a process of its own: three
+// tasks, one completed and one after another; the report once idle, then
+// Save and Quit, or (killed) a line that says the test may kill it now.
+int first_session(bool killed)
+{
+    return run_program([killed](AppZuvor* app) {
+        answer_first_start();
+        when([app] { return loaded_window(app) != nullptr && !QApplication::activeModalWidget(); },
+             [app, killed] {
+                 ZuvorMainQt* w = loaded_window(app);
+                 if (!w)
+                     return;
+                 QStringList failed;
+                 if (!add_in_editor(w->actionAddTask, Planned[0], "2:00", "+4 D 17:00") ||
+                     !add_in_editor(w->actionAddTask, Planned[1], "1:00", "+2 D 17:00") ||
+                     !add_in_editor(w->actionAddTask, Planned[2], "1:30", "+4 D 17:00"))
+                     failed << "add";
+                 if (!click_row(w, Planned[1]))
+                     failed << "click";
+                 (void)trigger_answered(w->actionComplete, "Yes");
+                 if (!QTest::qWaitFor([w] { return find_entry(w->zuvor(), Planned[1])->is_complete(); }, 30000))
+                     failed << "complete";
+                 if (!click_row(w, Planned[0]))
+                     failed << "click";
+                 w->actionLink->trigger();
+                 if (!click_row(w, Planned[2]) || !QTest::qWaitFor([w] { return w->link_source() == -1; }, 10000))
+                     failed << "link";
+                 if (!failed.isEmpty())
+                     std::printf("failed to %s\n", qPrintable(failed.join(", ")));
+                 (void)QTest::qWaitFor([w] { return window_idle(w); }, 120000);
+                 print_report("shown", shown_report(w));
+                 if (killed) {
+                     std::printf("ready\n");
+                     std::fflush(stdout);
+                     (void)QTest::qWaitFor([] { return false; }, 600000);
+                 }
+                 w->actionSave->trigger();
+                 (void)trigger_answered(w->actionQuit, "No");
+             });
+    });
+}
+
+// The next start, in a process of its own: the file opened again as it
+// opens for a user; the report once idle, then after a whole recalculation.
+int second_session()
+{
+    return run_program([](AppZuvor* app) {
+        when([app] { return loaded_window(app) != nullptr; },
+             [app] {
+                 ZuvorMainQt* w = loaded_window(app);
+                 if (!w)
+                     return;
+                 // A question at the start (a recovery, say) is said and taken with its first answer.
+                 if (QWidget* box = QApplication::activeModalWidget())
+                     std::printf("asked %s\n", qPrintable(box->windowTitle()));
+                 (void)QTest::qWaitFor([w] { return window_idle(w); }, 120000);
+                 print_report("shown", shown_report(w));
+                 const int runs = w->zuvor().get_recalculate_mgr().entry_passes().run_count();
+                 w->actionRecalculate->trigger();
+                 (void)QTest::qWaitFor(
+                     [w, runs] {
+                         return w->zuvor().get_recalculate_mgr().entry_passes().run_count() > runs && window_idle(w);
+                     },
+                     120000);
+                 print_report("whole", shown_report(w));
+                 (void)trigger_answered(w->actionQuit, "No");
+             });
+    });
+}
+
 } // namespace
 
 // The main window as a user edits in it, on the program's own start (its
@@ -77,6 +189,75 @@ private Q_SLOTS:
         m_clock.emplace(Monday);
     }
     void cleanupTestCase() { m_clock.reset(); }
+
+    // A first session ends with Quit or is killed; the next start, a
+    // process of its own, shows what the first showed, and a whole
+    // recalculation changes none of it.
+    void a_new_start_shows_what_was_shown_data()
+    {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("after Save and Quit") << false;
+        QTest::newRow("after SIGKILL") << true;
+    }
+    void a_new_start_shows_what_was_shown()
+    {
+        QFETCH(bool, killed);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const auto session = [&](const char* role, bool kill) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+            env.insert("XDG_DATA_HOME", home.path() + "/data");
+            env.insert("XDG_CACHE_HOME", home.path() + "/cache");
+            env.insert(Role, role);
+            p.setProcessEnvironment(env);
+            p.setProcessChannelMode(QProcess::SeparateChannels);
+            p.start(g_self, QStringList());
+            QString out;
+            // No event loop here: the process is read as it writes.
+            QElapsedTimer waited;
+            waited.start();
+            while (p.state() != QProcess::NotRunning && waited.elapsed() < 280000) {
+                (void)p.waitForReadyRead(100);
+                out += QString::fromUtf8(p.readAllStandardOutput());
+                if (kill && out.contains("ready\n")) {
+                    ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+                    (void)p.waitForFinished(60000);
+                }
+            }
+            if (p.state() != QProcess::NotRunning) {
+                p.kill();
+                p.waitForFinished();
+            }
+            out += QString::fromUtf8(p.readAllStandardOutput());
+            return std::make_pair(kill ? (p.exitStatus() == QProcess::CrashExit ? 0 : -2) : p.exitCode(), out);
+        };
+        const auto lines = [](const QString& out, const QString& what) {
+            QStringList kept;
+            for (const QString& line : out.split('\n'))
+                if (line.startsWith(what + " "))
+                    kept << line.mid(what.size() + 1);
+            return kept;
+        };
+        const auto first = session(killed ? "killed" : "first", killed);
+        QVERIFY2(first.first == 0, qPrintable(first.second));
+        QVERIFY2(!first.second.contains("failed"), qPrintable(first.second));
+        const QStringList before = lines(first.second, "shown");
+        // Three rows, the durations and a plan among them, and each task's details.
+        QCOMPARE(before.filter("row ").size(), 3);
+        QVERIFY2(before.filter("02:00:00").size() > 0 && before.filter("10-Mar-2025").size() > 0 &&
+                     before.filter(QRegularExpression("^row Read the notes.*100\\.0%")).size() == 1 &&
+                     before.filter(QRegularExpression("^details Draft the plan.*Send the plan")).size() == 1,
+                 qPrintable(before.join("\n")));
+        QCOMPARE(before.filter(": not shown").size(), 0);
+        const auto second = session("second", false);
+        QVERIFY2(second.first == 0, qPrintable(second.second));
+        QCOMPARE(lines(second.second, "asked"), QStringList());
+        QCOMPARE(lines(second.second, "shown"), before);
+        QCOMPARE(lines(second.second, "whole"), before);
+    }
 
     void edits_show_in_the_tree()
     {
@@ -153,6 +334,14 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
+    // The restart test's sessions: this program started again by the test.
+    g_self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath();
+    const QByteArray role = qgetenv(Role);
+    if (!role.isEmpty()) {
+        qputenv("TZ", "UTC");
+        ZQTestClock clock(Monday);
+        return role == "second" ? second_session() : first_session(role == "killed");
+    }
     // No Qt application here: each run of the program makes its own.
     TestStoredViews test;
     return QTest::qExec(&test, argc, argv);
