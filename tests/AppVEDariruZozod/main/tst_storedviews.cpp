@@ -157,6 +157,8 @@ int second_session()
                      std::printf("asked %s\n", qPrintable(box->windowTitle()));
                  (void)QTest::qWaitFor([w] { return window_idle(w); }, 120000);
                  print_report("shown", shown_report(w));
+                 std::printf("unsaved %d\n", int(w->zuvor().has_unsaved_changes()));
+                 std::fflush(stdout);
                  const int runs = w->zuvor().get_recalculate_mgr().entry_passes().run_count();
                  w->actionRecalculate->trigger();
                  (void)QTest::qWaitFor(
@@ -257,6 +259,9 @@ private Q_SLOTS:
         QCOMPARE(lines(second.second, "asked"), QStringList());
         QCOMPARE(lines(second.second, "shown"), before);
         QCOMPARE(lines(second.second, "whole"), before);
+        // Nothing is left to save after a clean end and an idle start; after
+        // a kill, the edits the journal brought back are (the file never had them).
+        QCOMPARE(lines(second.second, "unsaved"), QStringList{killed ? "1" : "0"});
     }
 
     void edits_show_in_the_tree()
