@@ -263,6 +263,8 @@ public:
     int wake_background();
     void post_update();
     bool take_update();
+    // An update was asked for and not yet taken.
+    bool update_posted() const;
 
     // The data file and its companion files.
     [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;

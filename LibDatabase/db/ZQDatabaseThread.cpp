@@ -60,6 +60,12 @@ void ZQDatabase::post_update()
     impl->m_updatePending = true;
 }
 
+bool ZQDatabase::update_posted() const
+{
+    ZQMutexLocker lock(&impl->m_updateMutex);
+    return impl->m_updatePending;
+}
+
 bool ZQDatabase::take_update()
 {
     ZQMutexLocker lock(&impl->m_updateMutex);

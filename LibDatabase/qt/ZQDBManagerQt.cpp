@@ -371,6 +371,17 @@ void ZQDBManagerQt::frequent_timer_expired()
     m_impl->m_frequentTimer.start(FrequentMs);
 }
 
+void ZQDBManagerQt::step_soon()
+{
+    m_stepSoonQueued = false;
+    ZQDatabase* db = database();
+    // Only where the frequent timer runs the steps (it stops after a step that failed badly).
+    if (!db || !m_impl->m_frequentTimer.isActive() || db->load_progress().running() || !db->take_update())
+        return;
+    if (error_show(update_step(), ZQSevSerious) >= ZQSevSerious)
+        m_impl->m_frequentTimer.stop();
+}
+
 void ZQDBManagerQt::gui_started()
 {
     error_show(after_gui_started(), ZQSevSerious);
@@ -529,6 +540,13 @@ int ZQDBManagerQt::update_step()
     ++m_stepCount;
     if (budget && budget->work_left())
         db->post_update();
+    // Work the step left for the next one (a slice of a long job, whose
+    // views wait for its end) goes on once the events queued meanwhile have
+    // run, not a frequent tick later.
+    if (db->update_posted() && !m_stepSoonQueued) {
+        m_stepSoonQueued = true;
+        QTimer::singleShot(0, this, &ZQDBManagerQt::step_soon);
+    }
     if (takenIn)
         QTimer::singleShot(FrequentMs, this, &ZQDBManagerQt::periodic_timer_expired);
     else

@@ -198,6 +198,8 @@ public Q_SLOTS:
     void interact_timer_expired();
     void periodic_timer_expired();
     void frequent_timer_expired();
+    // The step after one that left work of its own (see update_step).
+    void step_soon();
     void gui_started();
     void db_loaded(const string& loadFileName);
     void force_recalculate();
@@ -234,6 +236,7 @@ protected:
     int m_quietInterval = 300000;
     int m_interactInterval = 15;
     bool m_deferWhileInteracting = false;
+    bool m_stepSoonQueued = false;
     bool m_fullUpdateRequested = false;
     bool m_updateWanted = false;
     ZQDate m_lastUpdate;

@@ -43,9 +43,16 @@ public:
     std::vector<int> modes;
     // The severity that the next passes fail with; 0 succeeds.
     int failSeverity = ZQSevOutcome;
+    // The next passes that leave work of their own for the next step, as a
+    // sliced job's do: each asks for another update.
+    int slicesLeft = 0;
     [[nodiscard]] int update(int mode) override
     {
         modes.push_back(mode);
+        if (slicesLeft > 0) {
+            --slicesLeft;
+            post_update();
+        }
         if (failSeverity)
             return error_push_report(ZQErrC_InvalidValue, failSeverity, ZQ_HERE, "The update failed.");
         return TestTreeDB::update(mode);

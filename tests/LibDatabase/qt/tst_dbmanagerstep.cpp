@@ -335,6 +335,34 @@ private Q_SLOTS:
         ZQError::set_gui_hooks(ZQErrorGuiHooks());
     }
 
+    // A step that leaves work of its own for the next one is followed by
+    // it once the events queued meanwhile have run, not a frequent tick
+    // later; the steps end with the work, and a window whose frequent timer
+    // stopped after a failure takes none.
+    void work_left_steps_again_soon()
+    {
+        TestWindow& w = *m_fx.window;
+        w.frequent_timer_expired();
+        QVERIFY(w.frequent_timer().isActive());
+        const size_t before = db().modes.size();
+        db().slicesLeft = 3;
+        QCOMPARE(w.update_step(), ZQErrC_ok);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(db().modes.size(), before + 4);
+        QVERIFY(!db().take_update());
+        QVERIFY(w.frequent_timer().isActive());
+
+        // As a step that failed badly leaves it.
+        const_cast<QTimer&>(w.frequent_timer()).stop();
+        db().slicesLeft = 2;
+        QCOMPARE(w.update_step(), ZQErrC_ok);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(db().modes.size(), before + 5);
+        db().slicesLeft = 0;
+    }
+
     // A linked copy taken in: mode 0, the full update stays requested, and
     // the periodic expiry follows 1,000 ms later.
     void linked_copy_taken_in()
