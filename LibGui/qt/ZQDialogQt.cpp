@@ -4,12 +4,18 @@
 #include "LibCore/log/ZQError.h"
 #include "LibGui/qt/ZQApplicationQt.h"
 #include "LibGui/qt/ZQMainWindowQt.h"
+#include "LibGui/qt/ZQScreenFitQt.h"
 #include "LibGui/qt/ZQSwipeGesture.h"
 #include "LibGui/qt/ZQSwipeGestureRecognizer.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMetaMethod>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace ZQTarvel {
 
@@ -57,6 +63,7 @@ int ZQDialogQt::show_dialog()
         ZQ_CHECK(restore_geometry(this));
     ZQ_CHECK(do_update_display());
     ZQ_CHECK(open_page());
+    fit_to_form();
     setEnabled(true);
     show();
     return ZQErrC_ok;
@@ -68,8 +75,42 @@ int ZQDialogQt::exec_dialog()
         ZQ_CHECK(restore_geometry(this));
     ZQ_CHECK(do_update_display());
     ZQ_CHECK(open_page());
+    fit_to_form();
     // With delete-on-close the dialog is gone once exec returns.
     return exec();
+}
+
+void ZQDialogQt::fit_to_form()
+{
+    if (!isWindow() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    // The designed or stored size is often shorter than the form once its
+    // texts are in, and a larger font or scale makes it more so.
+    ensurePolished();
+    if (layout())
+        layout()->activate();
+    QScreen* screen = this->screen();
+    if (!screen && parentWidget())
+        screen = parentWidget()->window()->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QSize hint = sizeHint();
+    // Wrapped texts take the width they are given: such a form grows downwards.
+    const bool wraps = hasHeightForWidth();
+    int w = std::min(std::max(width(), wraps ? minimumSizeHint().width() : hint.width()), room.width());
+    int h = wraps ? heightForWidth(w) : hint.height();
+    if (wraps && h > room.height()) {
+        // Too tall for the screen: wider, the texts take fewer lines.
+        w = std::min(std::max(w, hint.width()), room.width());
+        h = heightForWidth(w);
+    }
+    h = std::min(std::max(height(), h), room.height());
+    if (QSize(w, h) == size())
+        return;
+    resize(w, h);
+    // On the screen, with room for the window's frame.
+    ZQScreenFitQt::fit(this);
 }
 
 int ZQDialogQt::hide_dialog()

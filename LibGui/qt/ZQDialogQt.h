@@ -88,6 +88,8 @@ protected:
 private:
     enum Level { Data, Display, Level3 };
     [[nodiscard]] int cascade(Level level, bool force);
+    // Grows a window to its form's size hint, within its screen.
+    void fit_to_form();
 
     int m_result;
     bool m_restoreGeometry = true;

@@ -119,6 +119,16 @@ void ZQScrollAreaQt::fit_content()
     }
 }
 
+QSize ZQScrollAreaQt::sizeHint() const
+{
+    const QWidget* content = widget();
+    if (!content)
+        return QScrollArea::sizeHint();
+    // QScrollArea caps its hint at a few dozen lines of text, well short of many forms.
+    const int f = 2 * frameWidth();
+    return content->sizeHint() + QSize(f, f);
+}
+
 bool ZQScrollAreaQt::event(QEvent* event)
 {
     if (handle_gesture(event, pos(), hasFocus(), 0))

@@ -34,6 +34,8 @@ public:
     int min_height() const { return m_minHeight; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The whole content: a window sized to it shows the form without scrolling.
+    QSize sizeHint() const override;
 
 Q_SIGNALS:
     void swipe_left();
