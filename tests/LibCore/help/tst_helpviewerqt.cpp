@@ -6,12 +6,15 @@
 #include "LibCore/log/ZQError.h"
 #include "LibGui/qt/ZQApplicationQt.h"
 #include "LibGui/qt/ZQButtonBoxQt.h"
+#include "LibGui/qt/ZQGuideFormQt.h"
 #include "LibGui/qt/ZQLineEditQt.h"
 #include "LibGui/qt/ZQTextBrowserQt.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QDirIterator>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QtTest/QtTest>
 
 using namespace ZQTarvel;
@@ -31,6 +34,31 @@ QString title_of(const ZQHelpViewerQt& viewer)
 QString file_name_of(const QUrl& url)
 {
     return QFileInfo(url.path()).fileName();
+}
+
+// Every page of the manual that the program's own sources name: help pages
+// of the screens and the guides that panels show.
+QStringList pages_named_in_the_sources()
+{
+    const QString root = QDir(qEnvironmentVariable("ZQ_TEST_SOURCE_DIR") + "/..").absolutePath();
+    const QRegularExpression named("\"([a-z0-9_]+\\.html)\"");
+    QStringList pages;
+    for (const QString& top : QDir(root).entryList({"Lib*", "App*"}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QDirIterator it(root + "/" + top, {"*.cpp", "*.h", "*.ui"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile source(it.next());
+            if (!source.open(QIODevice::ReadOnly))
+                continue;
+            auto match = named.globalMatch(QString::fromUtf8(source.readAll()));
+            while (match.hasNext()) {
+                const QString page = match.next().captured(1);
+                if (!pages.contains(page))
+                    pages << page;
+            }
+        }
+    }
+    pages.sort();
+    return pages;
 }
 
 } // namespace
@@ -337,6 +365,54 @@ private Q_SLOTS:
         QVERIFY(contents.open(QIODevice::ReadOnly));
         QVERIFY2(contents.readAll().contains("href=\"" + page.toUtf8() + "\""), qPrintable(page));
         if (page == "zuvor_intro.html" || page == "zuvor_entryedit.html") {
+            viewer->resize(760, 720);
+            QVERIFY(QTest::qWaitForWindowExposed(viewer));
+            QVERIFY(zq_save_screen(viewer, "helpviewer_" + QFileInfo(page).baseName()));
+        }
+    }
+
+    // Every page named anywhere in the program's sources is installed and has
+    // a text: a help page is titled and reached from the contents, a guide
+    // fills its pink panel.
+    void every_page_the_sources_name_is_there_data()
+    {
+        QTest::addColumn<QString>("page");
+        // The first row checks the scan itself.
+        QTest::newRow("the scan") << QString();
+        for (const QString& name : pages_named_in_the_sources())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void every_page_the_sources_name_is_there()
+    {
+        QFETCH(QString, page);
+        if (page.isEmpty()) {
+            const QStringList pages = pages_named_in_the_sources();
+            for (const char* known : {"prayer_guide_urgency.html", "person_edit.html", "cal_meals.html", "fin_balance.html",
+                                      "zuvor_intro.html", "guide_select.html"})
+                QVERIFY2(pages.contains(known), known);
+            return;
+        }
+        const QFileInfo file(QString::fromStdString(ZQHelp::instance()->page_path(page.toStdString())));
+        QVERIFY2(file.isFile(), qPrintable(file.filePath()));
+        if (page.contains("guide")) {
+            ZQGuideFormQt guide;
+            QCOMPARE(guide.show_guide(page.toStdString(), false), ZQErrC_ok);
+            const QString text = guide.guide_text()->toPlainText().simplified();
+            QVERIFY2(text.size() > 60, qPrintable(page + ": " + text));
+            return;
+        }
+        QWidget parent;
+        QCOMPARE(ZQHelp::instance()->show_help(page.toStdString(), &parent), ZQErrC_ok);
+        ZQHelpViewerQt* viewer = parent.findChild<ZQHelpViewerQt*>();
+        QVERIFY(viewer);
+        QCOMPARE(QFileInfo(viewer->browser()->source().toLocalFile()).canonicalFilePath(), file.canonicalFilePath());
+        const QString text = viewer->browser()->toPlainText();
+        QVERIFY2(text.size() > 200, qPrintable(text));
+        QVERIFY2(title_of(*viewer).size() > QString("VEDariruZozod User Manual: ").size(), qPrintable(title_of(*viewer)));
+        QFile contents(QString::fromStdString(ZQHelp::instance()->home_path()));
+        QVERIFY(contents.open(QIODevice::ReadOnly));
+        QVERIFY2(contents.readAll().contains("href=\"" + page.toUtf8() + "\""), qPrintable(page));
+        if (page == "prayer_edit.html" || page == "cal_meals.html" || page == "fin_accounts.html") {
             viewer->resize(760, 720);
             QVERIFY(QTest::qWaitForWindowExposed(viewer));
             QVERIFY(zq_save_screen(viewer, "helpviewer_" + QFileInfo(page).baseName()));
