@@ -425,8 +425,13 @@ void ZQDPrayer::mark_prayed(double maxScore)
             }
         }
     }
-    if (m_prayerCount > 0 && --m_prayerCount > 0)
-        return;
+    if (m_prayerCount > 0) {
+        // A count stored in the file: a second prayer in the same moment changes nothing else.
+        --m_prayerCount;
+        mark_modified(ZQ_HERE, true);
+        if (m_prayerCount > 0)
+            return;
+    }
     if (m_manualSelected != Automatic) {
         m_manualSelected = Automatic;
         mark_modified(ZQ_HERE, true);

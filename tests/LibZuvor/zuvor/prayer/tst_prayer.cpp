@@ -200,6 +200,22 @@ private slots:
         QCOMPARE(p->status_text(), std::string("Not selected "));
     }
 
+    // Prayed again within the same moment, only the count drops: it is still
+    // a change of the stored prayer, stamped so that it is saved.
+    void mark_prayed_stamps_a_count_that_drops_alone()
+    {
+        std::unique_ptr<ZQDPrayer> p = stored_prayer(5.0, 1.0);
+        p->set_manual_selection(1, 3, false);
+        QCOMPARE(p->prayer_count(), 3);
+        p->mark_prayed(20.0);
+        QCOMPARE(p->prayer_count(), 2);
+        const std::int64_t stamp = p->last_update();
+        p->mark_prayed(20.0);
+        QCOMPARE(p->prayer_count(), 1);
+        QCOMPARE(p->schedule().urgency(), 4.0);
+        QVERIFY(p->last_update() > stamp);
+    }
+
     void mark_prayed_keeps_the_urgency_in_range_data()
     {
         QTest::addColumn<double>("urgency");
