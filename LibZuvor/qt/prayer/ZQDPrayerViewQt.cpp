@@ -33,6 +33,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTextDocument>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
@@ -289,6 +290,8 @@ int ZQDPrayerViewQt::fill_shortcut_bar(const ZQDPrayer& shown)
         ZQButtonQt* button = bar->add_button(shortcut_text(s->name()).toStdString(), std::string(), s->description(),
                                              zq_flag_if(i == 0, ZQButton::AtStart) | zq_flag_if(i > 0, ZQButton::Separate),
                                              std::string(), shortcut_key(s->name()), nullptr);
+        // The description is the user's own text: shown as written, never as markup.
+        button->setToolTip(Qt::convertFromPlainText(button->toolTip(), Qt::WhiteSpaceNormal));
         connect(button, &QPushButton::clicked, this, &ZQDPrayerViewQt::shortcut_triggered);
     }
     if (rows <= 4)
@@ -306,7 +309,7 @@ int ZQDPrayerViewQt::fill_shortcut_bar(const ZQDPrayer& shown)
     menu->setToolTipsVisible(true);
     for (const ZQDPrayerShortcut* s : more) {
         QAction* action = menu->addAction(shortcut_text(s->name()));
-        action->setToolTip(QString::fromStdString(s->description()));
+        action->setToolTip(Qt::convertFromPlainText(QString::fromStdString(s->description()), Qt::WhiteSpaceNormal));
         connect(action, &QAction::triggered, this, &ZQDPrayerViewQt::shortcut_triggered);
     }
     button->setMenu(menu);

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QMenu>
+#include <QTextDocumentFragment>
 #include <QUrl>
 #include <QtTest/QtTest>
 
@@ -113,6 +114,11 @@ class TestDPrayerView : public QObject
         p->set_manual_selection(ZQDPrayer::Automatic, 0, false);
         p->set_prayer_count(0);
         return p;
+    }
+    // A tool tip as the user reads it: rich text is rendered, plain text shown as it is.
+    static QString shown_tip(const QString& tip)
+    {
+        return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
     }
     ZQDPrayerShortcut* shortcut(const std::string& name, ZQDPrayerType* type = nullptr)
     {
@@ -634,6 +640,30 @@ private slots:
         QCOMPARE(v->page(), QString("personPage1"));
     }
 
+    // A description is the user's text: markup in it shows as written, in the
+    // buttons' and in the menu's tool tips.
+    void shortcut_tips_show_the_description_as_written()
+    {
+        const std::string written = "Thank <b>God</b> & note it <i>today</i>";
+        for (int i = 1; i <= 5; ++i) {
+            ZQDPrayerShortcut* s = shortcut("S" + std::to_string(i));
+            QVERIFY(s);
+            s->set_description(written);
+        }
+        ZQDPrayer* p = prayer("Work");
+        QVERIFY(p && commit());
+        auto v = show({p});
+        QVERIFY(v);
+        const QList<QPushButton*> shown = shortcut_buttons(v->view());
+        QVERIFY(!shown.isEmpty());
+        const QString tip = shown_tip(shown.front()->toolTip());
+        QVERIFY2(tip.startsWith(QString::fromStdString(written)), qPrintable(tip));
+        QVERIFY2(tip.contains("(") && tip.contains("Shift+M"), qPrintable(tip));
+        QPushButton* moreButton = shortcut_button(v->view(), "More");
+        QVERIFY(moreButton);
+        QCOMPARE(shown_tip(moreButton->menu()->actions().back()->toolTip()), QString::fromStdString(written));
+    }
+
     // None hides the bar; four give four buttons; five give three and
     // "More" with the fourth and fifth.
     void shortcut_bar_data()
@@ -660,7 +690,7 @@ private slots:
         const QList<QPushButton*> shown = shortcut_buttons(v->view());
         QCOMPARE(texts(shown), buttons);
         if (count > 0)
-            QVERIFY(shown.front()->toolTip().startsWith("What S1 does."));
+            QVERIFY(shown_tip(shown.front()->toolTip()).startsWith("What S1 does."));
         QPushButton* moreButton = shortcut_button(v->view(), "More");
         QCOMPARE(moreButton != nullptr, !more.isEmpty());
         if (!moreButton)
@@ -670,7 +700,7 @@ private slots:
         for (QAction* a : moreButton->menu()->actions())
             entries << a->text();
         QCOMPARE(entries, more);
-        QCOMPARE(moreButton->menu()->actions().back()->toolTip(), QString("What S5 does."));
+        QCOMPARE(shown_tip(moreButton->menu()->actions().back()->toolTip()), QString("What S5 does."));
         // The menu's entry runs its shortcut.
         prayers()
             .find_shortcut(prayers().prayer_shortcut_choices(p->id()).id_at(4).m_id)
