@@ -19,6 +19,8 @@
 #include "LibZuvor/zuvor/finance/ZQFinanceMgr.h"
 #include "LibZuvor/zuvor/prayer/ZQDPrayer.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -719,6 +721,9 @@ private slots:
         ZQDPerson* p = m_zuvor.add_person("Ann Smith");
         p->set_groups({g->id()});
         p->set_email("ann.smith@example.org");
+        // Contact reminders are on for a new person: a user who keeps them sets how often.
+        (void)p->encouragement().set_config(p);
+        QCOMPARE(p->encouragement().parse("T=3@N=2;"), ZQErrC_ok);
         QVERIFY(m_zuvor.commit());
         int saved = 0;
         auto grab = [&](int id, const QString& name, std::function<void(ZQDEntryEditQt*)> more) {
@@ -739,7 +744,10 @@ private slots:
         });
         grab(j->id(), "ZQDEntryEditQt-journal", nullptr);
         grab(g->id(), "ZQDEntryEditQt-group", nullptr);
-        grab(p->id(), "ZQDEntryEditQt-person", nullptr);
+        grab(p->id(), "ZQDEntryEditQt-person", [](ZQDEntryEditQt* d) {
+            QVERIFY(d->findChild<QCheckBox*>("contactCheckbox")->isChecked());
+            QCOMPARE(d->findChild<QLineEdit*>("encouragementField")->text(), QString("Every 2 weeks"));
+        });
         QCOMPARE(saved, 5);
     }
     void picture_at_scale_125()

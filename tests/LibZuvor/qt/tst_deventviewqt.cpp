@@ -16,6 +16,9 @@ namespace {
 
 // Every Monday at 09:00.
 const char* const Weekly = "T=3@N=1@D=1@A=32400;";
+// Tuesdays at 14:00, as the viewer's later slot on the test's day.
+const char* const WeeklyVisit = "T=3@N=1@D=2@A=50400;";
+const ZQDate FirstVisit(2026, 2, 2, 14, 0, 0, 0, 0);
 
 } // namespace
 
@@ -50,8 +53,11 @@ class TestDEventView : public QObject
         e->set_time_slot(viewer_later_slot());
         e->set_text("Bring the card from the group.");
         e->set_person(person->id());
-        weekly(*e);
-        e->repeat().set_begin(screen_test_at(0), false);
+        // A visit every Tuesday at its own time, the first a week before.
+        (void)e->repeat().set_config(e);
+        if (e->repeat().parse(WeeklyVisit) != ZQErrC_ok)
+            return nullptr;
+        e->repeat().set_begin(FirstVisit, false);
         return e;
     }
     static void weekly(ZQDEntry& e)
@@ -111,6 +117,22 @@ private slots:
         QCOMPARE(lines[4], QString("Person: Ann Smith"));
         QCOMPARE(lines[5], QString("Parent: Healing for Tom"));
         QCOMPARE(lines[6], QString("Bring the card from the group."));
+    }
+
+    // The repeat and range lines of a weekly visit say what the slot above
+    // them says: its weekday and time, its length, and the day it began.
+    void a_weekly_visit_reads_as_planned()
+    {
+        ZQDEvent* e = full_event();
+        QVERIFY(e);
+        QCOMPARE(e->time_slot().format("%C"), std::string("14:00 to 15:00"));
+        auto v = show(e);
+        QVERIFY(v);
+        const QStringList lines = view_text(v->view()).trimmed().split('\n');
+        QVERIFY(lines.size() > 3);
+        QCOMPARE(lines[2], QString("Repeating: Every week on Tue at 14:00, End: 01:00 after start."));
+        QCOMPARE(lines[3], "Range: From " + QString::fromStdString(FirstVisit.format("%C")));
+        QVERIFY2(lines[3].contains("03-Mar"), qPrintable(lines[3]));
     }
 
     // "Repeating: " with ", End: " only for an offset; "Range: " only for a range.

@@ -261,11 +261,19 @@ private slots:
         QCOMPARE(prayer_active_group(), -1);
     }
 
+    // As a user sees it: the editor gives every prayer a person (a place or a
+    // group of people will do), so the picture's prayer for rain has one; the
+    // rows above show how a prayer without one is listed.
     void picture()
     {
         m_window->resize(340, 480);
+        ZQDPerson* farm = m_zuvor.add_person("Hill Farm");
+        QVERIFY(farm);
+        prayer(": Rain")->set_person(farm->id());
+        QVERIFY(m_zuvor.commit());
         ZQDGroupPrayerQt* d = open(m_group);
         QVERIFY(d);
+        QVERIFY(rows(prayer_list(d)).contains("Hill Farm: Rain"));
         QVERIFY(zq_save_screen(d, screen_name("prayer-group-prayer")));
     }
     void picture_at_125() { QCOMPARE(run_at_scale_125("picture"), 0); }
