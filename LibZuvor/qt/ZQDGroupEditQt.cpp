@@ -13,7 +13,10 @@
 #include "LibZuvor/zuvor/prayer/ZQPrayerMgr.h"
 #include "ui_ZQDGroupEditQt.h"
 
+#include <QLabel>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace ZQTarvel {
 
@@ -24,6 +27,12 @@ ZQDGroupEditQt::ZQDGroupEditQt(ZQZuvor* database, ZQDGroup* group, bool isNew, Q
       m_ui(new Ui::ZQDGroupEditQt)
 {
     m_ui->setupUi(this);
+    // A scaled font draws a little wider than it measures: a blank's room
+    // keeps the labels' last letters clear of the fields.
+    int labels = 0;
+    for (const QLabel* label : {m_ui->nameLabel, m_ui->prayerTypeLabel, m_ui->scheduleLabel})
+        labels = std::max(labels, label->sizeHint().width());
+    m_ui->gridLayout->setColumnMinimumWidth(0, labels + fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     if (ZQButtonBoxQt* bar = button_box()) {
         bar->add_ok_cancel(this, &ZQDEntryEditPageQt::ok_pressed, this, &ZQDEntryEditPageQt::cancel_pressed);
         bar->set_help(this, "prayer_group_edit.html", "This page lets you edit the details of a prayer group.");
