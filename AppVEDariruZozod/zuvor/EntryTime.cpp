@@ -150,6 +150,11 @@ int EntryTime::recalculate()
         pair.calc.set_start(recorded.first_start());
         pair.calc.set_end(entry->is_complete() || predicted.count() == 0 ? recorded.last_end()
                                                                          : predicted.last_end());
+        // Work still to do that is planned by hand or locked is no longer
+        // predicted, but the task does not end before it.
+        const ZQDateSet& planned = plan.get_planned();
+        if (!entry->is_complete() && planned.count() > 0 && planned.last_end() > pair.calc.end())
+            pair.calc.set_end(planned.last_end());
         return ZQErrC_ok;
     }
     if (entry->kind_letter() == ZQKindTask) {

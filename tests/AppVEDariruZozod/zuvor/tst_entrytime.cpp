@@ -166,8 +166,11 @@ private slots:
         // Work planned all by hand: nothing is predicted, the plan is the task's time.
         QTest::newRow("task planned by hand")
             << 'T' << false << false << true << day2025(3, 13, 14) << day2025(3, 13, 16);
+        // The rest of the work planned by hand (or locked): the task ends with it.
         QTest::newRow("task with sessions and a plan")
-            << 'T' << true << false << true << day2025(3, 11, 8) << day2025(3, 11, 12);
+            << 'T' << true << false << true << day2025(3, 11, 8) << day2025(3, 13, 16);
+        QTest::newRow("complete task with sessions and a plan")
+            << 'T' << true << true << true << day2025(3, 11, 8) << day2025(3, 11, 12);
         QTest::newRow("appointment planned") << 'A' << false << false << true << s << e;
         QTest::newRow("appointment") << 'A' << false << false << false << s << e;
         QTest::newRow("appointment with sessions") << 'A' << true << false << false << s << e;
