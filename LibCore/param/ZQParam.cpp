@@ -237,12 +237,14 @@ int ZQParam::set_system(const std::string& key, const std::string& value)
 
     ZQ_CHECK(file->set_tagged(ZQParamCmdLine::SystemName, key, value));
     if (file->has_changes()) {
-        int status = file->save();
-        if (error_is_failure(status))
-            status = error_add_context(ZQ_HERE);
-        const int severity = error_show(status, ZQSevFatal);
-        if (severity >= ZQSevSerious)
-            return ZQErrC_ok;
+        const int saved = file->save();
+        if (error_is_failure(saved)) {
+            // Shown here, as callers that keep a setting for convenience drop
+            // the status; the failure is still answered to those that test it.
+            const int status = error_add_context(ZQ_HERE);
+            (void)error_show(status, ZQSevFatal);
+            return error_is_failure(status) ? status : saved;
+        }
     }
     ZQParamBase* system = impl->m_params.find(ZQParamCmdLine::SystemName);
     if (!system)

@@ -326,6 +326,7 @@ private Q_SLOTS:
         QVERIFY(!qs(capture.text()).contains("evil"));
     }
 
+    // Shown by the store, and answered as the failure it is.
     void failing_save_is_shown_and_keeps_the_old_value()
     {
         TestArgs args({"demo"});
@@ -334,7 +335,9 @@ private Q_SLOTS:
         // The configuration folder's place is taken by a file: the save cannot happen.
         QVERIFY(test_write_file(m_home->path("config"), "not a folder"));
         ZQErrorCapture capture;
-        QCOMPARE(store->set_system("Hostname", "box"), ZQErrC_ok);
+        const int status = store->set_system("Hostname", "box");
+        QVERIFY(error_is_failure(status));
+        QVERIFY(error_severity(status) >= ZQSevSerious);
         QVERIFY2(qs(capture.text()).contains("Could not create"), capture.text().c_str());
         QVERIFY(!ZQError::instance()->has_error());
         QCOMPARE(qs(store->get_system("Hostname", "")), QString());
