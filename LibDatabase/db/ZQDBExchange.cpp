@@ -81,6 +81,8 @@ int ZQDBExchange::take_snapshot(bool push)
         d.saver.set_backup_count(10);
     d.saver.forget_last_backup();
     ZQ_CHECK(m_db.save(ZQSave::Stamp | zq_flag_if(push, ZQSave::Push) | ZQSave::Verify));
+    // The rotation just kept its time with the backups; the next run reads it.
+    ZQ_CHECK(d.saver.forget_last_backup_kept());
     return ZQErrC_ok;
 }
 

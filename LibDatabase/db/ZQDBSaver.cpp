@@ -189,6 +189,15 @@ void ZQDBSaver::forget_last_backup()
     m_lastBackup.set_start_of_time();
 }
 
+int ZQDBSaver::forget_last_backup_kept()
+{
+    forget_last_backup();
+    const std::string& scratch = m_db.impl->m_scratchStem;
+    if (!scratch.empty())
+        ZQ_CHECK(write_backup_time(scratch, m_lastBackup));
+    return ZQErrC_ok;
+}
+
 int ZQDBSaver::save(ZQFlags<ZQSave> how)
 {
     const bool stamp = how.has(ZQSave::Stamp);

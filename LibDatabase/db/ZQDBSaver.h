@@ -51,6 +51,8 @@ public:
     void set_last_backup(const ZQDate& when) { m_lastBackup = when; }
     // The next save rotates the backups, whenever the last rotation was.
     void forget_last_backup();
+    // The same, kept with the backups: the next run's first save rotates too.
+    [[nodiscard]] int forget_last_backup_kept();
 
 private:
     // The complete text as ".new", synced, with the mode of the file it replaces.

@@ -159,6 +159,39 @@ private slots:
         QVERIFY(reader.last_backup().is_start_of_time());
     }
 
+    // The save after a snapshot rotates once more, in the next run as well
+    // as in this one; the save after that waits its two hours again.
+    void after_a_snapshot_the_next_runs_first_save_rotates()
+    {
+        const std::string path = fresh_path();
+        {
+            TreeDB db;
+            QCOMPARE(db.create_file(path, false), ZQErrC_ok);
+            db.set_backup_count(5);
+            add(db, db.id(), -1);
+            QCOMPARE(db.take_snapshot(false), ZQErrC_ok);
+            QVERIFY(exists(backup(path, 0)));
+            QCOMPARE(db.close(), ZQErrC_ok);
+        }
+        const std::string atSnapshot = read_text(path);
+        const std::string before = read_text(backup(path, 0));
+        set_seconds(100060);
+        TreeDB db;
+        QCOMPARE(db.open(path, ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers, std::string()),
+                 ZQErrC_ok);
+        QVERIFY(db.last_backup().is_start_of_time());
+        add(db, db.id(), -1);
+        QCOMPARE(db.save(ZQSave::Stamp), ZQErrC_ok);
+        QCOMPARE(read_text(backup(path, 0)), atSnapshot);
+        QCOMPARE(read_text(backup(path, 1)), before);
+        set_seconds(100120);
+        add(db, db.id(), -1);
+        QCOMPARE(db.save(ZQSave::Stamp), ZQErrC_ok);
+        QCOMPARE(read_text(backup(path, 0)), atSnapshot);
+        QVERIFY(!exists(backup(path, 2)));
+        QCOMPARE(db.close(), ZQErrC_ok);
+    }
+
     void restore_puts_the_backup_in_place_and_keeps_a_safety_copy()
     {
         const std::string path = fresh_path();
