@@ -148,6 +148,8 @@ int ZQDBSession::cut_at_save()
     if (!text.empty() && error_is_failure(file_append(history_path(d.m_completeFile), text, before)))
         return refuse_failed_write(ZQ_HERE, history_path(d.m_completeFile));
     ZQ_CHECK(file_delete(d.m_partialFile, false));
+    // Made to last with the save: a power cut must not bring the session back.
+    ZQ_CHECK(file_sync_dir(file_directory(d.m_partialFile)));
     m_firstPartialWrite = true;
     return ZQErrC_ok;
 }
@@ -345,6 +347,8 @@ int ZQDBSession::discard_session_file(const std::string& name)
     if (d.m_completeFile.empty())
         return ZQErrC_ok;
     ZQ_CHECK(file_delete(d.m_partialFile, false));
+    // Made to last with the save: a power cut must not bring the session back.
+    ZQ_CHECK(file_sync_dir(file_directory(d.m_partialFile)));
     m_firstPartialWrite = true;
     return ZQErrC_ok;
 }

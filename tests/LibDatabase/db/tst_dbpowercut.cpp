@@ -9,6 +9,7 @@
 #include "tests/support/ZQTestHome.h"
 #include "tests/support/ZQTestSupport.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
@@ -39,6 +40,8 @@ private slots:
         QTest::addColumn<bool>("reopen");
         QTest::newRow("commits only") << 6 << 0 << false;
         QTest::newRow("a save between commits") << 6 << 3 << false;
+        // Nothing after the save makes its cut of the session last but the save itself.
+        QTest::newRow("a save after the last commit") << 6 << 6 << false;
         // The second run starts beside the journal of a session that its save cut.
         QTest::newRow("a save, a crash, then commits and a save after the recovery") << 6 << 3 << true;
     }
@@ -76,6 +79,11 @@ private slots:
                                       .arg(cut)
                                       .arg(syncs)
                                       .arg(returned);
+            // A save that returned has cut its session for good: none comes back.
+            if (!reopen && saveAfter == commits && cut >= marks.at("saved")) {
+                QDirIterator it(root, {"*.bpu"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+                QVERIFY2(!it.hasNext(), qPrintable(where + ": a session is back after the save"));
+            }
             TestTreeDB db("Clip", "CH");
             const int opened = db.open(file.toStdString(),
                                        ZQOpen::KeepSession | ZQOpen::Replay | ZQOpen::CleanLeftovers, std::string());
