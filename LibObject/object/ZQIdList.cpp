@@ -2,7 +2,14 @@
 
 #include "LibCore/log/ZQDump.h"
 
+#include <unordered_set>
+
 namespace ZQTarvel {
+
+namespace {
+// Below this many entries a walk of the list costs less than the index.
+const std::size_t IndexFrom = 32;
+} // namespace
 
 ZQIdList::ZQIdList() {}
 
@@ -21,11 +28,15 @@ void ZQIdList::assign(const ZQIdList& other)
     if (&other == this)
         return;
     m_entries = other.m_entries;
+    m_byId.clear();
+    m_indexed = false;
 }
 
 void ZQIdList::clear()
 {
     m_entries.clear();
+    m_byId.clear();
+    m_indexed = false;
 }
 
 const ZQId& ZQIdList::at(int index) const
@@ -98,10 +109,55 @@ bool ZQIdList::contains_id(int id, int sequence, int group) const
     return contains(ZQId(id, sequence, group));
 }
 
+bool ZQIdList::has_match(const ZQId& id)
+{
+    if (!m_indexed && m_entries.size() >= IndexFrom) {
+        m_byId.reserve(m_entries.size() * 2);
+        for (const ZQId& e : m_entries)
+            m_byId.emplace(e.m_id, std::make_pair(e.m_seq, e.m_group));
+        m_indexed = true;
+    }
+    if (!m_indexed)
+        return contains(id);
+    const auto range = m_byId.equal_range(id.m_id);
+    // As ZQId::matches: a negative sequence or group on either side is any.
+    for (auto it = range.first; it != range.second; ++it) {
+        const int seq = it->second.first;
+        const int group = it->second.second;
+        if ((id.m_seq < 0 || seq < 0 || id.m_seq == seq) && (id.m_group < 0 || group < 0 || id.m_group == group))
+            return true;
+    }
+    return false;
+}
+
+void ZQIdList::index_add(const ZQId& id)
+{
+    if (m_indexed)
+        m_byId.emplace(id.m_id, std::make_pair(id.m_seq, id.m_group));
+}
+
+void ZQIdList::index_remove(const ZQId& id)
+{
+    if (!m_indexed)
+        return;
+    const auto range = m_byId.equal_range(id.m_id);
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second.first == id.m_seq && it->second.second == id.m_group) {
+            m_byId.erase(it);
+            return;
+        }
+}
+
+void ZQIdList::append(const ZQId& id)
+{
+    m_entries.push_back(id);
+    index_add(id);
+}
+
 void ZQIdList::add(const ZQId& id)
 {
-    if (!contains(id))
-        m_entries.push_back(id);
+    if (!has_match(id))
+        append(id);
 }
 
 void ZQIdList::add_id(int id, int sequence, int group)
@@ -123,6 +179,7 @@ ZQId ZQIdList::take_first()
         return ZQId();
     ZQId out = m_entries.front();
     m_entries.erase(m_entries.begin());
+    index_remove(out);
     return out;
 }
 
@@ -141,23 +198,19 @@ void ZQIdList::remove(int id, int sequence, int group)
             continue;
         if (group >= 0 && e.m_group != group)
             continue;
+        index_remove(e);
         m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 
 void ZQIdList::set_ids(const std::vector<int>& ids)
 {
-    m_entries.clear();
-    for (int id : ids) {
-        bool present = false;
-        for (const ZQId& e : m_entries)
-            if (e.m_id == id) {
-                present = true;
-                break;
-            }
-        if (!present)
+    clear();
+    std::unordered_set<int> seen;
+    seen.reserve(ids.size());
+    for (int id : ids)
+        if (seen.insert(id).second)
             m_entries.emplace_back(id, -1, -1);
-    }
 }
 
 std::ostream& ZQIdList::dump(std::ostream& stream, int indent) const

@@ -4,6 +4,8 @@
 #include "LibObject/object/ZQId.h"
 
 #include <ostream>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ZQTarvel {
@@ -42,7 +44,7 @@ public:
 
     void add(const ZQId& id);
     // No search: for callers that already know the id is new.
-    void append(const ZQId& id) { m_entries.push_back(id); }
+    void append(const ZQId& id);
     void add_id(int id, int sequence = -1, int group = -1);
     void add_all(const ZQIdList& other);
     ZQId take_first();
@@ -55,7 +57,17 @@ public:
     void assign_numbers(const std::vector<int>& numbers) { set_ids(numbers); }
 
 private:
+    // Whether an entry matches the id, looked up among the entries of its
+    // number alone once the list is long.
+    bool has_match(const ZQId& id);
+    void index_add(const ZQId& id);
+    void index_remove(const ZQId& id);
+
     std::vector<ZQId> m_entries;
+    // The sequence and group of the entries by id number, kept by add and
+    // the removals from the first long add on; not copied.
+    std::unordered_multimap<int, std::pair<int, int>> m_byId;
+    bool m_indexed = false;
 };
 
 } // namespace ZQTarvel

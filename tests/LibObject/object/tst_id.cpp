@@ -4,7 +4,9 @@
 #include "LibObject/object/ZQIdList.h"
 
 #include <QtTest/QtTest>
+#include <random>
 #include <sstream>
+#include <vector>
 
 using namespace ZQTarvel;
 
@@ -17,6 +19,39 @@ std::string list_text(const ZQIdList& l)
         out += e.to_text() + " ";
     return out;
 }
+
+// The list's rules written plainly, a walk per step, to hold a long list to.
+struct PlainIdList {
+    std::vector<ZQId> entries;
+    bool contains(const ZQId& id) const
+    {
+        for (const ZQId& e : entries)
+            if (e.matches(id))
+                return true;
+        return false;
+    }
+    void add(const ZQId& id)
+    {
+        if (!contains(id))
+            entries.push_back(id);
+    }
+    void remove(const ZQId& id)
+    {
+        for (std::size_t i = entries.size(); i-- > 0;) {
+            const ZQId& e = entries[i];
+            if (e.m_id == id.m_id && (id.m_seq < 0 || e.m_seq == id.m_seq) &&
+                (id.m_group < 0 || e.m_group == id.m_group))
+                entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    std::string text() const
+    {
+        std::string out;
+        for (const ZQId& e : entries)
+            out += e.to_text() + " ";
+        return out;
+    }
+};
 
 } // namespace
 
@@ -288,6 +323,94 @@ private Q_SLOTS:
         QCOMPARE(qs(list_text(l)), QString("4/-1/-1/ 9/-1/-1/ "));
         l.set_ids({});
         QCOMPARE(l.size(), 0);
+    }
+
+    // Long lists, drawn from few values so that matches are frequent: every
+    // step leaves the entries, in their order, as the plain rules do.
+    void long_list_follows_the_plain_rules_data()
+    {
+        QTest::addColumn<int>("seed");
+        QTest::addColumn<int>("ids");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("few ids, many matches") << 1 << 20 << 3000;
+        QTest::newRow("hundreds of ids") << 2 << 400 << 6000;
+        QTest::newRow("mostly new ids") << 3 << 20000 << 6000;
+        QTest::newRow("another draw") << 4 << 60 << 6000;
+    }
+    void long_list_follows_the_plain_rules()
+    {
+        QFETCH(int, seed);
+        QFETCH(int, ids);
+        QFETCH(int, steps);
+        std::mt19937 draw(static_cast<std::mt19937::result_type>(seed));
+        auto pick = [&](int n) { return static_cast<int>(draw() % static_cast<unsigned>(n)); };
+        auto part = [&] { return pick(4) == 0 ? -1 : pick(3); };
+        ZQIdList l;
+        PlainIdList plain;
+        for (int step = 0; step < steps; ++step) {
+            const ZQId id(pick(ids), part(), part());
+            switch (pick(20)) {
+            case 0:
+                l.remove(id);
+                plain.remove(id);
+                break;
+            case 1:
+                if (l.size() > 0) {
+                    const ZQId first = l.take_first();
+                    QVERIFY(first == plain.entries.front());
+                    plain.entries.erase(plain.entries.begin());
+                }
+                break;
+            case 2: {
+                // A copy, then adds to the copy alone.
+                ZQIdList copy(l);
+                copy.add(id);
+                l = copy;
+                plain.add(id);
+                break;
+            }
+            case 3:
+                l.append(id);
+                plain.entries.push_back(id);
+                break;
+            default:
+                l.add_id(id.m_id, id.m_seq, id.m_group);
+                plain.add(id);
+            }
+            QCOMPARE(l.size(), int(plain.entries.size()));
+            QCOMPARE(l.contains(id), plain.contains(id));
+        }
+        QCOMPARE(qs(list_text(l)), qs(plain.text()));
+        ZQIdList again;
+        again.add_all(l);
+        again.add_all(l);
+        PlainIdList plainAgain;
+        for (int k = 0; k < 2; ++k)
+            for (const ZQId& e : plain.entries)
+                plainAgain.add(e);
+        QCOMPARE(qs(list_text(again)), qs(plainAgain.text()));
+    }
+
+    // 20,000 ids each added twice, the second time with any sequence: one
+    // entry each, in first-seen order.
+    void many_ids_once_each()
+    {
+        const int count = 20000;
+        ZQIdList l;
+        std::vector<int> numbers;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i < count; ++i) {
+                const int id = (i * 7919) % count;
+                l.add_id(id, pass == 0 ? 0 : -1, -1);
+                numbers.push_back(id);
+            }
+        QCOMPARE(l.size(), count);
+        for (int i = 0; i < count; ++i)
+            QVERIFY(l.at(i) == ZQId((i * 7919) % count, 0, -1));
+        l.set_ids(numbers);
+        QCOMPARE(l.size(), count);
+        QCOMPARE(l.at(1).m_id, 7919);
+        QCOMPARE(l.at(count - 1).m_id, ((count - 1) * 7919) % count);
     }
 
     void list_equality_and_index()
