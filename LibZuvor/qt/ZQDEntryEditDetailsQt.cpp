@@ -187,7 +187,9 @@ int ZQDEntryEditDetailsQt::do_update_display()
         if (f.kind == 0 || f.kind == kind)
             (void)add_variable_to_form(m_database, m_object, ZQFlags<ZQVarField>(), f.name, f.help, form);
     ZQ_CHECK(add_variables_to_form(m_database, m_object, ZQFlags<ZQVarForm>(), form));
-    if (!m_ui->entryDetails->hasFocus()) {
+    // Set only when it differs: setting the text puts the cursor at the start,
+    // and text typed into the box without its focus would be put back each key.
+    if (!m_ui->entryDetails->hasFocus() && zq_text_edit_plain_text(m_ui->entryDetails) != m_object->text()) {
         const QSignalBlocker blocker(m_ui->entryDetails);
         zq_text_edit_set_plain_text(m_ui->entryDetails, m_object->text());
     }

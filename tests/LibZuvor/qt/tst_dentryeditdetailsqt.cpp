@@ -276,6 +276,27 @@ private slots:
         QCOMPARE(p.details()->toPlainText(), QString("Changed elsewhere"));
     }
 
+    // Keys that reach the box while another field has the focus (a click
+    // that does not move it, an input method) land where the cursor is,
+    // in order: the refresh after each leaves the text it just stored.
+    void details_typed_without_the_focus_keep_their_order()
+    {
+        ZQDEvent* e = m_zuvor.add_event("Dentist", ZQDateSlot(screen_test_at(10), screen_test_at(11), true));
+        e->set_text("Bring");
+        DetailsPage p(m_zuvor.db.get(), e, false);
+        QVERIFY(p.load());
+        QVERIFY(QTest::qWaitForWindowActive(p.page.get()));
+        p.field("Title")->setFocus();
+        QTRY_VERIFY(p.field("Title")->hasFocus());
+        p.details()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(p.details(), " cake");
+        QVERIFY(!p.details()->hasFocus());
+        QCOMPARE(p.details()->toPlainText(), QString("Bring cake"));
+        QCOMPARE(e->text(), std::string("Bring cake"));
+        QCOMPARE(p.details()->textCursor().position(), QString("Bring cake").size());
+        QCOMPARE(p.field("Title")->text(), QString("Dentist"));
+    }
+
     // Passing through fields without an edit is no change: their end of
     // editing reports the same text again. A typed change still is one.
     void leaving_a_field_unchanged_is_no_change()
