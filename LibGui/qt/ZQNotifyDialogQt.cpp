@@ -189,6 +189,12 @@ void ZQNotifyDialogQt::on_closeButton_pressed()
 
 void ZQNotifyDialogQt::closeEvent(QCloseEvent* event)
 {
+    // The desktop ending its session asks every window to close, and one
+    // that refuses stops the logout: that close is taken whole, the alerts kept.
+    if (qApp->isSavingSession()) {
+        event->accept();
+        return;
+    }
     close_single();
     event->ignore();
 }

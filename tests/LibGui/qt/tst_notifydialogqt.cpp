@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QSessionManager>
+#include <QtGui/private/qguiapplication_p.h>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest/QtTest>
@@ -290,6 +292,37 @@ private Q_SLOTS:
         QCOMPARE(QApplication::exec(), 0);
         QCOMPARE(lastClosed.count(), 1);
         QVERIFY(!dialog.isVisible());
+    }
+
+    // The desktop's logout asks each window to close while the session is
+    // saved (Qt's fallback closes them in turn and cancels the logout at the
+    // first refusal): the pop-up goes at once, however many alerts it holds.
+    void the_session_end_closes_the_pop_up_whole()
+    {
+        ZQNotifyDialogQt dialog;
+        ZQ_EXPECT_OK(dialog.add_notification(alert("Overdue", 1, 5)));
+        ZQ_EXPECT_OK(dialog.add_notification(alert("Late", 2, 3)));
+        std::unique_ptr<QWidget> window = active_window();
+        QVERIFY(window);
+        QVERIFY(dialog.isVisible());
+        bool asked = false, popUpClosed = false, windowClosed = false;
+        const QMetaObject::Connection asking =
+            connect(qApp, &QGuiApplication::commitDataRequest, [&](QSessionManager&) {
+                asked = qApp->isSavingSession();
+                popUpClosed = dialog.close();
+                windowClosed = window->close();
+            });
+        QGuiApplicationPrivate::instance()->commitData();
+        disconnect(asking);
+        QVERIFY(asked);
+        QVERIFY(popUpClosed);
+        QVERIFY(windowClosed);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.notifications().count(), 2);
+        // Outside a session's end the frame's close takes one alert again.
+        dialog.show();
+        QVERIFY(!dialog.close());
+        QCOMPARE(dialog.notifications().count(), 1);
     }
 
     void the_frame_close_closes_one_at_a_time()
