@@ -12,10 +12,14 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QScreen>
+#include <QTextEdit>
 
 #include <algorithm>
+#include <vector>
 
 namespace ZQTarvel {
 
@@ -205,6 +209,11 @@ int ZQDialogQt::open_page()
     if (!isSignalConnected(QMetaMethod::fromSignal(&ZQDialogQt::swipe_right)))
         connect(this, &ZQDialogQt::swipe_right, this, &ZQDialogQt::swipe_close);
     emit finish_opening();
+    // From here on a field's modified mark says that the user typed into it.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->setModified(false);
+    for (QTextEdit* edit : findChildren<QTextEdit*>())
+        edit->document()->setModified(false);
     m_openingPending = true;
     QTimer::singleShot(UpdateDelayMs, this, &ZQDialogQt::finished_opening_100);
     return ZQErrC_ok;
@@ -213,7 +222,35 @@ int ZQDialogQt::open_page()
 void ZQDialogQt::finished_opening_100()
 {
     m_openingPending = false;
+    // The redraw fills the fields from the data, which takes most typed
+    // texts only as a field is left: what was typed before it stays.
+    struct Typed {
+        QPointer<QLineEdit> line;
+        QPointer<QTextEdit> box;
+        QString text;
+        int cursor;
+    };
+    std::vector<Typed> typed;
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        if (edit->isModified())
+            typed.push_back({edit, nullptr, edit->text(), edit->cursorPosition()});
+    for (QTextEdit* edit : findChildren<QTextEdit*>())
+        if (!edit->isReadOnly() && !edit->acceptRichText() && edit->document()->isModified())
+            typed.push_back({nullptr, edit, edit->toPlainText(), edit->textCursor().position()});
     const int status = update_display(true);
+    for (const Typed& t : typed) {
+        if (t.line && t.line->text() != t.text) {
+            t.line->setText(t.text);
+            t.line->setModified(true);
+            t.line->setCursorPosition(t.cursor);
+        } else if (t.box && t.box->toPlainText() != t.text) {
+            t.box->setPlainText(t.text);
+            t.box->document()->setModified(true);
+            QTextCursor cursor = t.box->textCursor();
+            cursor.setPosition(std::min(t.cursor, int(t.text.size())));
+            t.box->setTextCursor(cursor);
+        }
+    }
     if (error_is_failure(status))
         error_show(error_add_context(ZQ_HERE), ZQSevSerious);
     emit finish_opening100();

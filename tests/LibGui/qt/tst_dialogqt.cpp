@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <QtTest/QtTest>
 
@@ -84,6 +85,32 @@ public Q_SLOTS:
         ++cancels;
         discard_changes();
         close_dialog(cancelResult);
+    }
+};
+
+// A dialog that fills its fields from stored values at each redraw, and
+// takes a typed name only as OK is pressed, as the data screens do.
+class StoredFieldsDialog : public FormDialog
+{
+public:
+    QString storedName = "Write the report";
+    QString storedNote = "Bring the card.";
+    QTextEdit* note = nullptr;
+
+    StoredFieldsDialog()
+    {
+        note = new QTextEdit(this);
+        note->setObjectName("note");
+        note->setAcceptRichText(false);
+        layout()->addWidget(note);
+    }
+    int do_update_display() override
+    {
+        ++displays;
+        name->setText(storedName);
+        note->setPlainText(storedNote);
+        findChild<QLineEdit*>("hours")->setText(QString("%1:00").arg(displays));
+        return ZQErrC_ok;
     }
 };
 
@@ -388,6 +415,34 @@ private Q_SLOTS:
         QCOMPARE(g_errorDialogs.size(), 1);
         QVERIFY2(g_errorDialogs.first().contains("The list could not be filled."), qPrintable(g_errorDialogs.first()));
         QCOMPARE(ZQError::instance()->pending_count(), 0);
+        dialog.close_dialog(ZQErrC_okCancel, true);
+    }
+
+    // Keys typed before the forced redraw 100 ms after opening are kept;
+    // the fields not typed into are redrawn.
+    void typing_before_the_redraw_after_opening_is_kept()
+    {
+        StoredFieldsDialog dialog;
+        QSignalSpy opened100(&dialog, &ZQDialogQt::finish_opening100);
+        QVERIFY(!error_is_failure(dialog.show_dialog()));
+        QCOMPARE(opened100.count(), 0);
+        dialog.name->setFocus();
+        dialog.name->end(false);
+        QTest::keyClicks(dialog.name, " today");
+        dialog.note->moveCursor(QTextCursor::End);
+        QTest::keyClicks(dialog.note, " And cake");
+        dialog.storedNote = "Changed elsewhere";
+        QTRY_COMPARE(opened100.count(), 1);
+        QCOMPARE(dialog.displays, 2);
+        QCOMPARE(dialog.name->text(), QString("Write the report today"));
+        QVERIFY(dialog.name->isModified());
+        QCOMPARE(dialog.name->cursorPosition(), dialog.name->text().size());
+        QCOMPARE(dialog.note->toPlainText(), QString("Bring the card. And cake"));
+        QCOMPARE(dialog.findChild<QLineEdit*>("hours")->text(), QString("2:00"));
+        QVERIFY(zq_save_screen(&dialog, "ZQDialogQt_typed_before_the_redraw"));
+        // Later redraws fill every field again.
+        QCOMPARE(dialog.update_display(true), ZQErrC_ok);
+        QCOMPARE(dialog.name->text(), QString("Write the report"));
         dialog.close_dialog(ZQErrC_okCancel, true);
     }
 
