@@ -42,6 +42,10 @@ public Q_SLOTS:
     void browse_end();
     int end_browsed(ZQDate picked);
 
+protected:
+    // The widget's event handler stays beside the accessor of the same name.
+    using OkCancelDialogQt::event;
+
 private:
     // The field's text as a date; false when it does not read as one.
     static bool read_date(const std::string& text, ZQDate& date);

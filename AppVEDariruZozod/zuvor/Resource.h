@@ -27,6 +27,8 @@ public:
 
     std::ostream& dump(std::ostream& stream, int indent) const override;
     [[nodiscard]] int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int flags) override;
+    // The user part's own, which the one above calls.
+    using ZQDBUser::serialise;
     void register_class() override;
     bool uses_specs() const override { return false; }
     bool has_spec_children() const override { return false; }

@@ -65,7 +65,7 @@ public:
 Q_SIGNALS:
     // After a page has been closed and removed; as the window base's
     // trigger_update, a deferred redraw asked of the stack emits it too.
-    void trigger_update();
+    void trigger_update() override;
     // After every layout pass in a main window: whether the window's own
     // controls and its menus should take input.
     void widgetmgr_enabled(bool enabled, bool enableMenus);

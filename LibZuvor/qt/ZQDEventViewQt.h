@@ -42,6 +42,10 @@ public Q_SLOTS:
     void acknowledge();
     void complete();
 
+protected:
+    // The widget's event handler stays beside the accessor of the same name.
+    using ZQDEntryViewBaseQt::event;
+
 private:
     // Converts the event into a journal entry under the event's own id.
     [[nodiscard]] int convert_to_journal(int id);

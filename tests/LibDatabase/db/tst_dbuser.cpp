@@ -30,6 +30,7 @@ public:
         ZQ_CHECK(ZQDBObject::serialise(in, out, prefix, flags));
         return ZQErrC_ok;
     }
+    using ZQDBUser::serialise;
     using ZQDBObject::dump;
     std::string m_hours;
 };
