@@ -26,6 +26,7 @@
 #include "LibDatabase/qt/ZQDBImportQt.h"
 #include "LibDatabase/qt/ZQDBLoadQt.h"
 #include "LibDatabase/qt/ZQDBUnloadQt.h"
+#include "LibDatabase/qt/ZQGuardedQt.h"
 #include "LibDatabase/qt/ZQWindowHoldQt.h"
 #include "LibGui/qt/ZQFeedbackQt.h"
 #include "LibGui/qt/ZQFileSelectQt.h"
@@ -1076,7 +1077,9 @@ void ZQDBManagerQt::confirm_step(const std::string& option, bool back)
     ZQDatabase* db = database();
     if (option != YesOption || !db)
         return;
-    if (error_show(step_history_held(back), ZQSevSerious) >= ZQSevSerious)
+    // The specs' pass over what the step read throws on an object whose
+    // spec is gone (a damaged file): that report is shown like any other.
+    if (error_show(zq_guarded([&] { return step_history_held(back); }), ZQSevSerious) >= ZQSevSerious)
         return;
     // The answer comes after the action's own update step: this one plans
     // what the history step put back, as a step of its own, the window
@@ -1084,7 +1087,7 @@ void ZQDBManagerQt::confirm_step(const std::string& option, bool back)
     m_impl->m_stepHold.reset(new ZQWindowHoldQt(*this, ZQWindowHoldQt::Input::Everywhere));
     QTimer::singleShot(0, this, [this] {
         m_impl->m_stepHold.reset();
-        error_show(update_after_change(), ZQSevSerious);
+        error_show(zq_guarded([this] { return update_after_change(); }), ZQSevSerious);
         drop_replaced_later();
     });
 }

@@ -309,6 +309,38 @@ private Q_SLOTS:
         QVERIFY(data().alive(data().b));
     }
 
+    // An object whose spec id names no spec (a damaged file) fails the
+    // specs' pass: the undo and the redo of its change say so and return
+    // to the window, which goes on working.
+    void an_object_whose_spec_is_gone_fails_undo_and_redo_with_a_report()
+    {
+        TestWindow& w = open_window();
+        ZQDatabase& db = this->db();
+        db.find_object(data().b)->set_spec_id(9999);
+        data().touch(data().b);
+        QCOMPARE(db.write_session("Damage"), ZQErrC_ok);
+        ZQErrorCapture capture;
+        bool thrown = false;
+        try {
+            w.confirm_undo(Yes.toStdString());
+            QCoreApplication::processEvents();
+            w.confirm_redo(Yes.toStdString());
+            QCoreApplication::processEvents();
+        } catch (const ZQErrDetails&) {
+            thrown = true;
+        }
+        QVERIFY(!thrown);
+        QVERIFY2(qs(capture.text()).contains("Could not find the object spec"), capture.text().c_str());
+        QCOMPARE(ZQError::instance()->pending_count(), 0);
+        QVERIFY(db.is_loaded());
+        QVERIFY(data().alive(data().a));
+        // The file goes on taking changes.
+        const int added = data().add(&db, "Item", "Task");
+        QVERIFY(added > 0);
+        QCOMPARE(db.write_session("Add"), ZQErrC_ok);
+        QVERIFY(data().alive(added));
+    }
+
     // An undo that reads every object again (after a commit of more than an
     // eighth of them; every reading of the step's clock is a step here) lets
     // the loop run meanwhile: the window's updates wait under the wait
