@@ -44,13 +44,20 @@ using namespace ZQTarvel;
 
 namespace {
 
-// A desktop's screen, 1600 x 1000, the primary one while the scope lives
-// (the offscreen one is 800 x 600, smaller than the window's form). It has
-// no cursor: QTest::mouseMove does nothing on it.
+// A desktop's screen, 1600 x 1000 in the window's pixels at any
+// QT_SCALE_FACTOR, the primary one while the scope lives (the offscreen one
+// is 800 x 600 device pixels, smaller than the window's form). It has no
+// cursor: QTest::mouseMove does nothing on it.
 class DesktopScreen : public QPlatformScreen
 {
 public:
-    QRect geometry() const override { return QRect(0, 0, 1600, 1000); }
+    QRect geometry() const override
+    {
+        bool set = false;
+        const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&set);
+        const double scale = set && factor > 0 ? factor : 1.0;
+        return QRect(0, 0, qRound(1600 * scale), qRound(1000 * scale));
+    }
     int depth() const override { return 32; }
     QImage::Format format() const override { return QImage::Format_RGB32; }
 };
@@ -426,7 +433,11 @@ private Q_SLOTS:
         ZuvorMainQt* window = open_window(path);
         QVERIFY(window);
         const QRect area = window->screen()->availableGeometry();
-        QCOMPARE(area.size(), desktop ? QSize(1600, 1000) : QSize(800, 600));
+        // The offscreen screen is smaller than the form at every scale.
+        if (desktop)
+            QCOMPARE(area.size(), QSize(1600, 1000));
+        else
+            QVERIFY(area.width() < 1431 && area.height() <= 600);
         QVERIFY2(area.contains(window->frameGeometry()), qPrintable(QString("%1,%2 %3x%4")
                                                                         .arg(window->frameGeometry().x())
                                                                         .arg(window->frameGeometry().y())

@@ -132,10 +132,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("width");
         QTest::addColumn<QString>("height");
         QTest::addColumn<QRect>("expected");
-        // The offscreen primary screen is 800 x 600.
+        // The offscreen primary screen: 800 x 600, 640 x 480 under QT_SCALE_FACTOR=1.25.
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
         QTest::newRow("fits") << "100" << "50" << "400" << "300" << QRect(100, 50, 400, 300);
         QTest::newRow("right edge beyond the screen") << "500" << "0" << "400" << "300" << QRect(0, 0, 400, 300);
-        QTest::newRow("wider than the screen") << "0" << "0" << "1000" << "300" << QRect(0, 0, 800, 300);
+        QTest::newRow("wider than the screen")
+            << "0" << "0" << QString::number(screen.width() + 200) << "300" << QRect(0, 0, screen.width(), 300);
         QTest::newRow("below the screen") << "10" << "400" << "200" << "300" << QRect(10, 0, 200, 300);
         QTest::newRow("negative position") << "-20" << "-5" << "200" << "100" << QRect(0, 0, 200, 100);
         QTest::newRow("not a number is 0") << "abc" << "20" << "200" << "100" << QRect(0, 20, 200, 100);
@@ -147,7 +149,9 @@ private Q_SLOTS:
         QFETCH(QString, width);
         QFETCH(QString, height);
         QFETCH(QRect, expected);
-        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(800, 600));
+        // Every row but the wide one is placed on a screen of at least this size.
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        QVERIFY(screen.width() >= 600 && screen.height() >= 450);
         const std::string name = "restore_" + std::string(QTest::currentDataTag()).substr(0, 6);
         store(name + ".x", x.toStdString());
         store(name + ".y", y.toStdString());

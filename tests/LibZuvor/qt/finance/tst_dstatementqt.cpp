@@ -8,6 +8,7 @@
 #include "LibZuvor/qt/finance/ZQDTransListQt.h"
 
 #include <QCursor>
+#include <QScreen>
 #include <QScrollBar>
 #include <QtTest/QtTest>
 
@@ -289,17 +290,20 @@ private slots:
         m_zuvor.mgr().set_narrow_view(narrow);
         QVERIFY(m_zuvor.commit());
         int width = 0, lists = 0;
+        QRect area;
         run(
             m_run.bank->id(),
             [&](ZQDStatementQt* d) {
                 width = d->window()->width();
+                area = d->screen()->availableGeometry();
                 lists = std::max(d->uncleared_list()->columns_width(), d->cleared_list()->columns_width());
             },
             QSize());
         if (narrow)
             QCOMPARE(width, std::max(lists, int(ZQDStatementQt::MinNarrowWindowWidth)));
         else
-            QVERIFY(width >= 722);
+            // The form's width where the screen holds it (not under QT_SCALE_FACTOR=1.25).
+            QVERIFY(width >= std::min(722, area.width()) && width <= area.width());
     }
 
     // The narrow balance table and the field's height limits.
