@@ -232,6 +232,8 @@ private Q_SLOTS:
             << make({{T::GroupOpen, 0}, {T::SetWeekday, 1}, {T::GroupOr, 0}, {T::SetWeekday, 4}, {T::GroupClose, 0},
                      {T::SetHour, 8}, {T::SetMinute, 0}, {T::SetSecond, 0}, {T::SetMicro, 0}});
         QTest::newRow("XYZ") << "XYZ" << invalid;
+        // "no" is November's first letters; the words after it are none.
+        QTest::newRow("a month's first letters, then other words") << "no such day" << invalid;
         QTest::newRow("& 10") << "& 10" << invalid;
         QTest::newRow("JAN 10 &") << "JAN 10 &" << invalid;
         QTest::newRow("underscore word") << "TODAY NEXT_WEEK" << invalid;
