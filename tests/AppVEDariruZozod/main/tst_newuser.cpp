@@ -1,3 +1,4 @@
+#include "tests/AppVEDariruZozod/main/MainRunTest.h"
 #include "tests/support/screen/ZQScreenShot.h"
 #include "tests/support/ZQTestClock.h"
 #include "tests/support/ZQTestHome.h"
@@ -211,13 +212,7 @@ class TestNewUser : public QObject
     [[nodiscard]] static int run_program(std::function<void(AppZuvor*)> inLoop,
                                          const QStringList& args = {"vedariruzozod"})
     {
-        TestArgs a(args);
-        int argc = a.argc();
-        return ZQQtApp::run_program(argc, a.argv(), [inLoop](int& count, char** argv, ZQQtApp& qtApp) {
-            AppZuvor* app = new AppZuvor(count, argv, qtApp);
-            QTimer::singleShot(0, [app, inLoop] { inLoop(app); });
-            return std::unique_ptr<ZQApplicationQt>(app);
-        });
+        return mainrun::run_program(std::move(inLoop), args);
     }
 
     // Add Task, the create-entry dialog when it asks, then the editor filled and saved.
